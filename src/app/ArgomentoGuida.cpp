@@ -1,0 +1,6 @@
+#include "ArgomentoGuida.h"
+
+QString testoArgomento(const ArgomentoGuida &argomento)
+{
+    return argomento.paragrafi.join(QStringLiteral("\r\n\r\n"));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Scheda.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Any failure of a record-file operation. It aborts the whole user action; the
+// window that started the action catches it and shows its own message.
+class ErroreIO : public std::runtime_error
+{
+public:
+    explicit ErroreIO(const QString &messaggio);
+};
+
+// An open catalogue file of fixed-size records. The file is opened at the
+// start of a user action and closed when this object goes out of scope, on
+// every path, errors included.
+class Archivio
+{
+public:
+    Archivio(Archivio &&) noexcept = default;
+    Archivio &operator=(Archivio &&) noexcept = default;
+    ~Archivio();
+
+    // File size divided by the record size, rounded down: trailing bytes of a
+    // partial record belong to no record.
+    qint64 NumeroSchede() const;
+
+    // Reads the record at a 1-based position; the current index then equals it.
+    TSchedaCartolina LeggiScheda(qint64 posizione);
+
+    // Overwrites the record at a 1-based position in place.
+    void ScriviScheda(qint64 posizione, const TSchedaCartolina &scheda);
+
+    // Writes after the last whole record and returns the new record's position.
+    qint64 AccodaScheda(const TSchedaCartolina &scheda);
+
+    // 0-based index of the next record that sequential reading would return.
+    qint64 indiceCorrente() const { return indiceCorrente_; }
+    bool fineArchivio() const { return indiceCorrente_ >= NumeroSchede(); }
+
+    const QString &percorso() const { return percorso_; }
+
+private:
+    friend Archivio ApriArchivio(const QString &percorso);
+    friend class LetturaSequenziale;
+    explicit Archivio(const QString &percorso);
+    void posiziona(qint64 indice);
+    void scrivi(qint64 indice, const TSchedaCartolina &scheda);
+
+    QString percorso_;
+    std::unique_ptr<QFile> file_;
+    qint64 indiceCorrente_ = 0;
+};
+
+// Opens a catalogue file for reading and writing, creating it empty when it
+// does not exist. Throws ErroreIO when neither is possible.
+Archivio ApriArchivio(const QString &percorso);
+
+// Reads the records of an open catalogue from position 1 to the last whole
+// record, many records per system call. Each record is handed out as its raw
+// bytes, so that callers decode only the fields they need.
+class LetturaSequenziale
+{
+public:
+    explicit LetturaSequenziale(Archivio &archivio, int schedePerBlocco = 256);
+
+    // The next record's bytes, valid until the next call; nullptr after the last.
+    const char *prossima();
+
+    // 1-based position of the record that prossima() returned last.
+    qint64 posizione() const { return archivio_.indiceCorrente_; }
+
+private:
+    Archivio &archivio_;
+    qint64 totale_;
+    std::vector<char> blocco_;
+    int nelBlocco_ = 0;
+    int usateDelBlocco_ = 0;
+};

@@ -1,0 +1,81 @@
+#include "Codifica1252.h"
+
+#include <array>
+
+namespace {
+
+// Bytes 0x80..0x9F. The five bytes that Windows-1252 leaves undefined map to the
+// C1 control with the same code, as the platform's own conversion does, so that
+// every byte survives a read and a write unchanged.
+constexpr std::array<char16_t, 32> kAlti80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr std::array<char16_t, 256> costruisciTabella()
+{
+    std::array<char16_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[std::size_t(i)] = char16_t(i);
+    for (int i = 0; i < 32; ++i)
+        t[std::size_t(0x80 + i)] = kAlti80[std::size_t(i)];
+    return t;
+}
+
+constexpr std::array<char16_t, 256> kDaByte = costruisciTabella();
+
+char byteDi(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (kAlti80[std::size_t(i)] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
+} // namespace
+
+namespace Codifica1252 {
+
+QString decodifica(const char *byte, int lunghezza)
+{
+    QString testo(lunghezza, Qt::Uninitialized);
+    QChar *out = testo.data();
+    for (int i = 0; i < lunghezza; ++i)
+        out[i] = QChar(kDaByte[static_cast<unsigned char>(byte[i])]);
+    return testo;
+}
+
+QByteArray codifica(const QString &testo, int maxByte)
+{
+    QByteArray byte;
+    byte.reserve(maxByte >= 0 ? std::min<qsizetype>(maxByte, testo.size()) : testo.size());
+    // By code point: a character outside the basic plane is one '?', not two.
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (maxByte >= 0 && byte.size() >= maxByte)
+            break;
+        char32_t c = testo.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(testo.at(i), testo.at(i + 1));
+            ++i;
+        }
+        byte.append(byteDi(c));
+    }
+    return byte;
+}
+
+} // namespace Codifica1252
+
+QString taglia(const QString &testo)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = testo.size();
+    while (inizio < fine && testo.at(inizio).unicode() <= 32)
+        ++inizio;
+    while (fine > inizio && testo.at(fine - 1).unicode() <= 32)
+        --fine;
+    return testo.mid(inizio, fine - inizio);
+}

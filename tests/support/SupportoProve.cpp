@@ -1,0 +1,53 @@
+#include "SupportoProve.h"
+
+#include "store/Cartelle.h"
+
+#include <QFile>
+
+CartellaProva::CartellaProva()
+{
+    impostaCartellaApplicazione(dir_.path());
+}
+
+CartellaProva::~CartellaProva()
+{
+    impostaCartellaApplicazione({});
+}
+
+QString CartellaProva::percorso(const QString &relativo) const
+{
+    return cartellaApplicazione() + relativo;
+}
+
+bool scriviFile(const QString &percorso, const QByteArray &byte)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(byte) == byte.size();
+}
+
+QByteArray leggiFile(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+QtMessageHandler gestorePrecedente = nullptr;
+
+void filtraAvvisi(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
+{
+    if (testo.contains(QLatin1String("This plugin does not support propagateSizeHints()"))
+        || testo.contains(QLatin1String("PulseAudio")))
+        return;
+    gestorePrecedente(tipo, contesto, testo);
+}
+
+} // namespace
+
+void installaFiltroAvvisi()
+{
+    QtMessageHandler precedente = qInstallMessageHandler(filtraAvvisi);
+    if (precedente != filtraAvvisi)
+        gestorePrecedente = precedente;
+}
