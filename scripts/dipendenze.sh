@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing need.
+set -euo pipefail
+
+pacchetti=(
+  # build
+  cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
+  # run: JPEG is in the Qt GUI library, SVG pictures, the camera path
+  libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-dejavu-core fonts-liberation2
+  # tests and screenshots
+  xvfb xauth xdotool poppler-utils imagemagick
+)
+
+come_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  come_root=(sudo)
+fi
+
+mancanti=()
+for p in "${pacchetti[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")
+done
+if [ ${#mancanti[@]} -gt 0 ]; then
+  "${come_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${come_root[@]}" apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+fi

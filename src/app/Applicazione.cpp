@@ -1,0 +1,146 @@
+#include "Applicazione.h"
+
+#include "Avvio.h"
+#include "CambiaPassword.h"
+#include "Finestre.h"
+#include "Guida.h"
+#include "Info.h"
+#include "Password.h"
+#include "Splash.h"
+
+#include "editor/AllegaCartella.h"
+#include "editor/Cartoline.h"
+#include "editor/WebCam.h"
+#include "editor/Zoom.h"
+#include "output/AnteprimaCartolina.h"
+#include "output/ExpCartoline.h"
+#include "output/Slideshow_Euro_01.h"
+#include "output/StampaCartolina.h"
+#include "search/InVendita.h"
+#include "search/TrovaCartoline.h"
+#include "store/ApriCatalogo.h"
+#include "store/CreaCatalogo.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Stato {
+    std::unique_ptr<QApplication> applicazione; // only when avvia() made it
+    std::unique_ptr<QTranslator> traduzioni;
+    // In creation order; destroyed in reverse.
+    std::vector<std::unique_ptr<QWidget>> finestre;
+    QStringList create;
+    int terminiRichiesti = 0;
+};
+
+Stato &stato()
+{
+    static Stato s;
+    return s;
+}
+
+template <typename Finestra>
+Finestra *crea()
+{
+    auto finestra = std::make_unique<Finestra>();
+    Finestra *riferimento = finestra.get();
+    stato().create.append(QString::fromLatin1(riferimento->metaObject()->className()));
+    stato().finestre.push_back(std::move(finestra));
+    return riferimento;
+}
+
+void inizializzaApplicazione()
+{
+    if (!QCoreApplication::instance()) {
+        // Widgets draw in software; keep any OpenGL use off the hardware path too.
+        QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+        static int argc = 1;
+        static char nome[] = "VestaluriaPro";
+        static char *argv[] = {nome, nullptr};
+        stato().applicazione = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setApplicationName(QStringLiteral("Vestaluria Pro"));
+    // The shell windows end the application themselves; hiding the last one does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Italian texts on the toolkit's own buttons and dialogs.
+    auto traduzioni = std::make_unique<QTranslator>();
+    if (traduzioni->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(traduzioni.get());
+        stato().traduzioni = std::move(traduzioni);
+    }
+}
+
+} // namespace
+
+namespace Applicazione {
+
+void avvia()
+{
+    inizializzaApplicazione();
+    termina();
+    Stato &s = stato();
+    s.terminiRichiesti = 0;
+
+    Finestre::frmPassword = crea<TfrmPassword>();
+    Finestre::frmApriCatalogo = crea<TfrmApriCatalogo>();
+    Finestre::frmAvvio = crea<TfrmAvvio>();
+    Finestre::frmCambiaPassword = crea<TfrmCambiaPassword>();
+    Finestre::frmCreaCatalogo = crea<TfrmCreaCatalogo>();
+    crea<TfrmGuida>();
+    crea<TfrmInfo>();
+    crea<TfrmSplash>();
+    Finestre::frmCartoline = crea<TfrmCartoline>();
+    crea<TfrmAllegaCartella>();
+    crea<TfrmWebCam>();
+    crea<TfrmZoom>();
+    crea<TfrmSlideshow_Euro_01>();
+    crea<TfrmInVendita>();
+    crea<TfrmTrovaCartoline>();
+    crea<TfrmExpCartoline>();
+    crea<TfrmAnteprimaCartolina>();
+    crea<TfrmStampaCartolina>();
+
+    Finestre::frmPassword->mostra();
+}
+
+void termina()
+{
+    Stato &s = stato();
+    while (!s.finestre.empty())
+        s.finestre.pop_back();
+    s.create.clear();
+    Finestre::frmPassword = nullptr;
+    Finestre::frmApriCatalogo = nullptr;
+    Finestre::frmAvvio = nullptr;
+    Finestre::frmCambiaPassword = nullptr;
+    Finestre::frmCreaCatalogo = nullptr;
+    Finestre::frmCartoline = nullptr;
+}
+
+void richiediTermine()
+{
+    ++stato().terminiRichiesti;
+    // Queued, so that the close handler that asks for it finishes first.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+int terminiRichiesti()
+{
+    return stato().terminiRichiesti;
+}
+
+QStringList finestreCreate()
+{
+    return stato().create;
+}
+
+} // namespace Applicazione

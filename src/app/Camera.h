@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// A source of camera frames. Frames arrive on a capture thread; consegna()
+// hands each one synchronously to the user-interface thread, where the signal
+// fotogramma is emitted, so that the receiver may touch its widgets.
+class SorgenteFotogrammi : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    virtual bool disponibile() const = 0;
+    virtual void accendi() = 0;
+    virtual void spegni() = 0;
+
+    // Callable from any thread; returns once the frame has been handled.
+    void consegna(const QImage &immagine);
+
+Q_SIGNALS:
+    void fotogramma(const QImage &immagine);
+};
+
+// The default camera of the system, or the test source when one is set.
+std::unique_ptr<SorgenteFotogrammi> creaSorgenteFotogrammi();
+
+namespace Camera::Prova {
+// Tests replace the camera with a source of their own; an empty function restores it.
+void usaSorgente(std::function<std::unique_ptr<SorgenteFotogrammi>()> fabbrica);
+} // namespace Camera::Prova

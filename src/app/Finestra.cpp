@@ -1,0 +1,53 @@
+#include "Finestra.h"
+
+#include <QCloseEvent>
+
+FinestraShell::FinestraShell(const AspettoFinestra &aspetto, QWidget *padre)
+    : QWidget(padre, Qt::Window)
+    , aspetto_(aspetto)
+{
+    applicaAspetto(this, aspetto_);
+}
+
+void FinestraShell::mostra()
+{
+    preparaMostra(this, aspetto_);
+    show();
+}
+
+void FinestraShell::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void FinestraShell::closeEvent(QCloseEvent *evento)
+{
+    FormClose();
+    evento->accept(); // the window is then hidden, never destroyed
+}
+
+void FinestraShell::paintEvent(QPaintEvent *)
+{
+    dipingiSfondo(this, aspetto_);
+}
+
+FinestraDialogo::FinestraDialogo(const AspettoFinestra &aspetto, QWidget *padre)
+    : QDialog(padre)
+    , aspetto_(aspetto)
+{
+    applicaAspetto(this, aspetto_);
+    setModal(true);
+}
+
+int FinestraDialogo::mostraModale()
+{
+    preparaMostra(this, aspetto_);
+    return exec();
+}
+
+void FinestraDialogo::paintEvent(QPaintEvent *)
+{
+    dipingiSfondo(this, aspetto_);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The application-wide reference of each shell window. Windows reach each
+// other's controls through these, for the documented hand-overs only.
+class TfrmPassword;
+class TfrmCambiaPassword;
+class TfrmAvvio;
+class TfrmCreaCatalogo;
+class TfrmApriCatalogo;
+class TfrmCartoline;
+
+namespace Finestre {
+inline TfrmPassword *frmPassword = nullptr;
+inline TfrmApriCatalogo *frmApriCatalogo = nullptr;
+inline TfrmAvvio *frmAvvio = nullptr;
+inline TfrmCambiaPassword *frmCambiaPassword = nullptr;
+inline TfrmCreaCatalogo *frmCreaCatalogo = nullptr;
+inline TfrmCartoline *frmCartoline = nullptr;
+} // namespace Finestre

@@ -1,0 +1,85 @@
+#include "Guida.h"
+
+#include "Controlli.h"
+#include "Disegno.h"
+#include "EtichettaCliccabile.h"
+#include "OpenURL.h"
+
+#include "store/Cartelle.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Guida all'utilizzo del software"),
+    .area = QSize(670, 572),
+    .alto = Qt::white,
+    .basso = QColor(0xBF, 0xD8, 0xEF),
+};
+
+QFont carattere(const char *famiglia, int punti, bool grassetto = true)
+{
+    QFont font(QString::fromLatin1(famiglia), punti);
+    font.setBold(grassetto);
+    return font;
+}
+} // namespace
+
+TfrmGuida::TfrmGuida(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+    , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
+    , lblTitolo(creaControllo<QLabel>(this, "lblTitolo"))
+    , txtGuida(creaControllo<QPlainTextEdit>(this, "txtGuida"))
+    , imgPDF(creaControllo<EtichettaCliccabile>(this, "imgPDF"))
+    , lnkWeb(creaControllo<EtichettaCliccabile>(this, "lnkWeb"))
+    , btnChiudi(creaControllo<QPushButton>(this, "btnChiudi"))
+{
+    setObjectName(QStringLiteral("TfrmGuida"));
+
+    imgLogo->setGeometry(0, 0, 670, 86);
+    imgLogo->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/guida_intestazione.svg"), imgLogo->size()));
+
+    lblTitolo->setGeometry(20, 96, 630, 30);
+    lblTitolo->setFont(carattere("Arial", 16));
+    lblTitolo->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    lblTitolo->setText(QStringLiteral("Argomento della guida."));
+
+    txtGuida->setGeometry(20, 132, 630, 352);
+    txtGuida->setFont(carattere("Verdana", 12));
+    txtGuida->setReadOnly(true);
+    txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    imgPDF->setGeometry(20, 496, 32, 32);
+    imgPDF->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/icona_pdf.svg"), imgPDF->size()));
+    lnkWeb->setGeometry(60, 499, 380, 26);
+    QFont fontLink = carattere("Tahoma", 14, false);
+    fontLink.setUnderline(true);
+    lnkWeb->setFont(fontLink);
+    lnkWeb->setText(QStringLiteral("Visualizza guida in formato PDF"));
+    collegaLink(lnkWeb, imgPDF, [this] { apriManuale(); });
+
+    btnChiudi->setText(QStringLiteral("Chiudi"));
+    btnChiudi->setGeometry(530, 530, 120, 30);
+    btnChiudi->setCursor(Qt::PointingHandCursor);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmGuida::mostraArgomento(const ArgomentoGuida &argomento)
+{
+    lblTitolo->setText(argomento.titolo);
+    testo_ = testoArgomento(argomento);
+    // The edit keeps its own paragraph breaks: give it the same text with plain line feeds.
+    txtGuida->setPlainText(QString(testo_).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void TfrmGuida::apriManuale()
+{
+    TMisc::Open(QLatin1Char('"') + cartellaApplicazione() + Cartelle::kManuale + QLatin1Char('"'));
+}
+
+void mostraArgomentoGuida(QWidget *proprietario, const ArgomentoGuida &argomento)
+{
+    eseguiDialogo<TfrmGuida>(proprietario, [&](TfrmGuida &guida) { guida.mostraArgomento(argomento); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ArgomentoGuida.h"
+#include "Finestra.h"
+
+class EtichettaCliccabile;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The help window: shows one help topic and opens the user manual.
+class TfrmGuida : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmGuida(QWidget *padre = nullptr);
+
+    QLabel *imgLogo;
+    QLabel *lblTitolo;
+    QPlainTextEdit *txtGuida;
+    EtichettaCliccabile *imgPDF;
+    EtichettaCliccabile *lnkWeb;
+    QPushButton *btnChiudi;
+
+    void mostraArgomento(const ArgomentoGuida &argomento);
+    // The topic text as set, paragraphs separated by CR LF CR LF.
+    const QString &testo() const { return testo_; }
+
+    void apriManuale();
+
+private:
+    QString testo_;
+};
+
+// Shows a help topic in a fresh help window owned by the given window.
+void mostraArgomentoGuida(QWidget *proprietario, const ArgomentoGuida &argomento);

@@ -1,0 +1,34 @@
+#include "Stampante.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QString &pdfDiProva()
+{
+    static QString percorso;
+    return percorso;
+}
+
+} // namespace
+
+namespace Stampante {
+
+bool scegli(QPrinter &stampante, QWidget *padre)
+{
+    if (!pdfDiProva().isEmpty()) {
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(pdfDiProva());
+        return true;
+    }
+    QPrintDialog dialogo(&stampante, padre);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+namespace Prova {
+void stampaSuPdf(const QString &percorsoPdf) { pdfDiProva() = percorsoPdf; }
+void disattiva() { pdfDiProva().clear(); }
+} // namespace Prova
+
+} // namespace Stampante

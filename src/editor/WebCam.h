@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Finestra.h"
+
+// The webcam window: captures a photo for the record.
+class TfrmWebCam : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmWebCam(QWidget *padre = nullptr);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Finestra.h"
+
+// The export window: the catalogue in a grid and its spreadsheet file.
+class TfrmExpCartoline : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmExpCartoline(QWidget *padre = nullptr);
+};
