@@ -75,15 +75,15 @@ QImage decodifica(const QString &percorso, QSize ridotta)
     const QSize dichiarata = lettore.size();
     if (!dichiarata.isValid() || qint64(dichiarata.width()) * dichiarata.height() > kPixelMassimi)
         return {};
-    if (ridotta.isValid() && (dichiarata.width() > ridotta.width() || dichiarata.height() > ridotta.height())) {
+    if (ridotta.isValid()) {
         // The orientation tag may swap the sides: scale the stored picture so
         // that, once turned, it fits within the requested size.
         const bool ruotata = lettore.transformation().testFlag(QImageIOHandler::TransformationRotate90);
         const QSize limite = ruotata ? ridotta.transposed() : ridotta;
-        lettore.setScaledSize(dichiarata.scaled(limite, Qt::KeepAspectRatio));
+        if (dichiarata.width() > limite.width() || dichiarata.height() > limite.height())
+            lettore.setScaledSize(dichiarata.scaled(limite, Qt::KeepAspectRatio));
     }
-    QImage immagine = lettore.read();
-    return immagine;
+    return lettore.read();
 }
 
 bool scriviJpeg(const QImage &immagine, const QString &percorso)

@@ -92,6 +92,10 @@ private Q_SLOTS:
         QCOMPARE(editor->imgFoto02->immagine(), editor->imgBianco02->immagine());
         QCOMPARE(editor->imgBianco->immagine().size(), QSize(366, 260));
         QCOMPARE(editor->imgBianco02->immagine().size(), QSize(366, 260));
+        // The pictures come from the resources: blue sky on the front, cream card on the back.
+        const QRgb cielo = editor->imgBianco->immagine().pixel(150, 20);
+        QVERIFY(qBlue(cielo) > 150 && qRed(cielo) < 120);
+        QVERIFY(simile(editor->imgBianco02->immagine().pixel(100, 200), qRgb(0xF4, 0xEC, 0xD6)));
         QVERIFY(QDir(cartella->percorso(QStringLiteral("Foto_Cartoline"))).exists());
     }
 

@@ -1,0 +1,46 @@
+# Installs the application folder twice into a fresh folder and checks that the
+# second install keeps the user's files and password store.
+#   cmake -DBUILD=<build folder> -DCARTELLA=<scratch folder> -P prova_installazione.cmake
+file(REMOVE_RECURSE "${CARTELLA}")
+
+function(installa)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${CARTELLA}"
+                  RESULT_VARIABLE esito OUTPUT_QUIET)
+  if(NOT esito EQUAL 0)
+    message(FATAL_ERROR "install failed: ${esito}")
+  endif()
+endfunction()
+
+
+installa()
+if(NOT EXISTS "${CARTELLA}/VestaluriaPro" OR NOT EXISTS "${CARTELLA}/unins000.dll")
+  message(FATAL_ERROR "the application folder lacks the executable or the password store")
+endif()
+file(SHA256 "${CARTELLA}/unins000.dll" archivio)
+file(SHA256 "${BUILD}/archivio_password_iniziale.ini" iniziale)
+if(NOT archivio STREQUAL iniziale)
+  message(FATAL_ERROR "the installed password store is not the first-access one")
+endif()
+
+# The user's data, and a password that the user changed.
+file(WRITE "${CARTELLA}/unins000.dll" "[Accesso]\r\nValore=00\r\n")
+file(WRITE "${CARTELLA}/Vedute.dbc" "record")
+file(WRITE "${CARTELLA}/Foto_Cartoline/Vedute_Foto_A_1.jpg" "foto")
+file(WRITE "${CARTELLA}/Documenti_Allegati/lettera.pdf" "allegato")
+file(WRITE "${CARTELLA}/Archivio_Cartoline.xls" "export")
+
+installa()
+function(invariato nome atteso)
+  # Compared by hash: reading a file into a variable would drop its carriage returns.
+  file(SHA256 "${CARTELLA}/${nome}" visto)
+  string(SHA256 atteso "${atteso}")
+  if(NOT visto STREQUAL atteso)
+    message(FATAL_ERROR "re-install changed ${nome}")
+  endif()
+endfunction()
+invariato(unins000.dll "[Accesso]\r\nValore=00\r\n")
+invariato(Vedute.dbc "record")
+invariato(Foto_Cartoline/Vedute_Foto_A_1.jpg "foto")
+invariato(Documenti_Allegati/lettera.pdf "allegato")
+invariato(Archivio_Cartoline.xls "export")
+file(REMOVE_RECURSE "${CARTELLA}")
