@@ -1,0 +1,47 @@
+// The help topics: titles, paragraph counts, and the start screen's topic made of the others.
+#include "app/TestiGuida.h"
+
+#include <QTest>
+
+class TestTestiGuida : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void argomenti_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<int>("paragrafi");
+        QTest::newRow("avvio") << 0 << QStringLiteral("Uno sguardo a Vestaluria Pro") << 22;
+        QTest::newRow("catalogo") << 1 << QStringLiteral("Creazione e apertura archivi") << 6;
+        QTest::newRow("editor") << 2 << QStringLiteral("App Archivio Cartoline") << 10;
+        QTest::newRow("esportazione") << 3 << QStringLiteral("Esportazione archivio cartoline in Excel") << 3;
+    }
+
+    void argomenti()
+    {
+        QFETCH(int, indice);
+        QFETCH(QString, titolo);
+        QFETCH(int, paragrafi);
+        const ArgomentoGuida argomento = tuttiGliArgomenti().at(indice);
+        QCOMPARE(argomento.titolo, titolo);
+        QCOMPARE(argomento.paragrafi.size(), paragrafi);
+        for (const QString &paragrafo : argomento.paragrafi)
+            QVERIFY(!paragrafo.isEmpty() && paragrafo == paragrafo.trimmed());
+    }
+
+    void lAvvioContieneCatalogoEdEditorParolaPerParola()
+    {
+        const QStringList avvio = argomentoAvvio().paragrafi;
+        QCOMPARE(avvio.mid(2, 6), argomentoCatalogo().paragrafi);
+        QCOMPARE(avvio.mid(8, 10), argomentoEditor().paragrafi);
+        QVERIFY(avvio.at(19).contains(QStringLiteral("\"benvenutissimo\" (scritta senza le virgolette)")));
+        // The second export paragraph is one sentence joined from two pieces.
+        QVERIFY(argomentoEsportazione().paragrafi.at(1).contains(
+            QStringLiteral("crea in tempo reale un file in formato XLS")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestiGuida)
+#include "tst_testi_guida.moc"
