@@ -2,6 +2,10 @@
 
 #include "Finestra.h"
 
+class EtichettaCliccabile;
+class QLabel;
+class QPushButton;
+
 // The start screen: create or open a catalogue, help, information, exit.
 class TfrmAvvio : public FinestraShell
 {
@@ -10,8 +14,25 @@ class TfrmAvvio : public FinestraShell
 public:
     explicit TfrmAvvio(QWidget *padre = nullptr);
 
+    EtichettaCliccabile *imgInfo;
+    QLabel *icoIcona;
+    QLabel *icoTitolo01;
+    EtichettaCliccabile *imgGuida;
+    QLabel *imgSottotitolo;
+    EtichettaCliccabile *imgApp01;
+    QPushButton *btnApp01;
+    EtichettaCliccabile *imgApp02;
+    QPushButton *btnApp02;
+    EtichettaCliccabile *imgSito;
+    EtichettaCliccabile *imgCopyright;
+    EtichettaCliccabile *imgEsci;
+
     void imgApp01Click(); // create a catalogue
     void imgApp02Click(); // open a catalogue
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgSitoClick();
+    void imgCopyrightClick();
     void imgEsciClick();
 
 protected:

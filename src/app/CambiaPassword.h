@@ -2,6 +2,10 @@
 
 #include "Finestra.h"
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 // The change-password window, reached from the login window.
 class TfrmCambiaPassword : public FinestraShell
 {
@@ -10,6 +14,29 @@ class TfrmCambiaPassword : public FinestraShell
 public:
     explicit TfrmCambiaPassword(QWidget *padre = nullptr);
 
+    QLabel *imgLogo;
+    QLabel *lblPasswordOld;
+    QLabel *lblPasswordNew;
+    QLabel *lblConferma;
+    QLabel *effPasswordOld;
+    QLabel *effPasswordNew;
+    QLabel *effConferma;
+    QLineEdit *txtPasswordOld;
+    QLineEdit *txtPasswordNew;
+    QLineEdit *txtConferma;
+    QPushButton *cmdEsci;
+    QPushButton *cmdOK;
+    QLabel *lblMemory; // hidden scratch label
+
+    void campoChange(); // text changed or key released in any field: the enabling rule
+    bool campoKeyDown(QLineEdit *campo, int tasto);
+    void cmdOKClick();
+    void cmdEsciClick();
+
 protected:
+    void FormShow() override;
     void FormClose() override;
+
+private:
+    QLineEdit *successivo(const QLineEdit *campo) const;
 };

@@ -1,5 +1,16 @@
 #include "Info.h"
 
+#include "Controlli.h"
+#include "Disegno.h"
+#include "DisegnoProduttore.h"
+#include "EtichettaCliccabile.h"
+#include "OpenURL.h"
+#include "Produttore.h"
+#include "StileLink.h"
+
+#include <QLabel>
+#include <QPushButton>
+
 namespace {
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Informazioni su Vestaluria Pro"),
@@ -9,6 +20,30 @@ const AspettoFinestra kAspetto{
 
 TfrmInfo::TfrmInfo(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
+    , imgEmail(creaControllo<EtichettaCliccabile>(this, "imgEmail"))
+    , lnkWeb(creaControllo<EtichettaCliccabile>(this, "lnkWeb"))
+    , btnChiudi(creaControllo<QPushButton>(this, "btnChiudi"))
 {
     setObjectName(QStringLiteral("TfrmInfo"));
+
+    imgLogo->setGeometry(16, 16, 441, 420);
+    imgLogo->setPixmap(pixmapConProduttore(QStringLiteral(":/immagini/info_logo.svg"), imgLogo->size()));
+
+    imgEmail->setGeometry(28, 458, 40, 30);
+    imgEmail->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/info_email.svg"), imgEmail->size()));
+    lnkWeb->setGeometry(78, 456, 380, 34);
+    stileLink(lnkWeb);
+    lnkWeb->setText(kEmailProduttore);
+    collegaLink(lnkWeb, imgEmail, [this] { scriviEmail(); });
+
+    btnChiudi->setText(QStringLiteral("Chiudi"));
+    btnChiudi->setGeometry(337, 527, 120, 34);
+    btnChiudi->setCursor(Qt::PointingHandCursor);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmInfo::scriviEmail()
+{
+    TMisc::Open(QStringLiteral("\"mailto:") + kEmailProduttore + QLatin1Char('"'));
 }

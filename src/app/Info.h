@@ -2,6 +2,10 @@
 
 #include "Finestra.h"
 
+class EtichettaCliccabile;
+class QLabel;
+class QPushButton;
+
 // The information window: the product logo and the maker's contact address.
 class TfrmInfo : public FinestraDialogo
 {
@@ -9,4 +13,11 @@ class TfrmInfo : public FinestraDialogo
 
 public:
     explicit TfrmInfo(QWidget *padre = nullptr);
+
+    QLabel *imgLogo;
+    EtichettaCliccabile *imgEmail;
+    EtichettaCliccabile *lnkWeb;
+    QPushButton *btnChiudi;
+
+    void scriviEmail(); // opens the mail link
 };

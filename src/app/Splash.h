@@ -2,6 +2,10 @@
 
 #include "Finestra.h"
 
+class EtichettaCliccabile;
+class QLabel;
+class QPushButton;
+
 // The splash window: the maker's picture and web address.
 class TfrmSplash : public FinestraDialogo
 {
@@ -9,4 +13,15 @@ class TfrmSplash : public FinestraDialogo
 
 public:
     explicit TfrmSplash(QWidget *padre = nullptr);
+
+    QLabel *imgLogo;
+    QLabel *shpLink; // light plate that keeps the link readable on the dark end of the gradient
+    EtichettaCliccabile *imgWeb;
+    EtichettaCliccabile *lnkWeb;
+    QPushButton *btnChiudi;
+
+    void apriSito();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
 };

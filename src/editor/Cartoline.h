@@ -1,13 +1,28 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "Navigazione.h"
 
+#include "app/Finestra.h"
+#include "store/Foto.h"
+#include "store/Scheda.h"
+
+#include <QHash>
+
+#include <array>
+#include <optional>
+
+class EtichettaCliccabile;
+class QCheckBox;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class RiquadroFoto;
 
 // The record editor: shows one record of the open catalogue at a time. Its
-// labels hold what the other windows read: the catalogue file, its name and
-// the position of the shown record.
+// controls hold what the other windows read and write: the catalogue file, its
+// name, the position of the shown record, the fields, the attachment labels and
+// the two photos.
 class TfrmCartoline : public FinestraShell
 {
     Q_OBJECT
@@ -15,17 +30,135 @@ class TfrmCartoline : public FinestraShell
 public:
     explicit TfrmCartoline(QWidget *padre = nullptr);
 
-    QLabel *lblFile;      // hidden: full path of the open catalogue file
-    QLabel *lblNome;      // catalogue name
-    QLabel *lblPosizione; // position of the shown record; empty for a new one
-    RiquadroFoto *imgFoto;
-    RiquadroFoto *imgFoto02;
-    RiquadroFoto *imgBianco;   // hidden front placeholder
-    RiquadroFoto *imgBianco02; // hidden back placeholder
+    QLabel *lblFile = nullptr;      // hidden: full path of the open catalogue file
+    QLabel *lblNome = nullptr;      // catalogue name, on the bar above the fields
+    QLabel *lblPosizione = nullptr; // position of the shown record; empty for a new one
 
+    // The 21 text fields, named after their record fields.
+    QLineEdit *txtTitolo = nullptr;
+    QLineEdit *txtTipologia = nullptr;
+    QLineEdit *txtEditore = nullptr;
+    QLineEdit *txtSerie = nullptr;
+    QLineEdit *txtDescrizione = nullptr;
+    QLineEdit *txtAnno = nullptr;
+    QLineEdit *txtValore = nullptr;
+    QLineEdit *txtDimensioni = nullptr;
+    QLineEdit *txtCarta = nullptr;
+    QLineEdit *txtRarita = nullptr;
+    QLineEdit *txtMittente = nullptr;
+    QLineEdit *txtIndirizzoMit = nullptr;
+    QLineEdit *txtDestinatario = nullptr;
+    QLineEdit *txtIndirizzoDes = nullptr;
+    QLineEdit *txtTesto = nullptr;
+    QLineEdit *txtData = nullptr;
+    QLineEdit *txtFrancobollo = nullptr;
+    QLineEdit *txtTimbro = nullptr;
+    QLineEdit *txtStato = nullptr;
+    QLineEdit *txtLuogo = nullptr;
+    QLineEdit *txtNote = nullptr;
+    QCheckBox *chkInVendita = nullptr;
+
+    // Hidden: the attachments of the shown record.
+    QLabel *lblFile01 = nullptr;
+    QLabel *lblFile02 = nullptr;
+    QLabel *lblFile03 = nullptr;
+    QLabel *lblDesc01 = nullptr;
+    QLabel *lblDesc02 = nullptr;
+    QLabel *lblDesc03 = nullptr;
+
+    RiquadroFoto *imgFoto = nullptr;     // front photo
+    RiquadroFoto *imgFoto02 = nullptr;   // back photo
+    RiquadroFoto *imgBianco = nullptr;   // hidden front placeholder
+    RiquadroFoto *imgBianco02 = nullptr; // hidden back placeholder
+
+    QLabel *panInfo = nullptr;      // hint strip
+    QPushButton *btnFocus = nullptr; // hidden: takes the focus before a save
+
+    // Commands.
+    EtichettaCliccabile *cmdNuovo = nullptr;
+    EtichettaCliccabile *cmdSalva = nullptr;
+    EtichettaCliccabile *cmdTrova = nullptr;
+    EtichettaCliccabile *cmdCercaDisponibili = nullptr;
+    EtichettaCliccabile *cmdFile = nullptr;
+    EtichettaCliccabile *cmdAnteprima = nullptr;
+    EtichettaCliccabile *cmdStampa = nullptr;
+    EtichettaCliccabile *cmdPrimo = nullptr;
+    EtichettaCliccabile *cmdIndietro = nullptr;
+    EtichettaCliccabile *cmdAvanti = nullptr;
+    EtichettaCliccabile *cmdUltimo = nullptr;
+    EtichettaCliccabile *cmdEsporta = nullptr;
+    EtichettaCliccabile *cmdSlideShow = nullptr;
+    EtichettaCliccabile *cmdGuida = nullptr;
+    EtichettaCliccabile *cmdEsci = nullptr;
+
+    // Photo buttons, front then back.
+    EtichettaCliccabile *btnCaricaFoto = nullptr;
+    EtichettaCliccabile *btnAcquisisciFoto = nullptr;
+    EtichettaCliccabile *btnSalvaFoto = nullptr;
+    EtichettaCliccabile *btnCancFoto = nullptr;
+    EtichettaCliccabile *btnZoomFoto = nullptr;
+    EtichettaCliccabile *btnCaricaFoto02 = nullptr;
+    EtichettaCliccabile *btnAcquisisciFoto02 = nullptr;
+    EtichettaCliccabile *btnSalvaFoto02 = nullptr;
+    EtichettaCliccabile *btnCancFoto02 = nullptr;
+    EtichettaCliccabile *btnZoomFoto02 = nullptr;
+
+    // The edit of a text field; nullptr for the fields without one.
+    QLineEdit *edit(Campo campo) const;
+
+    // An empty new record: fields cleared, value "0,00", placeholders, no
+    // position, focus on the title.
     void subNuovaScheda();
+
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdCercaDisponibiliClick();
+    void cmdFileClick();
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdSlideShowClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    // The photo buttons of one side.
+    void btnCaricaFotoClick(LatoFoto lato);
+    void btnAcquisisciFotoClick(LatoFoto lato);
+    void btnSalvaFotoClick(LatoFoto lato);
+    void btnCancFotoClick(LatoFoto lato);
+    void btnZoomFotoClick(LatoFoto lato);
+
+    // Leaving the value field normalises its money text.
+    void txtValoreExit();
 
 protected:
     void FormShow() override;
     void FormClose() override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    void creaComandi(QWidget *pannello);
+    void creaColonnaFoto(QWidget *pannello);
+    void creaCampi(QWidget *pannello);
+    void collegaComandi();
+    void preparaSuggerimenti();
+
+    bool tastoCampo(QLineEdit *campo, QKeyEvent *evento);
+    void naviga(Navigazione comando);
+    // The shown position; none for a new record. Throws ErroreIO when the
+    // label holds something that is not a position.
+    std::optional<qint64> posizioneCorrente() const;
+    RiquadroFoto *riquadro(LatoFoto lato) const;
+    RiquadroFoto *segnaposto(LatoFoto lato) const;
+
+    QWidget *pannello_ = nullptr; // the fixed-size content, centred in the window
+    std::array<QLineEdit *, 21> edit_{};
+    QHash<QObject *, QString> suggerimenti_; // command -> its hint
+    QList<QObject *> sfondo_;                // where moving the mouse empties the hints
 };

@@ -1,15 +1,120 @@
 #include "InVendita.h"
 
+#include "CaricaDaElenco.h"
+#include "ModelloRighe.h"
+#include "PannelloElenco.h"
+#include "ScansioneArchivio.h"
+#include "StileElenchi.h"
+
+#include "app/Finestre.h"
+#include "editor/Cartoline.h"
+#include "store/Archivio.h"
+#include "store/Codifica1252.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+
 namespace {
+
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Riepilogo cartoline in vendita"),
     .area = QSize(862, 560),
     .formatiProcesso = true,
 };
+
+QString gUltimoTestoTrovato; // lower-cased text of the previous "Trova" in a for-sale list
+
 } // namespace
 
 TfrmInVendita::TfrmInVendita(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , panContainer(new PannelloElenco(this, QStringLiteral(":/immagini/vendita_banner.svg"), false))
+    , txtTrova(panContainer->txtTrova)
+    , btnTrova(panContainer->btnTrova)
+    , lstRecords(panContainer->lstRecords)
+    , btnChiudi(panContainer->btnChiudi)
+    , btnStampa(panContainer->btnStampa)
 {
     setObjectName(QStringLiteral("TfrmInVendita"));
+    applicaStileElenchi(this);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmInVendita::btnChiudiClick);
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmInVendita::btnTrovaClick);
+    connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmInVendita::lstRecordsDblClick);
+}
+
+const QString &TfrmInVendita::ultimoTestoTrovato()
+{
+    return gUltimoTestoTrovato;
+}
+
+void TfrmInVendita::showEvent(QShowEvent *evento)
+{
+    FinestraDialogo::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TfrmInVendita::FormShow()
+{
+    gUltimoTestoTrovato.clear();
+    txtTrova->clear();
+    riempiElenco();
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmInVendita::riempiElenco()
+{
+    QStringList righe;
+    // A failure ends the filling without a message: the lines read until then are listed.
+    try {
+        const CursoreAttesa attesa;
+        panContainer->modello->svuota();
+        aggiungiRigheInVendita(taglia(Finestre::frmCartoline->lblFile->text()), righe);
+    } catch (const ErroreIO &) {
+    }
+    panContainer->modello->impostaRighe(std::move(righe));
+}
+
+void TfrmInVendita::done(int risultato)
+{
+    FormClose();
+    FinestraDialogo::done(risultato);
+}
+
+void TfrmInVendita::FormClose()
+{
+    panContainer->modello->svuota();
+}
+
+void TfrmInVendita::keyPressEvent(QKeyEvent *evento)
+{
+    if (!tastoFinestraElenco(this, evento))
+        FinestraDialogo::keyPressEvent(evento);
+}
+
+void TfrmInVendita::btnTrovaClick()
+{
+    panContainer->trova(gUltimoTestoTrovato);
+}
+
+void TfrmInVendita::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmInVendita::lstRecordsDblClick()
+{
+    const int riga = panContainer->rigaSelezionata();
+    if (riga >= 0) {
+        // Any failure closes the window without a message; what was loaded stays.
+        try {
+            caricaSchedeConRiga(*Finestre::frmCartoline, panContainer->modello->righe().at(riga));
+        } catch (const ErroreIO &) {
+        }
+    }
+    close();
 }

@@ -2,11 +2,43 @@
 
 #include "app/Finestra.h"
 
-// The list of the postcards marked for sale.
+class PannelloElenco;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+// The list of the postcards marked for sale: filled when shown, with
+// find-in-list and a double-click that loads a record into the editor.
 class TfrmInVendita : public FinestraDialogo
 {
     Q_OBJECT
 
 public:
     explicit TfrmInVendita(QWidget *padre = nullptr);
+
+    PannelloElenco *panContainer;
+    QLineEdit *txtTrova;
+    QPushButton *btnTrova;
+    QListView *lstRecords;
+    QPushButton *btnChiudi;
+    QPushButton *btnStampa;
+
+    void btnTrovaClick();
+    void btnChiudiClick();
+    void lstRecordsDblClick();
+
+    // This window's own last find text, shared by every for-sale list.
+    static const QString &ultimoTestoTrovato();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+
+public Q_SLOTS:
+    void done(int risultato) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void riempiElenco();
 };

@@ -2,11 +2,14 @@
 
 #include "app/Finestra.h"
 
+class EtichettaCliccabile;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 
-// The open-catalogue window: lists the catalogues and hands the chosen one to
-// the editor when it closes.
+// The open-catalogue window: lists the catalogues, deletes one, or hands the
+// chosen one to the editor when it closes.
 class TfrmApriCatalogo : public FinestraShell
 {
     Q_OBJECT
@@ -14,13 +17,28 @@ class TfrmApriCatalogo : public FinestraShell
 public:
     explicit TfrmApriCatalogo(QWidget *padre = nullptr);
 
+    QLabel *imgTitolo; // the window title and the three instruction lines
+    EtichettaCliccabile *imgGuida;
     QListWidget *lstFiles;
+    QPushButton *btnElimina;
+    QLabel *lblCreati;
+    QPushButton *btnAnnulla;
+    QPushButton *btnApri;
     QLabel *lblFile;   // hidden: full path of the selected catalogue file
     QLabel *lblMemory; // hidden close marker: "avvio" or "cartoline"
+
+    void btnApriClick();
+    void btnEliminaClick();
+    void btnAnnullaClick();
+    void imgGuidaClick();
 
 protected:
     void FormShow() override;
     void FormClose() override;
+
+private:
+    void subRiempiElenco();
+    QListWidgetItem *voceSelezionata() const;
 };
 
 inline const QString kMarcatoreAvvio = QStringLiteral("avvio");

@@ -1,5 +1,8 @@
 #include "Archivio.h"
 
+#include <sys/file.h>
+
+#include <cerrno>
 
 ErroreIO::ErroreIO(const QString &messaggio)
     : std::runtime_error(messaggio.toStdString())
@@ -13,6 +16,35 @@ namespace {
     throw ErroreIO(QStringLiteral("%1 %2: %3")
                        .arg(QString::fromLatin1(cosa), file.fileName(), file.errorString()));
 }
+
+// Holds an exclusive advisory lock on an open file while a record is written,
+// so that copies of the application sharing a catalogue never interleave their
+// writes and each takes the record count of a file that nobody is extending.
+// Where the file system offers no locks, the write goes ahead without one.
+class BloccoScrittura
+{
+public:
+    explicit BloccoScrittura(const QFile &file)
+        : descrittore_(file.handle())
+    {
+        while (::flock(descrittore_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                descrittore_ = -1;
+                return;
+            }
+        }
+    }
+    ~BloccoScrittura()
+    {
+        if (descrittore_ >= 0)
+            ::flock(descrittore_, LOCK_UN);
+    }
+    BloccoScrittura(const BloccoScrittura &) = delete;
+    BloccoScrittura &operator=(const BloccoScrittura &) = delete;
+
+private:
+    int descrittore_;
+};
 
 } // namespace
 
@@ -67,11 +99,13 @@ void Archivio::ScriviScheda(qint64 posizione, const TSchedaCartolina &scheda)
 {
     if (posizione < 1)
         throw ErroreIO(QStringLiteral("posizione non valida: %1").arg(posizione));
+    const BloccoScrittura blocco(*file_);
     scrivi(posizione - 1, scheda);
 }
 
 qint64 Archivio::AccodaScheda(const TSchedaCartolina &scheda)
 {
+    const BloccoScrittura blocco(*file_);
     const qint64 indice = NumeroSchede();
     scrivi(indice, scheda);
     return indice + 1;

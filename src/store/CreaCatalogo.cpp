@@ -1,7 +1,29 @@
 #include "CreaCatalogo.h"
 
+#include "Cartelle.h"
+#include "Codifica1252.h"
+#include "FileCatalogo.h"
+#include "NomeCatalogo.h"
+
 #include "app/Avvio.h"
+#include "app/Controlli.h"
+#include "app/Disegno.h"
+#include "app/EtichettaCliccabile.h"
+#include "app/EventiCampo.h"
+#include "app/EvidenziaCampo.h"
 #include "app/Finestre.h"
+#include "app/Guida.h"
+#include "app/Messaggi.h"
+#include "app/PannelloCentrato.h"
+#include "app/PulsanteImmagine.h"
+#include "app/TestiGuida.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 const AspettoFinestra kAspetto{
@@ -10,12 +32,137 @@ const AspettoFinestra kAspetto{
     .massimizzata = true,
     .formatiProcesso = true,
 };
+
+constexpr int kLunghezzaNome = 250;
+
+const QString kNomeMancante =
+    QStringLiteral("Attenzione: per creare l'archivio di cartoline è necessario indicarne il nome.");
+const QString kNomeUsato = QStringLiteral(
+    "Attenzione: il nome dell'archivio di cartoline indicato è già stato utilizzato in precedenza.\r\n\r\n"
+    "Inserire un nome diverso oppure, se si desidera aprire un archivio di cartoline già creato, premere il "
+    "pulsante Apri archivio esistente.");
+const QString kNomeNonValido = QStringLiteral(
+    "Attenzione: il nome dell'archivio di cartoline indicato non è valido: non può contenere le barre / e \\ "
+    "né essere \".\" oppure \"..\".\r\n\r\nInserire un nome diverso.");
+const QString kErroreCreazione = QStringLiteral(
+    "Attenzione: non è stato possibile creare il file dell'archivio di cartoline.\r\n\r\n"
+    "Il nome potrebbe essere troppo lungo o non ammesso dal sistema, oppure la cartella del programma "
+    "potrebbe essere protetta da scrittura.");
+const QString kCreato = QStringLiteral(
+    "Il file relativo al nuovo archivio di cartoline è stato creato con successo.\r\n\r\n"
+    "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
 } // namespace
 
 TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *padre)
     : FinestraShell(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmCreaCatalogo"));
+    auto *pannello = new PannelloCentrato(this, QSize(995, 692));
+    pannello->setObjectName(QStringLiteral("panCrea"));
+    imgTitolo = creaControllo<QLabel>(pannello, "imgTitolo");
+    icoArchivio = creaControllo<QLabel>(pannello, "icoArchivio");
+    imgGuida = creaControllo<EtichettaCliccabile>(pannello, "imgGuida");
+    txtFile = creaControllo<QLineEdit>(pannello, "txtFile");
+    btnAnnulla = creaControllo<QPushButton>(pannello, "btnAnnulla");
+    btnApplica = creaControllo<QPushButton>(pannello, "btnApplica");
+    lblFile = creaControllo<QLabel>(pannello, "lblFile");
+
+    imgTitolo->setGeometry(40, 28, 900, 200);
+    imgTitolo->setPixmap(
+        pixmapDaSvg(QStringLiteral(":/immagini/catalogo_crea_titolo.svg"), imgTitolo->size()));
+    imgGuida->setGeometry(956, 20, 29, 28);
+    imgGuida->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/avvio_guida.svg"), imgGuida->size()));
+    icoArchivio->setGeometry(390, 268, 200, 150);
+    icoArchivio->setPixmap(
+        pixmapDaSvg(QStringLiteral(":/immagini/catalogo_decoro.svg"), icoArchivio->size()));
+
+    txtFile->setGeometry(113, 452, 755, 44);
+    QFont font(QStringLiteral("Verdana"), 16);
+    font.setBold(true);
+    txtFile->setFont(font);
+    txtFile->setMaxLength(kLunghezzaNome);
+    evidenziaCampo(txtFile, false);
+    collegaEventiCampo(txtFile, {
+        .entrata = [this] { txtFileEnter(); },
+        .uscita = [this] { txtFileExit(); },
+        .tastoPremuto = [this](QKeyEvent *e) { return txtFileKeyDown(e->text()); },
+        .tastoRilasciato = {},
+    });
+
+    btnAnnulla->setGeometry(113, 548, 300, 52);
+    btnAnnulla->setText(QStringLiteral("ANNULLA"));
+    stilePulsanteImmagine(btnAnnulla, kPulsanteGrigio);
+    btnApplica->setGeometry(568, 548, 300, 52);
+    btnApplica->setText(QStringLiteral("APPLICA E CHIUDI"));
+    stilePulsanteImmagine(btnApplica, kPulsanteVerde);
+
+    lblFile->hide();
+
+    connect(btnApplica, &QPushButton::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCreaCatalogo::btnAnnullaClick);
+    connect(imgGuida, &EtichettaCliccabile::clic, this, &TfrmCreaCatalogo::imgGuidaClick);
+}
+
+void TfrmCreaCatalogo::FormShow()
+{
+    txtFile->clear();
+    txtFile->setFocus();
+}
+
+void TfrmCreaCatalogo::txtFileEnter()
+{
+    evidenziaCampo(txtFile, true);
+}
+
+void TfrmCreaCatalogo::txtFileExit()
+{
+    evidenziaCampo(txtFile, false);
+}
+
+bool TfrmCreaCatalogo::txtFileKeyDown(const QString &carattere)
+{
+    return std::any_of(carattere.cbegin(), carattere.cend(), NomeCatalogo::carattereEscluso);
+}
+
+void TfrmCreaCatalogo::btnApplicaClick()
+{
+    lblFile->clear();
+    const QString nome = taglia(txtFile->text());
+    switch (NomeCatalogo::verifica(nome)) {
+    case NomeCatalogo::Verifica::Vuoto:
+        Messaggi::avviso(this, kNomeMancante);
+        txtFile->setFocus();
+        return;
+    case NomeCatalogo::Verifica::NonValido:
+        Messaggi::avviso(this, kNomeNonValido);
+        txtFile->setFocus();
+        return;
+    case NomeCatalogo::Verifica::Valido:
+        break;
+    }
+    lblFile->setText(Cartelle::percorsoCatalogo(nome));
+    switch (FileCatalogo::creaVuoto(lblFile->text())) {
+    case FileCatalogo::Creazione::Esistente:
+        Messaggi::avviso(this, kNomeUsato);
+        return;
+    case FileCatalogo::Creazione::Errore:
+        Messaggi::errore(this, kErroreCreazione);
+        return;
+    case FileCatalogo::Creazione::Creato:
+        break;
+    }
+    Messaggi::informazione(this, kCreato);
+    close();
+}
+
+void TfrmCreaCatalogo::btnAnnullaClick()
+{
+    close();
+}
+
+void TfrmCreaCatalogo::imgGuidaClick()
+{
+    mostraArgomentoGuida(this, argomentoCatalogo());
 }
 
 void TfrmCreaCatalogo::FormClose()

@@ -2,6 +2,11 @@
 
 #include "app/Finestra.h"
 
+class EtichettaCliccabile;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 // The create-catalogue window, reached from the start screen.
 class TfrmCreaCatalogo : public FinestraShell
 {
@@ -10,6 +15,22 @@ class TfrmCreaCatalogo : public FinestraShell
 public:
     explicit TfrmCreaCatalogo(QWidget *padre = nullptr);
 
+    QLabel *imgTitolo; // the window title and the three instruction lines
+    QLabel *icoArchivio;
+    EtichettaCliccabile *imgGuida;
+    QLineEdit *txtFile;
+    QPushButton *btnAnnulla;
+    QPushButton *btnApplica;
+    QLabel *lblFile; // hidden: full path of the file being created
+
+    void btnApplicaClick();
+    void btnAnnullaClick();
+    void imgGuidaClick();
+    void txtFileEnter();
+    void txtFileExit();
+    bool txtFileKeyDown(const QString &carattere); // true swallows the key
+
 protected:
+    void FormShow() override;
     void FormClose() override;
 };

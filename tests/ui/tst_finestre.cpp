@@ -94,7 +94,7 @@ private Q_SLOTS:
                                   << massimizzata << area;
         };
         const QSize editore(1016, 713);
-        riga("TfrmPassword", " Vestaluria Pro - Autenticazione", false, false, QSize(460, 540));
+        riga("TfrmPassword", " Vestaluria Pro - Autenticazione", false, false, QSize(460, 500));
         riga("TfrmApriCatalogo", " Vestaluria Pro - Apertura archivio cartoline", false, true, editore);
         riga("TfrmAvvio", " Vestaluria Pro", false, true, editore);
         riga("TfrmCambiaPassword", " Cambia password", false, false, QSize(460, 580));

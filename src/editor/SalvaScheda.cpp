@@ -1,0 +1,67 @@
+// Saving the shown record: overwrite in place, or append a new one.
+#include "Cartoline.h"
+
+#include "FotoScheda.h"
+#include "Obbligatori.h"
+#include "RaccogliScheda.h"
+
+#include "app/Messaggi.h"
+#include "store/Archivio.h"
+#include "store/Codifica1252.h"
+#include "store/MessaggiArchivio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kModificata =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kFotoNonScritte = QStringLiteral(
+    "Attenzione: la scheda è stata salvata, ma non è stato possibile scrivere le foto del fronte e del "
+    "retro della cartolina nella cartella Foto_Cartoline.\r\n\r\n"
+    "Le foto sono rimaste nella scheda: salvare di nuovo la scheda per riprovare.");
+} // namespace
+
+void TfrmCartoline::cmdSalvaClick()
+{
+    // Leaving the field being edited runs its exit behaviour before anything
+    // is read; the value field is normalised here as well, because a window
+    // that is not active receives no focus events.
+    const bool lasciaValore = focusWidget() == txtValore;
+    btnFocus->setFocus();
+    if (lasciaValore)
+        txtValoreExit();
+
+    const ContenutoScheda contenuto = contenutoEditor(*this);
+    if (const CampoObbligatorio *mancante = primoObbligatorioVuoto(contenuto)) {
+        Messaggi::avviso(this, mancante->messaggio);
+        edit(mancante->campo)->setFocus();
+        return;
+    }
+
+    const TSchedaCartolina scheda = schedaDaContenuto(contenuto);
+    bool nuova = false;
+    try {
+        const std::optional<qint64> posizione = posizioneCorrente();
+        Archivio archivio = ApriArchivio(taglia(lblFile->text()));
+        // A record beyond the end (the file was shortened meanwhile) is
+        // appended rather than written past the end, which would leave a gap
+        // of empty records.
+        if (posizione && *posizione <= archivio.NumeroSchede()) {
+            archivio.ScriviScheda(*posizione, scheda);
+            lblPosizione->setText(QString::number(*posizione));
+        } else {
+            lblPosizione->setText(QString::number(archivio.AccodaScheda(scheda)));
+            nuova = true;
+        }
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+        return;
+    }
+    const bool fotoScritte = subSalvaFoto(*this);
+    Messaggi::informazione(this, nuova ? kInserita : kModificata);
+    if (!fotoScritte)
+        Messaggi::avviso(this, kFotoNonScritte);
+}

@@ -1,0 +1,33 @@
+#include "CaricaDaElenco.h"
+
+#include "ScansioneArchivio.h"
+
+#include "editor/Cartoline.h"
+#include "editor/FotoScheda.h"
+#include "editor/MostraScheda.h"
+#include "store/Codifica1252.h"
+
+#include <QLabel>
+
+void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica)
+{
+    bool caricata = false;
+    const auto mostra = [&](const TSchedaCartolina &scheda, qint64 posizione) {
+        if (!carica)
+            return;
+        MostraScheda(editor, scheda);
+        editor.lblPosizione->setText(QString::number(posizione));
+        caricata = true;
+    };
+    // The photos follow from the catalogue name and the position alone, so they
+    // are loaded once, for the record that stays, also when the reading fails halfway.
+    try {
+        perOgniSchedaConRiga(taglia(editor.lblFile->text()), riga, mostra);
+    } catch (...) {
+        if (caricata)
+            subCaricaFoto(editor);
+        throw;
+    }
+    if (caricata)
+        subCaricaFoto(editor);
+}

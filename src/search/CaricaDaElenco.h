@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class TfrmCartoline;
+
+// Reads the editor's catalogue once, from the first record to the last, and
+// loads into the editor every record whose summary line equals `riga` (both
+// trimmed), each in turn, so that the last of them in file order stays: its
+// fields through MostraScheda, its position in lblPosizione, its photos
+// through subCaricaFoto. With `carica` false the file is read and nothing is
+// loaded. Throws ErroreIO; the records loaded before a failure stay loaded.
+void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica = true);

@@ -1,0 +1,147 @@
+#include "PannelloElenco.h"
+
+#include "ModelloRighe.h"
+#include "StileElenchi.h"
+#include "TrovaInElenco.h"
+
+#include "app/Controlli.h"
+#include "app/Disegno.h"
+#include "app/Messaggi.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+const QRect kPosizione(14, 15, 833, 529);
+
+// A click on the empty part of the list keeps the selected line, as on a list
+// box, so that a double-click there still opens it.
+class ListaRighe : public QListView
+{
+public:
+    using QListView::QListView;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &indice,
+                                                         const QEvent *evento) const override
+    {
+        if (!indice.isValid())
+            return QItemSelectionModel::NoUpdate;
+        return QListView::selectionCommand(indice, evento);
+    }
+};
+
+} // namespace
+
+PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool conConteggio)
+    : QFrame(finestra)
+    , imgBanner(creaControllo<QLabel>(this, "imgBanner"))
+    , imgIstruzioni(creaIstruzioni(
+          this, "imgIstruzioniTrova",
+          QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+                         "premere il pulsante Trova.<br>Per spostarsi sulla voce successiva contenente la "
+                         "stessa chiave di ricerca, fare di nuovo clic su Trova."),
+          QRect(16, 70, 801, 46)))
+    , icoTrova(creaControllo<QLabel>(this, "icoTrova"))
+    , txtTrova(creaControllo<QLineEdit>(this, "txtTrova"))
+    , btnTrova(creaPulsante(this, "btnTrova", QStringLiteral("Trova"), QRect(712, 124, 105, 30)))
+    , lstRecords(creaControllo<ListaRighe>(this, "lstRecords"))
+    , lblDoppioClic(creaControllo<QLabel>(this, "lblDoppioClic"))
+    , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 485, 150, 30)))
+    , btnStampa(creaPulsante(this, "btnStampa", QStringLiteral("Stampa"), QRect(667, 485, 150, 30)))
+    , modello(new ModelloRighe(this))
+{
+    setObjectName(QStringLiteral("panContainer"));
+    setGeometry(kPosizione);
+    setStyleSheet(QStringLiteral("QFrame#panContainer { background: white; border: 1px solid #4682B4; "
+                                 "border-radius: 6px; }"));
+
+    imgBanner->setGeometry(1, 1, 831, 62);
+    imgBanner->setPixmap(pixmapDaSvg(banner, imgBanner->size()));
+
+    icoTrova->setGeometry(16, 123, 32, 32);
+    icoTrova->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/ricerca_lente.svg"), icoTrova->size()));
+    txtTrova->setGeometry(56, 125, 593, 28);
+    txtTrova->setFont(carattereElenchi("Verdana", 12));
+    txtTrova->installEventFilter(this);
+
+    lstRecords->setGeometry(16, 164, 801, 273);
+    lstRecords->setModel(modello);
+    lstRecords->setFont(ModelloRighe::carattere());
+    lstRecords->setUniformItemSizes(true); // every line has the same height and width
+    lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords->horizontalScrollBar()->setSingleStep(10);
+    lstRecords->setStyleSheet(QStringLiteral("QListView { background: white; color: black; }"));
+    lstRecords->viewport()->installEventFilter(this);
+
+    lblDoppioClic->setGeometry(16, 442, 801, 24);
+    lblDoppioClic->setAlignment(Qt::AlignCenter);
+    lblDoppioClic->setFont(carattereElenchi("Verdana", 10));
+    lblDoppioClic->setStyleSheet(QStringLiteral("color: #D00000;"));
+    lblDoppioClic->setText(QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"));
+
+    if (conConteggio) {
+        lblTrovate = creaControllo<QLabel>(this, "lblTrovate");
+        lblTrovate->setGeometry(176, 485, 481, 30);
+        lblTrovate->setAlignment(Qt::AlignCenter);
+        lblTrovate->setFont(carattereElenchi("Verdana", 10));
+        lblTrovate->setStyleSheet(QStringLiteral("color: #008B8B;"));
+    }
+    // Printing the list arrives with the report engine; until then "Stampa" does nothing.
+
+    setTabOrder(txtTrova, btnTrova);
+    setTabOrder(btnTrova, lstRecords);
+    setTabOrder(lstRecords, btnChiudi);
+    setTabOrder(btnChiudi, btnStampa);
+}
+
+void PannelloElenco::trova(QString &ultimoTesto)
+{
+    if (modello->rowCount() == 0) {
+        Messaggi::semplice(window(),
+                           QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        return;
+    }
+    const int riga = trovaInElenco(modello->righe(), rigaSelezionata(), txtTrova->text(), ultimoTesto);
+    if (riga >= 0)
+        selezionaRiga(riga);
+}
+
+int PannelloElenco::rigaSelezionata() const
+{
+    const QModelIndexList selezionate = lstRecords->selectionModel()->selectedIndexes();
+    return selezionate.isEmpty() ? -1 : selezionate.first().row();
+}
+
+void PannelloElenco::selezionaRiga(int riga)
+{
+    const QModelIndex indice = modello->index(riga);
+    lstRecords->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+    lstRecords->scrollTo(indice);
+}
+
+bool PannelloElenco::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == txtTrova && evento->type() == QEvent::KeyPress) {
+        // Return moves to "Trova" without starting the find.
+        const int tasto = static_cast<QKeyEvent *>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            btnTrova->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    if (oggetto == lstRecords->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        Q_EMIT doppioClic();
+        return true;
+    }
+    return QFrame::eventFilter(oggetto, evento);
+}

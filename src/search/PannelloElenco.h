@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class ModelloRighe;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+// The result panel shared by the search window and the for-sale list: banner,
+// instruction, find box with "Trova", the list of summary lines, the
+// double-click hint and the buttons "Chiudi" and "Stampa" (and, for the
+// search, the count line between them).
+class PannelloElenco : public QFrame
+{
+    Q_OBJECT
+
+public:
+    PannelloElenco(QWidget *finestra, const QString &banner, bool conConteggio);
+
+    QLabel *imgBanner;
+    QLabel *imgIstruzioni;
+    QLabel *icoTrova;
+    QLineEdit *txtTrova;
+    QPushButton *btnTrova;
+    QListView *lstRecords;
+    QLabel *lblDoppioClic;
+    QPushButton *btnChiudi;
+    QPushButton *btnStampa;
+    QLabel *lblTrovate = nullptr; // only with the count line
+    ModelloRighe *modello;
+
+    // Find-in-list with the window's own last find text.
+    void trova(QString &ultimoTesto);
+
+    // The selected line, or -1.
+    int rigaSelezionata() const;
+    void selezionaRiga(int riga);
+
+Q_SIGNALS:
+    // A double-click anywhere on the list, as on a list box: the selected line is what counts.
+    void doppioClic();
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+};

@@ -1,0 +1,32 @@
+#include "FileCatalogo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace FileCatalogo {
+
+Creazione creaVuoto(const QString &percorso)
+{
+    // A dangling link counts as existing: creating through it would write elsewhere.
+    const QFileInfo info(percorso);
+    if (info.exists() || info.isSymLink())
+        return Creazione::Esistente;
+    QFile file(percorso);
+    // NewOnly fails rather than open a file that appeared in the meantime.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QFileInfo::exists(percorso) ? Creazione::Esistente : Creazione::Errore;
+    file.close();
+    return Creazione::Creato;
+}
+
+bool elimina(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir())
+        return false;
+    return QFile::remove(percorso);
+}
+
+} // namespace FileCatalogo

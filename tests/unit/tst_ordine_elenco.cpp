@@ -1,0 +1,102 @@
+// The order of the list lines: character codes after a to z have become A to Z.
+#include "search/ConfrontoAZ.h"
+#include "search/OrdineElenco.h"
+#include "search/RigaRiepilogo.h"
+
+#include <QTest>
+
+namespace {
+
+QString rigaDiTitolo(const QString &titolo)
+{
+    return rigaRiepilogo(titolo, QStringLiteral("Veduta"), QStringLiteral("1905"), QStringLiteral("Anna"),
+                         QStringLiteral("Rosa"), QStringLiteral("1,00"));
+}
+
+} // namespace
+
+class TestOrdineElenco : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void confronto_data();
+    void confronto();
+    void ordine_data();
+    void ordine();
+    void titoloPrefissoDiUnAltroVienePrima();
+    void righeUgualiSenzaMaiuscoleRestanoTutte();
+};
+
+void TestOrdineElenco::confronto_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("segno");
+    QTest::newRow("maiuscole e minuscole uguali") << "Bari" << "bARI" << 0;
+    QTest::newRow("minuscola prima di maiuscola successiva") << "ancona" << "Bari" << -1;
+    // Folding goes to the capitals: '_' (95) sorts after B (66), though before b (98).
+    QTest::newRow("simbolo tra le maiuscole e le minuscole") << "_Nota" << "bari" << 1;
+    QTest::newRow("cifre prima delle lettere") << "1905" << "a" << -1;
+    QTest::newRow("accentate per codice, dopo Z") << "Èrice" << "zara" << 1;
+    QTest::newRow("accentate non piegate") << "è" << "È" << 1;
+    QTest::newRow("spazio prima di tutto") << "Roma " << "Roma-" << -1;
+    QTest::newRow("prefisso prima") << "Roma" << "roma capitale" << -1;
+    QTest::newRow("vuote") << "" << "" << 0;
+}
+
+void TestOrdineElenco::confronto()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, segno);
+    const auto normalizza = [](int x) { return x < 0 ? -1 : x > 0 ? 1 : 0; };
+    QCOMPARE(normalizza(confrontaAZ(a, b)), segno);
+    QCOMPARE(normalizza(confrontaAZ(b, a)), -segno);
+}
+
+void TestOrdineElenco::ordine_data()
+{
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QStringList>("attese");
+    QTest::newRow("vuota") << QStringList{} << QStringList{};
+    QTest::newRow("maiuscole miste") << QStringList{"venezia", "Ancona", "bari", "Como", "ZARA", "milano"}
+                                     << QStringList{"Ancona", "bari", "Como", "milano", "venezia", "ZARA"};
+    QTest::newRow("simboli e accentate") << QStringList{"èlite", "_b", "a", "Zeta", "[x", "Èrice", "9"}
+                                         << QStringList{"9", "a", "Zeta", "[x", "_b", "Èrice", "èlite"};
+}
+
+void TestOrdineElenco::ordine()
+{
+    QFETCH(QStringList, righe);
+    QFETCH(QStringList, attese);
+    ordinaRighe(righe);
+    QCOMPARE(righe, attese);
+}
+
+// The blank that fills a short title sorts before the letters and digits that
+// continue a longer one.
+void TestOrdineElenco::titoloPrefissoDiUnAltroVienePrima()
+{
+    QStringList righe{rigaDiTitolo("Roma2"), rigaDiTitolo("roma - Il Colosseo"), rigaDiTitolo("ROMANO"),
+                      rigaDiTitolo("Roma"), rigaDiTitolo("Rom")};
+    ordinaRighe(righe);
+    QCOMPARE(righe, (QStringList{rigaDiTitolo("Rom"), rigaDiTitolo("Roma"),
+                                 rigaDiTitolo("roma - Il Colosseo"), rigaDiTitolo("Roma2"),
+                                 rigaDiTitolo("ROMANO")}));
+}
+
+void TestOrdineElenco::righeUgualiSenzaMaiuscoleRestanoTutte()
+{
+    QStringList righe{"bari", "Como", "BARI", "Bari", "ancona"};
+    ordinaRighe(righe);
+    QCOMPARE(righe.size(), 5);
+    QCOMPARE(righe.first(), QStringLiteral("ancona"));
+    QCOMPARE(righe.last(), QStringLiteral("Como"));
+    QStringList mezzo = righe.mid(1, 3);
+    mezzo.sort();
+    QCOMPARE(mezzo, (QStringList{"BARI", "Bari", "bari"}));
+}
+
+QTEST_GUILESS_MAIN(TestOrdineElenco)
+#include "tst_ordine_elenco.moc"
