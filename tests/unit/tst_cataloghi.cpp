@@ -49,7 +49,8 @@ private Q_SLOTS:
         QCOMPARE(esclusi.size(), 13);
         for (QChar c : esclusi)
             QVERIFY2(NomeCatalogo::carattereEscluso(c), qPrintable(QString(c)));
-        for (QChar c : QStringLiteral("|aZ09 .,;-_'()[]éèàòùìßñ").remove(QChar(u'ñ')))
+        const QString ammessi = QStringLiteral("|aZ09 .,;-_'()[]éèàòùìß");
+        for (QChar c : ammessi)
             QVERIFY2(!NomeCatalogo::carattereEscluso(c), qPrintable(QString(c)));
     }
 
