@@ -116,7 +116,9 @@ bool TfrmCartoline::tastoCampo(QLineEdit *campo, QKeyEvent *evento)
     const int tasto = evento->key();
     if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
         const auto indice = std::size_t(std::find(edit_.begin(), edit_.end(), campo) - edit_.begin());
-        edit(campoSuccessivo(kCampiTesto[indice].campo))->setFocus();
+        // As with Tab, the next field's text is selected, so that typing replaces
+        // it (the value field's "0,00" above all).
+        edit(campoSuccessivo(kCampiTesto[indice].campo))->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (campo != txtValore)

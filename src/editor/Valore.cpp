@@ -119,7 +119,8 @@ QString normalizzaValore(const QString &testo)
     QString risultato = centesimi.left(centesimi.size() - 2) + QLatin1Char(',') + centesimi.right(2);
     if (numero->negativo)
         risultato.prepend(QLatin1Char('-'));
-    if (risultato.size() - 3 > kLunghezzaValore)
+    // An amount whose money text would not fit in the field is refused, never cut.
+    if (risultato.size() > kLunghezzaValore)
         return kZero;
     return risultato;
 }

@@ -457,6 +457,14 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), editor->txtDimensioni);
         QCOMPARE(editor->txtValore->text(), QStringLiteral("12,00"));
 
+        // Reached with Return, the field's text is selected: typing replaces "0,00".
+        editor->txtValore->setText(QStringLiteral("0,00"));
+        editor->txtAnno->setFocus();
+        QTest::keyClick(editor->txtAnno, Qt::Key_Return);
+        QTest::keyClicks(editor->txtValore, QStringLiteral("7,5"));
+        QTest::keyClick(editor->txtValore, Qt::Key_Return);
+        QCOMPARE(editor->txtValore->text(), QStringLiteral("7,50"));
+
         // Erased, or pasted letters, end as 0,00 when the field is left.
         editor->txtValore->setFocus();
         editor->txtValore->setText(QStringLiteral("dodici"));

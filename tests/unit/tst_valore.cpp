@@ -45,11 +45,13 @@ private Q_SLOTS:
         QTest::newRow("negativo intero") << "-5" << "-5,00";
         QTest::newRow("negativo arrotondato") << "-12,345" << "-12,35";
         QTest::newRow("negativo quasi zero") << "-0,001" << "0,00";
-        // The whole part has to fit in the twelve characters of the field.
-        QTest::newRow("dodici cifre") << "123456789012" << "123456789012,00";
-        QTest::newRow("tredici cifre") << "1234567890123" << "0,00";
-        QTest::newRow("negativo dodici cifre") << "-123456789012" << "0,00";
-        QTest::newRow("arrotondamento che sfora") << "999999999999,995" << "0,00";
+        // The whole money text has to fit in the twelve characters of the field.
+        QTest::newRow("nove cifre") << "123456789" << "123456789,00";
+        QTest::newRow("negativo otto cifre") << "-12345678,5" << "-12345678,50";
+        QTest::newRow("dieci cifre") << "1234567890" << "0,00";
+        QTest::newRow("dodici cifre") << "123456789012" << "0,00";
+        QTest::newRow("negativo nove cifre") << "-123456789" << "0,00";
+        QTest::newRow("arrotondamento che sfora") << "999999999,995" << "0,00";
         QTest::newRow("9E99") << "9E99" << "0,00";
         QTest::newRow("esponente enorme") << "1E99999999999999999999" << "0,00";
         QTest::newRow("esponente minuscolo") << "1E-99999999999999999999" << "0,00";
