@@ -3,15 +3,13 @@
 QString maiuscoleAZ(QString testo)
 {
     for (QChar &c : testo)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(char16_t(c.unicode() - 'a' + 'A'));
+        c = QChar(maiuscolaAZ(c.unicode()));
     return testo;
 }
 
 QString minuscoleAZ(QString testo)
 {
     for (QChar &c : testo)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(char16_t(c.unicode() - 'A' + 'a'));
+        c = QChar(minuscolaAZ(c.unicode()));
     return testo;
 }

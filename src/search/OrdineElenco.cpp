@@ -17,10 +17,7 @@ void ordinaRighe(QStringList &righe)
     std::vector<Voce> voci;
     voci.reserve(std::size_t(righe.size()));
     for (qsizetype i = 0; i < righe.size(); ++i) {
-        QString chiave = righe.at(i);
-        for (QChar &c : chiave)
-            c = QChar(maiuscolaAZ(c.unicode()));
-        voci.push_back({std::move(chiave), i});
+        voci.push_back({maiuscoleAZ(righe.at(i)), i});
     }
     std::sort(voci.begin(), voci.end(),
               [](const Voce &a, const Voce &b) { return QStringView(a.chiave) < QStringView(b.chiave); });
