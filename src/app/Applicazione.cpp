@@ -1,5 +1,6 @@
 #include "Applicazione.h"
 
+#include "ApplicazioneVestaluria.h"
 #include "Avvio.h"
 #include "CambiaPassword.h"
 #include "Finestre.h"
@@ -65,7 +66,7 @@ void inizializzaApplicazione()
         static int argc = 1;
         static char nome[] = "VestaluriaPro";
         static char *argv[] = {nome, nullptr};
-        stato().applicazione = std::make_unique<QApplication>(argc, argv);
+        stato().applicazione = std::make_unique<ApplicazioneVestaluria>(argc, argv);
     }
     QApplication::setApplicationName(QStringLiteral("Vestaluria Pro"));
     // The shell windows end the application themselves; hiding the last one does not.

@@ -4,7 +4,8 @@
 
 namespace Applicazione {
 
-// Start-up: software drawing, the application object, then the eighteen
+// Start-up: software drawing, the application object (which shows a failure
+// that no handler caught in an error box and goes on), then the eighteen
 // windows in their fixed order; only the login window is shown. The caller
 // then runs the event loop.
 void avvia();

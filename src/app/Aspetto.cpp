@@ -36,7 +36,8 @@ void dipingiSfondo(QWidget *finestra, const AspettoFinestra &aspetto)
 void preparaMostra(QWidget *finestra, const AspettoFinestra &aspetto)
 {
     if (aspetto.massimizzata) {
-        finestra->setWindowState(finestra->windowState() | Qt::WindowMaximized);
+        // A window the user minimised before it was last hidden comes back in view.
+        finestra->setWindowState((finestra->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
     const QScreen *schermo = finestra->screen();

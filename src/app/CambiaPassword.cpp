@@ -155,18 +155,14 @@ void TfrmCambiaPassword::cmdOKClick()
     // Compared with their letter case, although both would be stored alike.
     if (taglia(txtPasswordNew->text()) != taglia(txtConferma->text())) {
         Messaggi::semplice(this, kConfermaErrata);
-        txtPasswordNew->clear();
-        txtConferma->clear();
-        txtPasswordNew->setFocus();
+        subReinserisciNuova();
         return;
     }
     const QString nuova = Accesso::formaMemorizzata(txtPasswordNew->text());
     // A character the store cannot keep would make a password that never matches again.
     if (!Accesso::memorizzabile(nuova)) {
         Messaggi::semplice(this, kCaratteriNonAmmessi);
-        txtPasswordNew->clear();
-        txtConferma->clear();
-        txtPasswordNew->setFocus();
+        subReinserisciNuova();
         return;
     }
     if (!ArchivioPassword::scriviValore(Crypt::Encrypt(nuova))) {
@@ -175,6 +171,13 @@ void TfrmCambiaPassword::cmdOKClick()
     }
     Messaggi::semplice(this, kCompletata);
     close();
+}
+
+void TfrmCambiaPassword::subReinserisciNuova()
+{
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    txtPasswordNew->setFocus();
 }
 
 void TfrmCambiaPassword::cmdEsciClick()

@@ -39,4 +39,5 @@ protected:
 
 private:
     QLineEdit *successivo(const QLineEdit *campo) const;
+    void subReinserisciNuova(); // both new-password fields emptied, focus to the first
 };

@@ -1,6 +1,7 @@
 #include "Cartoline.h"
 
 #include "CampiEditor.h"
+#include "EtichettaNome.h"
 #include "RiquadroFoto.h"
 #include "Segnaposti.h"
 #include "Suggerimenti.h"
@@ -169,7 +170,7 @@ TfrmCartoline::TfrmCartoline(QWidget *padre)
 
     panInfo = creaControllo<QLabel>(pannello_, "panInfo");
     panInfo->setGeometry(8, 648, 979, 34);
-    panInfo->setFont(carattere(13, false, QStringLiteral("Tahoma")));
+    panInfo->setFont(carattere(12, false, QStringLiteral("Tahoma")));
     panInfo->setText(suggerimentoIniziale());
 
     // Takes the focus away from the fields before a save: shown, so that it
@@ -271,9 +272,10 @@ void TfrmCartoline::creaCampi(QWidget *pannello)
     QWidget *barra = creaControllo<QWidget>(campi, "panNome");
     barra->setAttribute(Qt::WA_StyledBackground);
     barra->setGeometry(10, 10, 521, 32);
-    lblNome = creaControllo<QLabel>(barra, "lblNome");
+    lblNome = creaControllo<EtichettaNome>(barra, "lblNome");
     lblNome->setGeometry(0, 0, 521, 32);
     lblNome->setAlignment(Qt::AlignCenter);
+    lblNome->setContentsMargins(8, 0, 8, 0);
     lblNome->setFont(carattere(15, true));
     lblNome->setText(QStringLiteral("NOME ARCHIVIO CARTOLINE"));
 

@@ -94,8 +94,14 @@ bool TfrmCartoline::eventFilter(QObject *oggetto, QEvent *evento)
             return tastoCampo(campo, static_cast<QKeyEvent *>(evento));
         break;
     case QEvent::FocusOut:
-        if (oggetto == txtValore)
-            txtValoreExit();
+        // A context menu or another window taking over does not leave the
+        // field: normalising then would turn "12" into "12,00" under a paste
+        // from the menu.
+        if (oggetto == txtValore) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                txtValoreExit();
+        }
         break;
     case QEvent::Enter:
         if (const auto trovato = suggerimenti_.constFind(oggetto); trovato != suggerimenti_.cend())

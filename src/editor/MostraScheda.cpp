@@ -10,8 +10,12 @@
 void MostraScheda(TfrmCartoline &editor, const TSchedaCartolina &scheda)
 {
     const ContenutoScheda contenuto = contenutoDaScheda(scheda);
-    for (std::size_t i = 0; i < kCampiTesto.size(); ++i)
-        editor.edit(kCampiTesto[i].campo)->setText(contenuto.testi[i]);
+    for (std::size_t i = 0; i < kCampiTesto.size(); ++i) {
+        QLineEdit *campo = editor.edit(kCampiTesto[i].campo);
+        campo->setText(contenuto.testi[i]);
+        // A text longer than its edit shows its beginning, not its end.
+        campo->home(false);
+    }
     if (contenuto.inVendita)
         editor.chkInVendita->setChecked(*contenuto.inVendita);
     const std::array<QLabel *, 3> file = {editor.lblFile01, editor.lblFile02, editor.lblFile03};

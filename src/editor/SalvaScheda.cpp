@@ -41,7 +41,7 @@ void TfrmCartoline::cmdSalvaClick()
         return;
     }
 
-    const TSchedaCartolina scheda = schedaDaContenuto(contenuto);
+    const TSchedaCartolina scheda = RaccogliScheda(*this);
     bool nuova = false;
     try {
         const std::optional<qint64> posizione = posizioneCorrente();

@@ -1,10 +1,14 @@
 #include "CaricaDaElenco.h"
 
+#include "ModelloRighe.h"
+#include "PannelloElenco.h"
 #include "ScansioneArchivio.h"
 
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "editor/FotoScheda.h"
 #include "editor/MostraScheda.h"
+#include "store/Archivio.h"
 #include "store/Codifica1252.h"
 
 #include <QLabel>
@@ -30,4 +34,15 @@ void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica
     }
     if (caricata)
         subCaricaFoto(editor);
+}
+
+void caricaRigaSelezionata(const PannelloElenco &elenco, bool carica)
+{
+    const int riga = elenco.rigaSelezionata();
+    if (riga < 0)
+        return;
+    try {
+        caricaSchedeConRiga(*Finestre::frmCartoline, elenco.modello->righe().at(riga), carica);
+    } catch (const ErroreIO &) {
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class PannelloElenco;
 class TfrmCartoline;
 
 // Reads the editor's catalogue once, from the first record to the last, and
@@ -11,3 +12,9 @@ class TfrmCartoline;
 // through subCaricaFoto. With `carica` false the file is read and nothing is
 // loaded. Throws ErroreIO; the records loaded before a failure stay loaded.
 void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica = true);
+
+// The double-click on a summary list: loads the selected line's records into
+// the editor as above. No selected line loads nothing; a failure is not
+// reported, and the editor keeps what was loaded before it. The caller then
+// closes its window either way.
+void caricaRigaSelezionata(const PannelloElenco &elenco, bool carica = true);

@@ -108,13 +108,6 @@ void TfrmInVendita::btnChiudiClick()
 
 void TfrmInVendita::lstRecordsDblClick()
 {
-    const int riga = panContainer->rigaSelezionata();
-    if (riga >= 0) {
-        // Any failure closes the window without a message; what was loaded stays.
-        try {
-            caricaSchedeConRiga(*Finestre::frmCartoline, panContainer->modello->righe().at(riga));
-        } catch (const ErroreIO &) {
-        }
-    }
+    caricaRigaSelezionata(*panContainer);
     close();
 }

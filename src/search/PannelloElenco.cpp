@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -140,7 +141,9 @@ bool PannelloElenco::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     if (oggetto == lstRecords->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
-        Q_EMIT doppioClic();
+        // Only the primary button opens a record; other buttons' double-clicks do nothing.
+        if (static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton)
+            Q_EMIT doppioClic();
         return true;
     }
     return QFrame::eventFilter(oggetto, evento);

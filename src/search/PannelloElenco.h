@@ -40,7 +40,8 @@ public:
     void selezionaRiga(int riga);
 
 Q_SIGNALS:
-    // A double-click anywhere on the list, as on a list box: the selected line is what counts.
+    // A double-click of the primary button anywhere on the list, as on a list
+    // box: the selected line is what counts.
     void doppioClic();
 
 protected:

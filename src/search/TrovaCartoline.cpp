@@ -274,14 +274,7 @@ void TfrmTrovaCartoline::btnTrovaClick()
 
 void TfrmTrovaCartoline::lstRecordsDblClick()
 {
-    const int riga = panContainer->rigaSelezionata();
-    if (riga >= 0) {
-        // Any failure closes the window without a message; what was loaded stays.
-        try {
-            const bool perEditor = taglia(lblMemory->text()) == QLatin1String("cartoline");
-            caricaSchedeConRiga(*Finestre::frmCartoline, panContainer->modello->righe().at(riga), perEditor);
-        } catch (const ErroreIO &) {
-        }
-    }
+    // The file is read whoever opened the window; only the editor's tag loads records.
+    caricaRigaSelezionata(*panContainer, taglia(lblMemory->text()) == QLatin1String("cartoline"));
     close();
 }

@@ -142,17 +142,23 @@ QListWidgetItem *TfrmApriCatalogo::voceSelezionata() const
     return selezionate.isEmpty() ? nullptr : selezionate.first();
 }
 
-void TfrmApriCatalogo::btnApriClick()
+QListWidgetItem *TfrmApriCatalogo::voceScelta(const QString &elencoVuoto, const QString &nessunaSelezione)
 {
     if (lstFiles->count() == 0) {
-        Messaggi::avviso(this, kElencoVuotoApri);
-        return;
+        Messaggi::avviso(this, elencoVuoto);
+        return nullptr;
     }
-    const QListWidgetItem *voce = voceSelezionata();
-    if (!voce) {
-        Messaggi::avviso(this, kNessunaSelezioneApri);
+    QListWidgetItem *voce = voceSelezionata();
+    if (!voce)
+        Messaggi::avviso(this, nessunaSelezione);
+    return voce;
+}
+
+void TfrmApriCatalogo::btnApriClick()
+{
+    const QListWidgetItem *voce = voceScelta(kElencoVuotoApri, kNessunaSelezioneApri);
+    if (!voce)
         return;
-    }
     lblFile->setText(cartellaApplicazione() + taglia(voce->text()));
     lblMemory->setText(kMarcatoreCartoline);
     close();
@@ -160,16 +166,8 @@ void TfrmApriCatalogo::btnApriClick()
 
 void TfrmApriCatalogo::btnEliminaClick()
 {
-    if (lstFiles->count() == 0) {
-        Messaggi::avviso(this, kElencoVuotoElimina);
-        return;
-    }
-    const QListWidgetItem *voce = voceSelezionata();
-    if (!voce) {
-        Messaggi::avviso(this, kNessunaSelezioneElimina);
-        return;
-    }
-    if (!Messaggi::domanda(this, kConfermaEliminazione))
+    const QListWidgetItem *voce = voceScelta(kElencoVuotoElimina, kNessunaSelezioneElimina);
+    if (!voce || !Messaggi::domanda(this, kConfermaEliminazione))
         return;
     lblFile->setText(cartellaApplicazione() + taglia(voce->text()));
     // Only the catalogue file goes: its photos and attachments stay where they are.

@@ -39,6 +39,9 @@ protected:
 private:
     void subRiempiElenco();
     QListWidgetItem *voceSelezionata() const;
+    // The selected entry, or none after the warning that says why: an empty list
+    // or no selection.
+    QListWidgetItem *voceScelta(const QString &elencoVuoto, const QString &nessunaSelezione);
 };
 
 inline const QString kMarcatoreAvvio = QStringLiteral("avvio");

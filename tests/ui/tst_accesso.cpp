@@ -312,6 +312,19 @@ private Q_SLOTS:
         }
     }
 
+    void cambioSenzaArchivio()
+    {
+        // A missing store reads as empty: no old password matches, and the
+        // application never creates the store on its own.
+        QVERIFY(QFile::remove(ArchivioPassword::percorso()));
+        login->btnCambiaPasswordClick();
+        compila(QStringLiteral("benvenutissimo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        cambio->cmdOKClick();
+        QCOMPARE(testiMostrati(), QStringList{kVecchiaErrata});
+        QVERIFY(!QFile::exists(ArchivioPassword::percorso()));
+        QVERIFY(cambio->isVisible());
+    }
+
     void okCambioAbilitatoConTreCampi()
     {
         login->btnCambiaPasswordClick();

@@ -9,6 +9,7 @@
 #include "app/Messaggi.h"
 #include "app/TestiGuida.h"
 #include "editor/Cartoline.h"
+#include "editor/EtichettaNome.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
@@ -16,10 +17,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +188,23 @@ private Q_SLOTS:
         QCOMPARE(editor->panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
         // Nothing is read or written when the editor opens.
         QVERIFY(!QFile::exists(catalogo));
+    }
+
+    void nomeArchivioLungo()
+    {
+        auto *nome = qobject_cast<EtichettaNome *>(editor->lblNome);
+        QVERIFY(nome);
+        QCOMPARE(nome->testoMostrato(), QStringLiteral("Viaggi"));
+        // Too wide for the bar: its beginning and an ellipsis, while the label
+        // keeps the whole name for the windows that read it.
+        const QString lungo = QStringLiteral("Cartoline d'epoca della Provincia di Bergamo dal 1900 al 1950, "
+                                             "collezione del nonno Giuseppe");
+        nome->setText(lungo);
+        const QString mostrato = nome->testoMostrato();
+        QVERIFY(mostrato.startsWith(QStringLiteral("Cartoline d'epoca")));
+        QVERIFY(mostrato.endsWith(QChar(0x2026)));
+        QVERIFY(nome->fontMetrics().horizontalAdvance(mostrato) <= nome->contentsRect().width());
+        QCOMPARE(nome->text(), lungo);
     }
 
     void stradaTipica()
@@ -481,6 +502,33 @@ private Q_SLOTS:
         QVERIFY(QApplication::focusWidget() != editor->txtValore);
     }
 
+    void incollaDalMenuDelCampoValore()
+    {
+        // Opening the field's context menu does not leave the field: what the
+        // menu pastes lands in the text as typed, normalised only on leaving.
+        QApplication::clipboard()->setText(QStringLiteral("5"));
+        editor->txtValore->setFocus();
+        editor->txtValore->setText(QStringLiteral("12"));
+        const QPoint punto(5, 5);
+        QContextMenuEvent richiesta(QContextMenuEvent::Mouse, punto, editor->txtValore->mapToGlobal(punto));
+        QApplication::sendEvent(editor->txtValore, &richiesta);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(editor->txtValore->text(), QStringLiteral("12"));
+        // The menu's paste entry, whatever its language: the one showing the paste keys.
+        const QString tastiIncolla = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        QAction *incolla = nullptr;
+        for (QAction *azione : menu->actions())
+            if (azione->text().endsWith(QLatin1Char('\t') + tastiIncolla))
+                incolla = azione;
+        QVERIFY(incolla);
+        incolla->trigger();
+        menu->close();
+        QCOMPARE(editor->txtValore->text(), QStringLiteral("125"));
+        editor->txtAnno->setFocus();
+        QCOMPARE(editor->txtValore->text(), QStringLiteral("125,00"));
+    }
+
     void valoreMostratoSenzaNormalizzare()
     {
         QFile::remove(catalogo);
@@ -637,6 +685,8 @@ private Q_SLOTS:
         QVERIFY(scriviFile(catalogo, record));
         clic(QStringLiteral("cmdPrimo"));
         QCOMPARE(editor->txtTitolo->text(), QString(120, QLatin1Char('z')));
+        // Too long for its edit, the title is shown from its beginning.
+        QCOMPARE(editor->txtTitolo->cursorPosition(), 0);
         QCOMPARE(editor->txtAnno->text(), QStringLiteral("zzzz"));
         QCOMPARE(editor->lblDesc03->text(), QString(250, QLatin1Char('z')));
         clic(QStringLiteral("cmdSalva"));

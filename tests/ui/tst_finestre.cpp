@@ -1,8 +1,10 @@
 // Start-up, the window register and the moves between the shell windows.
 #include "app/Applicazione.h"
+#include "app/ApplicazioneVestaluria.h"
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
 #include "app/Finestre.h"
+#include "app/Messaggi.h"
 #include "app/Password.h"
 #include "editor/Cartoline.h"
 #include "store/ApriCatalogo.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -35,6 +38,22 @@ protected:
             eventi.append(QString::fromLatin1(evento->type() == QEvent::Show ? "mostra " : "nascondi ")
                           + w->objectName());
         return false;
+    }
+};
+
+// An object whose event handler fails with an exception that it does not catch.
+class Guasto : public QObject
+{
+public:
+    int volte = 0;
+
+protected:
+    bool event(QEvent *evento) override
+    {
+        if (evento->type() != QEvent::User)
+            return QObject::event(evento);
+        ++volte;
+        throw std::runtime_error("Impossibile leggere l'archivio: è già in uso.");
     }
 };
 
@@ -239,6 +258,47 @@ private Q_SLOTS:
         QCOMPARE(Applicazione::terminiRichiesti(), 1);
     }
 
+    void erroreNonGestito()
+    {
+        // A handler whose failure nothing catches. (A real click would do the
+        // same, but the toolkit's own frames that the failure crosses keep their
+        // event objects, which the leak checker would report.)
+        Guasto sonda;
+        Messaggi::Prova::attiva();
+        for (int volta = 0; volta < 2; ++volta) {
+            QEvent evento(QEvent::User);
+            QCoreApplication::sendEvent(&sonda, &evento);
+        }
+        const QList<Messaggi::Prova::Mostrato> mostrati = Messaggi::Prova::mostrati();
+        Messaggi::Prova::disattiva();
+
+        // Each failure is shown with its own text, and the application goes on.
+        QCOMPARE(sonda.volte, 2);
+        QCOMPARE(mostrati.size(), 2);
+        for (const Messaggi::Prova::Mostrato &m : mostrati) {
+            QCOMPARE(m.tipo, Messaggi::Tipo::Errore);
+            QCOMPARE(m.testo, QStringLiteral("Impossibile leggere l'archivio: è già in uso."));
+        }
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("TfrmPassword")});
+        QCOMPARE(Applicazione::terminiRichiesti(), 0);
+        Finestre::frmPassword->btnCambiaPasswordClick();
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("TfrmCambiaPassword")});
+    }
+
+    void finestraRidottaTornaInVista()
+    {
+        // Minimised by the user, then closed from the task bar: shown again, it is in view.
+        Finestre::frmPassword->accessoConsentito();
+        Finestre::frmAvvio->imgApp01Click();
+        TfrmCreaCatalogo *crea = Finestre::frmCreaCatalogo;
+        crea->setWindowState(crea->windowState() | Qt::WindowMinimized);
+        crea->close();
+        QCOMPARE(finestreVisibili(), QStringList{QStringLiteral("TfrmAvvio")});
+        Finestre::frmAvvio->imgApp01Click();
+        QVERIFY(!crea->windowState().testFlag(Qt::WindowMinimized));
+        QVERIFY(crea->windowState().testFlag(Qt::WindowMaximized));
+    }
+
 private:
     QString cartellaProva(const QString &nome) const { return cartella->percorso(nome); }
 
@@ -257,5 +317,15 @@ private:
     std::unique_ptr<RegistroEventi> registro;
 };
 
-QTEST_MAIN(TestFinestre)
+int main(int argc, char **argv)
+{
+    // The program's own application object, so that what it does with a failure
+    // that no handler caught is what these tests see; avvia() keeps it.
+    ApplicazioneVestaluria applicazione(argc, argv);
+    applicazione.setAttribute(Qt::AA_Use96Dpi, true);
+    TestFinestre prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
 #include "tst_finestre.moc"

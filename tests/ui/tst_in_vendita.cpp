@@ -179,6 +179,10 @@ private Q_SLOTS:
         finestra->panContainer->selezionaRiga(1);
         QTest::mouseClick(finestra->lstRecords->viewport(), Qt::LeftButton, {}, QPoint(50, 200));
         QCOMPARE(finestra->panContainer->rigaSelezionata(), 1);
+        // Only the primary button opens.
+        QTest::mouseDClick(finestra->lstRecords->viewport(), Qt::RightButton, {}, QPoint(50, 200));
+        QVERIFY(finestra->isVisible());
+        QVERIFY(editor->lblPosizione->text().isEmpty());
         QTest::mouseDClick(finestra->lstRecords->viewport(), Qt::LeftButton, {}, QPoint(50, 200));
         QVERIFY(!finestra->isVisible());
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));

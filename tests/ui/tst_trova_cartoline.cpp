@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,17 +342,29 @@ private Q_SLOTS:
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
     }
 
+    void archivioSparitoPrimaDelDoppioClic_data()
+    {
+        QTest::addColumn<bool>("illeggibile");
+        QTest::newRow("cancellato: ricreato vuoto") << false;
+        QTest::newRow("illeggibile") << true;
+    }
+
     void archivioSparitoPrimaDelDoppioClic()
     {
+        QFETCH(bool, illeggibile);
         QVERIFY(scriviFile(percorso, catalogo({{"Como"}})));
         finestra->btnCercaClick();
         finestra->panContainer->selezionaRiga(0);
         QVERIFY(QFile::remove(percorso));
-        QVERIFY(QDir().mkpath(percorso));
+        if (illeggibile)
+            QVERIFY(QDir().mkpath(percorso));
+        editor->txtTitolo->setText(QStringLiteral("com'era"));
         editor->lblPosizione->setText(QStringLiteral("3"));
         finestra->lstRecordsDblClick();
         QVERIFY(!finestra->isVisible());
+        QCOMPARE(editor->txtTitolo->text(), QStringLiteral("com'era"));
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(QFileInfo(percorso).isFile(), !illeggibile);
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
     }
 
