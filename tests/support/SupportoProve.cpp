@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+
 CartellaProva::CartellaProva()
 {
     impostaCartellaApplicazione(dir_.path());
@@ -29,6 +32,24 @@ QByteArray leggiFile(const QString &percorso)
 {
     QFile file(percorso);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+DiscoPieno::DiscoPieno()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    limitePrecedente_ = limite.rlim_cur;
+    limite.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limite);
+}
+
+DiscoPieno::~DiscoPieno()
+{
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = limitePrecedente_;
+    setrlimit(RLIMIT_FSIZE, &limite);
 }
 
 namespace {

@@ -21,6 +21,20 @@ private:
 bool scriviFile(const QString &percorso, const QByteArray &byte);
 QByteArray leggiFile(const QString &percorso);
 
+// Lets this process write no byte to any file while it lives, like a full
+// disk; works for every user, root included.
+class DiscoPieno
+{
+public:
+    DiscoPieno();
+    ~DiscoPieno();
+    DiscoPieno(const DiscoPieno &) = delete;
+    DiscoPieno &operator=(const DiscoPieno &) = delete;
+
+private:
+    unsigned long long limitePrecedente_ = 0;
+};
+
 // Lets every warning through but the two that the offscreen platform and a
 // machine without a sound server print for every window.
 void installaFiltroAvvisi();

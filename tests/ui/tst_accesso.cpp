@@ -17,9 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -35,24 +33,6 @@ const QString kCompletata = QStringLiteral("Modifica della password completata c
 const QString kErroreModifica =
     QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
                    "Si consiglia di reinstallare il software.");
-
-// No byte can be written to any file while it lives, like a full disk.
-class DiscoPieno
-{
-public:
-    DiscoPieno()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &prima_);
-        rlimit zero = prima_;
-        zero.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &zero);
-    }
-    ~DiscoPieno() { setrlimit(RLIMIT_FSIZE, &prima_); }
-
-private:
-    rlimit prima_{};
-};
 
 // The texts shown, each marked when the box was not a plain message.
 QStringList testiMostrati()

@@ -8,29 +8,8 @@
 #include <QDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
-
-// Lets this process write no byte to any file while it lives, like a full
-// disk; works for every user, root included.
-class DiscoPieno
-{
-public:
-    DiscoPieno()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &prima_);
-        rlimit zero = prima_;
-        zero.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &zero);
-    }
-    ~DiscoPieno() { setrlimit(RLIMIT_FSIZE, &prima_); }
-
-private:
-    rlimit prima_{};
-};
 
 QStringList fileIn(const QString &cartella)
 {
