@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QTest>
 
-
 namespace {
 
 QStringList fileIn(const QString &cartella)
