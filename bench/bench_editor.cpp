@@ -12,6 +12,7 @@
 // temporary folder) and reused by later runs when their size matches.
 
 #include "GeneratoreCatalogo.h"
+#include "MisuraBench.h"
 
 #include "app/Applicazione.h"
 #include "app/Finestre.h"
@@ -34,65 +35,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
+using MisuraBench::cronometra;
+using MisuraBench::Misura;
+using MisuraBench::Opzioni;
+
 constexpr quint64 kSeme = 7;
-
-struct Opzioni {
-    QString cartella = QDir::tempPath() + QStringLiteral("/vestaluria_bench/editor");
-    int giri = 5;
-    qint64 schede = 100000;
-};
-
-bool leggiOpzioni(const QStringList &argomenti, Opzioni &opzioni)
-{
-    for (qsizetype i = 1; i < argomenti.size(); ++i) {
-        const QString &a = argomenti.at(i);
-        bool ok = true;
-        if (a == QLatin1String("--giri") && i + 1 < argomenti.size())
-            opzioni.giri = argomenti.at(++i).toInt(&ok);
-        else if (a == QLatin1String("--schede") && i + 1 < argomenti.size())
-            opzioni.schede = argomenti.at(++i).toLongLong(&ok);
-        else if (!a.startsWith(u'-'))
-            opzioni.cartella = a;
-        else
-            return false;
-        if (!ok)
-            return false;
-    }
-    return opzioni.giri > 0 && opzioni.schede > 10;
-}
-
-qint64 byteLettiDalProcesso()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : io.readAll().split('\n'))
-        if (riga.startsWith("rchar:"))
-            return riga.mid(6).trimmed().toLongLong();
-    return 0;
-}
-
-struct Misura {
-    double ms = 0;
-    qint64 byteLetti = 0;
-};
-
-Misura cronometra(const std::function<void()> &lavoro)
-{
-    const qint64 primaByte = byteLettiDalProcesso();
-    QElapsedTimer cronometro;
-    cronometro.start();
-    lavoro();
-    Misura m;
-    m.ms = double(cronometro.nsecsElapsed()) / 1e6;
-    m.byteLetti = byteLettiDalProcesso() - primaByte;
-    return m;
-}
 
 // Median of the times and the bytes read by the median pass.
 Misura mediana(std::vector<Misura> misure)
@@ -277,10 +228,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication applicazione(argc, argv);
     Opzioni opzioni;
-    if (!leggiOpzioni(QCoreApplication::arguments(), opzioni)) {
-        std::fprintf(stderr, "uso: bench_editor [CARTELLA] [--giri N] [--schede N]\n");
+    opzioni.cartella += QStringLiteral("/editor");
+    // More records than the small catalogue's 10, so that the ratios compare sizes.
+    if (!MisuraBench::leggiOpzioni("bench_editor", opzioni, 11))
         return 2;
-    }
     try {
         if (!QDir().mkpath(opzioni.cartella))
             throw ErroreIO(QStringLiteral("impossibile creare la cartella %1").arg(opzioni.cartella));

@@ -6,15 +6,13 @@
 // The catalogue is kept in CARTELLA (default: a folder in the system temporary
 // folder) and reused by later runs when its size and sample records match.
 
-#include "GeneratoreCatalogo.h"
+#include "MisuraBench.h"
 
 #include "store/Archivio.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,14 +22,11 @@
 
 namespace {
 
+using MisuraBench::mediana;
+using MisuraBench::Opzioni;
+
 constexpr quint64 kSeme = 1;
 constexpr int kSchedePerBlocco = 256; // LetturaSequenziale's own default
-
-struct Opzioni {
-    QString cartella = QDir::tempPath() + QStringLiteral("/vestaluria_bench");
-    int giri = 5;
-    qint64 schede = 100000;
-};
 
 // What one timed pass saw; `controllo` is printed so that no work can be optimised away.
 struct Passata {
@@ -46,59 +41,6 @@ struct Variante {
     std::vector<double> tempi;
     Passata ultima;
 };
-
-bool leggiOpzioni(const QStringList &argomenti, Opzioni &opzioni)
-{
-    for (qsizetype i = 1; i < argomenti.size(); ++i) {
-        const QString &a = argomenti.at(i);
-        bool ok = true;
-        if (a == QLatin1String("--giri") && i + 1 < argomenti.size())
-            opzioni.giri = argomenti.at(++i).toInt(&ok);
-        else if (a == QLatin1String("--schede") && i + 1 < argomenti.size())
-            opzioni.schede = argomenti.at(++i).toLongLong(&ok);
-        else if (!a.startsWith(u'-'))
-            opzioni.cartella = a;
-        else
-            return false;
-        if (!ok)
-            return false;
-    }
-    return opzioni.giri > 0 && opzioni.schede > 0;
-}
-
-// A few records, compared field by field with what the generator makes of them.
-bool catalogoAtteso(const QString &percorso, qint64 schede)
-{
-    if (QFileInfo(percorso).size() != schede * kDimensioneScheda)
-        return false;
-    Archivio archivio = ApriArchivio(percorso);
-    for (const qint64 posizione : {qint64(1), schede / 2 + 1, schede}) {
-        const TSchedaCartolina letta = archivio.LeggiScheda(posizione);
-        const TSchedaCartolina attesa = GeneratoreCatalogo::scheda(kSeme, posizione);
-        for (const DefinizioneCampo &d : kCampiScheda)
-            if (letta.campo(d.campo) != attesa.campo(d.campo))
-                return false;
-    }
-    return true;
-}
-
-QString preparaCatalogo(const Opzioni &opzioni)
-{
-    if (!QDir().mkpath(opzioni.cartella))
-        throw ErroreIO(QStringLiteral("impossibile creare la cartella %1").arg(opzioni.cartella));
-    const QString percorso =
-        opzioni.cartella + QStringLiteral("/lettura_sequenziale_%1.dbc").arg(opzioni.schede);
-    if (QFileInfo::exists(percorso) && catalogoAtteso(percorso, opzioni.schede)) {
-        std::printf("Catalogo esistente riusato: %s\n", qPrintable(percorso));
-        return percorso;
-    }
-    QElapsedTimer cronometro;
-    cronometro.start();
-    GeneratoreCatalogo::generaCatalogo(percorso, opzioni.schede, kSeme);
-    std::printf("Catalogo generato in %lld ms: %s\n", static_cast<long long>(cronometro.elapsed()),
-                qPrintable(percorso));
-    return percorso;
-}
 
 quint64 sommaParole(const char *byte, qint64 quanti)
 {
@@ -184,13 +126,6 @@ Passata leggiTuttiICampi(const QString &percorso)
     });
 }
 
-double mediana(std::vector<double> valori)
-{
-    std::sort(valori.begin(), valori.end());
-    const std::size_t n = valori.size();
-    return n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
-}
-
 void stampaTabella(const std::vector<Variante> &varianti, qint64 byteFile)
 {
     const double base = mediana(varianti.front().tempi);
@@ -213,16 +148,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     Opzioni opzioni;
-    if (!leggiOpzioni(QCoreApplication::arguments(), opzioni)) {
-        std::fprintf(stderr, "uso: bench_lettura_sequenziale [CARTELLA] [--giri N] [--schede N]\n");
+    if (!MisuraBench::leggiOpzioni("bench_lettura_sequenziale", opzioni))
         return 2;
-    }
-#ifndef NDEBUG
-    std::printf("Attenzione: build senza ottimizzazioni, tempi non significativi.\n");
-#endif
+    MisuraBench::avvisaSeNonOttimizzato();
 
     try {
-        const QString percorso = preparaCatalogo(opzioni);
+        const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
         const qint64 byteFile = opzioni.schede * kDimensioneScheda;
         std::vector<Variante> varianti = {
             {"(a) QFile, byte con somma di controllo", leggiByte, {}, {}},

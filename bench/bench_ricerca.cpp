@@ -8,7 +8,7 @@
 // The catalogue is kept in CARTELLA (default: a folder in the system temporary
 // folder, shared with bench_lettura_sequenziale) and reused when it matches.
 
-#include "GeneratoreCatalogo.h"
+#include "MisuraBench.h"
 
 #include "app/Applicazione.h"
 #include "app/Finestre.h"
@@ -20,10 +20,7 @@
 #include "store/Archivio.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -35,14 +32,11 @@
 
 namespace {
 
+using MisuraBench::mediana;
+using MisuraBench::Opzioni;
+
 constexpr quint64 kSeme = 1;
 const QString kFiltroTitolo = QStringLiteral("roma");
-
-struct Opzioni {
-    QString cartella = QDir::tempPath() + QStringLiteral("/vestaluria_bench");
-    int giri = 5;
-    qint64 schede = 100000;
-};
 
 // What one timed pass saw: its time, how many lines it made and the bytes the
 // process read meanwhile (rchar of /proc/self/io), to show one reading of the file.
@@ -59,79 +53,13 @@ struct Variante {
     Passata ultima;
 };
 
-bool leggiOpzioni(const QStringList &argomenti, Opzioni &opzioni)
-{
-    for (qsizetype i = 1; i < argomenti.size(); ++i) {
-        const QString &a = argomenti.at(i);
-        bool ok = true;
-        if (a == QLatin1String("--giri") && i + 1 < argomenti.size())
-            opzioni.giri = argomenti.at(++i).toInt(&ok);
-        else if (a == QLatin1String("--schede") && i + 1 < argomenti.size())
-            opzioni.schede = argomenti.at(++i).toLongLong(&ok);
-        else if (!a.startsWith(u'-'))
-            opzioni.cartella = a;
-        else
-            return false;
-        if (!ok)
-            return false;
-    }
-    return opzioni.giri > 0 && opzioni.schede > 0;
-}
-
-bool catalogoAtteso(const QString &percorso, qint64 schede)
-{
-    if (QFileInfo(percorso).size() != schede * kDimensioneScheda)
-        return false;
-    Archivio archivio = ApriArchivio(percorso);
-    for (const qint64 posizione : {qint64(1), schede / 2 + 1, schede}) {
-        const TSchedaCartolina letta = archivio.LeggiScheda(posizione);
-        const TSchedaCartolina attesa = GeneratoreCatalogo::scheda(kSeme, posizione);
-        for (const DefinizioneCampo &d : kCampiScheda)
-            if (letta.campo(d.campo) != attesa.campo(d.campo))
-                return false;
-    }
-    return true;
-}
-
-QString preparaCatalogo(const Opzioni &opzioni)
-{
-    if (!QDir().mkpath(opzioni.cartella))
-        throw ErroreIO(QStringLiteral("impossibile creare la cartella %1").arg(opzioni.cartella));
-    const QString percorso =
-        opzioni.cartella + QStringLiteral("/lettura_sequenziale_%1.dbc").arg(opzioni.schede);
-    if (QFileInfo::exists(percorso) && catalogoAtteso(percorso, opzioni.schede)) {
-        std::printf("Catalogo esistente riusato: %s\n", qPrintable(percorso));
-        return percorso;
-    }
-    QElapsedTimer cronometro;
-    cronometro.start();
-    GeneratoreCatalogo::generaCatalogo(percorso, opzioni.schede, kSeme);
-    std::printf("Catalogo generato in %lld ms: %s\n", static_cast<long long>(cronometro.elapsed()),
-                qPrintable(percorso));
-    return percorso;
-}
-
-qint64 byteLettiDalProcesso()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : io.readAll().split('\n'))
-        if (riga.startsWith("rchar:"))
-            return riga.mid(6).trimmed().toLongLong();
-    return 0;
-}
-
 template <typename Lavoro>
 Passata cronometra(Lavoro lavoro)
 {
-    const qint64 primaByte = byteLettiDalProcesso();
-    QElapsedTimer cronometro;
-    cronometro.start();
     Passata p;
-    p.righe = lavoro();
-    p.ms = double(cronometro.nsecsElapsed()) / 1e6;
-    p.byteLetti = byteLettiDalProcesso() - primaByte;
+    const MisuraBench::Misura m = MisuraBench::cronometra([&] { p.righe = lavoro(); });
+    p.ms = m.ms;
+    p.byteLetti = m.byteLetti;
     return p;
 }
 
@@ -210,13 +138,6 @@ qint64 apriInVendita()
     return finestra.panContainer->modello->rowCount();
 }
 
-double mediana(std::vector<double> valori)
-{
-    std::sort(valori.begin(), valori.end());
-    const std::size_t n = valori.size();
-    return n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
-}
-
 void stampa(const Variante &v, double base)
 {
     const double m = mediana(v.tempi);
@@ -234,16 +155,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Opzioni opzioni;
-    if (!leggiOpzioni(QCoreApplication::arguments(), opzioni)) {
-        std::fprintf(stderr, "uso: bench_ricerca [CARTELLA] [--giri N] [--schede N]\n");
+    if (!MisuraBench::leggiOpzioni("bench_ricerca", opzioni))
         return 2;
-    }
-#ifndef NDEBUG
-    std::printf("Attenzione: build senza ottimizzazioni, tempi non significativi.\n");
-#endif
+    MisuraBench::avvisaSeNonOttimizzato();
 
     try {
-        const QString percorso = preparaCatalogo(opzioni);
+        const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
         Applicazione::avvia();
         Finestre::frmCartoline->lblFile->setText(percorso);
         Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));

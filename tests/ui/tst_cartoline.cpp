@@ -2,7 +2,6 @@
 // saving and the windows it opens.
 #include "app/Applicazione.h"
 #include "app/Avvio.h"
-#include "app/DialoghiFile.h"
 #include "app/EtichettaCliccabile.h"
 #include "app/Finestre.h"
 #include "app/Guida.h"
@@ -13,7 +12,7 @@
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
-#include "support/SupportoProve.h"
+#include "support/SupportoFinestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,7 +100,7 @@ class TestCartoline : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaProva> cartella;
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
     TfrmCartoline *editor = nullptr;
     QString catalogo;
 
@@ -133,12 +132,9 @@ private Q_SLOTS:
 
     void init()
     {
-        cartella = std::make_unique<CartellaProva>();
-        Applicazione::avvia();
-        Messaggi::Prova::attiva();
-        DialoghiFile::Prova::attiva();
+        applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         editor = Finestre::frmCartoline;
-        catalogo = cartella->percorso(QStringLiteral("Viaggi.dbc"));
+        catalogo = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
         editor->lblFile->setText(catalogo);
         editor->lblNome->setText(QStringLiteral("Viaggi"));
         editor->mostra();
@@ -146,15 +142,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(editor));
     }
 
-    void cleanup()
-    {
-        if (QWidget *modale = QApplication::activeModalWidget())
-            modale->close();
-        Messaggi::Prova::disattiva();
-        DialoghiFile::Prova::disattiva();
-        Applicazione::termina();
-        cartella.reset();
-    }
+    void cleanup() { applicazione.reset(); }
 
     void aperturaSuUnaSchedaNuova()
     {
@@ -236,8 +224,8 @@ private Q_SLOTS:
         // The screen keeps what was typed; only the stored copy is trimmed.
         QCOMPARE(editor->txtNote->text(), QStringLiteral("  angolo piegato  "));
         // Photos written for the new position, placeholders since none was loaded.
-        QVERIFY(QFile::exists(cartella->percorso(QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"))));
-        QVERIFY(QFile::exists(cartella->percorso(QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg"))));
+        QVERIFY(QFile::exists(applicazione->percorso(QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"))));
+        QVERIFY(QFile::exists(applicazione->percorso(QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg"))));
 
         // Saving again overwrites the same record.
         Messaggi::Prova::azzera();
@@ -356,7 +344,7 @@ private Q_SLOTS:
         editor->txtTitolo->setText(QStringLiteral("in corso"));
 
         // A folder where the catalogue should be: it can be neither opened nor created.
-        const QString cartellaAlPosto = cartella->percorso(QStringLiteral("Cartella.dbc"));
+        const QString cartellaAlPosto = applicazione->percorso(QStringLiteral("Cartella.dbc"));
         QVERIFY(QDir().mkpath(cartellaAlPosto));
         editor->lblFile->setText(cartellaAlPosto);
         const auto erroreIO = QList<QPair<Tipo, QString>>{{Tipo::Errore, messaggioErroreIO()}};

@@ -1,5 +1,4 @@
 // The editor's photo buttons and the photos' way through Save and display.
-#include "app/Applicazione.h"
 #include "app/DialoghiFile.h"
 #include "app/EtichettaCliccabile.h"
 #include "app/Finestre.h"
@@ -8,7 +7,7 @@
 #include "editor/RiquadroFoto.h"
 #include "editor/Zoom.h"
 #include "store/Foto.h"
-#include "support/SupportoProve.h"
+#include "support/SupportoFinestre.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -93,10 +92,10 @@ class TestFotoEditor : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<CartellaProva> cartella;
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
     TfrmCartoline *editor = nullptr;
 
-    QString file(const QString &nome) const { return cartella->percorso(nome); }
+    QString file(const QString &nome) const { return applicazione->percorso(nome); }
 
     void compilaObbligatori()
     {
@@ -112,25 +111,14 @@ private Q_SLOTS:
 
     void init()
     {
-        cartella = std::make_unique<CartellaProva>();
-        Applicazione::avvia();
-        Messaggi::Prova::attiva();
-        DialoghiFile::Prova::attiva();
+        applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         editor = Finestre::frmCartoline;
         editor->lblFile->setText(file(QStringLiteral("Viaggi.dbc")));
         editor->lblNome->setText(QStringLiteral("Viaggi"));
         editor->mostra();
     }
 
-    void cleanup()
-    {
-        if (QWidget *modale = QApplication::activeModalWidget())
-            modale->close();
-        Messaggi::Prova::disattiva();
-        DialoghiFile::Prova::disattiva();
-        Applicazione::termina();
-        cartella.reset();
-    }
+    void cleanup() { applicazione.reset(); }
 
     void andataERitornoDalDisco()
     {

@@ -1,6 +1,5 @@
 // The for-sale list offscreen: which records it lists, its silent failures,
 // its own find text, and the double-click without an opener tag.
-#include "app/Applicazione.h"
 #include "app/Finestre.h"
 #include "app/Messaggi.h"
 #include "editor/Cartoline.h"
@@ -8,9 +7,8 @@
 #include "search/InVendita.h"
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
-#include "search/RigaRiepilogo.h"
 #include "search/TrovaCartoline.h"
-#include "support/SupportoProve.h"
+#include "support/SupportoFinestre.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,14 +38,6 @@ QByteArray record(const QString &titolo, const QByteArray &marca, const QString 
 const QByteArray kSi("\x02\x53\xEC", 3);
 const QByteArray kNo("\x02No", 3);
 
-QStringList titoliElencati(const ModelloRighe &modello)
-{
-    QStringList titoli;
-    for (const QString &riga : modello.righe())
-        titoli.append(riga.left(RigaRiepilogo::kLarghezzaTitolo).trimmed());
-    return titoli;
-}
-
 } // namespace
 
 class TestInVendita : public QObject
@@ -59,11 +49,9 @@ private Q_SLOTS:
 
     void init()
     {
-        cartella = std::make_unique<CartellaProva>();
-        Applicazione::avvia();
-        Messaggi::Prova::attiva();
+        applicazione = std::make_unique<ApplicazioneDiProva>();
         editor = Finestre::frmCartoline;
-        percorso = cartella->percorso(QStringLiteral("Vendite.dbc"));
+        percorso = applicazione->percorso(QStringLiteral("Vendite.dbc"));
         editor->lblFile->setText(percorso);
         editor->lblNome->setText(QStringLiteral("Vendite"));
         finestra = std::make_unique<TfrmInVendita>(editor);
@@ -72,9 +60,7 @@ private Q_SLOTS:
     void cleanup()
     {
         finestra.reset();
-        Messaggi::Prova::disattiva();
-        Applicazione::termina();
-        cartella.reset();
+        applicazione.reset();
     }
 
     void elencaTuttoTranneNo()
@@ -190,7 +176,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<CartellaProva> cartella;
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
     TfrmCartoline *editor = nullptr;
     QString percorso;
     std::unique_ptr<TfrmInVendita> finestra;

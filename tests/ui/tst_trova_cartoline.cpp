@@ -1,17 +1,15 @@
 // The search window offscreen: filters, search, I/O errors, find-in-list and
 // the double-click that loads a record into the editor.
-#include "app/Applicazione.h"
 #include "app/Finestre.h"
 #include "app/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
-#include "search/RigaRiepilogo.h"
 #include "search/TrovaCartoline.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
-#include "support/SupportoProve.h"
+#include "support/SupportoFinestre.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -62,14 +60,6 @@ QByteArray catalogo(const QList<Cartolina> &cartoline)
     return byte;
 }
 
-QStringList titoliElencati(const ModelloRighe &modello)
-{
-    QStringList titoli;
-    for (const QString &riga : modello.righe())
-        titoli.append(riga.left(RigaRiepilogo::kLarghezzaTitolo).trimmed());
-    return titoli;
-}
-
 QImage tinta(QSize dimensione, QColor colore)
 {
     QImage immagine(dimensione, QImage::Format_RGB32);
@@ -88,11 +78,9 @@ private Q_SLOTS:
 
     void init()
     {
-        cartella = std::make_unique<CartellaProva>();
-        Applicazione::avvia();
-        Messaggi::Prova::attiva();
+        applicazione = std::make_unique<ApplicazioneDiProva>();
         editor = Finestre::frmCartoline;
-        percorso = cartella->percorso(QStringLiteral("Viaggi.dbc"));
+        percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
         editor->lblFile->setText(QStringLiteral(" ") + percorso + QStringLiteral(" "));
         editor->lblNome->setText(QStringLiteral("Viaggi"));
         finestra = std::make_unique<TfrmTrovaCartoline>(editor);
@@ -103,9 +91,7 @@ private Q_SLOTS:
     void cleanup()
     {
         finestra.reset();
-        Messaggi::Prova::disattiva();
-        Applicazione::termina();
-        cartella.reset();
+        applicazione.reset();
     }
 
     void statoIniziale()
@@ -376,7 +362,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<CartellaProva> cartella;
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
     TfrmCartoline *editor = nullptr;
     QString percorso;
     std::unique_ptr<TfrmTrovaCartoline> finestra;

@@ -1,0 +1,125 @@
+#include "MisuraBench.h"
+
+#include "GeneratoreCatalogo.h"
+
+#include "store/Archivio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// A few records, compared field by field with what the generator makes of them.
+bool catalogoAtteso(const QString &percorso, qint64 schede, quint64 seme)
+{
+    if (QFileInfo(percorso).size() != schede * kDimensioneScheda)
+        return false;
+    Archivio archivio = ApriArchivio(percorso);
+    for (const qint64 posizione : {qint64(1), schede / 2 + 1, schede}) {
+        const TSchedaCartolina letta = archivio.LeggiScheda(posizione);
+        const TSchedaCartolina attesa = GeneratoreCatalogo::scheda(seme, posizione);
+        for (const DefinizioneCampo &d : kCampiScheda)
+            if (letta.campo(d.campo) != attesa.campo(d.campo))
+                return false;
+    }
+    return true;
+}
+
+// [CARTELLA] [--giri N] [--schede N]; false on anything else.
+bool leggiArgomenti(const QStringList &argomenti, MisuraBench::Opzioni &opzioni)
+{
+    for (qsizetype i = 1; i < argomenti.size(); ++i) {
+        const QString &a = argomenti.at(i);
+        bool ok = true;
+        if (a == QLatin1String("--giri") && i + 1 < argomenti.size())
+            opzioni.giri = argomenti.at(++i).toInt(&ok);
+        else if (a == QLatin1String("--schede") && i + 1 < argomenti.size())
+            opzioni.schede = argomenti.at(++i).toLongLong(&ok);
+        else if (!a.startsWith(u'-'))
+            opzioni.cartella = a;
+        else
+            return false;
+        if (!ok)
+            return false;
+    }
+    return opzioni.giri > 0;
+}
+
+} // namespace
+
+namespace MisuraBench {
+
+QString Opzioni::cartellaPredefinita()
+{
+    return QDir::tempPath() + QStringLiteral("/vestaluria_bench");
+}
+
+bool leggiOpzioni(const char *programma, Opzioni &opzioni, qint64 minimoSchede)
+{
+    if (leggiArgomenti(QCoreApplication::arguments(), opzioni) && opzioni.schede >= minimoSchede)
+        return true;
+    std::fprintf(stderr, "uso: %s [CARTELLA] [--giri N] [--schede N]\n", programma);
+    return false;
+}
+
+void avvisaSeNonOttimizzato()
+{
+#ifndef NDEBUG
+    std::printf("Attenzione: build senza ottimizzazioni, tempi non significativi.\n");
+#endif
+}
+
+double mediana(std::vector<double> valori)
+{
+    std::sort(valori.begin(), valori.end());
+    const std::size_t n = valori.size();
+    return n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
+}
+
+qint64 byteLettiDalProcesso()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &riga : io.readAll().split('\n'))
+        if (riga.startsWith("rchar:"))
+            return riga.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+Misura cronometra(const std::function<void()> &lavoro)
+{
+    const qint64 primaByte = byteLettiDalProcesso();
+    QElapsedTimer cronometro;
+    cronometro.start();
+    lavoro();
+    Misura m;
+    m.ms = double(cronometro.nsecsElapsed()) / 1e6;
+    m.byteLetti = byteLettiDalProcesso() - primaByte;
+    return m;
+}
+
+QString catalogoDiProva(const QString &cartella, qint64 schede, quint64 seme)
+{
+    if (!QDir().mkpath(cartella))
+        throw ErroreIO(QStringLiteral("impossibile creare la cartella %1").arg(cartella));
+    const QString percorso = cartella + QStringLiteral("/lettura_sequenziale_%1.dbc").arg(schede);
+    if (QFileInfo::exists(percorso) && catalogoAtteso(percorso, schede, seme)) {
+        std::printf("Catalogo esistente riusato: %s\n", qPrintable(percorso));
+        return percorso;
+    }
+    QElapsedTimer cronometro;
+    cronometro.start();
+    GeneratoreCatalogo::generaCatalogo(percorso, schede, seme);
+    std::printf("Catalogo generato in %lld ms: %s\n", static_cast<long long>(cronometro.elapsed()),
+                qPrintable(percorso));
+    return percorso;
+}
+
+} // namespace MisuraBench

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+// What the benchmarks share: their command line, the timing of one pass and
+// the large catalogue they read, kept between runs.
+namespace MisuraBench {
+
+// [CARTELLA] [--giri N] [--schede N]; the defaults are those set before reading.
+struct Opzioni {
+    QString cartella = cartellaPredefinita();
+    int giri = 5;
+    qint64 schede = 100000;
+
+    static QString cartellaPredefinita();
+};
+
+// Reads this process's command line over the defaults in `opzioni`. On an
+// unknown option, a malformed number, no round, or fewer records than
+// `minimoSchede`, prints the usage of `programma` and returns false.
+bool leggiOpzioni(const char *programma, Opzioni &opzioni, qint64 minimoSchede = 1);
+
+// Says when timings come from a build without optimisation.
+void avvisaSeNonOttimizzato();
+
+double mediana(std::vector<double> valori);
+
+// The bytes this process has read so far (rchar of /proc/self/io), 0 where unknown.
+qint64 byteLettiDalProcesso();
+
+struct Misura {
+    double ms = 0;
+    qint64 byteLetti = 0;
+};
+
+// The time `lavoro` takes and the bytes the process read meanwhile.
+Misura cronometra(const std::function<void()> &lavoro);
+
+// The path of a catalogue of `schede` generated records in `cartella`: the one
+// left there by an earlier run when its size and sample records match,
+// otherwise a new one. Throws ErroreIO when the folder or file cannot be made.
+QString catalogoDiProva(const QString &cartella, qint64 schede, quint64 seme);
+
+} // namespace MisuraBench

@@ -1,0 +1,42 @@
+#include "SupportoFinestre.h"
+
+#include "app/Applicazione.h"
+#include "app/DialoghiFile.h"
+#include "app/Messaggi.h"
+#include "search/ModelloRighe.h"
+#include "search/RigaRiepilogo.h"
+
+#include <QApplication>
+#include <QWidget>
+
+ApplicazioneDiProva::ApplicazioneDiProva(Dialoghi dialoghi) : dialoghi_(dialoghi)
+{
+    Applicazione::avvia();
+    Messaggi::Prova::attiva();
+    if (dialoghi_ == Dialoghi::DiProva)
+        DialoghiFile::Prova::attiva();
+}
+
+ApplicazioneDiProva::~ApplicazioneDiProva()
+{
+    // A modal window left open, as by a failed check, goes before the windows do.
+    if (QWidget *modale = QApplication::activeModalWidget())
+        modale->close();
+    Messaggi::Prova::disattiva();
+    if (dialoghi_ == Dialoghi::DiProva)
+        DialoghiFile::Prova::disattiva();
+    Applicazione::termina();
+}
+
+QString ApplicazioneDiProva::percorso(const QString &relativo) const
+{
+    return cartella_.percorso(relativo);
+}
+
+QStringList titoliElencati(const ModelloRighe &modello)
+{
+    QStringList titoli;
+    for (const QString &riga : modello.righe())
+        titoli.append(riga.left(RigaRiepilogo::kLarghezzaTitolo).trimmed());
+    return titoli;
+}

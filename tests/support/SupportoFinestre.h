@@ -1,0 +1,33 @@
+#pragma once
+
+#include "support/SupportoProve.h"
+
+#include <QString>
+#include <QStringList>
+
+class ModelloRighe;
+
+// The application running for one window test: a fresh application folder, the
+// windows made, message boxes recorded instead of shown and, when asked, file
+// dialogs answered by the test. The destructor first closes any modal window
+// left open, then undoes the rest in reverse order.
+class ApplicazioneDiProva
+{
+public:
+    enum class Dialoghi { Veri, DiProva };
+
+    explicit ApplicazioneDiProva(Dialoghi dialoghi = Dialoghi::Veri);
+    ~ApplicazioneDiProva();
+    ApplicazioneDiProva(const ApplicazioneDiProva &) = delete;
+    ApplicazioneDiProva &operator=(const ApplicazioneDiProva &) = delete;
+
+    // A path inside the application folder.
+    QString percorso(const QString &relativo = {}) const;
+
+private:
+    CartellaProva cartella_;
+    Dialoghi dialoghi_;
+};
+
+// The titles at the start of a summary list's lines, blanks trimmed.
+QStringList titoliElencati(const ModelloRighe &modello);
