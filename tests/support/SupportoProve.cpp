@@ -22,6 +22,13 @@ QString CartellaProva::percorso(const QString &relativo) const
     return cartellaApplicazione() + relativo;
 }
 
+QImage tinta(QSize dimensione, QColor colore)
+{
+    QImage immagine(dimensione, QImage::Format_RGB32);
+    immagine.fill(colore);
+    return immagine;
+}
+
 bool scriviFile(const QString &percorso, const QByteArray &byte)
 {
     QFile file(percorso);

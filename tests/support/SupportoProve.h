@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,6 +18,9 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A picture of one colour.
+QImage tinta(QSize dimensione, QColor colore);
 
 // Writes bytes to a file, creating it; false on failure.
 bool scriviFile(const QString &percorso, const QByteArray &byte);

@@ -26,13 +26,6 @@ using Messaggi::Tipo;
 
 namespace {
 
-QImage tinta(QSize dimensione, QColor colore)
-{
-    QImage immagine(dimensione, QImage::Format_RGB32);
-    immagine.fill(colore);
-    return immagine;
-}
-
 QByteArray codificata(const QImage &immagine, const char *formato)
 {
     QByteArray byte;

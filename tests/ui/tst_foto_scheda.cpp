@@ -17,13 +17,6 @@
 
 namespace {
 
-QImage tinta(QSize dimensione, QColor colore)
-{
-    QImage immagine(dimensione, QImage::Format_RGB32);
-    immagine.fill(colore);
-    return immagine;
-}
-
 bool simile(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) < 12 && qAbs(qGreen(a) - qGreen(b)) < 12 && qAbs(qBlue(a) - qBlue(b)) < 12;

@@ -60,13 +60,6 @@ QByteArray catalogo(const QList<Cartolina> &cartoline)
     return byte;
 }
 
-QImage tinta(QSize dimensione, QColor colore)
-{
-    QImage immagine(dimensione, QImage::Format_RGB32);
-    immagine.fill(colore);
-    return immagine;
-}
-
 } // namespace
 
 class TestTrovaCartoline : public QObject
