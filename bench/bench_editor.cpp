@@ -15,8 +15,8 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
-#include "app/Finestre.h"
-#include "app/Messaggi.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"

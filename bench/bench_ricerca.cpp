@@ -11,7 +11,7 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
-#include "app/Finestre.h"
+#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "search/InVendita.h"
 #include "search/ModelloRighe.h"

@@ -1,13 +1,13 @@
 #include "Applicazione.h"
 
 #include "ApplicazioneVestaluria.h"
-#include "Avvio.h"
-#include "CambiaPassword.h"
-#include "Finestre.h"
-#include "Guida.h"
-#include "Info.h"
-#include "Password.h"
-#include "Splash.h"
+#include "home/Avvio.h"
+#include "access/CambiaPassword.h"
+#include "widgets/Finestre.h"
+#include "help/Guida.h"
+#include "home/Info.h"
+#include "access/Password.h"
+#include "home/Splash.h"
 
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
@@ -19,8 +19,8 @@
 #include "output/StampaCartolina.h"
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
-#include "store/ApriCatalogo.h"
-#include "store/CreaCatalogo.h"
+#include "catalogues/ApriCatalogo.h"
+#include "catalogues/CreaCatalogo.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #include "ApplicazioneVestaluria.h"
 
-#include "Messaggi.h"
+#include "desktop/Messaggi.h"
 
 #include <exception>
 

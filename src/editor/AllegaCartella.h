@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 
 // The attachments window: up to three files attached to the record.
 class TfrmAllegaCartella : public FinestraDialogo

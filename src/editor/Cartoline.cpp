@@ -6,11 +6,11 @@
 #include "Segnaposti.h"
 #include "Suggerimenti.h"
 
-#include "app/Avvio.h"
-#include "app/Controlli.h"
-#include "app/Disegno.h"
-#include "app/EtichettaCliccabile.h"
-#include "app/Finestre.h"
+#include "home/Avvio.h"
+#include "widgets/Controlli.h"
+#include "widgets/Disegno.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
 
 #include <QCheckBox>
 #include <QLabel>

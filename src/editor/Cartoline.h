@@ -2,7 +2,7 @@
 
 #include "Navigazione.h"
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
 

@@ -7,7 +7,7 @@
 #include "Suggerimenti.h"
 #include "Valore.h"
 
-#include "app/EtichettaCliccabile.h"
+#include "widgets/EtichettaCliccabile.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

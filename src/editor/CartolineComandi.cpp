@@ -4,8 +4,8 @@
 
 #include "AllegaCartella.h"
 
-#include "app/Guida.h"
-#include "app/TestiGuida.h"
+#include "help/Guida.h"
+#include "help/TestiGuida.h"
 #include "output/AnteprimaCartolina.h"
 #include "output/ExpCartoline.h"
 #include "output/Slideshow_Euro_01.h"

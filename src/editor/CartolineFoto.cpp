@@ -5,8 +5,8 @@
 #include "WebCam.h"
 #include "Zoom.h"
 
-#include "app/DialoghiFile.h"
-#include "app/Messaggi.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
 #include "store/Foto.h"
 
 #include <QFileInfo>

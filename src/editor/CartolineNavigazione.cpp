@@ -4,7 +4,7 @@
 #include "FotoScheda.h"
 #include "MostraScheda.h"
 
-#include "app/Messaggi.h"
+#include "desktop/Messaggi.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"

@@ -5,7 +5,7 @@
 #include "Obbligatori.h"
 #include "RaccogliScheda.h"
 
-#include "app/Messaggi.h"
+#include "desktop/Messaggi.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"

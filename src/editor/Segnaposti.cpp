@@ -1,6 +1,6 @@
 #include "Segnaposti.h"
 
-#include "app/Disegno.h"
+#include "widgets/Disegno.h"
 
 namespace {
 const QSize kDimensione(366, 260);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 
 // The webcam window: captures a photo for the record.
 class TfrmWebCam : public FinestraDialogo

@@ -2,7 +2,7 @@
 
 #include "RiquadroFoto.h"
 
-#include "app/Controlli.h"
+#include "widgets/Controlli.h"
 
 #include <QMouseEvent>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 
 // Asks for the print preview of the record sheet.
 class TfrmAnteprimaCartolina : public FinestraDialogo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 
 // The export window: the catalogue in a grid and its spreadsheet file.
 class TfrmExpCartoline : public FinestraDialogo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 
 // The slideshow: the front photos of the catalogue, one after the other.
 class TfrmSlideshow_Euro_01 : public FinestraDialogo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Finestra.h"
+#include "widgets/Finestra.h"
 
 // Asks for printing the record sheet.
 class TfrmStampaCartolina : public FinestraDialogo

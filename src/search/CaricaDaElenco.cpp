@@ -4,7 +4,7 @@
 #include "PannelloElenco.h"
 #include "ScansioneArchivio.h"
 
-#include "app/Finestre.h"
+#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "editor/FotoScheda.h"
 #include "editor/MostraScheda.h"

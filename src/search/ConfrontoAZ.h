@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Maiuscole.h"
+#include "store/Maiuscole.h"
 
 #include <QStringView>
 

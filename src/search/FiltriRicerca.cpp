@@ -2,7 +2,7 @@
 
 #include "ConfrontoAZ.h"
 
-#include "app/Maiuscole.h"
+#include "store/Maiuscole.h"
 #include "store/Codifica1252.h"
 
 FiltriRicerca::FiltriRicerca(const QList<FiltroRicerca> &filtri)

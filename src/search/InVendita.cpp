@@ -6,7 +6,7 @@
 #include "ScansioneArchivio.h"
 #include "StileElenchi.h"
 
-#include "app/Finestre.h"
+#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"

@@ -4,9 +4,9 @@
 #include "StileElenchi.h"
 #include "TrovaInElenco.h"
 
-#include "app/Controlli.h"
-#include "app/Disegno.h"
-#include "app/Messaggi.h"
+#include "widgets/Controlli.h"
+#include "widgets/Disegno.h"
+#include "desktop/Messaggi.h"
 
 #include <QKeyEvent>
 #include <QLabel>

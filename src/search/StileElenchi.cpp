@@ -1,6 +1,6 @@
 #include "StileElenchi.h"
 
-#include "app/Controlli.h"
+#include "widgets/Controlli.h"
 
 #include <QApplication>
 #include <QDialog>

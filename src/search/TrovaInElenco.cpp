@@ -2,7 +2,7 @@
 
 #include "ConfrontoAZ.h"
 
-#include "app/Maiuscole.h"
+#include "store/Maiuscole.h"
 
 int trovaInElenco(const QStringList &righe, int selezionata, const QString &testo, QString &ultimoTesto)
 {

@@ -1,8 +1,8 @@
 #include "SupportoFinestre.h"
 
 #include "app/Applicazione.h"
-#include "app/DialoghiFile.h"
-#include "app/Messaggi.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
 #include "search/ModelloRighe.h"
 #include "search/RigaRiepilogo.h"
 

@@ -1,14 +1,14 @@
 // The login and change-password windows, driven through their controls with
 // the message boxes recorded.
 #include "app/Applicazione.h"
-#include "app/ArchivioPassword.h"
-#include "app/Avvio.h"
-#include "app/CambiaPassword.h"
-#include "app/Crypt.h"
-#include "app/Finestre.h"
-#include "app/Messaggi.h"
-#include "app/Password.h"
-#include "app/PrimoAccesso.h"
+#include "access/ArchivioPassword.h"
+#include "home/Avvio.h"
+#include "access/CambiaPassword.h"
+#include "access/Crypt.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
+#include "access/Password.h"
+#include "access/PrimoAccesso.h"
 #include "support/SupportoProve.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The record editor driven offscreen: display, navigation, field behaviour,
 // saving and the windows it opens.
 #include "app/Applicazione.h"
-#include "app/Avvio.h"
-#include "app/EtichettaCliccabile.h"
-#include "app/Finestre.h"
-#include "app/Guida.h"
-#include "app/Messaggi.h"
-#include "app/TestiGuida.h"
+#include "home/Avvio.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
+#include "help/Guida.h"
+#include "desktop/Messaggi.h"
+#include "help/TestiGuida.h"
 #include "editor/Cartoline.h"
 #include "editor/EtichettaNome.h"
 #include "editor/RiquadroFoto.h"

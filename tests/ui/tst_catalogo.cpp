@@ -1,16 +1,16 @@
 // The create-catalogue and open-catalogue windows: create, refuse, list, open
 // into the editor and delete.
 #include "app/Applicazione.h"
-#include "app/Avvio.h"
-#include "app/EtichettaCliccabile.h"
-#include "app/EvidenziaCampo.h"
-#include "app/Finestre.h"
-#include "app/Guida.h"
-#include "app/Messaggi.h"
-#include "app/Password.h"
+#include "home/Avvio.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/EvidenziaCampo.h"
+#include "widgets/Finestre.h"
+#include "help/Guida.h"
+#include "desktop/Messaggi.h"
+#include "access/Password.h"
 #include "editor/Cartoline.h"
-#include "store/ApriCatalogo.h"
-#include "store/CreaCatalogo.h"
+#include "catalogues/ApriCatalogo.h"
+#include "catalogues/CreaCatalogo.h"
 #include "support/SupportoProve.h"
 
 #include <QApplication>

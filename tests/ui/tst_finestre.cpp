@@ -1,14 +1,14 @@
 // Start-up, the window register and the moves between the shell windows.
 #include "app/Applicazione.h"
 #include "app/ApplicazioneVestaluria.h"
-#include "app/Avvio.h"
-#include "app/CambiaPassword.h"
-#include "app/Finestre.h"
-#include "app/Messaggi.h"
-#include "app/Password.h"
+#include "home/Avvio.h"
+#include "access/CambiaPassword.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
+#include "access/Password.h"
 #include "editor/Cartoline.h"
-#include "store/ApriCatalogo.h"
-#include "store/CreaCatalogo.h"
+#include "catalogues/ApriCatalogo.h"
+#include "catalogues/CreaCatalogo.h"
 #include "support/SupportoProve.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The editor's photo buttons and the photos' way through Save and display.
-#include "app/DialoghiFile.h"
-#include "app/EtichettaCliccabile.h"
-#include "app/Finestre.h"
-#include "app/Messaggi.h"
+#include "desktop/DialoghiFile.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/Zoom.h"

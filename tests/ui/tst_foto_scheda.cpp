@@ -1,6 +1,6 @@
 // The editor's photo routines on real files, and the photo frame.
 #include "app/Applicazione.h"
-#include "app/Finestre.h"
+#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "editor/FotoScheda.h"
 #include "editor/RiquadroFoto.h"

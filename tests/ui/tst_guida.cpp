@@ -1,8 +1,8 @@
 // The help window and the shell-open routine.
-#include "app/ArgomentoGuida.h"
-#include "app/EtichettaCliccabile.h"
-#include "app/Guida.h"
-#include "app/OpenURL.h"
+#include "help/ArgomentoGuida.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "help/Guida.h"
+#include "desktop/OpenURL.h"
 #include "support/SupportoProve.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The for-sale list offscreen: which records it lists, its silent failures,
 // its own find text, and the double-click without an opener tag.
-#include "app/Finestre.h"
-#include "app/Messaggi.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "search/InVendita.h"

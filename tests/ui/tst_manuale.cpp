@@ -1,6 +1,6 @@
 // The user manual written from the help topics.
-#include "app/ManualePdf.h"
-#include "app/TestiGuida.h"
+#include "help/ManualePdf.h"
+#include "help/TestiGuida.h"
 #include "support/SupportoProve.h"
 
 #include <QProcess>

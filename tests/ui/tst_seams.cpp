@@ -1,8 +1,8 @@
 // The seams through which tests reach modal windows, the printer and the camera.
-#include "app/Camera.h"
-#include "app/DialoghiFile.h"
-#include "app/Messaggi.h"
-#include "app/Stampante.h"
+#include "desktop/Camera.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "desktop/Stampante.h"
 #include "support/SupportoProve.h"
 
 #include <QApplication>

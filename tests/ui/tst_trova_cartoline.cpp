@@ -1,7 +1,7 @@
 // The search window offscreen: filters, search, I/O errors, find-in-list and
 // the double-click that loads a record into the editor.
-#include "app/Finestre.h"
-#include "app/Messaggi.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "search/ModelloRighe.h"

@@ -1,8 +1,8 @@
 // The password store: INI lookup and rewrite, reading that never fails, and a
 // rewrite that replaces the file whole or leaves it as it was.
-#include "app/Accesso.h"
-#include "app/ArchivioPassword.h"
-#include "app/Crypt.h"
+#include "access/Accesso.h"
+#include "access/ArchivioPassword.h"
+#include "access/Crypt.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Catalogue names, the catalogue list and creating and deleting catalogue files.
 #include "store/Cartelle.h"
-#include "store/ElencoCataloghi.h"
+#include "catalogues/ElencoCataloghi.h"
 #include "store/FileCatalogo.h"
-#include "store/NomeCatalogo.h"
+#include "catalogues/NomeCatalogo.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // Small services of the application shell: the password cipher and the initial
 // password store, case folding, help topic text and shell-open addresses.
-#include "app/ArgomentoGuida.h"
-#include "app/ComandoShell.h"
-#include "app/Crypt.h"
-#include "app/Maiuscole.h"
-#include "app/PrimoAccesso.h"
+#include "help/ArgomentoGuida.h"
+#include "desktop/ComandoShell.h"
+#include "access/Crypt.h"
+#include "store/Maiuscole.h"
+#include "access/PrimoAccesso.h"
 
 #include <QTest>
 #include <QUrl>

@@ -1,5 +1,5 @@
 // The help topics: titles, paragraph counts, and the start screen's topic made of the others.
-#include "app/TestiGuida.h"
+#include "help/TestiGuida.h"
 
 #include <QTest>
 

@@ -2,12 +2,12 @@
 
 #include "Accesso.h"
 #include "ArchivioPassword.h"
-#include "Controlli.h"
+#include "widgets/Controlli.h"
 #include "Crypt.h"
-#include "Disegno.h"
-#include "EventiCampo.h"
-#include "Finestre.h"
-#include "Messaggi.h"
+#include "widgets/Disegno.h"
+#include "widgets/EventiCampo.h"
+#include "widgets/Finestre.h"
+#include "desktop/Messaggi.h"
 #include "Password.h"
 #include "StileAccesso.h"
 

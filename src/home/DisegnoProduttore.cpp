@@ -1,6 +1,6 @@
 #include "DisegnoProduttore.h"
 
-#include "Produttore.h"
+#include "help/Produttore.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ArgomentoGuida.h"
-#include "Finestra.h"
+#include "widgets/Finestra.h"
 
 class EtichettaCliccabile;
 class QLabel;

@@ -1,12 +1,12 @@
 #include "Info.h"
 
-#include "Controlli.h"
-#include "Disegno.h"
+#include "widgets/Controlli.h"
+#include "widgets/Disegno.h"
 #include "DisegnoProduttore.h"
-#include "EtichettaCliccabile.h"
-#include "OpenURL.h"
-#include "Produttore.h"
-#include "StileLink.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "desktop/OpenURL.h"
+#include "help/Produttore.h"
+#include "widgets/StileLink.h"
 
 #include <QLabel>
 #include <QPushButton>

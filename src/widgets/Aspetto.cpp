@@ -1,6 +1,6 @@
 #include "Aspetto.h"
 
-#include "Formati.h"
+#include "store/Formati.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "PrimoAccesso.h"
 
 #include "Crypt.h"
-#include "Maiuscole.h"
+#include "store/Maiuscole.h"
 
 #include "store/Codifica1252.h"
 

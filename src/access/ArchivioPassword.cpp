@@ -1,6 +1,6 @@
 #include "ArchivioPassword.h"
 
-#include "Maiuscole.h"
+#include "store/Maiuscole.h"
 
 #include "store/Cartelle.h"
 

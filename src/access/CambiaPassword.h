@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Finestra.h"
+#include "widgets/Finestra.h"
 
 class QLabel;
 class QLineEdit;

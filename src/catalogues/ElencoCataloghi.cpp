@@ -1,8 +1,8 @@
 #include "ElencoCataloghi.h"
 
-#include "Cartelle.h"
+#include "store/Cartelle.h"
 
-#include "app/Maiuscole.h"
+#include "store/Maiuscole.h"
 
 #include <QDir>
 

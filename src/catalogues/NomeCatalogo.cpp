@@ -1,6 +1,6 @@
 #include "NomeCatalogo.h"
 
-#include "Cartelle.h"
+#include "store/Cartelle.h"
 
 #include <QDir>
 #include <QFileInfo>
