@@ -1,7 +1,6 @@
 #include "Password.h"
 
 #include "Accesso.h"
-#include "app/Applicazione.h"
 #include "ArchivioPassword.h"
 #include "home/Avvio.h"
 #include "CambiaPassword.h"
@@ -146,5 +145,5 @@ void TfrmPassword::btnCambiaPasswordClick()
 void TfrmPassword::FormClose()
 {
     // Closing the main window ends the application.
-    Applicazione::richiediTermine();
+    richiediTermine();
 }

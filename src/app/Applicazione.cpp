@@ -4,6 +4,7 @@
 #include "home/Avvio.h"
 #include "access/CambiaPassword.h"
 #include "widgets/Finestre.h"
+#include "widgets/Flusso.h"
 #include "help/Guida.h"
 #include "home/Info.h"
 #include "access/Password.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
@@ -39,7 +39,6 @@ struct Stato {
     // In creation order; destroyed in reverse.
     std::vector<std::unique_ptr<QWidget>> finestre;
     QStringList create;
-    int terminiRichiesti = 0;
 };
 
 Stato &stato()
@@ -88,8 +87,7 @@ void avvia()
 {
     inizializzaApplicazione();
     termina();
-    Stato &s = stato();
-    s.terminiRichiesti = 0;
+    azzeraTerminiRichiesti();
 
     Finestre::frmPassword = crea<TfrmPassword>();
     Finestre::frmApriCatalogo = crea<TfrmApriCatalogo>();
@@ -127,16 +125,9 @@ void termina()
     Finestre::frmCartoline = nullptr;
 }
 
-void richiediTermine()
-{
-    ++stato().terminiRichiesti;
-    // Queued, so that the close handler that asks for it finishes first.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
-
 int terminiRichiesti()
 {
-    return stato().terminiRichiesti;
+    return ::terminiRichiesti();
 }
 
 QStringList finestreCreate()

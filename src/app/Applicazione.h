@@ -13,9 +13,6 @@ void avvia();
 // Destroys the windows made by avvia(); the application object stays.
 void termina();
 
-// Asks the event loop to end.
-void richiediTermine();
-
 // Test hooks: how many times termination was requested since avvia(), and the
 // window classes in the order their creation handlers ran.
 int terminiRichiesti();

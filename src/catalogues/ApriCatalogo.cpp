@@ -5,7 +5,6 @@
 #include "ElencoCataloghi.h"
 #include "store/FileCatalogo.h"
 
-#include "home/Avvio.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -195,7 +194,7 @@ void TfrmApriCatalogo::FormClose()
     const QString marcatore = taglia(lblMemory->text());
     const QListWidgetItem *voce = voceSelezionata();
     if (marcatore == kMarcatoreAvvio || (marcatore == kMarcatoreCartoline && !voce)) {
-        Finestre::frmAvvio->mostra();
+        Finestre::schermataIniziale()->mostra();
         return;
     }
     if (marcatore != kMarcatoreCartoline)

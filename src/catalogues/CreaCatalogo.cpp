@@ -5,7 +5,6 @@
 #include "store/FileCatalogo.h"
 #include "NomeCatalogo.h"
 
-#include "home/Avvio.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -167,5 +166,5 @@ void TfrmCreaCatalogo::imgGuidaClick()
 
 void TfrmCreaCatalogo::FormClose()
 {
-    Finestre::frmAvvio->mostra();
+    Finestre::schermataIniziale()->mostra();
 }

@@ -6,7 +6,6 @@
 #include "Segnaposti.h"
 #include "Suggerimenti.h"
 
-#include "home/Avvio.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -373,7 +372,7 @@ void TfrmCartoline::FormShow()
 
 void TfrmCartoline::FormClose()
 {
-    Finestre::frmAvvio->mostra();
+    Finestre::schermataIniziale()->mostra();
 }
 
 void TfrmCartoline::cmdNuovoClick()

@@ -6,12 +6,7 @@
 
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
-#include "output/AnteprimaCartolina.h"
-#include "output/ExpCartoline.h"
-#include "output/Slideshow_Euro_01.h"
-#include "output/StampaCartolina.h"
-#include "search/InVendita.h"
-#include "search/TrovaCartoline.h"
+#include "widgets/AperturaFinestre.h"
 #include "store/Codifica1252.h"
 
 #include <QLabel>
@@ -34,12 +29,12 @@ const QString kApertura = QStringLiteral("cartoline");
 
 void TfrmCartoline::cmdTrovaClick()
 {
-    eseguiDialogo<TfrmTrovaCartoline>(this, [](auto &finestra) { scriviMemoria(finestra, kApertura); });
+    AperturaFinestre::trovaCartoline(this, kApertura);
 }
 
 void TfrmCartoline::cmdCercaDisponibiliClick()
 {
-    eseguiDialogo<TfrmInVendita>(this);
+    AperturaFinestre::inVendita(this);
 }
 
 void TfrmCartoline::cmdFileClick()
@@ -59,22 +54,22 @@ void TfrmCartoline::cmdFileClick()
 
 void TfrmCartoline::cmdAnteprimaClick()
 {
-    eseguiDialogo<TfrmAnteprimaCartolina>(this);
+    AperturaFinestre::anteprimaCartolina(this);
 }
 
 void TfrmCartoline::cmdStampaClick()
 {
-    eseguiDialogo<TfrmStampaCartolina>(this);
+    AperturaFinestre::stampaCartolina(this);
 }
 
 void TfrmCartoline::cmdEsportaClick()
 {
-    eseguiDialogo<TfrmExpCartoline>(this);
+    AperturaFinestre::expCartoline(this);
 }
 
 void TfrmCartoline::cmdSlideShowClick()
 {
-    eseguiDialogo<TfrmSlideshow_Euro_01>(this);
+    AperturaFinestre::slideshow(this);
 }
 
 void TfrmCartoline::cmdGuidaClick()

@@ -1,6 +1,5 @@
 #include "Avvio.h"
 
-#include "app/Applicazione.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "DisegnoProduttore.h"
@@ -37,6 +36,11 @@ void disegna(QLabel *immagine, const char *risorsa, QRect posizione)
     immagine->setPixmap(pixmapDaSvg(percorso, posizione.size()));
 }
 } // namespace
+
+FinestraShell *Finestre::schermataIniziale()
+{
+    return frmAvvio;
+}
 
 TfrmAvvio::TfrmAvvio(QWidget *padre)
     : FinestraShell(kAspetto, padre)
@@ -124,10 +128,10 @@ void TfrmAvvio::imgCopyrightClick()
 
 void TfrmAvvio::imgEsciClick()
 {
-    Applicazione::richiediTermine();
+    richiediTermine();
 }
 
 void TfrmAvvio::FormClose()
 {
-    Applicazione::richiediTermine();
+    richiediTermine();
 }

@@ -1,5 +1,7 @@
 #include "AnteprimaCartolina.h"
 
+#include "widgets/AperturaFinestre.h"
+
 namespace {
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Anteprima di stampa"),
@@ -14,4 +16,9 @@ TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmAnteprimaCartolina"));
+}
+
+void AperturaFinestre::anteprimaCartolina(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmAnteprimaCartolina>(proprietario);
 }

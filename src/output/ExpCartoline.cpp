@@ -1,5 +1,7 @@
 #include "ExpCartoline.h"
 
+#include "widgets/AperturaFinestre.h"
+
 namespace {
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Esporta archivio cartoline in Excel"),
@@ -13,4 +15,9 @@ TfrmExpCartoline::TfrmExpCartoline(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmExpCartoline"));
+}
+
+void AperturaFinestre::expCartoline(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmExpCartoline>(proprietario);
 }

@@ -1,5 +1,7 @@
 #include "StampaCartolina.h"
 
+#include "widgets/AperturaFinestre.h"
+
 namespace {
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Stampa documento"),
@@ -14,4 +16,9 @@ TfrmStampaCartolina::TfrmStampaCartolina(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmStampaCartolina"));
+}
+
+void AperturaFinestre::stampaCartolina(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmStampaCartolina>(proprietario);
 }

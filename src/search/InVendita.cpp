@@ -1,5 +1,7 @@
 #include "InVendita.h"
 
+#include "widgets/AperturaFinestre.h"
+
 #include "CaricaDaElenco.h"
 #include "ModelloRighe.h"
 #include "PannelloElenco.h"
@@ -110,4 +112,9 @@ void TfrmInVendita::lstRecordsDblClick()
 {
     caricaRigaSelezionata(*panContainer);
     close();
+}
+
+void AperturaFinestre::inVendita(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmInVendita>(proprietario);
 }

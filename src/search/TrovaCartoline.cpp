@@ -1,5 +1,7 @@
 #include "TrovaCartoline.h"
 
+#include "widgets/AperturaFinestre.h"
+
 #include "CaricaDaElenco.h"
 #include "FiltriRicerca.h"
 #include "ModelloRighe.h"
@@ -277,4 +279,9 @@ void TfrmTrovaCartoline::lstRecordsDblClick()
     // The file is read whoever opened the window; only the editor's tag loads records.
     caricaRigaSelezionata(*panContainer, taglia(lblMemory->text()) == QLatin1String("cartoline"));
     close();
+}
+
+void AperturaFinestre::trovaCartoline(QWidget *proprietario, const QString &apertura)
+{
+    eseguiDialogo<TfrmTrovaCartoline>(proprietario, [&](auto &finestra) { finestra.lblMemory->setText(apertura); });
 }

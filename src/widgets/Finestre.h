@@ -8,6 +8,7 @@ class TfrmAvvio;
 class TfrmCreaCatalogo;
 class TfrmApriCatalogo;
 class TfrmCartoline;
+class FinestraShell;
 
 namespace Finestre {
 inline TfrmPassword *frmPassword = nullptr;
@@ -16,4 +17,7 @@ inline TfrmAvvio *frmAvvio = nullptr;
 inline TfrmCambiaPassword *frmCambiaPassword = nullptr;
 inline TfrmCreaCatalogo *frmCreaCatalogo = nullptr;
 inline TfrmCartoline *frmCartoline = nullptr;
+
+// The start screen as a shell window, for the windows that return to it.
+FinestraShell *schermataIniziale();
 } // namespace Finestre
