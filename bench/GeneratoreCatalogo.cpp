@@ -15,7 +15,9 @@ namespace {
 class Casuale
 {
 public:
-    explicit Casuale(quint64 stato) : stato_(stato) {}
+    explicit Casuale(quint64 stato)
+        : stato_(stato)
+    {}
 
     quint64 prossimo()
     {
@@ -129,93 +131,123 @@ const Localita kLocalita[] = {
 
 // Veduta and Paesaggio appear more than once: they are the common types.
 const QString kTipologie[] = {
-    QStringLiteral("Veduta"), QStringLiteral("Veduta"), QStringLiteral("Veduta"), QStringLiteral("Veduta"),
-    QStringLiteral("Paesaggio"), QStringLiteral("Paesaggio"), QStringLiteral("Paesaggio"),
-    QStringLiteral("Veduta aerea"), QStringLiteral("Panorama"), QStringLiteral("Monumento"),
-    QStringLiteral("Chiesa"), QStringLiteral("Animata"), QStringLiteral("Augurale"),
-    QStringLiteral("Pubblicitaria"), QStringLiteral("Militare"), QStringLiteral("Umoristica"),
-    QStringLiteral("Costumi"), QStringLiteral("Ferrovie e tram"), QStringLiteral("Navi e porti"),
+    QStringLiteral("Veduta"),       QStringLiteral("Veduta"),        QStringLiteral("Veduta"),
+    QStringLiteral("Veduta"),       QStringLiteral("Paesaggio"),     QStringLiteral("Paesaggio"),
+    QStringLiteral("Paesaggio"),    QStringLiteral("Veduta aerea"),  QStringLiteral("Panorama"),
+    QStringLiteral("Monumento"),    QStringLiteral("Chiesa"),        QStringLiteral("Animata"),
+    QStringLiteral("Augurale"),     QStringLiteral("Pubblicitaria"), QStringLiteral("Militare"),
+    QStringLiteral("Umoristica"),   QStringLiteral("Costumi"),       QStringLiteral("Ferrovie e tram"),
+    QStringLiteral("Navi e porti"),
 };
 
 const QString kEditori[] = {
     QStringLiteral("Ed. Fratelli Bellandi - Firenze"), QStringLiteral("Tipografia Moretti - Terni"),
-    QStringLiteral("Stab. Grafico Lariano - Como"), QStringLiteral("Ed. Rossi & Figli - Milano"),
-    QStringLiteral("Ed. Cartoleria Centrale"), QStringLiteral("Foto Bruni - Napoli"),
-    QStringLiteral("Ed. La Rapida - Torino"), QStringLiteral("Ed. Sole d'Italia"),
-    QStringLiteral("Fotocromo Adriatico - Rimini"), QStringLiteral("Ed. Libreria Galilei - Pisa"),
-    QStringLiteral("Ed. Vedute d'Arte - Roma"), QStringLiteral("Stamperia Ligure - Genova"),
-    QStringLiteral("Ed. Tabaccheria Marchetti"), QStringLiteral("Ed. Società Cartotecnica Veneta"),
+    QStringLiteral("Stab. Grafico Lariano - Como"),    QStringLiteral("Ed. Rossi & Figli - Milano"),
+    QStringLiteral("Ed. Cartoleria Centrale"),         QStringLiteral("Foto Bruni - Napoli"),
+    QStringLiteral("Ed. La Rapida - Torino"),          QStringLiteral("Ed. Sole d'Italia"),
+    QStringLiteral("Fotocromo Adriatico - Rimini"),    QStringLiteral("Ed. Libreria Galilei - Pisa"),
+    QStringLiteral("Ed. Vedute d'Arte - Roma"),        QStringLiteral("Stamperia Ligure - Genova"),
+    QStringLiteral("Ed. Tabaccheria Marchetti"),       QStringLiteral("Ed. Società Cartotecnica Veneta"),
 };
 
 const QString kAttivitaVedute[] = {
-    QStringLiteral("carrozze a cavalli"), QStringLiteral("un tram elettrico"),
+    QStringLiteral("carrozze a cavalli"),        QStringLiteral("un tram elettrico"),
     QStringLiteral("passanti in abiti d'epoca"), QStringLiteral("barche di pescatori"),
-    QStringLiteral("bambini che giocano"), QStringLiteral("un'automobile d'epoca"),
-    QStringLiteral("un venditore ambulante"), QStringLiteral("soldati in parata"),
+    QStringLiteral("bambini che giocano"),       QStringLiteral("un'automobile d'epoca"),
+    QStringLiteral("un venditore ambulante"),    QStringLiteral("soldati in parata"),
 };
 
 const QString kDettagliImmagine[] = {
-    QStringLiteral("Cielo sereno."), QStringLiteral("Cielo nuvoloso."), QStringLiteral("Colori vivaci."),
-    QStringLiteral("Tonalità seppia."), QStringLiteral("Bordo bianco dentellato."),
-    QStringLiteral("Sul fronte c'è una dedica a penna."), QStringLiteral("Riquadro in rilievo con fregi dorati."),
+    QStringLiteral("Cielo sereno."),
+    QStringLiteral("Cielo nuvoloso."),
+    QStringLiteral("Colori vivaci."),
+    QStringLiteral("Tonalità seppia."),
+    QStringLiteral("Bordo bianco dentellato."),
+    QStringLiteral("Sul fronte c'è una dedica a penna."),
+    QStringLiteral("Riquadro in rilievo con fregi dorati."),
     QStringLiteral("Veduta presa dall'alto, all'alba."),
 };
 
 const QString kDimensioni[] = {
-    QStringLiteral("9 x 14 cm"), QStringLiteral("14 x 9 cm"), QStringLiteral("10,5 x 15 cm"),
+    QStringLiteral("9 x 14 cm"),    QStringLiteral("14 x 9 cm"), QStringLiteral("10,5 x 15 cm"),
     QStringLiteral("15 x 10,5 cm"), QStringLiteral("9 x 14 cm"), QStringLiteral("10 x 15 cm"),
 };
 
 const QString kCarte[] = {
-    QStringLiteral("Cartoncino opaco, bianco e nero"), QStringLiteral("Cartoncino lucido, a colori"),
-    QStringLiteral("Bromografia seppia"), QStringLiteral("Cromolitografia a otto colori"),
-    QStringLiteral("Acquerellata a mano"), QStringLiteral("Fotocolor lucido"),
-    QStringLiteral("Cartoncino avorio, stampa in blu"), QStringLiteral("Collotipia su cartoncino ruvido"),
+    QStringLiteral("Cartoncino opaco, bianco e nero"),
+    QStringLiteral("Cartoncino lucido, a colori"),
+    QStringLiteral("Bromografia seppia"),
+    QStringLiteral("Cromolitografia a otto colori"),
+    QStringLiteral("Acquerellata a mano"),
+    QStringLiteral("Fotocolor lucido"),
+    QStringLiteral("Cartoncino avorio, stampa in blu"),
+    QStringLiteral("Collotipia su cartoncino ruvido"),
 };
 
 const QString kRarita[] = {
-    QStringLiteral("Comune"), QStringLiteral("Comune"), QStringLiteral("Comune"), QStringLiteral("Non comune"),
-    QStringLiteral("Non comune"), QStringLiteral("Rara"), QStringLiteral("Molto rara"), QStringLiteral("Rarissima"),
+    QStringLiteral("Comune"),     QStringLiteral("Comune"), QStringLiteral("Comune"),     QStringLiteral("Non comune"),
+    QStringLiteral("Non comune"), QStringLiteral("Rara"),   QStringLiteral("Molto rara"), QStringLiteral("Rarissima"),
 };
 
 const QString kNomiMaschili[] = {
-    QStringLiteral("Giuseppe"), QStringLiteral("Giovanni"), QStringLiteral("Antonio"), QStringLiteral("Luigi"),
-    QStringLiteral("Francesco"), QStringLiteral("Niccolò"), QStringLiteral("Ettore"), QStringLiteral("Carlo"),
-    QStringLiteral("Umberto"), QStringLiteral("Vittorio"), QStringLiteral("Pietro"), QStringLiteral("Aldo"),
+    QStringLiteral("Giuseppe"),  QStringLiteral("Giovanni"), QStringLiteral("Antonio"), QStringLiteral("Luigi"),
+    QStringLiteral("Francesco"), QStringLiteral("Niccolò"),  QStringLiteral("Ettore"),  QStringLiteral("Carlo"),
+    QStringLiteral("Umberto"),   QStringLiteral("Vittorio"), QStringLiteral("Pietro"),  QStringLiteral("Aldo"),
 };
 
 const QString kNomiFemminili[] = {
-    QStringLiteral("Maria"), QStringLiteral("Anna"), QStringLiteral("Teresa"), QStringLiteral("Caterina"),
-    QStringLiteral("Giuseppina"), QStringLiteral("Rosa"), QStringLiteral("Lucia"), QStringLiteral("Elena"),
-    QStringLiteral("Adelaide"), QStringLiteral("Bianca"), QStringLiteral("Ester"), QStringLiteral("Gemma"),
+    QStringLiteral("Maria"),      QStringLiteral("Anna"),   QStringLiteral("Teresa"), QStringLiteral("Caterina"),
+    QStringLiteral("Giuseppina"), QStringLiteral("Rosa"),   QStringLiteral("Lucia"),  QStringLiteral("Elena"),
+    QStringLiteral("Adelaide"),   QStringLiteral("Bianca"), QStringLiteral("Ester"),  QStringLiteral("Gemma"),
 };
 
 const QString kCognomi[] = {
-    QStringLiteral("Rossi"), QStringLiteral("Bianchi"), QStringLiteral("Ferrari"), QStringLiteral("Esposito"),
-    QStringLiteral("Romano"), QStringLiteral("Colombo"), QStringLiteral("Ricci"), QStringLiteral("Marino"),
-    QStringLiteral("Greco"), QStringLiteral("Bruno"), QStringLiteral("Gallo"), QStringLiteral("Conti"),
-    QStringLiteral("De Luca"), QStringLiteral("D'Amico"), QStringLiteral("Dell'Orto"), QStringLiteral("Fabbri"),
-    QStringLiteral("Mancini"), QStringLiteral("Lombardi"), QStringLiteral("Barbieri"), QStringLiteral("Santoro"),
+    QStringLiteral("Rossi"),   QStringLiteral("Bianchi"),  QStringLiteral("Ferrari"),   QStringLiteral("Esposito"),
+    QStringLiteral("Romano"),  QStringLiteral("Colombo"),  QStringLiteral("Ricci"),     QStringLiteral("Marino"),
+    QStringLiteral("Greco"),   QStringLiteral("Bruno"),    QStringLiteral("Gallo"),     QStringLiteral("Conti"),
+    QStringLiteral("De Luca"), QStringLiteral("D'Amico"),  QStringLiteral("Dell'Orto"), QStringLiteral("Fabbri"),
+    QStringLiteral("Mancini"), QStringLiteral("Lombardi"), QStringLiteral("Barbieri"),  QStringLiteral("Santoro"),
 };
 
 const QString kVie[] = {
-    QStringLiteral("Via Garibaldi"), QStringLiteral("Corso Vittorio Emanuele"), QStringLiteral("Via Roma"),
-    QStringLiteral("Piazza Cavour"), QStringLiteral("Via Mazzini"), QStringLiteral("Viale della Libertà"),
-    QStringLiteral("Via XX Settembre"), QStringLiteral("Vicolo Sant'Antonio"), QStringLiteral("Via Dante Alighieri"),
-    QStringLiteral("Borgo Pinti"), QStringLiteral("Via Nazionale"), QStringLiteral("Largo Fiera della Pesca"),
+    QStringLiteral("Via Garibaldi"),
+    QStringLiteral("Corso Vittorio Emanuele"),
+    QStringLiteral("Via Roma"),
+    QStringLiteral("Piazza Cavour"),
+    QStringLiteral("Via Mazzini"),
+    QStringLiteral("Viale della Libertà"),
+    QStringLiteral("Via XX Settembre"),
+    QStringLiteral("Vicolo Sant'Antonio"),
+    QStringLiteral("Via Dante Alighieri"),
+    QStringLiteral("Borgo Pinti"),
+    QStringLiteral("Via Nazionale"),
+    QStringLiteral("Largo Fiera della Pesca"),
 };
 
 // Towns of the addresses, small ones too.
 const QString kComuni[] = {
-    QStringLiteral("Città di Castello"), QStringLiteral("Cantù"), QStringLiteral("Canicattì"),
-    QStringLiteral("Paternò"), QStringLiteral("Mogliano Veneto"), QStringLiteral("Lecco"),
-    QStringLiteral("Asti"), QStringLiteral("Viterbo"), QStringLiteral("Roma"), QStringLiteral("Milano"),
-    QStringLiteral("Napoli"), QStringLiteral("Torino"), QStringLiteral("Firenze"), QStringLiteral("Bologna"),
-    QStringLiteral("Genova"), QStringLiteral("Forlì"), QStringLiteral("Cefalù"), QStringLiteral("Gorizia"),
+    QStringLiteral("Città di Castello"),
+    QStringLiteral("Cantù"),
+    QStringLiteral("Canicattì"),
+    QStringLiteral("Paternò"),
+    QStringLiteral("Mogliano Veneto"),
+    QStringLiteral("Lecco"),
+    QStringLiteral("Asti"),
+    QStringLiteral("Viterbo"),
+    QStringLiteral("Roma"),
+    QStringLiteral("Milano"),
+    QStringLiteral("Napoli"),
+    QStringLiteral("Torino"),
+    QStringLiteral("Firenze"),
+    QStringLiteral("Bologna"),
+    QStringLiteral("Genova"),
+    QStringLiteral("Forlì"),
+    QStringLiteral("Cefalù"),
+    QStringLiteral("Gorizia"),
 };
 
 const QString kSaluti[] = {
-    QStringLiteral("Cari saluti da"), QStringLiteral("Tanti saluti da"), QStringLiteral("Un caro ricordo da"),
+    QStringLiteral("Cari saluti da"),       QStringLiteral("Tanti saluti da"),  QStringLiteral("Un caro ricordo da"),
     QStringLiteral("Affettuosi saluti da"), QStringLiteral("Saluti e baci da"),
 };
 
@@ -231,8 +263,9 @@ const QString kFrasiMessaggio[] = {
 };
 
 const QString kChiusure[] = {
-    QStringLiteral("Un abbraccio a tutti,"), QStringLiteral("Baci,"), QStringLiteral("Con affetto,"),
-    QStringLiteral("A presto,"), QStringLiteral("Saluti cari,"),
+    QStringLiteral("Un abbraccio a tutti,"), QStringLiteral("Baci,"),
+    QStringLiteral("Con affetto,"),          QStringLiteral("A presto,"),
+    QStringLiteral("Saluti cari,"),
 };
 
 const QString kAuguri[] = {
@@ -242,20 +275,28 @@ const QString kAuguri[] = {
 };
 
 const QString kFrancobolli[] = {
-    QStringLiteral("5 cent. Leoni"), QStringLiteral("10 cent. Floreale"), QStringLiteral("15 cent. Michetti"),
-    QStringLiteral("20 cent. Vittorio Emanuele III"), QStringLiteral("50 cent. Imperiale"),
-    QStringLiteral("L. 1 Imperiale"), QStringLiteral("L. 5 Democratica"), QStringLiteral("L. 20 Italia al lavoro"),
-    QStringLiteral("L. 25 Siracusana"), QStringLiteral("L. 40 Michelangiolesca"), QStringLiteral("Asportato"),
+    QStringLiteral("5 cent. Leoni"),      QStringLiteral("10 cent. Floreale"),
+    QStringLiteral("15 cent. Michetti"),  QStringLiteral("20 cent. Vittorio Emanuele III"),
+    QStringLiteral("50 cent. Imperiale"), QStringLiteral("L. 1 Imperiale"),
+    QStringLiteral("L. 5 Democratica"),   QStringLiteral("L. 20 Italia al lavoro"),
+    QStringLiteral("L. 25 Siracusana"),   QStringLiteral("L. 40 Michelangiolesca"),
+    QStringLiteral("Asportato"),
 };
 
 const QString kAnnulli[] = {
     QStringLiteral("Annullo a doppio cerchio"), QStringLiteral("Annullo tondo riquadrato"),
-    QStringLiteral("Annullo meccanico"), QStringLiteral("Annullo frazionario"), QStringLiteral("Annullo a targhetta"),
+    QStringLiteral("Annullo meccanico"),        QStringLiteral("Annullo frazionario"),
+    QStringLiteral("Annullo a targhetta"),
 };
 
 const QString kStati[] = {
-    QStringLiteral("Ottimo"), QStringLiteral("Buono"), QStringLiteral("Buono"), QStringLiteral("Discreto"),
-    QStringLiteral("Mediocre"), QStringLiteral("Buono, angoli smussati"), QStringLiteral("Discreto, piega centrale"),
+    QStringLiteral("Ottimo"),
+    QStringLiteral("Buono"),
+    QStringLiteral("Buono"),
+    QStringLiteral("Discreto"),
+    QStringLiteral("Mediocre"),
+    QStringLiteral("Buono, angoli smussati"),
+    QStringLiteral("Discreto, piega centrale"),
     QStringLiteral("Leggere macchie di umidità"),
 };
 
@@ -279,7 +320,10 @@ const QString kCentesimi[] = {
     QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("50"), QStringLiteral("25"), QStringLiteral("90"),
 };
 
-QString numero(int n) { return QString::number(n); }
+QString numero(int n)
+{
+    return QString::number(n);
+}
 
 QString nomePersona(Casuale &caso, bool conTitolo)
 {
@@ -366,9 +410,8 @@ void compilaScheda(TSchedaCartolina &scheda, quint64 seme, qint64 posizione)
     scheda.impostaCampo(Campo::Serie, serie);
 
     scheda.impostaCampo(Campo::Descrizione, luogo + QStringLiteral(", ") + localita.citta
-                                                + QStringLiteral(". In primo piano ")
-                                                + caso.scegli(kAttivitaVedute) + QStringLiteral(". ")
-                                                + caso.scegli(kDettagliImmagine));
+                                                + QStringLiteral(". In primo piano ") + caso.scegli(kAttivitaVedute)
+                                                + QStringLiteral(". ") + caso.scegli(kDettagliImmagine));
 
     const int anno = caso.intero(1895, 1975);
     scheda.impostaCampo(Campo::Anno, numero(anno));
@@ -425,15 +468,14 @@ void compilaScheda(TSchedaCartolina &scheda, quint64 seme, qint64 posizione)
     // A few records have attachments; the file names are unique per position.
     const int allegati = caso.percento(12) ? (caso.percento(30) ? (caso.percento(25) ? 3 : 2) : 1) : 0;
     const QString n = numero(int(posizione));
-    scheda.impostaCampo(Campo::File01, allegati >= 1 ? QStringLiteral("certificato_") + n + QStringLiteral(".pdf")
-                                                     : QString());
+    scheda.impostaCampo(Campo::File01,
+                        allegati >= 1 ? QStringLiteral("certificato_") + n + QStringLiteral(".pdf") : QString());
     scheda.impostaCampo(Campo::Desc01, allegati >= 1 ? QStringLiteral("Certificato di autenticità") : QString());
-    scheda.impostaCampo(Campo::File02, allegati >= 2 ? QStringLiteral("retro_") + n + QStringLiteral("_dettaglio.jpg")
-                                                     : QString());
+    scheda.impostaCampo(Campo::File02,
+                        allegati >= 2 ? QStringLiteral("retro_") + n + QStringLiteral("_dettaglio.jpg") : QString());
     scheda.impostaCampo(Campo::Desc02, allegati >= 2 ? QStringLiteral("Dettaglio del timbro") : QString());
-    scheda.impostaCampo(Campo::File03, allegati >= 3 ? QStringLiteral("ricevuta_acquisto_") + n
-                                                           + QStringLiteral(".pdf")
-                                                     : QString());
+    scheda.impostaCampo(Campo::File03,
+                        allegati >= 3 ? QStringLiteral("ricevuta_acquisto_") + n + QStringLiteral(".pdf") : QString());
     scheda.impostaCampo(Campo::Desc03, allegati >= 3 ? QStringLiteral("Ricevuta d'acquisto") : QString());
 }
 

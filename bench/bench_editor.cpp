@@ -15,13 +15,13 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
-#include "widgets/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,8 +117,8 @@ void salvataggio(const Opzioni &opzioni, TfrmCartoline *editor)
     const QString grande = catalogo(opzioni, QStringLiteral("Salvataggio_grande"), opzioni.schede);
     const auto salvaNuova = [editor](const QString &percorso, qint64 schede) {
         apri(editor, percorso);
-        for (QLineEdit *campo : {editor->txtTitolo, editor->txtTipologia, editor->txtAnno,
-                                 editor->txtMittente, editor->txtDestinatario, editor->txtData})
+        for (QLineEdit *campo : {editor->txtTitolo, editor->txtTipologia, editor->txtAnno, editor->txtMittente,
+                                 editor->txtDestinatario, editor->txtData})
             campo->setText(QStringLiteral("Prova"));
         const Misura m = cronometra([editor] { editor->cmdSalvaClick(); });
         if (editor->lblPosizione->text() != QString::number(schede + 1))
@@ -145,8 +145,7 @@ void salvataggio(const Opzioni &opzioni, TfrmCartoline *editor)
     });
     const Misura p = mediana(tempiPiccolo);
     const Misura g = mediana(tempiGrande);
-    std::printf("   %8lld schede: %8.3f ms, %8lld byte letti\n", 10LL, p.ms,
-                static_cast<long long>(p.byteLetti));
+    std::printf("   %8lld schede: %8.3f ms, %8lld byte letti\n", 10LL, p.ms, static_cast<long long>(p.byteLetti));
     std::printf("   %8lld schede: %8.3f ms, %8lld byte letti\n", static_cast<long long>(opzioni.schede), g.ms,
                 static_cast<long long>(g.byteLetti));
     std::printf("   rapporto grande / piccolo: %.2f\n", g.ms / p.ms);
@@ -179,8 +178,7 @@ void foto(const Opzioni &opzioni, TfrmCartoline *editor)
     const QString nome = QFileInfo(percorso).completeBaseName();
     const QString fronte = Foto::percorsoFoto(cartellaFoto, nome, QStringLiteral("1"), LatoFoto::Fronte);
     const QString retro = Foto::percorsoFoto(cartellaFoto, nome, QStringLiteral("1"), LatoFoto::Retro);
-    if (Foto::decodifica(fronte).size() != QSize(4000, 3000)
-        || Foto::decodifica(retro).size() != QSize(4000, 3000)) {
+    if (Foto::decodifica(fronte).size() != QSize(4000, 3000) || Foto::decodifica(retro).size() != QSize(4000, 3000)) {
         Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 1), fronte);
         Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 2), retro);
     }

@@ -11,13 +11,13 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
-#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "search/InVendita.h"
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QFile>
@@ -142,9 +142,8 @@ void stampa(const Variante &v, double base)
 {
     const double m = mediana(v.tempi);
     std::printf("%-48s %9.1f %9.1f %9.1f %8lld %9.1f %8.2f\n", v.nome, m,
-                *std::min_element(v.tempi.begin(), v.tempi.end()),
-                *std::max_element(v.tempi.begin(), v.tempi.end()), static_cast<long long>(v.ultima.righe),
-                double(v.ultima.byteLetti) / 1e6, m / base);
+                *std::min_element(v.tempi.begin(), v.tempi.end()), *std::max_element(v.tempi.begin(), v.tempi.end()),
+                static_cast<long long>(v.ultima.righe), double(v.ultima.byteLetti) / 1e6, m / base);
 }
 
 } // namespace
@@ -165,34 +164,46 @@ int main(int argc, char *argv[])
         Finestre::frmCartoline->lblFile->setText(percorso);
         Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
 
-        Variante tutteBase{"(a) base: lettura, righe, ordinamento", [&] {
-                               return cronometra([&] { return baseline(percorso, [](const char *) { return true; }); });
-                           }, {}, {}};
+        Variante tutteBase{
+            "(a) base: lettura, righe, ordinamento",
+            [&] { return cronometra([&] { return baseline(percorso, [](const char *) { return true; }); }); },
+            {},
+            {}};
         Variante tutteFinestra{"(b) Cerca senza filtri (finestra)",
-                               [&] { return cronometra([&] { return cercaNellaFinestra({}); }); }, {}, {}};
-        Variante filtroBase{"(c) base: filtro titolo \"roma\"", [&] {
+                               [&] { return cronometra([&] { return cercaNellaFinestra({}); }); },
+                               {},
+                               {}};
+        Variante filtroBase{"(c) base: filtro titolo \"roma\"",
+                            [&] {
                                 return cronometra([&] {
                                     return baseline(percorso, [](const char *r) {
                                         return contieneSemplice(TSchedaCartolina::campoDa(r, Campo::Titolo),
                                                                 kFiltroTitolo);
                                     });
                                 });
-                            }, {}, {}};
-        Variante filtroFinestra{"(d) Cerca con filtro titolo \"ROMA\" (finestra)", [&] {
-                                    return cronometra([&] { return cercaNellaFinestra(QStringLiteral("ROMA")); });
-                                }, {}, {}};
-        Variante venditaBase{"(e) base: schede in vendita", [&] {
+                            },
+                            {},
+                            {}};
+        Variante filtroFinestra{"(d) Cerca con filtro titolo \"ROMA\" (finestra)",
+                                [&] { return cronometra([&] { return cercaNellaFinestra(QStringLiteral("ROMA")); }); },
+                                {},
+                                {}};
+        Variante venditaBase{"(e) base: schede in vendita",
+                             [&] {
                                  return cronometra([&] {
                                      return baseline(percorso, [](const char *r) {
                                          return TSchedaCartolina::campoDa(r, Campo::InVendita) != kInVenditaNo;
                                      });
                                  });
-                             }, {}, {}};
-        Variante venditaFinestra{"(f) apertura elenco in vendita (finestra)",
-                                 [&] { return cronometra(apriInVendita); }, {}, {}};
+                             },
+                             {},
+                             {}};
+        Variante venditaFinestra{
+            "(f) apertura elenco in vendita (finestra)", [&] { return cronometra(apriInVendita); }, {}, {}};
 
         // Loading a record: a fresh window per round, its list filled untimed, a line from the middle opened.
-        Variante doppioClic{"(g) doppio clic: carica la scheda (finestra)", [&] {
+        Variante doppioClic{"(g) doppio clic: carica la scheda (finestra)",
+                            [&] {
                                 TfrmTrovaCartoline finestra(Finestre::frmCartoline);
                                 finestra.lblMemory->setText(QStringLiteral("cartoline"));
                                 finestra.show();
@@ -202,13 +213,14 @@ int main(int argc, char *argv[])
                                     finestra.lstRecordsDblClick();
                                     return Finestre::frmCartoline->lblPosizione->text().toLongLong();
                                 });
-                            }, {}, {}};
+                            },
+                            {},
+                            {}};
 
-        std::vector<Variante *> varianti = {&tutteBase, &tutteFinestra, &filtroBase, &filtroFinestra,
+        std::vector<Variante *> varianti = {&tutteBase,   &tutteFinestra,   &filtroBase, &filtroFinestra,
                                             &venditaBase, &venditaFinestra, &doppioClic};
         baseline(percorso, [](const char *) { return false; }); // page cache warm for everyone
-        std::printf("%lld schede, %d giri, ordine a rotazione\n", static_cast<long long>(opzioni.schede),
-                    opzioni.giri);
+        std::printf("%lld schede, %d giri, ordine a rotazione\n", static_cast<long long>(opzioni.schede), opzioni.giri);
         for (int giro = 0; giro < opzioni.giri; ++giro)
             for (std::size_t k = 0; k < varianti.size(); ++k) {
                 Variante &v = *varianti[(k + std::size_t(giro)) % varianti.size()];

@@ -29,8 +29,7 @@ QList<Riga> righeDi(const QByteArray &contenuto)
         qsizetype finetesto = fine;
         if (finetesto > inizio && contenuto.at(finetesto - 1) == '\r')
             --finetesto;
-        righe.append({contenuto.mid(inizio, finetesto - inizio),
-                      contenuto.mid(finetesto, fine + 1 - finetesto)});
+        righe.append({contenuto.mid(inizio, finetesto - inizio), contenuto.mid(finetesto, fine + 1 - finetesto)});
         inizio = fine + 1;
     }
     return righe;
@@ -130,8 +129,8 @@ QByteArray conValoreIni(const QByteArray &contenuto, const QString &sezione, con
                         const QString &valore)
 {
     QList<Riga> righe = righeDi(contenuto);
-    const QByteArray fineRiga = contenuto.isEmpty() || contenuto.contains("\r\n") ? QByteArray("\r\n")
-                                                                                 : QByteArray("\n");
+    const QByteArray fineRiga =
+        contenuto.isEmpty() || contenuto.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     const QByteArray rigaChiave = chiave.toLatin1() + '=' + valore.toLatin1();
     const Posizione p = cerca(righe, sezione, chiave);
     if (p.chiave >= 0) {

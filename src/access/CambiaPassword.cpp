@@ -2,14 +2,14 @@
 
 #include "Accesso.h"
 #include "ArchivioPassword.h"
-#include "widgets/Controlli.h"
 #include "Crypt.h"
+#include "Password.h"
+#include "StileAccesso.h"
+#include "desktop/Messaggi.h"
+#include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EventiCampo.h"
 #include "widgets/Finestre.h"
-#include "desktop/Messaggi.h"
-#include "Password.h"
-#include "StileAccesso.h"
 
 #include "store/Codifica1252.h"
 
@@ -25,9 +25,8 @@ const AspettoFinestra kAspetto{
 };
 
 const QString kVecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");
-const QString kConfermaErrata =
-    QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
-                   "E' necessario reinserire entrambi i valori.");
+const QString kConfermaErrata = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                               "E' necessario reinserire entrambi i valori.");
 const QString kCaratteriNonAmmessi =
     QStringLiteral("Attenzione: la nuova password contiene caratteri non ammessi, ad esempio il simbolo "
                    "dell'euro o lettere di alfabeti non latini. Inserire una password composta soltanto da "
@@ -79,12 +78,13 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *padre)
         campoPassword(riga.campo, riga.rettangolo);
         QLineEdit *campo = riga.campo;
         QLabel *rettangolo = riga.rettangolo;
-        collegaEventiCampo(campo, {
-            .entrata = [rettangolo] { rettangolo->show(); },
-            .uscita = [rettangolo] { rettangolo->hide(); },
-            .tastoPremuto = [this, campo](QKeyEvent *e) { return campoKeyDown(campo, e->key()); },
-            .tastoRilasciato = [this] { campoChange(); },
-        });
+        collegaEventiCampo(campo,
+                           {
+                               .entrata = [rettangolo] { rettangolo->show(); },
+                               .uscita = [rettangolo] { rettangolo->hide(); },
+                               .tastoPremuto = [this, campo](QKeyEvent *e) { return campoKeyDown(campo, e->key()); },
+                               .tastoRilasciato = [this] { campoChange(); },
+                           });
         connect(campo, &QLineEdit::textChanged, this, &TfrmCambiaPassword::campoChange);
         y += 88;
     }

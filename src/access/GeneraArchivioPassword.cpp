@@ -13,8 +13,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(archivioPasswordIniziale()) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(archivioPasswordIniziale()) < 0) {
         std::fprintf(stderr, "impossibile scrivere %s\n", argv[1]);
         return 1;
     }

@@ -2,15 +2,15 @@
 
 #include "Accesso.h"
 #include "ArchivioPassword.h"
-#include "home/Avvio.h"
 #include "CambiaPassword.h"
+#include "StileAccesso.h"
+#include "desktop/Messaggi.h"
+#include "home/Avvio.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EventiCampo.h"
 #include "widgets/Finestre.h"
 #include "widgets/Flusso.h"
-#include "desktop/Messaggi.h"
-#include "StileAccesso.h"
 
 #include "store/Codifica1252.h"
 
@@ -68,11 +68,11 @@ TfrmPassword::TfrmPassword(QWidget *padre)
     lblMemory->hide();
 
     collegaEventiCampo(txtPassword, {
-        .entrata = [this] { txtPasswordEnter(); },
-        .uscita = [this] { txtPasswordExit(); },
-        .tastoPremuto = [this](QKeyEvent *e) { return txtPasswordKeyDown(e->key()); },
-        .tastoRilasciato = [this] { txtPasswordChange(); },
-    });
+                                        .entrata = [this] { txtPasswordEnter(); },
+                                        .uscita = [this] { txtPasswordExit(); },
+                                        .tastoPremuto = [this](QKeyEvent *e) { return txtPasswordKeyDown(e->key()); },
+                                        .tastoRilasciato = [this] { txtPasswordChange(); },
+                                    });
     connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);

@@ -1,15 +1,17 @@
 #include "Applicazione.h"
 
 #include "ApplicazioneVestaluria.h"
-#include "home/Avvio.h"
 #include "access/CambiaPassword.h"
+#include "access/Password.h"
+#include "help/Guida.h"
+#include "home/Avvio.h"
+#include "home/Info.h"
+#include "home/Splash.h"
 #include "widgets/Finestre.h"
 #include "widgets/Flusso.h"
-#include "help/Guida.h"
-#include "home/Info.h"
-#include "access/Password.h"
-#include "home/Splash.h"
 
+#include "catalogues/ApriCatalogo.h"
+#include "catalogues/CreaCatalogo.h"
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
 #include "editor/WebCam.h"
@@ -20,8 +22,6 @@
 #include "output/StampaCartolina.h"
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
-#include "catalogues/ApriCatalogo.h"
-#include "catalogues/CreaCatalogo.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,20 +1,20 @@
 #include "ApriCatalogo.h"
 
+#include "ElencoCataloghi.h"
 #include "store/Cartelle.h"
 #include "store/Codifica1252.h"
-#include "ElencoCataloghi.h"
 #include "store/FileCatalogo.h"
 
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "help/Guida.h"
+#include "help/TestiGuida.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
-#include "help/Guida.h"
-#include "desktop/Messaggi.h"
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
-#include "help/TestiGuida.h"
-#include "editor/Cartoline.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -32,8 +32,7 @@ const QString kElencoVuotoApri = QStringLiteral("Attenzione: l'elenco non contie
 const QString kNessunaSelezioneApri =
     QStringLiteral("Attenzione: selezionare l'archivio di cartoline dall'elenco prima di premere il pulsante "
                    "Apri archivio.");
-const QString kElencoVuotoElimina =
-    QStringLiteral("Attenzione: l'elenco non contiene nessun archivio di cartoline.");
+const QString kElencoVuotoElimina = QStringLiteral("Attenzione: l'elenco non contiene nessun archivio di cartoline.");
 const QString kNessunaSelezioneElimina =
     QStringLiteral("Attenzione: selezionare dall'elenco l'archivio da eliminare prima di premere il pulsante "
                    "del cestino.");
@@ -41,9 +40,9 @@ const QString kConfermaEliminazione = QStringLiteral(
     "Si sta per eliminare l'archivio di cartoline selezionato. Si ricorda che il file eliminato non potrà "
     "essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
 const QString kEliminato = QStringLiteral("L'archivio di cartoline è stato eliminato con successo.");
-const QString kErroreEliminazione = QStringLiteral(
-    "Attenzione: non è stato possibile eliminare l'archivio di cartoline selezionato.\r\n\r\n"
-    "Il file potrebbe essere in uso oppure protetto da scrittura.");
+const QString kErroreEliminazione =
+    QStringLiteral("Attenzione: non è stato possibile eliminare l'archivio di cartoline selezionato.\r\n\r\n"
+                   "Il file potrebbe essere in uso oppure protetto da scrittura.");
 
 QFont fontVoci()
 {
@@ -70,8 +69,7 @@ TfrmApriCatalogo::TfrmApriCatalogo(QWidget *padre)
     lblMemory = creaControllo<QLabel>(pannello, "lblMemory");
 
     imgTitolo->setGeometry(40, 28, 900, 200);
-    imgTitolo->setPixmap(
-        pixmapDaSvg(QStringLiteral(":/immagini/catalogo_apri_titolo.svg"), imgTitolo->size()));
+    imgTitolo->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/catalogo_apri_titolo.svg"), imgTitolo->size()));
     imgGuida->setGeometry(956, 20, 29, 28);
     imgGuida->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/avvio_guida.svg"), imgGuida->size()));
 

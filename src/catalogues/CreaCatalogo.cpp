@@ -1,21 +1,21 @@
 #include "CreaCatalogo.h"
 
+#include "NomeCatalogo.h"
 #include "store/Cartelle.h"
 #include "store/Codifica1252.h"
 #include "store/FileCatalogo.h"
-#include "NomeCatalogo.h"
 
+#include "desktop/Messaggi.h"
+#include "help/Guida.h"
+#include "help/TestiGuida.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/EventiCampo.h"
 #include "widgets/EvidenziaCampo.h"
 #include "widgets/Finestre.h"
-#include "help/Guida.h"
-#include "desktop/Messaggi.h"
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
-#include "help/TestiGuida.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,13 +43,13 @@ const QString kNomeUsato = QStringLiteral(
 const QString kNomeNonValido = QStringLiteral(
     "Attenzione: il nome dell'archivio di cartoline indicato non è valido: non può contenere le barre / e \\ "
     "né essere \".\" oppure \"..\".\r\n\r\nInserire un nome diverso.");
-const QString kErroreCreazione = QStringLiteral(
-    "Attenzione: non è stato possibile creare il file dell'archivio di cartoline.\r\n\r\n"
-    "Il nome potrebbe essere troppo lungo o non ammesso dal sistema, oppure la cartella del programma "
-    "potrebbe essere protetta da scrittura.");
-const QString kCreato = QStringLiteral(
-    "Il file relativo al nuovo archivio di cartoline è stato creato con successo.\r\n\r\n"
-    "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
+const QString kErroreCreazione =
+    QStringLiteral("Attenzione: non è stato possibile creare il file dell'archivio di cartoline.\r\n\r\n"
+                   "Il nome potrebbe essere troppo lungo o non ammesso dal sistema, oppure la cartella del programma "
+                   "potrebbe essere protetta da scrittura.");
+const QString kCreato =
+    QStringLiteral("Il file relativo al nuovo archivio di cartoline è stato creato con successo.\r\n\r\n"
+                   "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
 } // namespace
 
 TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *padre)
@@ -67,13 +67,11 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *padre)
     lblFile = creaControllo<QLabel>(pannello, "lblFile");
 
     imgTitolo->setGeometry(40, 28, 900, 200);
-    imgTitolo->setPixmap(
-        pixmapDaSvg(QStringLiteral(":/immagini/catalogo_crea_titolo.svg"), imgTitolo->size()));
+    imgTitolo->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/catalogo_crea_titolo.svg"), imgTitolo->size()));
     imgGuida->setGeometry(956, 20, 29, 28);
     imgGuida->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/avvio_guida.svg"), imgGuida->size()));
     icoArchivio->setGeometry(390, 268, 200, 150);
-    icoArchivio->setPixmap(
-        pixmapDaSvg(QStringLiteral(":/immagini/catalogo_decoro.svg"), icoArchivio->size()));
+    icoArchivio->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/catalogo_decoro.svg"), icoArchivio->size()));
 
     txtFile->setGeometry(113, 452, 755, 44);
     QFont font(QStringLiteral("Verdana"), 16);
@@ -82,11 +80,11 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *padre)
     txtFile->setMaxLength(kLunghezzaNome);
     evidenziaCampo(txtFile, false);
     collegaEventiCampo(txtFile, {
-        .entrata = [this] { txtFileEnter(); },
-        .uscita = [this] { txtFileExit(); },
-        .tastoPremuto = [this](QKeyEvent *e) { return txtFileKeyDown(e->text()); },
-        .tastoRilasciato = {},
-    });
+                                    .entrata = [this] { txtFileEnter(); },
+                                    .uscita = [this] { txtFileExit(); },
+                                    .tastoPremuto = [this](QKeyEvent *e) { return txtFileKeyDown(e->text()); },
+                                    .tastoRilasciato = {},
+                                });
 
     btnAnnulla->setGeometry(113, 548, 300, 52);
     btnAnnulla->setText(QStringLiteral("ANNULLA"));

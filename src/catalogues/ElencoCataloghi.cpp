@@ -20,9 +20,9 @@ bool precede(const QString &a, const QString &b)
 QStringList elenco()
 {
     // Hidden files too: a name that begins with a full stop is still a catalogue.
-    QStringList nomi = QDir(cartellaApplicazione())
-                           .entryList({QStringLiteral("*") + Cartelle::kEstensioneCatalogo},
-                                      QDir::Files | QDir::Hidden, QDir::NoSort);
+    QStringList nomi =
+        QDir(cartellaApplicazione())
+            .entryList({QStringLiteral("*") + Cartelle::kEstensioneCatalogo}, QDir::Files | QDir::Hidden, QDir::NoSort);
     std::sort(nomi.begin(), nomi.end(), precede);
     return nomi;
 }

@@ -28,9 +28,9 @@ public:
     SorgenteCamera()
     {
         sessione_.setVideoSink(&sink_);
-        connect(&sink_, &QVideoSink::videoFrameChanged, this,
-                [this](const QVideoFrame &frame) { consegna(frame.toImage()); },
-                Qt::DirectConnection);
+        connect(
+            &sink_, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame &frame) { consegna(frame.toImage()); }, Qt::DirectConnection);
     }
 
     bool disponibile() const override { return !QMediaDevices::videoInputs().isEmpty(); }

@@ -26,8 +26,7 @@ QString esegui(QWidget *padre, const DialoghiFile::Richiesta &r, QFileDialog::Ac
     }
     QFileDialog dialogo(padre, r.titolo, QString(), r.filtro);
     dialogo.setAcceptMode(modo);
-    dialogo.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
+    dialogo.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!r.estensione.isEmpty())
         dialogo.setDefaultSuffix(r.estensione);
     if (!r.nomeProposto.isEmpty())
@@ -52,10 +51,22 @@ QString salva(QWidget *padre, const Richiesta &richiesta)
 }
 
 namespace Prova {
-void attiva() { prova().attivo = true; }
-void disattiva() { prova() = StatoProva{}; }
-void accodaPercorso(const QString &percorso) { prova().percorsi.enqueue(percorso); }
-QList<Richiesta> richieste() { return prova().richieste; }
+void attiva()
+{
+    prova().attivo = true;
+}
+void disattiva()
+{
+    prova() = StatoProva{};
+}
+void accodaPercorso(const QString &percorso)
+{
+    prova().percorsi.enqueue(percorso);
+}
+QList<Richiesta> richieste()
+{
+    return prova().richieste;
+}
 } // namespace Prova
 
 } // namespace DialoghiFile

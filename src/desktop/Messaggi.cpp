@@ -20,11 +20,16 @@ StatoProva &prova()
 QString titoloDi(Messaggi::Tipo tipo)
 {
     switch (tipo) {
-    case Messaggi::Tipo::Avviso: return QStringLiteral("Avviso");
-    case Messaggi::Tipo::Errore: return QStringLiteral("Errore");
-    case Messaggi::Tipo::Informazione: return QStringLiteral("Informazione");
-    case Messaggi::Tipo::Domanda: return QStringLiteral("Conferma");
-    case Messaggi::Tipo::Semplice: break;
+    case Messaggi::Tipo::Avviso:
+        return QStringLiteral("Avviso");
+    case Messaggi::Tipo::Errore:
+        return QStringLiteral("Errore");
+    case Messaggi::Tipo::Informazione:
+        return QStringLiteral("Informazione");
+    case Messaggi::Tipo::Domanda:
+        return QStringLiteral("Conferma");
+    case Messaggi::Tipo::Semplice:
+        break;
     }
     return QStringLiteral("Vestaluria Pro");
 }
@@ -32,11 +37,16 @@ QString titoloDi(Messaggi::Tipo tipo)
 QMessageBox::Icon iconaDi(Messaggi::Tipo tipo)
 {
     switch (tipo) {
-    case Messaggi::Tipo::Avviso: return QMessageBox::Warning;
-    case Messaggi::Tipo::Errore: return QMessageBox::Critical;
-    case Messaggi::Tipo::Informazione: return QMessageBox::Information;
-    case Messaggi::Tipo::Domanda: return QMessageBox::Question;
-    case Messaggi::Tipo::Semplice: break;
+    case Messaggi::Tipo::Avviso:
+        return QMessageBox::Warning;
+    case Messaggi::Tipo::Errore:
+        return QMessageBox::Critical;
+    case Messaggi::Tipo::Informazione:
+        return QMessageBox::Information;
+    case Messaggi::Tipo::Domanda:
+        return QMessageBox::Question;
+    case Messaggi::Tipo::Semplice:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -44,9 +54,12 @@ QMessageBox::Icon iconaDi(Messaggi::Tipo tipo)
 QMessageBox::StandardButtons pulsantiDi(Messaggi::Tipo tipo)
 {
     switch (tipo) {
-    case Messaggi::Tipo::Domanda: return QMessageBox::Yes | QMessageBox::No;
-    case Messaggi::Tipo::Semplice: return QMessageBox::Ok;
-    default: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Messaggi::Tipo::Domanda:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Messaggi::Tipo::Semplice:
+        return QMessageBox::Ok;
+    default:
+        return QMessageBox::Ok | QMessageBox::Cancel;
     }
 }
 
@@ -70,17 +83,44 @@ bool mostra(QWidget *padre, Messaggi::Tipo tipo, const QString &testo)
 
 namespace Messaggi {
 
-void avviso(QWidget *padre, const QString &testo) { mostra(padre, Tipo::Avviso, testo); }
-void errore(QWidget *padre, const QString &testo) { mostra(padre, Tipo::Errore, testo); }
-void informazione(QWidget *padre, const QString &testo) { mostra(padre, Tipo::Informazione, testo); }
-bool domanda(QWidget *padre, const QString &testo) { return mostra(padre, Tipo::Domanda, testo); }
-void semplice(QWidget *padre, const QString &testo) { mostra(padre, Tipo::Semplice, testo); }
+void avviso(QWidget *padre, const QString &testo)
+{
+    mostra(padre, Tipo::Avviso, testo);
+}
+void errore(QWidget *padre, const QString &testo)
+{
+    mostra(padre, Tipo::Errore, testo);
+}
+void informazione(QWidget *padre, const QString &testo)
+{
+    mostra(padre, Tipo::Informazione, testo);
+}
+bool domanda(QWidget *padre, const QString &testo)
+{
+    return mostra(padre, Tipo::Domanda, testo);
+}
+void semplice(QWidget *padre, const QString &testo)
+{
+    mostra(padre, Tipo::Semplice, testo);
+}
 
 namespace Prova {
-void attiva() { prova().attivo = true; }
-void disattiva() { prova() = StatoProva{}; }
-void accodaRisposta(bool si) { prova().risposte.enqueue(si); }
-QList<Mostrato> mostrati() { return prova().mostrati; }
+void attiva()
+{
+    prova().attivo = true;
+}
+void disattiva()
+{
+    prova() = StatoProva{};
+}
+void accodaRisposta(bool si)
+{
+    prova().risposte.enqueue(si);
+}
+QList<Mostrato> mostrati()
+{
+    return prova().mostrati;
+}
 void azzera()
 {
     prova().mostrati.clear();

@@ -30,6 +30,15 @@ void TMisc::Open(const QString &sCommand)
         QDesktopServices::openUrl(url);
 }
 
-void TMisc::Prova::attiva() { prova().attivo = true; }
-void TMisc::Prova::disattiva() { prova() = StatoProva{}; }
-QStringList TMisc::Prova::aperti() { return prova().aperti; }
+void TMisc::Prova::attiva()
+{
+    prova().attivo = true;
+}
+void TMisc::Prova::disattiva()
+{
+    prova() = StatoProva{};
+}
+QStringList TMisc::Prova::aperti()
+{
+    return prova().aperti;
+}

@@ -27,8 +27,14 @@ bool scegli(QPrinter &stampante, QWidget *padre)
 }
 
 namespace Prova {
-void stampaSuPdf(const QString &percorsoPdf) { pdfDiProva() = percorsoPdf; }
-void disattiva() { pdfDiProva().clear(); }
+void stampaSuPdf(const QString &percorsoPdf)
+{
+    pdfDiProva() = percorsoPdf;
+}
+void disattiva()
+{
+    pdfDiProva().clear();
+}
 } // namespace Prova
 
 } // namespace Stampante

@@ -33,7 +33,7 @@ const QSize kComandoLargo(148, 32);
 const QSize kPulsanteFoto(42, 40);
 
 // The edit members in the order of kCampiTesto.
-constexpr std::array<QLineEdit *TfrmCartoline::*, kNumeroCampiTesto> kMembriEdit = {
+constexpr std::array<QLineEdit * TfrmCartoline::*, kNumeroCampiTesto> kMembriEdit = {
     &TfrmCartoline::txtTitolo,       &TfrmCartoline::txtTipologia,    &TfrmCartoline::txtEditore,
     &TfrmCartoline::txtSerie,        &TfrmCartoline::txtDescrizione,  &TfrmCartoline::txtAnno,
     &TfrmCartoline::txtValore,       &TfrmCartoline::txtDimensioni,   &TfrmCartoline::txtCarta,
@@ -59,8 +59,7 @@ const std::array<std::vector<Posto>, 10> kRighe = {{
      {Campo::Dimensioni, "Dimensioni:", 192}},
     {{Campo::Carta, "Carta e colori:", 300}, {Campo::Rarita, "Rarità:", 192}},
     {{Campo::Mittente, "Nome mittente:", 212}, {Campo::IndirizzoMit, "Indirizzo mittente:", 280}},
-    {{Campo::Destinatario, "Nome destinatario:", 212},
-     {Campo::IndirizzoDes, "Indirizzo destinatario:", 280}},
+    {{Campo::Destinatario, "Nome destinatario:", 212}, {Campo::IndirizzoDes, "Indirizzo destinatario:", 280}},
     {{Campo::Testo, "Testo messaggio:", 500}},
     {{Campo::Data, "Data spedizione:", 144, Qt::AlignHCenter},
      {Campo::Francobollo, "Francobollo:", 148},
@@ -97,8 +96,8 @@ EtichettaCliccabile *creaComando(QWidget *padre, const char *nome, const QString
 }
 
 // A wide command: its icon and a short caption side by side.
-EtichettaCliccabile *creaComandoLargo(QWidget *padre, const char *nome, const QString &icona,
-                                      const QString &testo, const QRect &area)
+EtichettaCliccabile *creaComandoLargo(QWidget *padre, const char *nome, const QString &icona, const QString &testo,
+                                      const QRect &area)
 {
     auto *comando = creaControllo<EtichettaCliccabile>(padre, nome);
     comando->setProperty("comando", true);
@@ -111,8 +110,8 @@ EtichettaCliccabile *creaComandoLargo(QWidget *padre, const char *nome, const QS
     pittore.drawPixmap(4, 2, pixmapDaSvg(QStringLiteral(":/immagini/%1.svg").arg(icona), QSize(lato, lato)));
     pittore.setFont(carattere(12, true));
     pittore.setPen(QColor(0x1F, 0x3A, 0x5F));
-    pittore.drawText(QRect(lato + 8, 0, area.width() - lato - 10, area.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, testo);
+    pittore.drawText(QRect(lato + 8, 0, area.width() - lato - 10, area.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     testo);
     pittore.end();
     comando->setPixmap(disegno);
     return comando;
@@ -231,16 +230,22 @@ void TfrmCartoline::creaColonnaFoto(QWidget *pannello)
         const char *immagine;
     };
     const Lato lati[2] = {
-        {70, {"btnCaricaFoto", "btnAcquisisciFoto", "btnSalvaFoto", "btnCancFoto", "btnZoomFoto"},
-         "grpFoto", "shpFoto", "imgFoto"},
-        {367, {"btnCaricaFoto02", "btnAcquisisciFoto02", "btnSalvaFoto02", "btnCancFoto02", "btnZoomFoto02"},
-         "grpFoto02", "shpFoto02", "imgFoto02"},
+        {70,
+         {"btnCaricaFoto", "btnAcquisisciFoto", "btnSalvaFoto", "btnCancFoto", "btnZoomFoto"},
+         "grpFoto",
+         "shpFoto",
+         "imgFoto"},
+        {367,
+         {"btnCaricaFoto02", "btnAcquisisciFoto02", "btnSalvaFoto02", "btnCancFoto02", "btnZoomFoto02"},
+         "grpFoto02",
+         "shpFoto02",
+         "imgFoto02"},
     };
     const char *icone[5] = {"foto_carica", "foto_webcam", "foto_salva", "foto_cancella", "foto_zoom"};
-    std::array<EtichettaCliccabile *TfrmCartoline::*, 10> membri = {
-        &TfrmCartoline::btnCaricaFoto,   &TfrmCartoline::btnAcquisisciFoto,   &TfrmCartoline::btnSalvaFoto,
-        &TfrmCartoline::btnCancFoto,     &TfrmCartoline::btnZoomFoto,         &TfrmCartoline::btnCaricaFoto02,
-        &TfrmCartoline::btnAcquisisciFoto02, &TfrmCartoline::btnSalvaFoto02, &TfrmCartoline::btnCancFoto02,
+    std::array<EtichettaCliccabile * TfrmCartoline::*, 10> membri = {
+        &TfrmCartoline::btnCaricaFoto,       &TfrmCartoline::btnAcquisisciFoto, &TfrmCartoline::btnSalvaFoto,
+        &TfrmCartoline::btnCancFoto,         &TfrmCartoline::btnZoomFoto,       &TfrmCartoline::btnCaricaFoto02,
+        &TfrmCartoline::btnAcquisisciFoto02, &TfrmCartoline::btnSalvaFoto02,    &TfrmCartoline::btnCancFoto02,
         &TfrmCartoline::btnZoomFoto02,
     };
     for (int l = 0; l < 2; ++l) {
@@ -331,8 +336,7 @@ void TfrmCartoline::creaCampi(QWidget *pannello)
 void TfrmCartoline::resizeEvent(QResizeEvent *evento)
 {
     FinestraShell::resizeEvent(evento);
-    pannello_->move(std::max(0, (width() - pannello_->width()) / 2),
-                    std::max(0, (height() - pannello_->height()) / 2));
+    pannello_->move(std::max(0, (width() - pannello_->width()) / 2), std::max(0, (height() - pannello_->height()) / 2));
 }
 
 QLineEdit *TfrmCartoline::edit(Campo campo) const

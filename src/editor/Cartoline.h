@@ -2,9 +2,9 @@
 
 #include "Navigazione.h"
 
-#include "widgets/Finestra.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
+#include "widgets/Finestra.h"
 
 #include <QHash>
 
@@ -71,7 +71,7 @@ public:
     RiquadroFoto *imgBianco = nullptr;   // hidden front placeholder
     RiquadroFoto *imgBianco02 = nullptr; // hidden back placeholder
 
-    QLabel *panInfo = nullptr;      // hint strip
+    QLabel *panInfo = nullptr;       // hint strip
     QPushButton *btnFocus = nullptr; // hidden: takes the focus before a save
 
     // Commands.

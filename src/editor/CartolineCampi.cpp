@@ -51,8 +51,7 @@ void TfrmCartoline::collegaComandi()
         const auto gestore = foto[i].second;
         connect(foto[i].first, &EtichettaCliccabile::clic, this,
                 [this, gestore] { (this->*gestore)(LatoFoto::Fronte); });
-        connect(retro[i], &EtichettaCliccabile::clic, this,
-                [this, gestore] { (this->*gestore)(LatoFoto::Retro); });
+        connect(retro[i], &EtichettaCliccabile::clic, this, [this, gestore] { (this->*gestore)(LatoFoto::Retro); });
     }
 }
 
@@ -69,11 +68,11 @@ void TfrmCartoline::preparaSuggerimenti()
     // Moving over the background empties the strip; edits, captions and the
     // photo frames' borders leave it as it is.
     const QStringList nomiSfondo = {
-        QStringLiteral("panContenuto"), QStringLiteral("grpArchivio"), QStringLiteral("grpAllegati"),
+        QStringLiteral("panContenuto"), QStringLiteral("grpArchivio"),    QStringLiteral("grpAllegati"),
         QStringLiteral("grpStampa"),    QStringLiteral("grpNavigazione"), QStringLiteral("grpUscite"),
-        QStringLiteral("grpFinestra"),  QStringLiteral("grpFoto"),      QStringLiteral("grpFoto02"),
-        QStringLiteral("panInfo"),      QStringLiteral("panCampi"),     QStringLiteral("panNome"),
-        QStringLiteral("lblNome"),      QStringLiteral("imgFoto"),      QStringLiteral("imgFoto02"),
+        QStringLiteral("grpFinestra"),  QStringLiteral("grpFoto"),        QStringLiteral("grpFoto02"),
+        QStringLiteral("panInfo"),      QStringLiteral("panCampi"),       QStringLiteral("panNome"),
+        QStringLiteral("lblNome"),      QStringLiteral("imgFoto"),        QStringLiteral("imgFoto02"),
     };
     sfondo_.append(this);
     for (const QString &nome : nomiSfondo)
@@ -89,8 +88,7 @@ bool TfrmCartoline::eventFilter(QObject *oggetto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::KeyPress:
-        if (auto *campo = qobject_cast<QLineEdit *>(oggetto);
-            campo && std::ranges::find(edit_, campo) != edit_.end())
+        if (auto *campo = qobject_cast<QLineEdit *>(oggetto); campo && std::ranges::find(edit_, campo) != edit_.end())
             return tastoCampo(campo, static_cast<QKeyEvent *>(evento));
         break;
     case QEvent::FocusOut:
@@ -131,8 +129,7 @@ bool TfrmCartoline::tastoCampo(QLineEdit *campo, QKeyEvent *evento)
         return false;
     // The value field takes only digits, the comma, and the keys that edit or
     // move within it; everything else (Tab included) is swallowed.
-    if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left
-        || tasto == Qt::Key_Right)
+    if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left || tasto == Qt::Key_Right)
         return false;
     const QString testo = evento->text();
     return !(testo.size() == 1 && carattereAmmessoNelValore(testo.front()));

@@ -6,8 +6,8 @@
 
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
-#include "widgets/AperturaFinestre.h"
 #include "store/Codifica1252.h"
+#include "widgets/AperturaFinestre.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -30,10 +30,10 @@ const DialoghiFile::Richiesta kSalvaFoto{
     .estensione = QStringLiteral("jpg"),
 };
 
-const QString kCopiaNonScritta = QStringLiteral(
-    "Attenzione: non è stato possibile salvare la foto nel file selezionato.\r\n\r\n"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella scelta e che il nome del file "
-    "termini con un'estensione di immagine, ad esempio .jpg.");
+const QString kCopiaNonScritta =
+    QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file selezionato.\r\n\r\n"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella scelta e che il nome del file "
+                   "termini con un'estensione di immagine, ad esempio .jpg.");
 
 // Writes a picture in the format its file name's extension designates.
 bool scriviImmagine(const QImage &immagine, const QString &percorso)
@@ -91,6 +91,6 @@ void TfrmCartoline::btnCancFotoClick(LatoFoto lato)
 
 void TfrmCartoline::btnZoomFotoClick(LatoFoto lato)
 {
-    eseguiDialogo<TfrmZoom>(
-        this, [this, lato](TfrmZoom &zoom) { zoom.imgFoto->setImmagine(riquadro(lato)->immagine()); });
+    eseguiDialogo<TfrmZoom>(this,
+                            [this, lato](TfrmZoom &zoom) { zoom.imgFoto->setImmagine(riquadro(lato)->immagine()); });
 }

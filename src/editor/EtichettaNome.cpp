@@ -5,8 +5,7 @@
 
 EtichettaNome::EtichettaNome(QWidget *padre)
     : QLabel(padre)
-{
-}
+{}
 
 QString EtichettaNome::testoMostrato() const
 {

@@ -11,8 +11,7 @@ constexpr EsitoNavigazione verso(qint64 posizione)
 }
 } // namespace
 
-EsitoNavigazione destinazioneNavigazione(Navigazione comando, std::optional<qint64> posizione,
-                                         qint64 numeroSchede)
+EsitoNavigazione destinazioneNavigazione(Navigazione comando, std::optional<qint64> posizione, qint64 numeroSchede)
 {
     const qint64 n = numeroSchede;
     switch (comando) {

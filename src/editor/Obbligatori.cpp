@@ -6,11 +6,9 @@ const std::array<CampoObbligatorio, 6> &campiObbligatori()
 {
     static const std::array<CampoObbligatorio, 6> campi = {{
         {Campo::Titolo,
-         QStringLiteral(
-             "Attenzione: per salvare la scheda è necessario indicare il titolo della cartolina.")},
+         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il titolo della cartolina.")},
         {Campo::Tipologia,
-         QStringLiteral(
-             "Attenzione: per salvare la scheda è necessario indicare la tipologia di cartolina.")},
+         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la tipologia di cartolina.")},
         {Campo::Anno, QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'anno di "
                                      "emissione della cartolina.")},
         {Campo::Mittente,

@@ -5,8 +5,7 @@
 
 RiquadroFoto::RiquadroFoto(QWidget *padre)
     : QWidget(padre)
-{
-}
+{}
 
 void RiquadroFoto::setImmagine(const QImage &immagine)
 {
@@ -28,8 +27,7 @@ void RiquadroFoto::paintEvent(QPaintEvent *)
     const qreal scala = devicePixelRatioF();
     if (ridotta_.isNull()) {
         const QSize destinazione = immagine_.size().scaled(size() * scala, Qt::KeepAspectRatio);
-        ridotta_ = QPixmap::fromImage(
-            immagine_.scaled(destinazione, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ridotta_ = QPixmap::fromImage(immagine_.scaled(destinazione, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         ridotta_.setDevicePixelRatio(scala);
     }
     const QSizeF lato = ridotta_.deviceIndependentSize();

@@ -18,10 +18,10 @@ namespace {
 const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kModificata =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-const QString kFotoNonScritte = QStringLiteral(
-    "Attenzione: la scheda è stata salvata, ma non è stato possibile scrivere le foto del fronte e del "
-    "retro della cartolina nella cartella Foto_Cartoline.\r\n\r\n"
-    "Le foto sono rimaste nella scheda: salvare di nuovo la scheda per riprovare.");
+const QString kFotoNonScritte =
+    QStringLiteral("Attenzione: la scheda è stata salvata, ma non è stato possibile scrivere le foto del fronte e del "
+                   "retro della cartolina nella cartella Foto_Cartoline.\r\n\r\n"
+                   "Le foto sono rimaste nella scheda: salvare di nuovo la scheda per riprovare.");
 } // namespace
 
 void TfrmCartoline::cmdSalvaClick()

@@ -12,15 +12,12 @@ QHash<QString, QString> costruisciSuggerimenti()
     const QString cancFoto = QStringLiteral("Cancella la foto.");
     const QString zoomFoto = QStringLiteral("Visualizza la foto nelle sue dimensioni reali.");
     return {
-        {QStringLiteral("cmdNuovo"),
-         QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
+        {QStringLiteral("cmdNuovo"), QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
         {QStringLiteral("cmdSalva"), QStringLiteral("Salva la scheda in archivio.")},
         {QStringLiteral("cmdTrova"), QStringLiteral("Trova schede in archivio.")},
-        {QStringLiteral("cmdCercaDisponibili"),
-         QStringLiteral("Visualizza il riepilogo delle cartoline in vendita.")},
+        {QStringLiteral("cmdCercaDisponibili"), QStringLiteral("Visualizza il riepilogo delle cartoline in vendita.")},
         {QStringLiteral("cmdFile"), QStringLiteral("Allega file alla scheda corrente.")},
-        {QStringLiteral("cmdAnteprima"),
-         QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente.")},
+        {QStringLiteral("cmdAnteprima"), QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente.")},
         {QStringLiteral("cmdStampa"), QStringLiteral("Stampa la scheda corrente.")},
         {QStringLiteral("cmdPrimo"), QStringLiteral("Visualizza la prima scheda in archivio.")},
         {QStringLiteral("cmdIndietro"), QStringLiteral("Visualizza la scheda precedente in archivio.")},
@@ -28,8 +25,7 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdUltimo"), QStringLiteral("Visualizza l'ultima scheda in archivio.")},
         {QStringLiteral("cmdEsporta"), QStringLiteral("Esporta l'archivio in un file di Excel.")},
         {QStringLiteral("cmdSlideShow"), QStringLiteral("Esegui lo slide show delle cartoline in archivio.")},
-        {QStringLiteral("cmdGuida"),
-         QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+        {QStringLiteral("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
         {QStringLiteral("cmdEsci"), QStringLiteral("Esci da questa schermata.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},

@@ -1,9 +1,9 @@
 #include "Guida.h"
 
+#include "desktop/OpenURL.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "desktop/OpenURL.h"
 
 #include "store/Cartelle.h"
 

@@ -26,16 +26,14 @@ QString testoManuale()
                            " margin-top: 160px; text-align: center;\">Vestaluria Pro</p>\n");
     html += paragrafo(QStringLiteral("Guida all'utilizzo del software"),
                       "font-size: 18pt; color: #DC143C; text-align: center;");
-    html += paragrafo(QStringLiteral("Catalogazione di cartoline illustrate"),
-                      "font-size: 13pt; text-align: center;");
+    html += paragrafo(QStringLiteral("Catalogazione di cartoline illustrate"), "font-size: 13pt; text-align: center;");
     html += QStringLiteral("<p style=\"margin-top: 80px; font-size: 12pt; font-weight: bold;\">"
                            "Indice</p>\n<ol>\n");
     for (const ArgomentoGuida &argomento : argomenti)
-        html += QStringLiteral("<li style=\"font-size: 12pt;\">%1</li>\n")
-                    .arg(argomento.titolo.toHtmlEscaped());
+        html += QStringLiteral("<li style=\"font-size: 12pt;\">%1</li>\n").arg(argomento.titolo.toHtmlEscaped());
     html += QStringLiteral("</ol>\n");
-    const QString produttore = QStringList{kNomeProduttore, kSitoProduttoreVisibile, kEmailProduttore}.join(
-        QStringLiteral(" - "));
+    const QString produttore =
+        QStringList{kNomeProduttore, kSitoProduttoreVisibile, kEmailProduttore}.join(QStringLiteral(" - "));
     html += paragrafo(produttore, "margin-top: 120px; font-size: 10pt; color: #555555; text-align: center;");
     // Each topic on a page of its own, as the help window shows it.
     for (const ArgomentoGuida &argomento : argomenti) {

@@ -1,11 +1,11 @@
 #include "Info.h"
 
-#include "widgets/Controlli.h"
-#include "widgets/Disegno.h"
 #include "DisegnoProduttore.h"
-#include "widgets/EtichettaCliccabile.h"
 #include "desktop/OpenURL.h"
 #include "help/Produttore.h"
+#include "widgets/Controlli.h"
+#include "widgets/Disegno.h"
+#include "widgets/EtichettaCliccabile.h"
 #include "widgets/StileLink.h"
 
 #include <QLabel>

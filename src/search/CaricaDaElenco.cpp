@@ -4,12 +4,12 @@
 #include "PannelloElenco.h"
 #include "ScansioneArchivio.h"
 
-#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "editor/FotoScheda.h"
 #include "editor/MostraScheda.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "widgets/Finestre.h"
 
 #include <QLabel>
 

@@ -2,8 +2,8 @@
 
 #include "ConfrontoAZ.h"
 
-#include "store/Maiuscole.h"
 #include "store/Codifica1252.h"
+#include "store/Maiuscole.h"
 
 FiltriRicerca::FiltriRicerca(const QList<FiltroRicerca> &filtri)
 {

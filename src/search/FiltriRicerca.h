@@ -31,4 +31,7 @@ private:
 
 // The for-sale rule: every record whose mark, trimmed, is not exactly "No".
 bool schedaInVendita(const char *record);
-inline bool schedaInVendita(const TSchedaCartolina &scheda) { return schedaInVendita(scheda.dati()); }
+inline bool schedaInVendita(const TSchedaCartolina &scheda)
+{
+    return schedaInVendita(scheda.dati());
+}

@@ -8,10 +8,10 @@
 #include "ScansioneArchivio.h"
 #include "StileElenchi.h"
 
-#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "widgets/Finestre.h"
 
 #include <QKeyEvent>
 #include <QLabel>

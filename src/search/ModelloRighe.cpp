@@ -14,8 +14,7 @@ ModelloRighe::ModelloRighe(QObject *padre)
     : QAbstractListModel(padre)
     , carattere_(carattere())
     , dimensioneVoce_(kLarghezzaVoce, QFontMetrics(carattere_).height() + 2)
-{
-}
+{}
 
 QFont ModelloRighe::carattere()
 {

@@ -4,9 +4,9 @@
 #include "StileElenchi.h"
 #include "TrovaInElenco.h"
 
+#include "desktop/Messaggi.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
-#include "desktop/Messaggi.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,8 +28,7 @@ public:
     using QListView::QListView;
 
 protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &indice,
-                                                         const QEvent *evento) const override
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &indice, const QEvent *evento) const override
     {
         if (!indice.isValid())
             return QItemSelectionModel::NoUpdate;
@@ -108,8 +107,7 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
 void PannelloElenco::trova(QString &ultimoTesto)
 {
     if (modello->rowCount() == 0) {
-        Messaggi::semplice(window(),
-                           QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        Messaggi::semplice(window(), QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
         return;
     }
     const int riga = trovaInElenco(modello->righe(), rigaSelezionata(), txtTrova->text(), ultimoTesto);

@@ -22,8 +22,8 @@ QString colonnaFissa(const QString &testo, int larghezza)
     return colonna;
 }
 
-QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno,
-                      const QString &mittente, const QString &destinatario, const QString &valore)
+QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,
+                      const QString &destinatario, const QString &valore)
 {
     using namespace RigaRiepilogo;
     QString riga;
@@ -50,6 +50,6 @@ QString rigaRiepilogo(const TSchedaCartolina &scheda)
 QString rigaRiepilogoDa(const char *record)
 {
     const auto campo = [record](Campo c) { return TSchedaCartolina::campoDa(record, c); };
-    return rigaRiepilogo(campo(Campo::Titolo), campo(Campo::Tipologia), campo(Campo::Anno),
-                         campo(Campo::Mittente), campo(Campo::Destinatario), campo(Campo::Valore));
+    return rigaRiepilogo(campo(Campo::Titolo), campo(Campo::Tipologia), campo(Campo::Anno), campo(Campo::Mittente),
+                         campo(Campo::Destinatario), campo(Campo::Valore));
 }

@@ -23,8 +23,8 @@ inline constexpr int kLunghezzaMassima = kParteFissa + 12;
 QString colonnaFissa(const QString &testo, int larghezza);
 
 // The summary line from the six texts it shows (each trimmed first).
-QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno,
-                      const QString &mittente, const QString &destinatario, const QString &valore);
+QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,
+                      const QString &destinatario, const QString &valore);
 
 QString rigaRiepilogo(const TSchedaCartolina &scheda);
 

@@ -11,10 +11,10 @@
 
 void applicaStileElenchi(QWidget *finestra)
 {
-    finestra->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: white; color: black; border: 1px solid #87CEEB; border-radius: 2px; "
-        "padding: 0 4px; selection-background-color: #3D7CC9; }"
-        "QLineEdit:focus { background: white; border: 1px solid #4682B4; }"));
+    finestra->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: black; border: 1px solid #87CEEB; border-radius: 2px; "
+                       "padding: 0 4px; selection-background-color: #3D7CC9; }"
+                       "QLineEdit:focus { background: white; border: 1px solid #4682B4; }"));
 }
 
 QFont carattereElenchi(const char *famiglia, int punti, bool grassetto)
@@ -66,8 +66,7 @@ bool tastoFinestraElenco(QDialog *finestra, QKeyEvent *evento)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *pulsante = qobject_cast<QPushButton *>(finestra->focusWidget());
-            pulsante && pulsante->isEnabled())
+        if (auto *pulsante = qobject_cast<QPushButton *>(finestra->focusWidget()); pulsante && pulsante->isEnabled())
             pulsante->click();
         evento->accept();
         return true;

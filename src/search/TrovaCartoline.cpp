@@ -9,14 +9,14 @@
 #include "ScansioneArchivio.h"
 #include "StileElenchi.h"
 
-#include "widgets/Controlli.h"
-#include "widgets/Disegno.h"
-#include "widgets/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
+#include "widgets/Controlli.h"
+#include "widgets/Disegno.h"
+#include "widgets/Finestre.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -46,19 +46,16 @@ struct DefinizioneFiltro {
 };
 
 const DefinizioneFiltro kFiltri[TfrmTrovaCartoline::kNumeroFiltri] = {
-    {&TfrmTrovaCartoline::txtTitolo, "txtTitolo", "lblTitolo", "Titolo cartolina:", Campo::Titolo,
-     "effCampo01"},
-    {&TfrmTrovaCartoline::txtTipologia, "txtTipologia", "lblTipologia", "Tipologia:", Campo::Tipologia,
-     "effCampo02"},
+    {&TfrmTrovaCartoline::txtTitolo, "txtTitolo", "lblTitolo", "Titolo cartolina:", Campo::Titolo, "effCampo01"},
+    {&TfrmTrovaCartoline::txtTipologia, "txtTipologia", "lblTipologia", "Tipologia:", Campo::Tipologia, "effCampo02"},
     {&TfrmTrovaCartoline::txtEditore, "txtEditore", "lblEditore", "Editore:", Campo::Editore, "effCampo09"},
     {&TfrmTrovaCartoline::txtSerie, "txtSerie", "lblSerie", "Serie:", Campo::Serie, "effCampo10"},
-    {&TfrmTrovaCartoline::txtDescrizione, "txtDescrizione", "lblDescrizione", "Descrizione immagine:",
-     Campo::Descrizione, "effCampo05"},
+    {&TfrmTrovaCartoline::txtDescrizione, "txtDescrizione", "lblDescrizione",
+     "Descrizione immagine:", Campo::Descrizione, "effCampo05"},
     {&TfrmTrovaCartoline::txtAnno, "txtAnno", "lblAnno", "Anno emissione:", Campo::Anno, "effCampo06"},
-    {&TfrmTrovaCartoline::txtMittente, "txtMittente", "lblMittente", "Nome mittente:", Campo::Mittente,
-     "effCampo07"},
-    {&TfrmTrovaCartoline::txtDestinatario, "txtDestinatario", "lblDestinatario", "Nome destinatario:",
-     Campo::Destinatario, "effCampo08"},
+    {&TfrmTrovaCartoline::txtMittente, "txtMittente", "lblMittente", "Nome mittente:", Campo::Mittente, "effCampo07"},
+    {&TfrmTrovaCartoline::txtDestinatario, "txtDestinatario", "lblDestinatario",
+     "Nome destinatario:", Campo::Destinatario, "effCampo08"},
     {&TfrmTrovaCartoline::txtTesto, "txtTesto", "lblTesto", "Testo messaggio:", Campo::Testo, "effCampo03"},
     {&TfrmTrovaCartoline::txtNote, "txtNote", "lblNote", "Note:", Campo::Note, "effCampo04"},
 };
@@ -99,8 +96,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     applicaStileElenchi(this);
 
     icoCartolina->setGeometry(18, 126, 120, 300);
-    icoCartolina->setPixmap(
-        pixmapDaSvg(QStringLiteral(":/immagini/ricerca_cartolina.svg"), icoCartolina->size()));
+    icoCartolina->setPixmap(pixmapDaSvg(QStringLiteral(":/immagini/ricerca_cartolina.svg"), icoCartolina->size()));
     creaFiltri();
 
     lblAttendere->setGeometry(176, 485, 481, 30);
@@ -250,8 +246,8 @@ void TfrmTrovaCartoline::btnCercaClick()
         return;
     }
     panContainer->modello->impostaRighe(std::move(righe));
-    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.")
-                            .arg(panContainer->modello->rowCount()));
+    lblTrovate->setText(
+        QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(panContainer->modello->rowCount()));
 
     panContainer->show();
     panAvvio->hide();

@@ -6,15 +6,13 @@
 
 ErroreIO::ErroreIO(const QString &messaggio)
     : std::runtime_error(messaggio.toStdString())
-{
-}
+{}
 
 namespace {
 
 [[noreturn]] void fallisci(const QFile &file, const char *cosa)
 {
-    throw ErroreIO(QStringLiteral("%1 %2: %3")
-                       .arg(QString::fromLatin1(cosa), file.fileName(), file.errorString()));
+    throw ErroreIO(QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(cosa), file.fileName(), file.errorString()));
 }
 
 // Holds an exclusive advisory lock on an open file while a record is written,

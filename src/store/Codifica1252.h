@@ -9,7 +9,10 @@
 namespace Codifica1252 {
 
 QString decodifica(const char *byte, int lunghezza);
-inline QString decodifica(const QByteArray &byte) { return decodifica(byte.constData(), int(byte.size())); }
+inline QString decodifica(const QByteArray &byte)
+{
+    return decodifica(byte.constData(), int(byte.size()));
+}
 
 // Encodes at most maxByte characters (one byte each); -1 encodes the whole text.
 QByteArray codifica(const QString &testo, int maxByte = -1);

@@ -50,13 +50,10 @@ QString preparaCartellaFoto()
     return QDir().mkpath(cartella) ? cartella : QString();
 }
 
-QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo,
-                     const QString &posizione, LatoFoto lato)
+QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo, const QString &posizione, LatoFoto lato)
 {
-    const QString parte = lato == LatoFoto::Fronte ? QStringLiteral("_Foto_A_")
-                                                   : QStringLiteral("_Foto_B_");
-    return cartellaFoto + QLatin1Char('/') + taglia(nomeCatalogo) + parte + taglia(posizione)
-        + QStringLiteral(".jpg");
+    const QString parte = lato == LatoFoto::Fronte ? QStringLiteral("_Foto_A_") : QStringLiteral("_Foto_B_");
+    return cartellaFoto + QLatin1Char('/') + taglia(nomeCatalogo) + parte + taglia(posizione) + QStringLiteral(".jpg");
 }
 
 QImage decodifica(const QString &percorso, QSize ridotta)
@@ -102,8 +99,8 @@ bool scriviJpeg(const QImage &immagine, const QString &percorso)
     return file.commit();
 }
 
-CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione,
-                            const QImage &segnapostoFronte, const QImage &segnapostoRetro)
+CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &segnapostoFronte,
+                            const QImage &segnapostoRetro)
 {
     const QString cartella = preparaCartellaFoto();
     const auto carica = [&](LatoFoto lato, const QImage &segnaposto) {
@@ -115,8 +112,7 @@ CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizion
     return {carica(LatoFoto::Fronte, segnapostoFronte), carica(LatoFoto::Retro, segnapostoRetro)};
 }
 
-bool salvaFotoScheda(const QString &nomeCatalogo, const QString &posizione,
-                     const QImage &fronte, const QImage &retro)
+bool salvaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &fronte, const QImage &retro)
 {
     const QString cartella = preparaCartellaFoto();
     if (cartella.isEmpty())

@@ -18,8 +18,7 @@ QString preparaCartellaFoto();
 
 // Photo file of a record: <folder>/<name>_Foto_A_<position>.jpg (B for the
 // back), with name and position trimmed.
-QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo,
-                     const QString &posizione, LatoFoto lato);
+QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo, const QString &posizione, LatoFoto lato);
 
 // Decodes a picture recognised by its content, upright according to its
 // orientation tag. With a non-empty ridotta it decodes at most that size,
@@ -37,11 +36,10 @@ struct CoppiaFoto {
 
 // Loads the photos of a record. Each side is loaded on its own: a side whose
 // file is missing or unreadable gets its placeholder, the other keeps its photo.
-CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione,
-                            const QImage &segnapostoFronte, const QImage &segnapostoRetro);
+CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &segnapostoFronte,
+                            const QImage &segnapostoRetro);
 
 // Writes both photos of a record; true only when both files were written.
-bool salvaFotoScheda(const QString &nomeCatalogo, const QString &posizione,
-                     const QImage &fronte, const QImage &retro);
+bool salvaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &fronte, const QImage &retro);
 
 } // namespace Foto

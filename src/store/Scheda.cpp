@@ -9,22 +9,40 @@ namespace {
 
 constexpr std::array<DefinizioneCampo, kNumeroCampi> costruisciCampi()
 {
-    struct Voce { Campo campo; const char *nome; int capacita; };
+    struct Voce {
+        Campo campo;
+        const char *nome;
+        int capacita;
+    };
     constexpr Voce voci[kNumeroCampi] = {
-        {Campo::Titolo, "Titolo", 120},       {Campo::Tipologia, "Tipologia", 50},
-        {Campo::Editore, "Editore", 50},      {Campo::Serie, "Serie", 50},
-        {Campo::Descrizione, "Descrizione", 250}, {Campo::Anno, "Anno", 4},
-        {Campo::Valore, "Valore", 12},        {Campo::Dimensioni, "Dimensioni", 50},
-        {Campo::Carta, "Carta", 120},         {Campo::Rarita, "Rarita", 50},
-        {Campo::Mittente, "Mittente", 50},    {Campo::IndirizzoMit, "IndirizzoMit", 120},
-        {Campo::Destinatario, "Destinatario", 50}, {Campo::IndirizzoDes, "IndirizzoDes", 120},
-        {Campo::Testo, "Testo", 250},         {Campo::Data, "Data", 10},
-        {Campo::Francobollo, "Francobollo", 50}, {Campo::Timbro, "Timbro", 50},
-        {Campo::Stato, "Stato", 50},          {Campo::Luogo, "Luogo", 50},
-        {Campo::Note, "Note", 250},           {Campo::InVendita, "InVendita", 2},
-        {Campo::File01, "File01", 250},       {Campo::File02, "File02", 250},
-        {Campo::File03, "File03", 250},       {Campo::Desc01, "Desc01", 250},
-        {Campo::Desc02, "Desc02", 250},       {Campo::Desc03, "Desc03", 250},
+        {Campo::Titolo, "Titolo", 120},
+        {Campo::Tipologia, "Tipologia", 50},
+        {Campo::Editore, "Editore", 50},
+        {Campo::Serie, "Serie", 50},
+        {Campo::Descrizione, "Descrizione", 250},
+        {Campo::Anno, "Anno", 4},
+        {Campo::Valore, "Valore", 12},
+        {Campo::Dimensioni, "Dimensioni", 50},
+        {Campo::Carta, "Carta", 120},
+        {Campo::Rarita, "Rarita", 50},
+        {Campo::Mittente, "Mittente", 50},
+        {Campo::IndirizzoMit, "IndirizzoMit", 120},
+        {Campo::Destinatario, "Destinatario", 50},
+        {Campo::IndirizzoDes, "IndirizzoDes", 120},
+        {Campo::Testo, "Testo", 250},
+        {Campo::Data, "Data", 10},
+        {Campo::Francobollo, "Francobollo", 50},
+        {Campo::Timbro, "Timbro", 50},
+        {Campo::Stato, "Stato", 50},
+        {Campo::Luogo, "Luogo", 50},
+        {Campo::Note, "Note", 250},
+        {Campo::InVendita, "InVendita", 2},
+        {Campo::File01, "File01", 250},
+        {Campo::File02, "File02", 250},
+        {Campo::File03, "File03", 250},
+        {Campo::Desc01, "Desc01", 250},
+        {Campo::Desc02, "Desc02", 250},
+        {Campo::Desc03, "Desc03", 250},
     };
     std::array<DefinizioneCampo, kNumeroCampi> campi{};
     int offset = 0;

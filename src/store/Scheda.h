@@ -7,9 +7,34 @@
 
 // The 28 text fields of a postcard record, in file order.
 enum class Campo {
-    Titolo, Tipologia, Editore, Serie, Descrizione, Anno, Valore, Dimensioni, Carta, Rarita,
-    Mittente, IndirizzoMit, Destinatario, IndirizzoDes, Testo, Data, Francobollo, Timbro,
-    Stato, Luogo, Note, InVendita, File01, File02, File03, Desc01, Desc02, Desc03,
+    Titolo,
+    Tipologia,
+    Editore,
+    Serie,
+    Descrizione,
+    Anno,
+    Valore,
+    Dimensioni,
+    Carta,
+    Rarita,
+    Mittente,
+    IndirizzoMit,
+    Destinatario,
+    IndirizzoDes,
+    Testo,
+    Data,
+    Francobollo,
+    Timbro,
+    Stato,
+    Luogo,
+    Note,
+    InVendita,
+    File01,
+    File02,
+    File03,
+    Desc01,
+    Desc02,
+    Desc03,
 };
 
 struct DefinizioneCampo {

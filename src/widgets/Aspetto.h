@@ -13,10 +13,10 @@ inline const QColor kBluAcciaio = QColor(0x46, 0x82, 0xB4); // steel blue
 // client size, how it is shown and its vertical background gradient.
 struct AspettoFinestra {
     QString titolo;
-    QSize area;                  // client area; the design size of a maximised window
-    bool massimizzata = false;   // shown maximised, resizable frame
-    QColor alto = kBluAcciaio;   // gradient colour at the top
-    QColor basso = Qt::white;    // gradient colour at the bottom
+    QSize area;                   // client area; the design size of a maximised window
+    bool massimizzata = false;    // shown maximised, resizable frame
+    QColor alto = kBluAcciaio;    // gradient colour at the top
+    QColor basso = Qt::white;     // gradient colour at the bottom
     bool formatiProcesso = false; // the creation handler sets the process-wide formats
 };
 

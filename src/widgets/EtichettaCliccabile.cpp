@@ -44,8 +44,7 @@ void collegaLink(EtichettaCliccabile *testo, EtichettaCliccabile *icona, std::fu
             continue;
         QObject::connect(parte, &EtichettaCliccabile::premuto, testo,
                          [testo] { coloraLink(testo, kColoreLinkPremuto); });
-        QObject::connect(parte, &EtichettaCliccabile::rilasciato, testo,
-                         [testo] { coloraLink(testo, kColoreLink); });
+        QObject::connect(parte, &EtichettaCliccabile::rilasciato, testo, [testo] { coloraLink(testo, kColoreLink); });
         QObject::connect(parte, &EtichettaCliccabile::clic, testo, [testo, azione] {
             coloraLink(testo, kColoreLink);
             azione();

@@ -23,7 +23,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
 };
 
-inline const QColor kColoreLink = QColor(0x00, 0x00, 0x8B);       // dark blue
+inline const QColor kColoreLink = QColor(0x00, 0x00, 0x8B);        // dark blue
 inline const QColor kColoreLinkPremuto = QColor(0xFF, 0xA5, 0x00); // orange
 
 // Makes a link of a text and its icon: the text is dark blue, orange while a

@@ -9,7 +9,8 @@
 #include <QApplication>
 #include <QWidget>
 
-ApplicazioneDiProva::ApplicazioneDiProva(Dialoghi dialoghi) : dialoghi_(dialoghi)
+ApplicazioneDiProva::ApplicazioneDiProva(Dialoghi dialoghi)
+    : dialoghi_(dialoghi)
 {
     Applicazione::avvia();
     Messaggi::Prova::attiva();

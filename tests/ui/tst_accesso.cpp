@@ -1,15 +1,15 @@
 // The login and change-password windows, driven through their controls with
 // the message boxes recorded.
-#include "app/Applicazione.h"
 #include "access/ArchivioPassword.h"
-#include "home/Avvio.h"
 #include "access/CambiaPassword.h"
 #include "access/Crypt.h"
-#include "widgets/Finestre.h"
-#include "desktop/Messaggi.h"
 #include "access/Password.h"
 #include "access/PrimoAccesso.h"
+#include "app/Applicazione.h"
+#include "desktop/Messaggi.h"
+#include "home/Avvio.h"
 #include "support/SupportoProve.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,9 +26,8 @@ const QString kErroreLettura =
     QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della password. "
                    "Si consiglia di reinstallare il software.");
 const QString kVecchiaErrata = QStringLiteral("Attenzione: vecchia password errata.");
-const QString kConfermaErrata =
-    QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
-                   "E' necessario reinserire entrambi i valori.");
+const QString kConfermaErrata = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                               "E' necessario reinserire entrambi i valori.");
 const QString kCompletata = QStringLiteral("Modifica della password completata con successo.");
 const QString kErroreModifica =
     QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
@@ -117,13 +116,13 @@ private Q_SLOTS:
         QTest::newRow("accentata in maiuscolo non corrisponde")
             << archivioCon(QStringLiteral("PASSè")) << QStringLiteral("PASSÈ") << kPasswordErrata
             << QStringLiteral("PASSè");
-        QTest::newRow("archivio mancante") << QByteArray() << QStringLiteral("benvenutissimo") << kPasswordErrata
-                                           << QString();
-        QTest::newRow("archivio senza chiave") << QByteArray("[Accesso]\r\n") << QStringLiteral("x")
-                                               << kPasswordErrata << QString();
-        QTest::newRow("valore non esadecimale") << QByteArray("[Accesso]\r\nValore=49F0ZZ\r\n")
-                                                << QStringLiteral("benvenutissimo") << kErroreLettura
-                                                << QStringLiteral("49F0ZZ");
+        QTest::newRow("archivio mancante")
+            << QByteArray() << QStringLiteral("benvenutissimo") << kPasswordErrata << QString();
+        QTest::newRow("archivio senza chiave")
+            << QByteArray("[Accesso]\r\n") << QStringLiteral("x") << kPasswordErrata << QString();
+        QTest::newRow("valore non esadecimale")
+            << QByteArray("[Accesso]\r\nValore=49F0ZZ\r\n") << QStringLiteral("benvenutissimo") << kErroreLettura
+            << QStringLiteral("49F0ZZ");
         QTest::newRow("cifre dispari: l'ultima ignorata")
             << QByteArray("[Accesso]\r\nValore=") + Crypt::Encrypt(primo).toLatin1() + "A\r\n"
             << QStringLiteral("benvenutissimo") << QString() << primo;
@@ -197,9 +196,9 @@ private Q_SLOTS:
         QVERIFY(cambio->isHidden());
         QVERIFY(login->isVisible());
         QCOMPARE(login->txtPassword->text(), QString());
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()),
-                 altro + QByteArray("[Accesso]\r\nValore=") + Crypt::Encrypt(QStringLiteral("NUOVA PIù")).toLatin1()
-                     + "\r\n");
+        QCOMPARE(leggiFile(ArchivioPassword::percorso()), altro + QByteArray("[Accesso]\r\nValore=")
+                                                              + Crypt::Encrypt(QStringLiteral("NUOVA PIù")).toLatin1()
+                                                              + "\r\n");
 
         // The old password is refused, the new one accepted however a to z are cased.
         Messaggi::Prova::azzera();
@@ -226,8 +225,8 @@ private Q_SLOTS:
                                         << kVecchiaErrata << QStringLiteral("txtPasswordOld")
                                         << QStringList{"", "a", "a"};
         QTest::newRow("conferma diversa solo nelle maiuscole")
-            << QStringLiteral("benvenutissimo") << QStringLiteral("Nuova") << QStringLiteral("nuova")
-            << kConfermaErrata << QStringLiteral("txtPasswordNew") << QStringList{"benvenutissimo", "", ""};
+            << QStringLiteral("benvenutissimo") << QStringLiteral("Nuova") << QStringLiteral("nuova") << kConfermaErrata
+            << QStringLiteral("txtPasswordNew") << QStringList{"benvenutissimo", "", ""};
         QTest::newRow("carattere oltre U+00FF")
             << QStringLiteral("benvenutissimo") << QStringLiteral("prezzo€") << QStringLiteral("prezzo€")
             << QStringLiteral("Attenzione: la nuova password contiene caratteri non ammessi, ad esempio il simbolo "
@@ -253,9 +252,9 @@ private Q_SLOTS:
         QCOMPARE(leggiFile(ArchivioPassword::percorso()), prima);
         QVERIFY(cambio->isVisible());
         QCOMPARE(cambio->focusWidget()->objectName(), fuoco);
-        QCOMPARE((QStringList{cambio->txtPasswordOld->text(), cambio->txtPasswordNew->text(),
-                              cambio->txtConferma->text()}),
-                 restano);
+        QCOMPARE(
+            (QStringList{cambio->txtPasswordOld->text(), cambio->txtPasswordNew->text(), cambio->txtConferma->text()}),
+            restano);
         QVERIFY(!cambio->cmdOK->isEnabled());
     }
 

@@ -1,18 +1,18 @@
 // The start screen with its pictures, and the information and splash windows.
-#include "app/Applicazione.h"
-#include "home/Avvio.h"
-#include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
-#include "help/Guida.h"
-#include "home/Info.h"
-#include "desktop/OpenURL.h"
 #include "access/Password.h"
-#include "help/Produttore.h"
-#include "home/Splash.h"
-#include "help/TestiGuida.h"
+#include "app/Applicazione.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
+#include "desktop/OpenURL.h"
+#include "help/Guida.h"
+#include "help/Produttore.h"
+#include "help/TestiGuida.h"
+#include "home/Avvio.h"
+#include "home/Info.h"
+#include "home/Splash.h"
 #include "support/SupportoProve.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,13 +54,13 @@ private Q_SLOTS:
     {
         const QList<EtichettaCliccabile *> immagini = avvio->findChildren<EtichettaCliccabile *>();
         QCOMPARE(immagini.size(), 7);
-        const std::initializer_list<QWidget *> comandi = {
-            avvio->imgInfo, avvio->imgGuida, avvio->imgApp01, avvio->btnApp01, avvio->imgApp02,
-            avvio->btnApp02, avvio->imgSito, avvio->imgCopyright, avvio->imgEsci};
+        const std::initializer_list<QWidget *> comandi = {avvio->imgInfo,  avvio->imgGuida,     avvio->imgApp01,
+                                                          avvio->btnApp01, avvio->imgApp02,     avvio->btnApp02,
+                                                          avvio->imgSito,  avvio->imgCopyright, avvio->imgEsci};
         for (QWidget *w : comandi)
             QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
         const std::initializer_list<QLabel *> immaginiDisegnate = {
-            avvio->imgInfo,      avvio->imgGuida, avvio->imgApp01, avvio->imgApp02,     avvio->imgSito,
+            avvio->imgInfo,      avvio->imgGuida, avvio->imgApp01, avvio->imgApp02,    avvio->imgSito,
             avvio->imgCopyright, avvio->imgEsci,  avvio->icoIcona, avvio->icoTitolo01, avvio->imgSottotitolo};
         for (QLabel *l : immaginiDisegnate)
             QVERIFY2(!l->pixmap().isNull(), qPrintable(l->objectName()));
@@ -133,8 +133,7 @@ private Q_SLOTS:
                 vista = info;
                 QCOMPARE(info->parentWidget(), avvio);
                 // Centred on the screen.
-                const QPoint scarto =
-                    info->frameGeometry().center() - info->screen()->availableGeometry().center();
+                const QPoint scarto = info->frameGeometry().center() - info->screen()->availableGeometry().center();
                 QVERIFY2(std::abs(scarto.x()) <= 2 && std::abs(scarto.y()) <= 2,
                          qPrintable(QStringLiteral("%1,%2").arg(scarto.x()).arg(scarto.y())));
                 QCOMPARE(info->lnkWeb->text(), kEmailProduttore);
@@ -164,7 +163,7 @@ private Q_SLOTS:
             QVERIFY(splash->windowTitle().contains(kNomeProduttore));
             const QPoint scarto = splash->frameGeometry().center() - avvio->frameGeometry().center();
             QVERIFY2(std::abs(scarto.x()) <= 2 && std::abs(scarto.y()) <= 2,
-                         qPrintable(QStringLiteral("%1,%2").arg(scarto.x()).arg(scarto.y())));
+                     qPrintable(QStringLiteral("%1,%2").arg(scarto.x()).arg(scarto.y())));
             QCOMPARE(splash->imgLogo->size(), QSize(625, 380));
             provaLink(splash->lnkWeb, splash->imgWeb);
             splash->btnChiudi->click();

@@ -1,18 +1,18 @@
 // The record editor driven offscreen: display, navigation, field behaviour,
 // saving and the windows it opens.
 #include "app/Applicazione.h"
-#include "home/Avvio.h"
-#include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
-#include "help/Guida.h"
 #include "desktop/Messaggi.h"
-#include "help/TestiGuida.h"
 #include "editor/Cartoline.h"
 #include "editor/EtichettaNome.h"
 #include "editor/RiquadroFoto.h"
+#include "help/Guida.h"
+#include "help/TestiGuida.h"
+#include "home/Avvio.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
 #include "support/SupportoFinestre.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -115,10 +115,7 @@ private:
         editor->txtData->setText(QStringLiteral("12/08/1912"));
     }
 
-    EtichettaCliccabile *comando(const QString &nome) const
-    {
-        return editor->findChild<EtichettaCliccabile *>(nome);
-    }
+    EtichettaCliccabile *comando(const QString &nome) const { return editor->findChild<EtichettaCliccabile *>(nome); }
 
     void clic(const QString &nome)
     {
@@ -148,20 +145,19 @@ private Q_SLOTS:
     {
         QCOMPARE(editor->windowTitle(), QStringLiteral(" Vestaluria Pro - Archivio Cartoline"));
         const QList<QPair<const char *, int>> capacita = {
-            {"txtTitolo", 120},    {"txtTipologia", 50},   {"txtEditore", 50},    {"txtSerie", 50},
-            {"txtDescrizione", 250}, {"txtAnno", 4},       {"txtValore", 12},     {"txtDimensioni", 50},
-            {"txtCarta", 120},     {"txtRarita", 50},      {"txtMittente", 50},   {"txtIndirizzoMit", 120},
-            {"txtDestinatario", 50}, {"txtIndirizzoDes", 120}, {"txtTesto", 250}, {"txtData", 10},
-            {"txtFrancobollo", 50}, {"txtTimbro", 50},     {"txtStato", 50},      {"txtLuogo", 50},
+            {"txtTitolo", 120},      {"txtTipologia", 50},     {"txtEditore", 50},  {"txtSerie", 50},
+            {"txtDescrizione", 250}, {"txtAnno", 4},           {"txtValore", 12},   {"txtDimensioni", 50},
+            {"txtCarta", 120},       {"txtRarita", 50},        {"txtMittente", 50}, {"txtIndirizzoMit", 120},
+            {"txtDestinatario", 50}, {"txtIndirizzoDes", 120}, {"txtTesto", 250},   {"txtData", 10},
+            {"txtFrancobollo", 50},  {"txtTimbro", 50},        {"txtStato", 50},    {"txtLuogo", 50},
             {"txtNote", 250},
         };
         for (const auto &[nome, massimo] : capacita) {
             const auto *campo = editor->findChild<QLineEdit *>(QString::fromLatin1(nome));
             QVERIFY2(campo, nome);
             QCOMPARE(campo->maxLength(), massimo);
-            QCOMPARE(campo->text(), QString::fromLatin1(nome) == QLatin1String("txtValore")
-                                        ? QStringLiteral("0,00")
-                                        : QString());
+            QCOMPARE(campo->text(),
+                     QString::fromLatin1(nome) == QLatin1String("txtValore") ? QStringLiteral("0,00") : QString());
             QVERIFY(campo->isVisible());
         }
         QVERIFY(editor->lblPosizione->text().isEmpty());
@@ -402,26 +398,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("vuoto");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("titolo")
-            << "txtTitolo"
-            << "Attenzione: per salvare la scheda è necessario indicare il titolo della cartolina.";
+        QTest::newRow("titolo") << "txtTitolo"
+                                << "Attenzione: per salvare la scheda è necessario indicare il titolo della cartolina.";
         QTest::newRow("tipologia")
             << "txtTipologia"
             << "Attenzione: per salvare la scheda è necessario indicare la tipologia di cartolina.";
-        QTest::newRow("anno")
-            << "txtAnno"
-            << "Attenzione: per salvare la scheda è necessario indicare l'anno di emissione della "
-               "cartolina.";
-        QTest::newRow("mittente")
-            << "txtMittente"
-            << "Attenzione: per salvare la scheda è necessario indicare il nome del mittente.";
+        QTest::newRow("anno") << "txtAnno"
+                              << "Attenzione: per salvare la scheda è necessario indicare l'anno di emissione della "
+                                 "cartolina.";
+        QTest::newRow("mittente") << "txtMittente"
+                                  << "Attenzione: per salvare la scheda è necessario indicare il nome del mittente.";
         QTest::newRow("destinatario")
             << "txtDestinatario"
             << "Attenzione: per salvare la scheda è necessario indicare il nome del destinatario.";
-        QTest::newRow("data")
-            << "txtData"
-            << "Attenzione: per salvare la scheda è necessario indicare la data di spedizione della "
-               "cartolina nel formato gg/mm/aaaa.";
+        QTest::newRow("data") << "txtData"
+                              << "Attenzione: per salvare la scheda è necessario indicare la data di spedizione della "
+                                 "cartolina nel formato gg/mm/aaaa.";
     }
 
     void obbligatori()
@@ -615,18 +607,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("comando");
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QString>("memoria"); // opener tag, where the window has one
-        QTest::newRow("trova") << "cmdTrova" << "TfrmTrovaCartoline" << "cartoline";
-        QTest::newRow("in vendita") << "cmdCercaDisponibili" << "TfrmInVendita" << "";
-        QTest::newRow("allegati") << "cmdFile" << "TfrmAllegaCartella" << "cartoline";
-        QTest::newRow("anteprima") << "cmdAnteprima" << "TfrmAnteprimaCartolina" << "";
-        QTest::newRow("stampa") << "cmdStampa" << "TfrmStampaCartolina" << "";
-        QTest::newRow("esporta") << "cmdEsporta" << "TfrmExpCartoline" << "";
-        QTest::newRow("slide show") << "cmdSlideShow" << "TfrmSlideshow_Euro_01" << "";
-        QTest::newRow("guida") << "cmdGuida" << "TfrmGuida" << "";
-        QTest::newRow("webcam fronte") << "btnAcquisisciFoto" << "TfrmWebCam" << "foto01";
-        QTest::newRow("webcam retro") << "btnAcquisisciFoto02" << "TfrmWebCam" << "foto02";
-        QTest::newRow("zoom fronte") << "btnZoomFoto" << "TfrmZoom" << "";
-        QTest::newRow("zoom retro") << "btnZoomFoto02" << "TfrmZoom" << "";
+        QTest::newRow("trova") << "cmdTrova"
+                               << "TfrmTrovaCartoline"
+                               << "cartoline";
+        QTest::newRow("in vendita") << "cmdCercaDisponibili"
+                                    << "TfrmInVendita"
+                                    << "";
+        QTest::newRow("allegati") << "cmdFile"
+                                  << "TfrmAllegaCartella"
+                                  << "cartoline";
+        QTest::newRow("anteprima") << "cmdAnteprima"
+                                   << "TfrmAnteprimaCartolina"
+                                   << "";
+        QTest::newRow("stampa") << "cmdStampa"
+                                << "TfrmStampaCartolina"
+                                << "";
+        QTest::newRow("esporta") << "cmdEsporta"
+                                 << "TfrmExpCartoline"
+                                 << "";
+        QTest::newRow("slide show") << "cmdSlideShow"
+                                    << "TfrmSlideshow_Euro_01"
+                                    << "";
+        QTest::newRow("guida") << "cmdGuida"
+                               << "TfrmGuida"
+                               << "";
+        QTest::newRow("webcam fronte") << "btnAcquisisciFoto"
+                                       << "TfrmWebCam"
+                                       << "foto01";
+        QTest::newRow("webcam retro") << "btnAcquisisciFoto02"
+                                      << "TfrmWebCam"
+                                      << "foto02";
+        QTest::newRow("zoom fronte") << "btnZoomFoto"
+                                     << "TfrmZoom"
+                                     << "";
+        QTest::newRow("zoom retro") << "btnZoomFoto02"
+                                    << "TfrmZoom"
+                                    << "";
     }
 
     void comandiApronoFinestre()
@@ -638,15 +654,15 @@ private Q_SLOTS:
         QWidget *proprietario = nullptr;
         QString titolo;
         QString etichetta = QStringLiteral("assente");
-        const QString aperta = chiudiModale([&] { clic(comando); },
-                                            [&](QWidget *finestra) {
-                                                proprietario = finestra->parentWidget();
-                                                if (auto *guida = qobject_cast<TfrmGuida *>(finestra))
-                                                    titolo = guida->lblTitolo->text();
-                                                if (auto *m = finestra->findChild<QLabel *>(
-                                                        QStringLiteral("lblMemory")))
-                                                    etichetta = m->text();
-                                            });
+        const QString aperta =
+            chiudiModale([&] { clic(comando); },
+                         [&](QWidget *finestra) {
+                             proprietario = finestra->parentWidget();
+                             if (auto *guida = qobject_cast<TfrmGuida *>(finestra))
+                                 titolo = guida->lblTitolo->text();
+                             if (auto *m = finestra->findChild<QLabel *>(QStringLiteral("lblMemory")))
+                                 etichetta = m->text();
+                         });
         QCOMPARE(aperta, classe);
         QCOMPARE(proprietario, editor);
         if (classe == QLatin1String("TfrmGuida"))

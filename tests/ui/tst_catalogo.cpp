@@ -1,17 +1,17 @@
 // The create-catalogue and open-catalogue windows: create, refuse, list, open
 // into the editor and delete.
+#include "access/Password.h"
 #include "app/Applicazione.h"
+#include "catalogues/ApriCatalogo.h"
+#include "catalogues/CreaCatalogo.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "help/Guida.h"
 #include "home/Avvio.h"
+#include "support/SupportoProve.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/EvidenziaCampo.h"
 #include "widgets/Finestre.h"
-#include "help/Guida.h"
-#include "desktop/Messaggi.h"
-#include "access/Password.h"
-#include "editor/Cartoline.h"
-#include "catalogues/ApriCatalogo.h"
-#include "catalogues/CreaCatalogo.h"
-#include "support/SupportoProve.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,9 +34,9 @@ const QString kNomeUsato = QStringLiteral(
     "Attenzione: il nome dell'archivio di cartoline indicato è già stato utilizzato in precedenza.\r\n\r\n"
     "Inserire un nome diverso oppure, se si desidera aprire un archivio di cartoline già creato, premere il "
     "pulsante Apri archivio esistente.");
-const QString kCreato = QStringLiteral(
-    "Il file relativo al nuovo archivio di cartoline è stato creato con successo.\r\n\r\n"
-    "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
+const QString kCreato =
+    QStringLiteral("Il file relativo al nuovo archivio di cartoline è stato creato con successo.\r\n\r\n"
+                   "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
 const QString kNomeNonValido = QStringLiteral(
     "Attenzione: il nome dell'archivio di cartoline indicato non è valido: non può contenere le barre / e \\ "
     "né essere \".\" oppure \"..\".\r\n\r\nInserire un nome diverso.");
@@ -370,8 +370,9 @@ private Q_SLOTS:
         apri->btnEliminaClick();
 
         QCOMPARE(mostrati().size(), 2);
-        QCOMPARE(mostrati().at(1),
-                 (Messaggio{Tipo::Informazione, QStringLiteral("L'archivio di cartoline è stato eliminato con successo.")}));
+        QCOMPARE(
+            mostrati().at(1),
+            (Messaggio{Tipo::Informazione, QStringLiteral("L'archivio di cartoline è stato eliminato con successo.")}));
         QVERIFY(!QFile::exists(cartella->percorso(QStringLiteral("Vedute.dbc"))));
         QVERIFY(QFile::exists(foto));
         QCOMPARE(apri->lstFiles->count(), 0);

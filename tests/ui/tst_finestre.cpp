@@ -1,15 +1,15 @@
 // Start-up, the window register and the moves between the shell windows.
+#include "access/CambiaPassword.h"
+#include "access/Password.h"
 #include "app/Applicazione.h"
 #include "app/ApplicazioneVestaluria.h"
-#include "home/Avvio.h"
-#include "access/CambiaPassword.h"
-#include "widgets/Finestre.h"
-#include "desktop/Messaggi.h"
-#include "access/Password.h"
-#include "editor/Cartoline.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "home/Avvio.h"
 #include "support/SupportoProve.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -109,8 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("massimizzata");
         QTest::addColumn<QSize>("area");
         const auto riga = [](const char *classe, const char *titolo, bool dialogo, bool massimizzata, QSize area) {
-            QTest::newRow(classe) << QString::fromLatin1(classe) << QString::fromUtf8(titolo) << dialogo
-                                  << massimizzata << area;
+            QTest::newRow(classe) << QString::fromLatin1(classe) << QString::fromUtf8(titolo) << dialogo << massimizzata
+                                  << area;
         };
         const QSize editore(1016, 713);
         riga("TfrmPassword", " Vestaluria Pro - Autenticazione", false, false, QSize(460, 500));
@@ -143,9 +143,10 @@ private Q_SLOTS:
 
         // Created once each, in the register's order.
         static const QStringList ordine = {
-            "TfrmPassword", "TfrmApriCatalogo", "TfrmAvvio", "TfrmCambiaPassword", "TfrmCreaCatalogo",
-            "TfrmGuida", "TfrmInfo", "TfrmSplash", "TfrmCartoline", "TfrmAllegaCartella", "TfrmWebCam",
-            "TfrmZoom", "TfrmSlideshow_Euro_01", "TfrmInVendita", "TfrmTrovaCartoline", "TfrmExpCartoline",
+            "TfrmPassword",           "TfrmApriCatalogo",   "TfrmAvvio",          "TfrmCambiaPassword",
+            "TfrmCreaCatalogo",       "TfrmGuida",          "TfrmInfo",           "TfrmSplash",
+            "TfrmCartoline",          "TfrmAllegaCartella", "TfrmWebCam",         "TfrmZoom",
+            "TfrmSlideshow_Euro_01",  "TfrmInVendita",      "TfrmTrovaCartoline", "TfrmExpCartoline",
             "TfrmAnteprimaCartolina", "TfrmStampaCartolina"};
         QCOMPARE(Applicazione::finestreCreate(), ordine);
 
@@ -190,11 +191,10 @@ private Q_SLOTS:
         Finestre::frmCreaCatalogo->close();
         Finestre::frmAvvio->imgApp02Click();
         Finestre::frmApriCatalogo->close();
-        const QStringList attesi = {
-            "mostra TfrmAvvio",        "nascondi TfrmPassword",   "mostra TfrmCreaCatalogo",
-            "nascondi TfrmAvvio",      "mostra TfrmAvvio",        "nascondi TfrmCreaCatalogo",
-            "mostra TfrmApriCatalogo", "nascondi TfrmAvvio",      "mostra TfrmAvvio",
-            "nascondi TfrmApriCatalogo"};
+        const QStringList attesi = {"mostra TfrmAvvio",         "nascondi TfrmPassword", "mostra TfrmCreaCatalogo",
+                                    "nascondi TfrmAvvio",       "mostra TfrmAvvio",      "nascondi TfrmCreaCatalogo",
+                                    "mostra TfrmApriCatalogo",  "nascondi TfrmAvvio",    "mostra TfrmAvvio",
+                                    "nascondi TfrmApriCatalogo"};
         QCOMPARE(registro->eventi, attesi);
         QCOMPARE(Applicazione::terminiRichiesti(), 0);
     }
@@ -243,8 +243,12 @@ private Q_SLOTS:
     {
         QFETCH(int, caso);
         switch (caso) {
-        case 0: Finestre::frmPassword->cmdEsciClick(); break;
-        case 1: Finestre::frmPassword->close(); break;
+        case 0:
+            Finestre::frmPassword->cmdEsciClick();
+            break;
+        case 1:
+            Finestre::frmPassword->close();
+            break;
         case 2:
             Finestre::frmPassword->accessoConsentito();
             Finestre::frmAvvio->imgEsciClick();

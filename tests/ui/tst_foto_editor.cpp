@@ -1,13 +1,13 @@
 // The editor's photo buttons and the photos' way through Save and display.
 #include "desktop/DialoghiFile.h"
-#include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/Zoom.h"
 #include "store/Foto.h"
 #include "support/SupportoFinestre.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -38,7 +38,9 @@ QByteArray codificata(const QImage &immagine, const char *formato)
 // An APP1 Exif segment holding only the orientation tag, right after the start marker.
 QByteArray conOrientamento(const QByteArray &jpeg, quint8 orientamento)
 {
-    QByteArray exif("\xFF\xE1\x00\x22" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08"
+    QByteArray exif("\xFF\xE1\x00\x22"
+                    "Exif\x00\x00"
+                    "MM\x00\x2A\x00\x00\x00\x08"
                     "\x00\x01"
                     "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00"
                     "\x00\x00\x00\x00",
@@ -92,8 +94,8 @@ private:
 
     void compilaObbligatori()
     {
-        for (QLineEdit *campo : {editor->txtTitolo, editor->txtTipologia, editor->txtAnno,
-                                 editor->txtMittente, editor->txtDestinatario, editor->txtData})
+        for (QLineEdit *campo : {editor->txtTitolo, editor->txtTipologia, editor->txtAnno, editor->txtMittente,
+                                 editor->txtDestinatario, editor->txtData})
             campo->setText(QStringLiteral("x"));
     }
 
@@ -119,8 +121,7 @@ private Q_SLOTS:
         // is 3000 x 4000), and a BMP with a .jpg name for the back.
         QVERIFY(scriviFile(file(QStringLiteral("fronte.jpg")),
                            conOrientamento(codificata(tinta(QSize(4000, 3000), Qt::red), "jpg"), 6)));
-        QVERIFY(scriviFile(file(QStringLiteral("retro.jpg")),
-                           codificata(tinta(QSize(500, 320), Qt::blue), "bmp")));
+        QVERIFY(scriviFile(file(QStringLiteral("retro.jpg")), codificata(tinta(QSize(500, 320), Qt::blue), "bmp")));
         DialoghiFile::Prova::accodaPercorso(file(QStringLiteral("fronte.jpg")));
         clic(editor->btnCaricaFoto);
         DialoghiFile::Prova::accodaPercorso(file(QStringLiteral("retro.jpg")));
@@ -128,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(editor->imgFoto->immagine().size(), QSize(3000, 4000));
         QCOMPARE(editor->imgFoto02->immagine().size(), QSize(500, 320));
         const DialoghiFile::Richiesta richiesta = DialoghiFile::Prova::richieste().constFirst();
-        QCOMPARE(richiesta.titolo,
-                 QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+        QCOMPARE(richiesta.titolo, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
         QVERIFY(richiesta.filtro.contains(QStringLiteral("*.jpeg")));
         QVERIFY(richiesta.filtro.contains(QStringLiteral("*.bmp")));
 
@@ -188,8 +188,7 @@ private Q_SLOTS:
         DialoghiFile::Prova::accodaPercorso(file(QStringLiteral("Foto.jpg")));
         clic(editor->btnSalvaFoto02);
         const DialoghiFile::Richiesta richiesta = DialoghiFile::Prova::richieste().constLast();
-        QCOMPARE(richiesta.titolo,
-                 QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+        QCOMPARE(richiesta.titolo, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(richiesta.nomeProposto, QStringLiteral("Foto.jpg"));
         QCOMPARE(richiesta.estensione, QStringLiteral("jpg"));
         QCOMPARE(dimensioneFile(file(QStringLiteral("Foto.jpg"))), QSize(640, 480));
@@ -270,8 +269,7 @@ private Q_SLOTS:
             aperta = qobject_cast<TfrmZoom *>(QApplication::activeModalWidget());
             if (!aperta)
                 return;
-            QCOMPARE(aperta->windowTitle(),
-                     QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
+            QCOMPARE(aperta->windowTitle(), QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
             pannello = aperta->panContainer->size();
             immagine = aperta->imgFoto->size();
             mostrata = aperta->imgFoto->immagine();
@@ -279,8 +277,7 @@ private Q_SLOTS:
             // The click outside the photo leaves the window open.
             QTest::mouseClick(aperta, Qt::LeftButton, {}, QPoint(2, 2));
             chiusaFuori = !aperta->isVisible();
-            QWidget *bersaglio
-                = cliccaPannello ? aperta->panContainer : static_cast<QWidget *>(aperta->imgFoto);
+            QWidget *bersaglio = cliccaPannello ? aperta->panContainer : static_cast<QWidget *>(aperta->imgFoto);
             QTest::mouseClick(bersaglio, Qt::LeftButton, {}, QPoint(5, 5));
             chiusaSulla = !aperta->isVisible();
             if (aperta->isVisible())

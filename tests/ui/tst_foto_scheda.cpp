@@ -1,11 +1,11 @@
 // The editor's photo routines on real files, and the photo frame.
 #include "app/Applicazione.h"
-#include "widgets/Finestre.h"
 #include "editor/Cartoline.h"
 #include "editor/FotoScheda.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Foto.h"
 #include "support/SupportoProve.h"
+#include "widgets/Finestre.h"
 
 #include <QDir>
 #include <QFile>

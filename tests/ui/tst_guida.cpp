@@ -1,9 +1,9 @@
 // The help window and the shell-open routine.
-#include "help/ArgomentoGuida.h"
-#include "widgets/EtichettaCliccabile.h"
-#include "help/Guida.h"
 #include "desktop/OpenURL.h"
+#include "help/ArgomentoGuida.h"
+#include "help/Guida.h"
 #include "support/SupportoProve.h"
+#include "widgets/EtichettaCliccabile.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,5 @@
 // The for-sale list offscreen: which records it lists, its silent failures,
 // its own find text, and the double-click without an opener tag.
-#include "widgets/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
@@ -9,6 +8,7 @@
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
 #include "support/SupportoFinestre.h"
+#include "widgets/Finestre.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +30,7 @@ QByteArray record(const QString &titolo, const QByteArray &marca, const QString 
     s.impostaCampo(Campo::Titolo, titolo);
     s.impostaCampo(Campo::Anno, QStringLiteral("1920"));
     s.impostaCampo(Campo::Note, note);
-    std::memcpy(s.dati() + definizione(Campo::InVendita).offset, marca.constData(),
-                std::size_t(marca.size()));
+    std::memcpy(s.dati() + definizione(Campo::InVendita).offset, marca.constData(), std::size_t(marca.size()));
     return QByteArray(s.dati(), kDimensioneScheda);
 }
 
@@ -69,8 +68,7 @@ private Q_SLOTS:
                                          + record("como", "\x02no") + record("Asti", "\x02NO")
                                          + record("Pisa", "\xFFNo") + QByteArray(kDimensioneScheda, '\0')));
         finestra->show();
-        QCOMPARE(titoliElencati(*finestra->panContainer->modello),
-                 (QStringList{"", "Asti", "como", "Lecco", "Zara"}));
+        QCOMPARE(titoliElencati(*finestra->panContainer->modello), (QStringList{"", "Asti", "como", "Lecco", "Zara"}));
         QCOMPARE(finestra->panContainer->rigaSelezionata(), -1);
         QCOMPARE(finestra->focusWidget(), finestra->txtTrova);
         QVERIFY(!finestra->findChild<QLabel *>(QStringLiteral("lblTrovate")));

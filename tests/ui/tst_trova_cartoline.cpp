@@ -1,6 +1,5 @@
 // The search window offscreen: filters, search, I/O errors, find-in-list and
 // the double-click that loads a record into the editor.
-#include "widgets/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
@@ -10,6 +9,7 @@
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
 #include "support/SupportoFinestre.h"
+#include "widgets/Finestre.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -101,8 +101,8 @@ private Q_SLOTS:
 
     void cercaSenzaFiltriElencaTuttoInOrdine()
     {
-        QVERIFY(scriviFile(percorso, catalogo({{"Venezia"}, {"ancona"}, {"Roma - Il Colosseo"}, {"Roma"},
-                                               {"Èrice"}, {"bari"}})));
+        QVERIFY(scriviFile(percorso,
+                           catalogo({{"Venezia"}, {"ancona"}, {"Roma - Il Colosseo"}, {"Roma"}, {"Èrice"}, {"bari"}})));
         finestra->txtAnno->setText(QStringLiteral("   ")); // only blanks: not in use
         finestra->btnCercaClick();
         QCOMPARE(titoliElencati(*finestra->panContainer->modello),
@@ -211,8 +211,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(finestra.get()));
         finestra->txtTitolo->setFocus();
         QVERIFY(finestra->findChild<QFrame *>(QStringLiteral("effCampo01"))->isVisible());
-        const QStringList ordine{"txtTipologia", "txtEditore", "txtSerie", "txtDescrizione", "txtAnno",
-                                 "txtMittente", "txtDestinatario", "txtTesto", "txtNote", "txtTitolo"};
+        const QStringList ordine{"txtTipologia", "txtEditore",      "txtSerie", "txtDescrizione", "txtAnno",
+                                 "txtMittente",  "txtDestinatario", "txtTesto", "txtNote",        "txtTitolo"};
         const QStringList evidenziatori{"effCampo02", "effCampo09", "effCampo10", "effCampo05", "effCampo06",
                                         "effCampo07", "effCampo08", "effCampo03", "effCampo04", "effCampo01"};
         for (int i = 0; i < ordine.size(); ++i) {
@@ -266,8 +266,10 @@ private Q_SLOTS:
     void doppioClicCaricaLUltimaSchedaUguale()
     {
         // Positions 2 and 4 give the same line; 4 does not pass the filter but is the one that stays.
-        QVERIFY(scriviFile(percorso, catalogo({{"Como", "1901"}, {"Pisa", "1905", "seconda", "Veduta", "Sì"},
-                                               {"Pisa", "1906"}, {"Pisa", "1905", "quarta", "Veduta", "boh"},
+        QVERIFY(scriviFile(percorso, catalogo({{"Como", "1901"},
+                                               {"Pisa", "1905", "seconda", "Veduta", "Sì"},
+                                               {"Pisa", "1906"},
+                                               {"Pisa", "1905", "quarta", "Veduta", "boh"},
                                                {"Asti"}})));
         QVERIFY(Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("4"), tinta({64, 48}, Qt::red),
                                       tinta({48, 64}, Qt::blue)));

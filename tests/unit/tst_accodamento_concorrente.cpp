@@ -87,8 +87,7 @@ private Q_SLOTS:
             for (int i = 0; i < kSchedePerProcesso; ++i) {
                 const QString titolo = QStringLiteral("%1-%2").arg(nome).arg(i);
                 if (conteggio.value(titolo) != 1)
-                    QFAIL(qPrintable(
-                        QStringLiteral("%1 presente %2 volte").arg(titolo).arg(conteggio.value(titolo))));
+                    QFAIL(qPrintable(QStringLiteral("%1 presente %2 volte").arg(titolo).arg(conteggio.value(titolo))));
             }
         }
     }

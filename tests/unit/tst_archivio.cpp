@@ -37,7 +37,8 @@ QByteArray fileDiSchede(int quante, int byteInPiu = 0)
 
 int fileAperti()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 // Permissions do not stop root: a chmod test only means something when a
@@ -272,20 +273,19 @@ void TestArchivio::aperturaImpossibile()
     } else if (caso == QLatin1String("cartella 0555")) {
         const QString protetta = cartella.percorso(QStringLiteral("protetta"));
         QVERIFY(QDir().mkpath(protetta));
-        QVERIFY(QFile::setPermissions(protetta, QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(protetta, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther));
         daRiaprire = protetta;
         percorso = protetta + QStringLiteral("/Viaggi.dbc");
     } else {
         QVERIFY(scriviFile(percorso, fileDiSchede(1)));
-        QVERIFY(QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     const auto ripristina = qScopeGuard([&daRiaprire] {
         if (!daRiaprire.isEmpty())
-            QFile::setPermissions(daRiaprire, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ExeOwner);
+            QFile::setPermissions(daRiaprire, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
     if (!daRiaprire.isEmpty() && !permessiRispettati(daRiaprire))
         QSKIP("i permessi non fermano questo utente (root)");

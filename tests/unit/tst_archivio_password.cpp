@@ -140,8 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("digitata");
         QTest::addColumn<QString>("forma");
         QTest::newRow("minuscole") << QStringLiteral("benvenutissimo") << QStringLiteral("BENVENUTISSIMO");
-        QTest::newRow("spazi e tabulazioni attorno") << QStringLiteral(" \tBenVenutissimo  ")
-                                                     << QStringLiteral("BENVENUTISSIMO");
+        QTest::newRow("spazi e tabulazioni attorno")
+            << QStringLiteral(" \tBenVenutissimo  ") << QStringLiteral("BENVENUTISSIMO");
         QTest::newRow("spazio interno conservato") << QStringLiteral("due parole") << QStringLiteral("DUE PAROLE");
         QTest::newRow("accentate invariate") << QStringLiteral("città È") << QStringLiteral("CITTà È");
     }

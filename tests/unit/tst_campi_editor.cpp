@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         ContenutoScheda contenuto = compilato();
         QCOMPARE(primoObbligatorioVuoto(contenuto), nullptr);
-        const Campo ordine[] = {Campo::Titolo, Campo::Tipologia, Campo::Anno,
+        const Campo ordine[] = {Campo::Titolo,   Campo::Tipologia,    Campo::Anno,
                                 Campo::Mittente, Campo::Destinatario, Campo::Data};
         // Emptied from the last to the first, each becomes the one reported.
         for (int i = 5; i >= 0; --i) {
@@ -105,8 +105,7 @@ private Q_SLOTS:
             const CampoObbligatorio *mancante = primoObbligatorioVuoto(contenuto);
             QVERIFY(mancante);
             QCOMPARE(mancante->campo, ordine[i]);
-            QVERIFY(mancante->messaggio.startsWith(
-                QStringLiteral("Attenzione: per salvare la scheda è necessario")));
+            QVERIFY(mancante->messaggio.startsWith(QStringLiteral("Attenzione: per salvare la scheda è necessario")));
         }
         // Neither the year nor the date is checked beyond being filled.
         contenuto = compilato();

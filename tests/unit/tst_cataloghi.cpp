@@ -1,8 +1,8 @@
 // Catalogue names, the catalogue list and creating and deleting catalogue files.
-#include "store/Cartelle.h"
 #include "catalogues/ElencoCataloghi.h"
-#include "store/FileCatalogo.h"
 #include "catalogues/NomeCatalogo.h"
+#include "store/Cartelle.h"
+#include "store/FileCatalogo.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>
@@ -57,16 +57,21 @@ private Q_SLOTS:
     void elencoOrdinatoESoloCataloghi()
     {
         CartellaProva cartella;
-        for (const char *nome : {"gamma.dbc", "beta.dbc", "Alfa.dbc", "_primo.dbc", "Zeta.dbc", "Èlite.dbc",
-                                 "note.txt", "senzaestensione", ".nascosto.dbc"})
+        for (const char *nome : {"gamma.dbc", "beta.dbc", "Alfa.dbc", "_primo.dbc", "Zeta.dbc", "Èlite.dbc", "note.txt",
+                                 "senzaestensione", ".nascosto.dbc"})
             QVERIFY(scriviFile(cartella.percorso(QString::fromUtf8(nome)), {}));
         QVERIFY(QDir().mkpath(cartella.percorso(QStringLiteral("cartella.dbc"))));
         QVERIFY(QDir().mkpath(cartella.percorso(QStringLiteral("sotto"))));
         QVERIFY(scriviFile(cartella.percorso(QStringLiteral("sotto/Interno.dbc")), {}));
 
         // Only a to z fold: '_' (0x5F) lies between 'Z' and 'a', È after every ASCII letter.
-        const QStringList atteso = {".nascosto.dbc", "Alfa.dbc", "beta.dbc", "gamma.dbc",
-                                    "Zeta.dbc",      "_primo.dbc", QStringLiteral("Èlite.dbc")};
+        const QStringList atteso = {".nascosto.dbc",
+                                    "Alfa.dbc",
+                                    "beta.dbc",
+                                    "gamma.dbc",
+                                    "Zeta.dbc",
+                                    "_primo.dbc",
+                                    QStringLiteral("Èlite.dbc")};
         QCOMPARE(ElencoCataloghi::elenco(), atteso);
     }
 

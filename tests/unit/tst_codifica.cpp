@@ -45,7 +45,10 @@ void TestCodifica::caratteriSpeciali_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("codice");
 
-    const struct { const char *nome; int byte, codice; } righe[] = {
+    const struct {
+        const char *nome;
+        int byte, codice;
+    } righe[] = {
         {"euro", 0x80, 0x20AC},
         {"virgoletta bassa singola", 0x82, 0x201A},
         {"f uncinata", 0x83, 0x0192},
@@ -100,8 +103,7 @@ void TestCodifica::nonRappresentabili_data()
     QTest::newRow("alfa greca") << QStringLiteral("α") << QByteArray("?");
     QTest::newRow("cirillico") << QStringLiteral("Москва") << QByteArray("??????");
     QTest::newRow("segno meno matematico") << QStringLiteral("5\u22123") << QByteArray("5?3");
-    QTest::newRow("surrogato alto isolato") << QString(QChar(0xD83D)) + QLatin1Char('x')
-                                            << QByteArray("?x");
+    QTest::newRow("surrogato alto isolato") << QString(QChar(0xD83D)) + QLatin1Char('x') << QByteArray("?x");
     QTest::newRow("surrogato basso isolato") << QString(QChar(0xDE00)) << QByteArray("?");
     QTest::newRow("punto interrogativo vero") << QStringLiteral("?") << QByteArray("?");
 }
@@ -141,16 +143,15 @@ void TestCodifica::taglia_data()
 
     QTest::newRow("spazi") << QStringLiteral("  Roma  ") << QStringLiteral("Roma");
     QTest::newRow("tab CR LF") << QStringLiteral("\t\r\nRoma\r\n\t") << QStringLiteral("Roma");
-    QTest::newRow("NUL e controlli bassi") << QString(QChar(0)) + QStringLiteral("\x01Roma\x1F")
-                                                  + QChar(0)
-                                           << QStringLiteral("Roma");
+    QTest::newRow("NUL e controlli bassi")
+        << QString(QChar(0)) + QStringLiteral("\x01Roma\x1F") + QChar(0) << QStringLiteral("Roma");
     QTest::newRow("spazi interni conservati") << QStringLiteral(" San  Remo ") << QStringLiteral("San  Remo");
     QTest::newRow("solo spazi e controlli") << QStringLiteral(" \t\r\n ") << QString();
     QTest::newRow("vuoto") << QString() << QString();
-    QTest::newRow("spazio non separabile conservato") << QStringLiteral("\u00A0Roma\u00A0")
-                                                      << QStringLiteral("\u00A0Roma\u00A0");
-    QTest::newRow("DEL e codici 0x85 conservati") << QStringLiteral("\x7FRoma\u0085")
-                                                  << QStringLiteral("\x7FRoma\u0085");
+    QTest::newRow("spazio non separabile conservato")
+        << QStringLiteral("\u00A0Roma\u00A0") << QStringLiteral("\u00A0Roma\u00A0");
+    QTest::newRow("DEL e codici 0x85 conservati")
+        << QStringLiteral("\x7FRoma\u0085") << QStringLiteral("\x7FRoma\u0085");
     QTest::newRow("punto esclamativo (33) conservato") << QStringLiteral("!Roma!") << QStringLiteral("!Roma!");
 }
 

@@ -25,21 +25,36 @@ void TestFiltriRicerca::unFiltro_data()
     QTest::addColumn<QString>("filtro");
     QTest::addColumn<bool>("corrisponde");
 
-    QTest::newRow("ROMA trova Roma") << "Roma - Il Colosseo" << "ROMA" << true;
-    QTest::newRow("ROMA trova roma") << "saluti da roma" << "ROMA" << true;
-    QTest::newRow("roma trova ROMA") << "VIA ROMA" << "roma" << true;
-    QTest::newRow("in mezzo al testo") << "Il Foro Romano" << "oro r" << true;
-    QTest::newRow("città trova Città") << "Città Alta" << "città" << true;
-    QTest::newRow("città non trova CITTÀ") << "CITTÀ ALTA" << "città" << false;
-    QTest::newRow("CITTÀ non trova città") << "città alta" << "CITTÀ" << false;
-    QTest::newRow("anno 19 trova 1905") << "1905" << "19" << true;
-    QTest::newRow("anno 19 trova 2019") << "2019" << "19" << true;
-    QTest::newRow("anno 19 non trova 1899") << "1899" << "19" << false;
-    QTest::newRow("spazi attorno alla parola") << "Roma" << "  Roma  " << true;
-    QTest::newRow("spazio interno conta") << "Roma - Il Colosseo" << "Roma Il" << false;
-    QTest::newRow("più lungo del campo") << "Bari" << "Bari vecchia" << false;
-    QTest::newRow("campo vuoto") << "" << "a" << false;
-    QTest::newRow("euro") << "Pagata 15,00 € nel 2004" << "00 €" << true;
+    QTest::newRow("ROMA trova Roma") << "Roma - Il Colosseo"
+                                     << "ROMA" << true;
+    QTest::newRow("ROMA trova roma") << "saluti da roma"
+                                     << "ROMA" << true;
+    QTest::newRow("roma trova ROMA") << "VIA ROMA"
+                                     << "roma" << true;
+    QTest::newRow("in mezzo al testo") << "Il Foro Romano"
+                                       << "oro r" << true;
+    QTest::newRow("città trova Città") << "Città Alta"
+                                       << "città" << true;
+    QTest::newRow("città non trova CITTÀ") << "CITTÀ ALTA"
+                                           << "città" << false;
+    QTest::newRow("CITTÀ non trova città") << "città alta"
+                                           << "CITTÀ" << false;
+    QTest::newRow("anno 19 trova 1905") << "1905"
+                                        << "19" << true;
+    QTest::newRow("anno 19 trova 2019") << "2019"
+                                        << "19" << true;
+    QTest::newRow("anno 19 non trova 1899") << "1899"
+                                            << "19" << false;
+    QTest::newRow("spazi attorno alla parola") << "Roma"
+                                               << "  Roma  " << true;
+    QTest::newRow("spazio interno conta") << "Roma - Il Colosseo"
+                                          << "Roma Il" << false;
+    QTest::newRow("più lungo del campo") << "Bari"
+                                         << "Bari vecchia" << false;
+    QTest::newRow("campo vuoto") << ""
+                                 << "a" << false;
+    QTest::newRow("euro") << "Pagata 15,00 € nel 2004"
+                          << "00 €" << true;
 }
 
 // The filter tests the title of a record: the same rules hold for every field.
@@ -115,8 +130,7 @@ void TestFiltriRicerca::inVendita()
     QFETCH(QByteArray, byte);
     QFETCH(bool, inVendita);
     TSchedaCartolina scheda;
-    std::memcpy(scheda.dati() + definizione(Campo::InVendita).offset, byte.constData(),
-                std::size_t(byte.size()));
+    std::memcpy(scheda.dati() + definizione(Campo::InVendita).offset, byte.constData(), std::size_t(byte.size()));
     QCOMPARE(schedaInVendita(scheda), inVendita);
 }
 

@@ -59,16 +59,18 @@ QByteArray codificata(const QImage &immagine, const char *formato)
 bool coloreVicino(QRgb pixel, QColor atteso)
 {
     return qAbs(qRed(pixel) - atteso.red()) < 40 && qAbs(qGreen(pixel) - atteso.green()) < 40
-        && qAbs(qBlue(pixel) - atteso.blue()) < 40;
+           && qAbs(qBlue(pixel) - atteso.blue()) < 40;
 }
 
 // An APP1 Exif segment holding only the orientation tag, right after the start marker.
 QByteArray conOrientamento(const QByteArray &jpeg, quint8 orientamento)
 {
-    QByteArray exif("\xFF\xE1\x00\x22" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08" // TIFF header, big-endian
-                    "\x00\x01"                                                    // one entry
-                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00"            // orientation, SHORT, 1
-                    "\x00\x00\x00\x00",                                           // no next IFD
+    QByteArray exif("\xFF\xE1\x00\x22"
+                    "Exif\x00\x00"
+                    "MM\x00\x2A\x00\x00\x00\x08"                       // TIFF header, big-endian
+                    "\x00\x01"                                         // one entry
+                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00" // orientation, SHORT, 1
+                    "\x00\x00\x00\x00",                                // no next IFD
                     36);
     exif[29] = char(orientamento); // low byte of the SHORT value
     return jpeg.left(2) + exif + jpeg.mid(2);
@@ -103,13 +105,13 @@ QByteArray bmpDichiarato(quint32 larghezza, quint32 altezza)
     byte.append("BM");
     aggiungi(54 + 64, 4); // file size
     aggiungi(0, 4);
-    aggiungi(54, 4);      // pixel data offset
-    aggiungi(40, 4);      // info header size
+    aggiungi(54, 4); // pixel data offset
+    aggiungi(40, 4); // info header size
     aggiungi(larghezza, 4);
     aggiungi(altezza, 4);
-    aggiungi(1, 2);       // planes
-    aggiungi(24, 2);      // bits per pixel
-    aggiungi(0, 4);       // no compression
+    aggiungi(1, 2);  // planes
+    aggiungi(24, 2); // bits per pixel
+    aggiungi(0, 4);  // no compression
     aggiungi(0, 4);
     aggiungi(2835, 4);
     aggiungi(2835, 4);
@@ -162,14 +164,16 @@ void TestFoto::percorsoFoto_data()
     QTest::addColumn<LatoFoto>("lato");
     QTest::addColumn<QString>("atteso");
 
-    QTest::newRow("fronte") << "Viaggi" << "12" << LatoFoto::Fronte << "Viaggi_Foto_A_12.jpg";
-    QTest::newRow("retro") << "Viaggi" << "12" << LatoFoto::Retro << "Viaggi_Foto_B_12.jpg";
-    QTest::newRow("spazi intorno al nome") << "  Viaggi \t" << "12" << LatoFoto::Fronte
-                                           << "Viaggi_Foto_A_12.jpg";
-    QTest::newRow("spazi intorno alla posizione") << "Viaggi" << " 12 " << LatoFoto::Retro
-                                                  << "Viaggi_Foto_B_12.jpg";
-    QTest::newRow("spazi interni al nome conservati") << " Vecchie Vedute " << "3" << LatoFoto::Fronte
-                                                      << "Vecchie Vedute_Foto_A_3.jpg";
+    QTest::newRow("fronte") << "Viaggi"
+                            << "12" << LatoFoto::Fronte << "Viaggi_Foto_A_12.jpg";
+    QTest::newRow("retro") << "Viaggi"
+                           << "12" << LatoFoto::Retro << "Viaggi_Foto_B_12.jpg";
+    QTest::newRow("spazi intorno al nome") << "  Viaggi \t"
+                                           << "12" << LatoFoto::Fronte << "Viaggi_Foto_A_12.jpg";
+    QTest::newRow("spazi intorno alla posizione") << "Viaggi"
+                                                  << " 12 " << LatoFoto::Retro << "Viaggi_Foto_B_12.jpg";
+    QTest::newRow("spazi interni al nome conservati") << " Vecchie Vedute "
+                                                      << "3" << LatoFoto::Fronte << "Vecchie Vedute_Foto_A_3.jpg";
 }
 
 void TestFoto::percorsoFoto()
@@ -190,8 +194,8 @@ void TestFoto::caricaCreaLaCartellaAncheSenzaFoto()
     const QImage bianco = segnaposto(Qt::white);
     const QImage bianco02 = segnaposto(Qt::lightGray);
 
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"),
-                                                         bianco, bianco02);
+    const Foto::CoppiaFoto foto =
+        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), bianco, bianco02);
     QVERIFY(QFileInfo(cartellaFoto(cartella)).isDir());
     QCOMPARE(foto.fronte, bianco);
     QCOMPARE(foto.retro, bianco02);
@@ -226,8 +230,8 @@ void TestFoto::caricaOgniLatoPerConto()
         QVERIFY(scriviFile(Foto::percorsoFoto(dir, "Viaggi", "7", LatoFoto::Retro),
                            codificata(quadranti({60, 90}), "jpg")));
 
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("7"),
-                                                         bianco, bianco02);
+    const Foto::CoppiaFoto foto =
+        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("7"), bianco, bianco02);
     if (conFronte) {
         QCOMPARE(foto.fronte.size(), QSize(120, 80));
         QVERIFY(coloreVicino(foto.fronte.pixel(20, 20), kRosso));
@@ -285,8 +289,8 @@ void TestFoto::cartellaFotoImpossibile()
 
     QVERIFY(!Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), quadranti({40, 40}),
                                    quadranti({40, 40})));
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"),
-                                                         bianco, bianco02);
+    const Foto::CoppiaFoto foto =
+        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), bianco, bianco02);
     QCOMPARE(foto.fronte, bianco);
     QCOMPARE(foto.retro, bianco02);
     QCOMPARE(leggiFile(cartellaFoto(cartella)), QByteArray("non una cartella"));
@@ -319,13 +323,13 @@ void TestFoto::fileDanneggiati()
     const QString fronte = Foto::percorsoFoto(dir, "Viaggi", "2", LatoFoto::Fronte);
     QVERIFY(scriviFile(fronte, contenuto));
     QCOMPARE(QFileInfo(fronte).size(), contenuto.size());
-    QVERIFY(scriviFile(Foto::percorsoFoto(dir, "Viaggi", "2", LatoFoto::Retro),
-                       codificata(quadranti({64, 48}), "jpg")));
+    QVERIFY(
+        scriviFile(Foto::percorsoFoto(dir, "Viaggi", "2", LatoFoto::Retro), codificata(quadranti({64, 48}), "jpg")));
 
     QVERIFY(Foto::decodifica(fronte).isNull());
     const QImage bianco = segnaposto(Qt::white);
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("2"),
-                                                         bianco, segnaposto(Qt::lightGray));
+    const Foto::CoppiaFoto foto =
+        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("2"), bianco, segnaposto(Qt::lightGray));
     QCOMPARE(foto.fronte, bianco);
     QCOMPARE(foto.retro.size(), QSize(64, 48));
 }

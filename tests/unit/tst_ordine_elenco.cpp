@@ -33,16 +33,25 @@ void TestOrdineElenco::confronto_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("segno");
-    QTest::newRow("maiuscole e minuscole uguali") << "Bari" << "bARI" << 0;
-    QTest::newRow("minuscola prima di maiuscola successiva") << "ancona" << "Bari" << -1;
+    QTest::newRow("maiuscole e minuscole uguali") << "Bari"
+                                                  << "bARI" << 0;
+    QTest::newRow("minuscola prima di maiuscola successiva") << "ancona"
+                                                             << "Bari" << -1;
     // Folding goes to the capitals: '_' (95) sorts after B (66), though before b (98).
-    QTest::newRow("simbolo tra le maiuscole e le minuscole") << "_Nota" << "bari" << 1;
-    QTest::newRow("cifre prima delle lettere") << "1905" << "a" << -1;
-    QTest::newRow("accentate per codice, dopo Z") << "Èrice" << "zara" << 1;
-    QTest::newRow("accentate non piegate") << "è" << "È" << 1;
-    QTest::newRow("spazio prima di tutto") << "Roma " << "Roma-" << -1;
-    QTest::newRow("prefisso prima") << "Roma" << "roma capitale" << -1;
-    QTest::newRow("vuote") << "" << "" << 0;
+    QTest::newRow("simbolo tra le maiuscole e le minuscole") << "_Nota"
+                                                             << "bari" << 1;
+    QTest::newRow("cifre prima delle lettere") << "1905"
+                                               << "a" << -1;
+    QTest::newRow("accentate per codice, dopo Z") << "Èrice"
+                                                  << "zara" << 1;
+    QTest::newRow("accentate non piegate") << "è"
+                                           << "È" << 1;
+    QTest::newRow("spazio prima di tutto") << "Roma "
+                                           << "Roma-" << -1;
+    QTest::newRow("prefisso prima") << "Roma"
+                                    << "roma capitale" << -1;
+    QTest::newRow("vuote") << ""
+                           << "" << 0;
 }
 
 void TestOrdineElenco::confronto()
@@ -81,9 +90,8 @@ void TestOrdineElenco::titoloPrefissoDiUnAltroVienePrima()
     QStringList righe{rigaDiTitolo("Roma2"), rigaDiTitolo("roma - Il Colosseo"), rigaDiTitolo("ROMANO"),
                       rigaDiTitolo("Roma"), rigaDiTitolo("Rom")};
     ordinaRighe(righe);
-    QCOMPARE(righe, (QStringList{rigaDiTitolo("Rom"), rigaDiTitolo("Roma"),
-                                 rigaDiTitolo("roma - Il Colosseo"), rigaDiTitolo("Roma2"),
-                                 rigaDiTitolo("ROMANO")}));
+    QCOMPARE(righe, (QStringList{rigaDiTitolo("Rom"), rigaDiTitolo("Roma"), rigaDiTitolo("roma - Il Colosseo"),
+                                 rigaDiTitolo("Roma2"), rigaDiTitolo("ROMANO")}));
 }
 
 void TestOrdineElenco::righeUgualiSenzaMaiuscoleRestanoTutte()

@@ -50,9 +50,8 @@ void TestRigaRiepilogo::riga_data()
                           "  Valore: € "
                           "12,50");
     QTest::newRow("campi lunghi, tagliati")
-        << QStringList{"Saluti dalla Riviera dei Fiori - Sanremo", "Veduta aerea notturna con luci",
-                       "1950", "Giovanni Battista Dell'Orto Senior", "Gent.ma Sig.na Giuseppina Esposito",
-                       "2500,00"}
+        << QStringList{"Saluti dalla Riviera dei Fiori - Sanremo", "Veduta aerea notturna con luci",     "1950",
+                       "Giovanni Battista Dell'Orto Senior",       "Gent.ma Sig.na Giuseppina Esposito", "2500,00"}
         << QStringLiteral("Saluti dalla Riviera dei Fiori"
                           "  Tipo: "
                           "Veduta aerea notturna co"
@@ -126,9 +125,9 @@ void TestRigaRiepilogo::dalRecordComeDaiTesti()
     // Fields that the line does not show change nothing.
     scheda.impostaCampo(Campo::Editore, QStringLiteral("Ed. Sole d'Italia"));
     scheda.impostaCampo(Campo::Note, QStringLiteral("Pagata 8 €"));
-    const QString attesa = rigaRiepilogo(QStringLiteral("Città Alta - Bergamo"), QStringLiteral("Veduta"),
-                                         QStringLiteral("1912"), QStringLiteral("Niccolò Conti"),
-                                         QStringLiteral("Sig.ra Ester Gallo"), QStringLiteral("8,00"));
+    const QString attesa =
+        rigaRiepilogo(QStringLiteral("Città Alta - Bergamo"), QStringLiteral("Veduta"), QStringLiteral("1912"),
+                      QStringLiteral("Niccolò Conti"), QStringLiteral("Sig.ra Ester Gallo"), QStringLiteral("8,00"));
     QCOMPARE(rigaRiepilogo(scheda), attesa);
     QCOMPARE(rigaRiepilogoDa(scheda.dati()), attesa);
 }

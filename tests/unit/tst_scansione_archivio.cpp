@@ -14,8 +14,7 @@
 
 namespace {
 
-TSchedaCartolina scheda(const QString &titolo, const QString &anno, const QString &vendita,
-                        const QString &note = {})
+TSchedaCartolina scheda(const QString &titolo, const QString &anno, const QString &vendita, const QString &note = {})
 {
     TSchedaCartolina s;
     s.impostaCampo(Campo::Titolo, titolo);
@@ -97,8 +96,7 @@ private slots:
         const QString percorso = cartella->percorso(QStringLiteral("Vendite.dbc"));
         TSchedaCartolina noMinuscolo = scheda("Como", "1950", "no");
         QVERIFY(scriviFile(percorso, byteDi({scheda("Bari", "1910", "Sì"), scheda("Asti", "1920", "No"),
-                                             scheda("Lecco", "1930", ""), noMinuscolo,
-                                             scheda("Asti", "1921", "No")})));
+                                             scheda("Lecco", "1930", ""), noMinuscolo, scheda("Asti", "1921", "No")})));
         QStringList righe;
         aggiungiRigheInVendita(percorso, righe);
         QCOMPARE(righe.size(), 3);
@@ -115,8 +113,8 @@ private slots:
         senzaValore.impostaCampo(Campo::Valore, {});
         TSchedaCartolina seconda = senzaValore;
         seconda.impostaCampo(Campo::Note, QStringLiteral("seconda"));
-        QVERIFY(scriviFile(percorso, byteDi({scheda("Pisa", "1902", "No"), seconda,
-                                             scheda("pisa", "1901", "No"), senzaValore})));
+        QVERIFY(scriviFile(percorso,
+                           byteDi({scheda("Pisa", "1902", "No"), seconda, scheda("pisa", "1901", "No"), senzaValore})));
         const QString riga = rigaRiepilogo(senzaValore);
         QVERIFY(riga.endsWith(QStringLiteral("€ ")));
 

@@ -46,7 +46,11 @@ void TestScheda::disposizioneCampi_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<int>("capacita");
 
-    const struct { Campo campo; const char *nome; int offset, byte, capacita; } righe[] = {
+    const struct {
+        Campo campo;
+        const char *nome;
+        int offset, byte, capacita;
+    } righe[] = {
         {Campo::Titolo, "Titolo", 0, 121, 120},
         {Campo::Tipologia, "Tipologia", 121, 51, 50},
         {Campo::Editore, "Editore", 172, 51, 50},
@@ -77,8 +81,7 @@ void TestScheda::disposizioneCampi_data()
         {Campo::Desc03, "Desc03", 3085, 251, 250},
     };
     for (const auto &r : righe)
-        QTest::newRow(r.nome) << r.campo << QString::fromLatin1(r.nome) << r.offset << r.byte
-                              << r.capacita;
+        QTest::newRow(r.nome) << r.campo << QString::fromLatin1(r.nome) << r.offset << r.byte << r.capacita;
 }
 
 // The table of definitions, and what a write really touches: a text longer than
@@ -138,18 +141,34 @@ void TestScheda::letturaDaByte_data()
     QTest::newRow("in vendita Sì") << Campo::InVendita << QByteArray("\x02\x53\xEC", 3) << QStringLiteral("Sì");
     QTest::newRow("in vendita No") << Campo::InVendita << QByteArray("\x02\x4E\x6F", 3) << QStringLiteral("No");
     // A length byte beyond the capacity reads the capacity, never the next field.
-    QTest::newRow("lunghezza 255 in un campo da 4")
-        << Campo::Anno << QByteArray("\xFF" "1923" "\x05" "12,50", 11) << QStringLiteral("1923");
-    QTest::newRow("lunghezza 5 in un campo da 4")
-        << Campo::Anno << QByteArray("\x05" "1923" "\x05" "12,50", 11) << QStringLiteral("1923");
-    QTest::newRow("lunghezza zero con byte residui")
-        << Campo::Anno << QByteArray("\x00" "1923", 5) << QString();
+    QTest::newRow("lunghezza 255 in un campo da 4") << Campo::Anno
+                                                    << QByteArray("\xFF"
+                                                                  "1923"
+                                                                  "\x05"
+                                                                  "12,50",
+                                                                  11)
+                                                    << QStringLiteral("1923");
+    QTest::newRow("lunghezza 5 in un campo da 4") << Campo::Anno
+                                                  << QByteArray("\x05"
+                                                                "1923"
+                                                                "\x05"
+                                                                "12,50",
+                                                                11)
+                                                  << QStringLiteral("1923");
+    QTest::newRow("lunghezza zero con byte residui") << Campo::Anno
+                                                     << QByteArray("\x00"
+                                                                   "1923",
+                                                                   5)
+                                                     << QString();
     QTest::newRow("spazi e controlli intorno tolti in lettura")
         << Campo::Luogo << QByteArray("\x09\x20\x09Roma\x00\x0D\x0A", 10) << QStringLiteral("Roma");
     QTest::newRow("euro e lettere accentate")
         << Campo::Valore << QByteArray("\x08\x80 12,50\xE8", 9) << QStringLiteral("€ 12,50è");
-    QTest::newRow("byte residui dopo la lunghezza ignorati")
-        << Campo::Data << QByteArray("\x04" "1902/05/1902", 13) << QStringLiteral("1902");
+    QTest::newRow("byte residui dopo la lunghezza ignorati") << Campo::Data
+                                                             << QByteArray("\x04"
+                                                                           "1902/05/1902",
+                                                                           13)
+                                                             << QStringLiteral("1902");
 }
 
 void TestScheda::letturaDaByte()
@@ -176,31 +195,45 @@ void TestScheda::scritturaCampo_data()
     QTest::newRow("No") << Campo::InVendita << QStringLiteral("No") << QByteArray("\x02\x4E\x6F", 3)
                         << QStringLiteral("No");
     QTest::newRow("esattamente la capacità") << Campo::Anno << QStringLiteral("1923")
-                                             << QByteArray("\x04" "1923") << QStringLiteral("1923");
+                                             << QByteArray("\x04"
+                                                           "1923")
+                                             << QStringLiteral("1923");
     QTest::newRow("oltre la capacità tagliato") << Campo::Anno << QStringLiteral("192345")
-                                                << QByteArray("\x04" "1923") << QStringLiteral("1923");
+                                                << QByteArray("\x04"
+                                                              "1923")
+                                                << QStringLiteral("1923");
     QTest::newRow("spazi intorno tolti") << Campo::Anno << QStringLiteral("  Roma  ")
-                                         << QByteArray("\x04" "Roma") << QStringLiteral("Roma");
+                                         << QByteArray("\x04"
+                                                       "Roma")
+                                         << QStringLiteral("Roma");
     QTest::newRow("spazi tolti prima del taglio") << Campo::Anno << QStringLiteral("\t  12345")
-                                                  << QByteArray("\x04" "1234") << QStringLiteral("1234");
-    QTest::newRow("taglio che lascia spazi interni in coda")
-        << Campo::Anno << QStringLiteral("Ab  cd") << QByteArray("\x04" "Ab  ") << QStringLiteral("Ab");
+                                                  << QByteArray("\x04"
+                                                                "1234")
+                                                  << QStringLiteral("1234");
+    QTest::newRow("taglio che lascia spazi interni in coda") << Campo::Anno << QStringLiteral("Ab  cd")
+                                                             << QByteArray("\x04"
+                                                                           "Ab  ")
+                                                             << QStringLiteral("Ab");
     QTest::newRow("vuoto") << Campo::Titolo << QString() << QByteArray(1, '\0') << QString();
-    QTest::newRow("solo spazi") << Campo::Titolo << QStringLiteral(" \t \r\n ") << QByteArray(1, '\0')
-                                << QString();
+    QTest::newRow("solo spazi") << Campo::Titolo << QStringLiteral(" \t \r\n ") << QByteArray(1, '\0') << QString();
     QTest::newRow("carattere cinese") << Campo::Luogo << QStringLiteral("Vista 中 bella")
-                                      << QByteArray("\x0D" "Vista ? bella") << QStringLiteral("Vista ? bella");
-    QTest::newRow("emoji fuori dal piano base, un solo ?")
-        << Campo::Luogo << QStringLiteral("Ciao 😀!") << QByteArray("\x07" "Ciao ?!")
-        << QStringLiteral("Ciao ?!");
-    QTest::newRow("emoji sul limite della capacità")
-        << Campo::Anno << QStringLiteral("123😀9") << QByteArray("\x04" "123?") << QStringLiteral("123?");
+                                      << QByteArray("\x0D"
+                                                    "Vista ? bella")
+                                      << QStringLiteral("Vista ? bella");
+    QTest::newRow("emoji fuori dal piano base, un solo ?") << Campo::Luogo << QStringLiteral("Ciao 😀!")
+                                                           << QByteArray("\x07"
+                                                                         "Ciao ?!")
+                                                           << QStringLiteral("Ciao ?!");
+    QTest::newRow("emoji sul limite della capacità") << Campo::Anno << QStringLiteral("123😀9")
+                                                     << QByteArray("\x04"
+                                                                   "123?")
+                                                     << QStringLiteral("123?");
     QTest::newRow("euro e lettere accentate")
         << Campo::Note << QStringLiteral("€ 5 perché è già così")
         << QByteArray("\x15\x80 5 perch\xE9 \xE8 gi\xE0 cos\xEC") << QStringLiteral("€ 5 perché è già così");
     QTest::newRow("virgolette tipografiche e trattino")
-        << Campo::Note << QStringLiteral("“Saluti” – Œ")
-        << QByteArray("\x0C\x93Saluti\x94 \x96 \x8C") << QStringLiteral("“Saluti” – Œ");
+        << Campo::Note << QStringLiteral("“Saluti” – Œ") << QByteArray("\x0C\x93Saluti\x94 \x96 \x8C")
+        << QStringLiteral("“Saluti” – Œ");
 }
 
 void TestScheda::scritturaCampo()
@@ -221,7 +254,8 @@ void TestScheda::scritturaNonPulisceIByteInutilizzati()
     TSchedaCartolina scheda;
     scheda.impostaCampo(Campo::Titolo, QStringLiteral("Roma Capitale"));
     scheda.impostaCampo(Campo::Titolo, QStringLiteral("Bari"));
-    QCOMPARE(byteCampo(scheda, Campo::Titolo, 14), QByteArray("\x04" "Bari Capitale"));
+    QCOMPARE(byteCampo(scheda, Campo::Titolo, 14), QByteArray("\x04"
+                                                              "Bari Capitale"));
     QCOMPARE(scheda.campo(Campo::Titolo), QStringLiteral("Bari"));
 }
 

@@ -1,10 +1,10 @@
 // Small services of the application shell: the password cipher and the initial
 // password store, case folding, help topic text and shell-open addresses.
-#include "help/ArgomentoGuida.h"
-#include "desktop/ComandoShell.h"
 #include "access/Crypt.h"
-#include "store/Maiuscole.h"
 #include "access/PrimoAccesso.h"
+#include "desktop/ComandoShell.h"
+#include "help/ArgomentoGuida.h"
+#include "store/Maiuscole.h"
 
 #include <QTest>
 #include <QUrl>
@@ -38,8 +38,8 @@ void TestServizi::cifraturaNota_data()
 
     QTest::newRow("vuoto") << QString() << QString();
     QTest::newRow("una lettera") << QStringLiteral("A") << QStringLiteral("4A");
-    QTest::newRow("password del primo accesso") << QStringLiteral("BENVENUTISSIMO")
-                                                << QStringLiteral("49F0D5A6A20BE5F55F63D1FF13A3");
+    QTest::newRow("password del primo accesso")
+        << QStringLiteral("BENVENUTISSIMO") << QStringLiteral("49F0D5A6A20BE5F55F63D1FF13A3");
     QTest::newRow("lettere accentate") << QStringLiteral("Sì è") << QStringLiteral("581F14D9");
 }
 
@@ -116,8 +116,8 @@ void TestServizi::maiuscoleSoloAZ_data()
                                  << QStringLiteral("benvenuto");
     QTest::newRow("accentate invariate") << QStringLiteral("Città è È") << QStringLiteral("CITTà è È")
                                          << QStringLiteral("città è È");
-    QTest::newRow("cifre e simboli invariati") << QStringLiteral("a1-[z]") << QStringLiteral("A1-[Z]")
-                                               << QStringLiteral("a1-[z]");
+    QTest::newRow("cifre e simboli invariati")
+        << QStringLiteral("a1-[z]") << QStringLiteral("A1-[Z]") << QStringLiteral("a1-[z]");
 }
 
 void TestServizi::maiuscoleSoloAZ()
@@ -136,9 +136,9 @@ void TestServizi::testoArgomento_data()
 
     QTest::newRow("nessun paragrafo") << QStringList() << QString();
     QTest::newRow("un paragrafo") << QStringList{QStringLiteral("Primo.")} << QStringLiteral("Primo.");
-    QTest::newRow("tre paragrafi")
-        << QStringList{QStringLiteral("Primo."), QStringLiteral("Secondo."), QStringLiteral("Terzo.")}
-        << QStringLiteral("Primo.\r\n\r\nSecondo.\r\n\r\nTerzo.");
+    QTest::newRow("tre paragrafi") << QStringList{QStringLiteral("Primo."), QStringLiteral("Secondo."),
+                                                  QStringLiteral("Terzo.")}
+                                   << QStringLiteral("Primo.\r\n\r\nSecondo.\r\n\r\nTerzo.");
 }
 
 void TestServizi::testoArgomento()
@@ -154,20 +154,22 @@ void TestServizi::urlDaComando_data()
     QTest::addColumn<QString>("schema");
     QTest::addColumn<QString>("resto"); // local path, or the address after the scheme
 
-    QTest::newRow("percorso tra virgolette") << QStringLiteral("\"/opt/Vestaluria Pro/Guida.pdf\"")
-                                             << QStringLiteral("file") << QStringLiteral("/opt/Vestaluria Pro/Guida.pdf");
-    QTest::newRow("percorso senza virgolette") << QStringLiteral("/opt/app/Documenti_Allegati/lettera.doc")
-                                               << QStringLiteral("file")
-                                               << QStringLiteral("/opt/app/Documenti_Allegati/lettera.doc");
-    QTest::newRow("percorso con caratteri da codificare") << QStringLiteral("\"/opt/app/50% #1 è.pdf\"")
-                                                          << QStringLiteral("file") << QStringLiteral("/opt/app/50% #1 è.pdf");
-    QTest::newRow("indirizzo http") << QStringLiteral("http://www.example.org/cartoline")
-                                    << QStringLiteral("http") << QStringLiteral("//www.example.org/cartoline");
+    QTest::newRow("percorso tra virgolette")
+        << QStringLiteral("\"/opt/Vestaluria Pro/Guida.pdf\"") << QStringLiteral("file")
+        << QStringLiteral("/opt/Vestaluria Pro/Guida.pdf");
+    QTest::newRow("percorso senza virgolette")
+        << QStringLiteral("/opt/app/Documenti_Allegati/lettera.doc") << QStringLiteral("file")
+        << QStringLiteral("/opt/app/Documenti_Allegati/lettera.doc");
+    QTest::newRow("percorso con caratteri da codificare")
+        << QStringLiteral("\"/opt/app/50% #1 è.pdf\"") << QStringLiteral("file")
+        << QStringLiteral("/opt/app/50% #1 è.pdf");
+    QTest::newRow("indirizzo http") << QStringLiteral("http://www.example.org/cartoline") << QStringLiteral("http")
+                                    << QStringLiteral("//www.example.org/cartoline");
     QTest::newRow("indirizzo www") << QStringLiteral("www.example.org") << QStringLiteral("http")
                                    << QStringLiteral("//www.example.org");
     QTest::newRow("mailto") << QStringLiteral("mailto:a@b.it") << QStringLiteral("mailto") << QStringLiteral("a@b.it");
-    QTest::newRow("mailto tra virgolette") << QStringLiteral("\"mailto:a@b.it\"") << QStringLiteral("mailto")
-                                           << QStringLiteral("a@b.it");
+    QTest::newRow("mailto tra virgolette")
+        << QStringLiteral("\"mailto:a@b.it\"") << QStringLiteral("mailto") << QStringLiteral("a@b.it");
     QTest::newRow("vuoto") << QString() << QString() << QString();
     QTest::newRow("solo spazi") << QStringLiteral("   ") << QString() << QString();
     QTest::newRow("solo virgolette") << QStringLiteral("\"\"") << QString() << QString();

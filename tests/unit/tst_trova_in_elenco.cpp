@@ -27,24 +27,42 @@ void TestTrovaInElenco::trova_data()
     QTest::addColumn<QString>("ultimo");
     QTest::addColumn<int>("attesa");
 
-    QTest::newRow("testo nuovo, nessuna selezione: la prima riga") << -1 << "roma" << "" << 0;
-    QTest::newRow("testo nuovo riparte dalla prima riga") << 3 << "roma" << "napoli" << 0;
-    QTest::newRow("testo nuovo prova prima la prima riga") << 0 << "roma" << "xyz" << 0;
-    QTest::newRow("testo nuovo trova la riga selezionata") << 3 << "milano" << "" << 3;
-    QTest::newRow("stesso testo: la successiva") << 0 << "roma" << "roma" << 2;
-    QTest::newRow("stesso testo da una riga senza chiave") << 3 << "roma" << "roma" << 4;
-    QTest::newRow("stesso testo in maiuscolo") << 2 << "ROMA" << "roma" << 4;
-    QTest::newRow("stesso testo ricomincia dall'inizio") << 4 << "roma" << "roma" << 0;
-    QTest::newRow("unica corrispondenza resta selezionata") << 1 << "napoli" << "napoli" << 1;
-    QTest::newRow("nessuna corrispondenza: la selezione resta") << 2 << "torino" << "" << 2;
-    QTest::newRow("nessuna corrispondenza, nessuna selezione: la prima riga") << -1 << "torino" << "" << 0;
-    QTest::newRow("gli spazi contano") << -1 << " b" << "" << 2;
-    QTest::newRow("spazio finale conta") << 3 << "napoli " << "" << 3;
-    QTest::newRow("le accentate non si piegano") << 1 << "città" << "" << 1;
-    QTest::newRow("accentata uguale") << 1 << "cittÀ" << "" << 5;
-    QTest::newRow("testo vuoto non seleziona nulla") << -1 << "" << "" << -1;
-    QTest::newRow("testo vuoto lascia la selezione") << 3 << "" << "roma" << 3;
-    QTest::newRow("selezione fuori dall'elenco vale nessuna") << 42 << "milano" << "milano" << 3;
+    QTest::newRow("testo nuovo, nessuna selezione: la prima riga") << -1 << "roma"
+                                                                   << "" << 0;
+    QTest::newRow("testo nuovo riparte dalla prima riga") << 3 << "roma"
+                                                          << "napoli" << 0;
+    QTest::newRow("testo nuovo prova prima la prima riga") << 0 << "roma"
+                                                           << "xyz" << 0;
+    QTest::newRow("testo nuovo trova la riga selezionata") << 3 << "milano"
+                                                           << "" << 3;
+    QTest::newRow("stesso testo: la successiva") << 0 << "roma"
+                                                 << "roma" << 2;
+    QTest::newRow("stesso testo da una riga senza chiave") << 3 << "roma"
+                                                           << "roma" << 4;
+    QTest::newRow("stesso testo in maiuscolo") << 2 << "ROMA"
+                                               << "roma" << 4;
+    QTest::newRow("stesso testo ricomincia dall'inizio") << 4 << "roma"
+                                                         << "roma" << 0;
+    QTest::newRow("unica corrispondenza resta selezionata") << 1 << "napoli"
+                                                            << "napoli" << 1;
+    QTest::newRow("nessuna corrispondenza: la selezione resta") << 2 << "torino"
+                                                                << "" << 2;
+    QTest::newRow("nessuna corrispondenza, nessuna selezione: la prima riga") << -1 << "torino"
+                                                                              << "" << 0;
+    QTest::newRow("gli spazi contano") << -1 << " b"
+                                       << "" << 2;
+    QTest::newRow("spazio finale conta") << 3 << "napoli "
+                                         << "" << 3;
+    QTest::newRow("le accentate non si piegano") << 1 << "città"
+                                                 << "" << 1;
+    QTest::newRow("accentata uguale") << 1 << "cittÀ"
+                                      << "" << 5;
+    QTest::newRow("testo vuoto non seleziona nulla") << -1 << ""
+                                                     << "" << -1;
+    QTest::newRow("testo vuoto lascia la selezione") << 3 << ""
+                                                     << "roma" << 3;
+    QTest::newRow("selezione fuori dall'elenco vale nessuna") << 42 << "milano"
+                                                              << "milano" << 3;
 }
 
 void TestTrovaInElenco::trova()
