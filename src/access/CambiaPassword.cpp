@@ -77,11 +77,10 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *padre)
         riga.campo->setGeometry(40, y + 32, 380, 34);
         campoPassword(riga.campo, riga.rettangolo);
         QLineEdit *campo = riga.campo;
-        QLabel *rettangolo = riga.rettangolo;
         collegaEventiCampo(campo,
                            {
-                               .entrata = [rettangolo] { rettangolo->show(); },
-                               .uscita = [rettangolo] { rettangolo->hide(); },
+                               .entrata = {},
+                               .uscita = {},
                                .tastoPremuto = [this, campo](QKeyEvent *e) { return campoKeyDown(campo, e->key()); },
                                .tastoRilasciato = [this] { campoChange(); },
                            });

@@ -68,8 +68,8 @@ TfrmPassword::TfrmPassword(QWidget *padre)
     lblMemory->hide();
 
     collegaEventiCampo(txtPassword, {
-                                        .entrata = [this] { txtPasswordEnter(); },
-                                        .uscita = [this] { txtPasswordExit(); },
+                                        .entrata = {},
+                                        .uscita = {},
                                         .tastoPremuto = [this](QKeyEvent *e) { return txtPasswordKeyDown(e->key()); },
                                         .tastoRilasciato = [this] { txtPasswordChange(); },
                                     });
@@ -82,16 +82,6 @@ TfrmPassword::TfrmPassword(QWidget *padre)
 void TfrmPassword::FormShow()
 {
     txtPassword->setFocus();
-}
-
-void TfrmPassword::txtPasswordEnter()
-{
-    effPassword->show();
-}
-
-void TfrmPassword::txtPasswordExit()
-{
-    effPassword->hide();
 }
 
 void TfrmPassword::txtPasswordChange()

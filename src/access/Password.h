@@ -23,8 +23,6 @@ public:
     QPushButton *btnCambiaPassword;
     QLabel *lblMemory; // hidden scratch label
 
-    void txtPasswordEnter();
-    void txtPasswordExit();
     void txtPasswordChange(); // text changed or key released: the enabling rule
     bool txtPasswordKeyDown(int tasto);
     void cmdOKClick();

@@ -1,5 +1,7 @@
 #include "StileAccesso.h"
 
+#include "widgets/EvidenziaCampo.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,8 +23,7 @@ void campoPassword(QLineEdit *campo, QLabel *rettangolo)
     campo->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #7F9DB9;"
                                         " padding: 0 4px; color: black; }"));
     rettangolo->setStyleSheet(QStringLiteral("background: #FFFF00; border: 1px solid #E0C000;"));
-    rettangolo->lower();
-    rettangolo->hide();
+    evidenziaCampo(campo, rettangolo);
 }
 
 void stilePulsanteAccesso(QPushButton *pulsante)

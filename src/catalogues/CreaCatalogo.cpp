@@ -78,10 +78,10 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *padre)
     font.setBold(true);
     txtFile->setFont(font);
     txtFile->setMaxLength(kLunghezzaNome);
-    evidenziaCampo(txtFile, false);
+    evidenziaCampo(txtFile);
     collegaEventiCampo(txtFile, {
-                                    .entrata = [this] { txtFileEnter(); },
-                                    .uscita = [this] { txtFileExit(); },
+                                    .entrata = {},
+                                    .uscita = {},
                                     .tastoPremuto = [this](QKeyEvent *e) { return txtFileKeyDown(e->text()); },
                                     .tastoRilasciato = {},
                                 });
@@ -104,16 +104,6 @@ void TfrmCreaCatalogo::FormShow()
 {
     txtFile->clear();
     txtFile->setFocus();
-}
-
-void TfrmCreaCatalogo::txtFileEnter()
-{
-    evidenziaCampo(txtFile, true);
-}
-
-void TfrmCreaCatalogo::txtFileExit()
-{
-    evidenziaCampo(txtFile, false);
 }
 
 bool TfrmCreaCatalogo::txtFileKeyDown(const QString &carattere)

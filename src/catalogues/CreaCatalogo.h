@@ -26,8 +26,6 @@ public:
     void btnApplicaClick();
     void btnAnnullaClick();
     void imgGuidaClick();
-    void txtFileEnter();
-    void txtFileExit();
     bool txtFileKeyDown(const QString &carattere); // true swallows the key
 
 protected:

@@ -9,6 +9,7 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
+#include "widgets/EvidenziaCampo.h"
 #include "widgets/Finestre.h"
 
 #include <QCheckBox>
@@ -126,9 +127,7 @@ const QString kStile = QStringLiteral(R"(
     QLabel#lblNome { color: #FFFF00; }
     QLabel#lblPosizione { color: #1F3A5F; background: #EEF4FA; border: 1px solid #C5D6E8; border-radius: 4px; }
     QLabel[didascalia="true"] { color: #1F3A5F; }
-    QLineEdit { background: #F0F8FF; border: 1px solid #87CEEB; border-radius: 2px; padding: 0 4px;
-                color: black; selection-background-color: #3D7CC9; }
-    QLineEdit:focus { background: #FFFF00; }
+    QLineEdit { border-radius: 2px; selection-background-color: #3D7CC9; }
     QWidget[cornice="true"] { background: white; border: 1px solid #9DB8D4; border-radius: 3px; }
     QLabel#panInfo { background: #24507F; color: white; border-radius: 5px; padding-left: 12px; }
     QCheckBox#chkInVendita { color: #1F3A5F; }
@@ -288,6 +287,7 @@ void TfrmCartoline::creaCampi(QWidget *pannello)
         campo->setMaxLength(definizione(kCampiTesto[i].campo).capacita);
         campo->setFont(carattere(13, false));
         campo->installEventFilter(this);
+        evidenziaCampo(campo);
         this->*kMembriEdit[i] = campo;
         edit_[i] = campo;
     }

@@ -16,6 +16,8 @@
 #include "store/MessaggiArchivio.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
+#include "widgets/EventiCampo.h"
+#include "widgets/EvidenziaCampo.h"
 #include "widgets/Finestre.h"
 
 #include <QFrame>
@@ -130,7 +132,6 @@ void TfrmTrovaCartoline::creaFiltri()
         evidenziatore->setGeometry(x - 4, y + 18, 328, 30);
         evidenziatore->setStyleSheet(QStringLiteral("background: #FFFF00; border: 1px solid #E0C000; "
                                                     "border-radius: 3px;"));
-        evidenziatore->hide();
 
         auto *etichetta = creaControllo<QLabel>(panAvvio, d.nomeEtichetta);
         etichetta->setGeometry(x, y, 320, 20);
@@ -142,6 +143,7 @@ void TfrmTrovaCartoline::creaFiltri()
         edit->setGeometry(x, y + 22, 320, 22);
         edit->setFont(carattereElenchi("Verdana", 12));
         edit->installEventFilter(this);
+        evidenziaCampo(edit, evidenziatore);
 
         this->*d.edit = edit;
         filtri[std::size_t(i)] = edit;
@@ -195,24 +197,10 @@ bool TfrmTrovaCartoline::eventFilter(QObject *oggetto, QEvent *evento)
     const auto trovato = std::find(filtri.begin(), filtri.end(), oggetto);
     if (trovato == filtri.end())
         return FinestraDialogo::eventFilter(oggetto, evento);
-    const std::size_t i = std::size_t(trovato - filtri.begin());
-    switch (evento->type()) {
-    case QEvent::FocusIn:
-        evidenziatori[i]->show();
-        break;
-    case QEvent::FocusOut:
-        evidenziatori[i]->hide();
-        break;
-    case QEvent::KeyPress: {
-        const int tasto = static_cast<QKeyEvent *>(evento)->key();
-        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            filtri[(i + 1) % filtri.size()]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
+    if (evento->type() == QEvent::KeyPress && tastoInvio(static_cast<QKeyEvent *>(evento)->key())) {
+        const std::size_t i = std::size_t(trovato - filtri.begin());
+        filtri[(i + 1) % filtri.size()]->setFocus(Qt::TabFocusReason);
+        return true;
     }
     return FinestraDialogo::eventFilter(oggetto, evento);
 }
