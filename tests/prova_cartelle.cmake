@@ -1,0 +1,32 @@
+# Checks from the includes that the source folders depend downwards only:
+# store/ includes nothing outside itself, and no two folders include each other.
+#   cmake -DSORGENTI=<src folder> -P prova_cartelle.cmake
+
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE file_sorgenti RELATIVE "${SORGENTI}" "${SORGENTI}/*/*.h" "${SORGENTI}/*/*.cpp")
+set(cartelle "")
+foreach(sorgente IN LISTS file_sorgenti)
+  string(REGEX MATCH "^[^/]+" da "${sorgente}")
+  file(STRINGS "${SORGENTI}/${sorgente}" righe REGEX "^#include \"[^/\"]+/")
+  foreach(riga IN LISTS righe)
+    string(REGEX REPLACE "^#include \"([^/\"]+)/.*" "\\1" a "${riga}")
+    if(a STREQUAL da OR NOT IS_DIRECTORY "${SORGENTI}/${a}")
+      continue()
+    endif()
+    if(da STREQUAL "store")
+      message(SEND_ERROR "store/ must include nothing outside itself: ${sorgente} includes ${a}/")
+    endif()
+    list(APPEND cartelle ${da})
+    list(APPEND "dipende_${da}" ${a})
+    set("esempio_${da}_${a}" "${sorgente}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES cartelle)
+foreach(da IN LISTS cartelle)
+  foreach(a IN LISTS "dipende_${da}")
+    if(da STRLESS a AND da IN_LIST "dipende_${a}")
+      message(SEND_ERROR "${da}/ and ${a}/ include each other: "
+                         "${esempio_${da}_${a}} and ${esempio_${a}_${da}}")
+    endif()
+  endforeach()
+endforeach()
