@@ -182,14 +182,19 @@ void foto(const Opzioni &opzioni, TfrmCartoline *editor)
         Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 1), fronte);
         Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 2), retro);
     }
-    std::vector<Misura> tempiDecodifica, tempiScheda, tempiRidisegno;
+    const QSize riquadro = editor->imgFoto->size() * editor->imgFoto->devicePixelRatioF();
+    std::vector<Misura> tempiDecodifica, tempiRiquadro, tempiScheda, tempiRidisegno;
     for (int giro = 0; giro <= opzioni.giri; ++giro) {
         qint64 controllo = 0;
         const Misura d = cronometra([&] {
             controllo += Foto::decodifica(fronte).width();
             controllo += Foto::decodifica(retro).width();
         });
-        if (controllo != 8000)
+        const Misura dr = cronometra([&] {
+            controllo += Foto::decodifica(fronte, riquadro).width();
+            controllo += Foto::decodifica(retro, riquadro).width();
+        });
+        if (controllo != 8000 + 2 * riquadro.width())
             throw ErroreIO(QStringLiteral("foto non leggibili"));
         apri(editor, percorso);
         const Misura s = cronometra([editor] {
@@ -197,7 +202,7 @@ void foto(const Opzioni &opzioni, TfrmCartoline *editor)
             editor->imgFoto->grab();
             editor->imgFoto02->grab();
         });
-        if (editor->imgFoto->immagine().size() != QSize(4000, 3000))
+        if (editor->imgFoto->foto().jpeg.isEmpty() || editor->imgFoto02->foto().jpeg.isEmpty())
             throw ErroreIO(QStringLiteral("foto non mostrate"));
         const Misura r = cronometra([editor] {
             editor->imgFoto->grab();
@@ -205,16 +210,20 @@ void foto(const Opzioni &opzioni, TfrmCartoline *editor)
         });
         if (giro > 0) {
             tempiDecodifica.push_back(d);
+            tempiRiquadro.push_back(dr);
             tempiScheda.push_back(s);
             tempiRidisegno.push_back(r);
         }
     }
     const Misura d = mediana(tempiDecodifica);
+    const Misura dr = mediana(tempiRiquadro);
     const Misura s = mediana(tempiScheda);
     const Misura r = mediana(tempiRidisegno);
-    std::printf("   decodifica dei due file:                 %8.1f ms\n", d.ms);
+    std::printf("   decodifica dei due file per intero:      %8.1f ms\n", d.ms);
+    std::printf("   decodifica dei due file a %d x %d:   %8.1f ms\n", riquadro.width(), riquadro.height(), dr.ms);
     std::printf("   scheda mostrata, primo disegno compreso: %8.1f ms\n", s.ms);
-    std::printf("   rapporto scheda / decodifica: %.2f\n", s.ms / d.ms);
+    std::printf("   rapporto scheda / decodifica ridotta: %.2f\n", s.ms / dr.ms);
+    std::printf("   rapporto scheda / decodifica intera:  %.2f\n", s.ms / d.ms);
     std::printf("   ridisegno successivo dei due riquadri:   %8.3f ms\n", r.ms);
 }
 

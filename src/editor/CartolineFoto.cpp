@@ -35,12 +35,14 @@ const QString kCopiaNonScritta =
                    "Accertarsi di possedere i privilegi di scrittura nella cartella scelta e che il nome del file "
                    "termini con un'estensione di immagine, ad esempio .jpg.");
 
-// Writes a picture in the format its file name's extension designates.
-bool scriviImmagine(const QImage &immagine, const QString &percorso)
+// Writes a photo in the format its file name's extension designates; as
+// JPEG, a photo read from a JPEG file keeps its own bytes.
+bool scriviImmagine(Foto::FotoCartolina foto, const QString &percorso)
 {
     const QByteArray formato = QFileInfo(percorso).suffix().toLower().toLatin1();
     if (formato == "jpg" || formato == "jpeg")
-        return Foto::scriviJpeg(immagine, percorso);
+        return Foto::scriviFoto(foto, percorso);
+    const QImage immagine = foto.jpeg.isEmpty() ? foto.immagine : Foto::decodificaDati(foto.jpeg);
     if (formato.isEmpty() || !QImageWriter::supportedImageFormats().contains(formato))
         return false;
     QSaveFile file(percorso);
@@ -61,8 +63,8 @@ void TfrmCartoline::btnCaricaFotoClick(LatoFoto lato)
     const QString percorso = DialoghiFile::apri(this, kApriFoto);
     if (percorso.isEmpty())
         return;
-    const QImage foto = Foto::decodifica(percorso);
-    riquadro(lato)->setImmagine(foto.isNull() ? segnaposto(lato)->immagine() : foto);
+    if (!riquadro(lato)->setFoto(Foto::fotoDaFile(percorso)))
+        riquadro(lato)->setImmagine(segnaposto(lato)->immagine());
 }
 
 void TfrmCartoline::btnAcquisisciFotoClick(LatoFoto lato)
@@ -80,7 +82,7 @@ void TfrmCartoline::btnSalvaFotoClick(LatoFoto lato)
     if (percorso.isEmpty())
         return;
     // The photo stays in its frame whatever happens: a failed copy only warns.
-    if (!scriviImmagine(riquadro(lato)->immagine(), percorso))
+    if (!scriviImmagine(riquadro(lato)->foto(), percorso))
         Messaggi::avviso(this, kCopiaNonScritta);
 }
 
@@ -91,6 +93,5 @@ void TfrmCartoline::btnCancFotoClick(LatoFoto lato)
 
 void TfrmCartoline::btnZoomFotoClick(LatoFoto lato)
 {
-    eseguiDialogo<TfrmZoom>(this,
-                            [this, lato](TfrmZoom &zoom) { zoom.imgFoto->setImmagine(riquadro(lato)->immagine()); });
+    eseguiDialogo<TfrmZoom>(this, [this, lato](TfrmZoom &zoom) { zoom.imgFoto->setFoto(riquadro(lato)->foto()); });
 }

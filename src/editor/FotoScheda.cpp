@@ -9,14 +9,15 @@
 
 void subCaricaFoto(TfrmCartoline &editor)
 {
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text(),
-                                                         editor.imgBianco->immagine(), editor.imgBianco02->immagine());
-    editor.imgFoto->setImmagine(foto.fronte);
-    editor.imgFoto02->setImmagine(foto.retro);
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text());
+    if (!editor.imgFoto->setFoto({foto.fronte, {}}))
+        editor.imgFoto->setImmagine(editor.imgBianco->immagine());
+    if (!editor.imgFoto02->setFoto({foto.retro, {}}))
+        editor.imgFoto02->setImmagine(editor.imgBianco02->immagine());
 }
 
 bool subSalvaFoto(TfrmCartoline &editor)
 {
-    return Foto::salvaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text(), editor.imgFoto->immagine(),
-                                 editor.imgFoto02->immagine());
+    return Foto::salvaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text(), editor.imgFoto->foto(),
+                                 editor.imgFoto02->foto());
 }

@@ -10,7 +10,8 @@ class TfrmCartoline;
 // without a readable file shows its placeholder.
 void subCaricaFoto(TfrmCartoline &editor);
 
-// Writes the two frames' pictures as the record's JPEG files. On failure the
+// Writes the two frames' photos as the record's JPEG files: a photo read from
+// a JPEG file is copied byte for byte, never encoded again. On failure the
 // frames keep their pictures, so that nothing the user loaded is lost; false
 // tells the caller to warn.
 bool subSalvaFoto(TfrmCartoline &editor);

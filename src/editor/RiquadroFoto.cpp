@@ -9,9 +9,60 @@ RiquadroFoto::RiquadroFoto(QWidget *padre)
 
 void RiquadroFoto::setImmagine(const QImage &immagine)
 {
-    immagine_ = immagine;
+    foto_ = {{}, immagine};
+    intera_ = QImage();
     ridotta_ = QPixmap();
     update();
+}
+
+namespace {
+
+// The picture scaled to fill the size, proportions kept.
+QImage adatta(const QImage &immagine, QSize destinazione)
+{
+    const QSize lato = immagine.size().scaled(destinazione, Qt::KeepAspectRatio);
+    return immagine.size() == lato ? immagine : immagine.scaled(lato, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// What the frame shows: JPEG bytes are decoded at most at the shown size.
+QImage ridottaDaMostrare(const Foto::FotoCartolina &foto, QSize destinazione)
+{
+    if (foto.jpeg.isEmpty())
+        return foto.immagine.isNull() ? QImage() : adatta(foto.immagine, destinazione);
+    const QImage decodificata = Foto::decodificaDati(foto.jpeg, destinazione);
+    return decodificata.isNull() ? decodificata : adatta(decodificata, destinazione);
+}
+
+} // namespace
+
+bool RiquadroFoto::setFoto(Foto::FotoCartolina foto)
+{
+    if (foto.jpeg.isEmpty()) {
+        if (foto.immagine.isNull())
+            return false;
+        setImmagine(foto.immagine);
+        return true;
+    }
+    // Decoded now at the shown size: bytes that do not decode leave the frame as it was.
+    const qreal scala = devicePixelRatioF();
+    QImage mostrata = ridottaDaMostrare(foto, size() * scala);
+    if (mostrata.isNull())
+        return false;
+    foto_ = std::move(foto);
+    intera_ = QImage();
+    ridotta_ = QPixmap::fromImage(std::move(mostrata));
+    ridotta_.setDevicePixelRatio(scala);
+    update();
+    return true;
+}
+
+QImage RiquadroFoto::immagine() const
+{
+    if (foto_.jpeg.isEmpty())
+        return foto_.immagine;
+    if (intera_.isNull())
+        intera_ = Foto::decodificaDati(foto_.jpeg);
+    return intera_;
 }
 
 void RiquadroFoto::resizeEvent(QResizeEvent *evento)
@@ -22,12 +73,11 @@ void RiquadroFoto::resizeEvent(QResizeEvent *evento)
 
 void RiquadroFoto::paintEvent(QPaintEvent *)
 {
-    if (immagine_.isNull() || width() <= 0 || height() <= 0)
+    if (foto_.vuota() || width() <= 0 || height() <= 0)
         return;
     const qreal scala = devicePixelRatioF();
     if (ridotta_.isNull()) {
-        const QSize destinazione = immagine_.size().scaled(size() * scala, Qt::KeepAspectRatio);
-        ridotta_ = QPixmap::fromImage(immagine_.scaled(destinazione, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ridotta_ = QPixmap::fromImage(ridottaDaMostrare(foto_, size() * scala));
         ridotta_.setDevicePixelRatio(scala);
     }
     const QSizeF lato = ridotta_.deviceIndependentSize();

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "store/Foto.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
-// A picture control: holds one bitmap at its own pixel size and shows it
-// scaled to fit, proportions kept. The scaled copy is made once per picture and
-// size, so a large photo costs nothing on later repaints.
+// A picture control: holds one photo and shows it scaled to fit, proportions
+// kept. A photo held as JPEG bytes is decoded only at the size shown (the
+// decoder then skips most of its work) and at full size only when the whole
+// picture is asked for; the shown copy is made once per photo and size, so
+// later repaints cost nothing.
 class RiquadroFoto : public QWidget
 {
     Q_OBJECT
@@ -14,8 +18,16 @@ class RiquadroFoto : public QWidget
 public:
     explicit RiquadroFoto(QWidget *padre = nullptr);
 
+    // A picture with no file behind it (a placeholder, a captured frame).
     void setImmagine(const QImage &immagine);
-    const QImage &immagine() const { return immagine_; }
+    // A photo; false, and nothing changes, when it cannot be shown.
+    bool setFoto(Foto::FotoCartolina foto);
+
+    // The photo as held, for saving it without encoding it again.
+    Foto::FotoCartolina &foto() { return foto_; }
+    const Foto::FotoCartolina &foto() const { return foto_; }
+    // The whole picture at its own pixel size.
+    QImage immagine() const;
 
 Q_SIGNALS:
     void clic();
@@ -26,6 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
-    QImage immagine_;
-    QPixmap ridotta_; // scaled to the current size; null until needed
+    Foto::FotoCartolina foto_;
+    mutable QImage intera_; // the JPEG decoded at full size, once asked for
+    QPixmap ridotta_;       // scaled to the current size; null until needed
 };

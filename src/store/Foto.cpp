@@ -40,6 +40,18 @@ bool jpegTroncato(const QByteArray &d)
     return true;
 }
 
+// Sets a reader on the bytes, recognising the format by content and turning
+// the picture upright; false when they declare no size or one over the cap.
+bool apriLettore(QBuffer &buffer, QImageReader &lettore)
+{
+    buffer.open(QIODevice::ReadOnly);
+    lettore.setDevice(&buffer);
+    lettore.setDecideFormatFromContent(true);
+    lettore.setAutoTransform(true);
+    const QSize dichiarata = lettore.size();
+    return dichiarata.isValid() && qint64(dichiarata.width()) * dichiarata.height() <= Foto::kPixelMassimi;
+}
+
 } // namespace
 
 namespace Foto {
@@ -56,22 +68,34 @@ QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo, c
     return cartellaFoto + QLatin1Char('/') + taglia(nomeCatalogo) + parte + taglia(posizione) + QStringLiteral(".jpg");
 }
 
-QImage decodifica(const QString &percorso, QSize ridotta)
+QByteArray leggiFoto(const QString &percorso)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kByteMassimiFile)
         return {};
     QByteArray dati = file.readAll();
+    QBuffer buffer(&dati);
+    QImageReader lettore;
+    if (jpegTroncato(dati) || !apriLettore(buffer, lettore))
+        return {};
+    return dati;
+}
+
+bool eJpeg(const QByteArray &dati)
+{
+    return dati.startsWith(QByteArrayLiteral("\xFF\xD8\xFF"));
+}
+
+QImage decodificaDati(const QByteArray &dati, QSize ridotta)
+{
     if (jpegTroncato(dati))
         return {};
-    QBuffer buffer(&dati);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader lettore(&buffer);
-    lettore.setDecideFormatFromContent(true);
-    lettore.setAutoTransform(true);
-    const QSize dichiarata = lettore.size();
-    if (!dichiarata.isValid() || qint64(dichiarata.width()) * dichiarata.height() > kPixelMassimi)
+    QBuffer buffer;
+    buffer.setData(dati);
+    QImageReader lettore;
+    if (!apriLettore(buffer, lettore))
         return {};
+    const QSize dichiarata = lettore.size();
     if (ridotta.isValid()) {
         // The orientation tag may swap the sides: scale the stored picture so
         // that, once turned, it fits within the requested size.
@@ -83,42 +107,75 @@ QImage decodifica(const QString &percorso, QSize ridotta)
     return lettore.read();
 }
 
-bool scriviJpeg(const QImage &immagine, const QString &percorso)
+QImage decodifica(const QString &percorso, QSize ridotta)
+{
+    const QByteArray dati = leggiFoto(percorso);
+    return dati.isEmpty() ? QImage() : decodificaDati(dati, ridotta);
+}
+
+FotoCartolina fotoDaFile(const QString &percorso)
+{
+    QByteArray dati = leggiFoto(percorso);
+    if (eJpeg(dati))
+        return {std::move(dati), {}};
+    return {{}, dati.isEmpty() ? QImage() : decodificaDati(dati)};
+}
+
+QByteArray codificaJpeg(const QImage &immagine)
 {
     if (immagine.isNull())
+        return {};
+    QByteArray dati;
+    QBuffer buffer(&dati);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter scrittore(&buffer, "jpg");
+    scrittore.setQuality(kQualitaJpeg);
+    return scrittore.write(immagine) ? dati : QByteArray();
+}
+
+bool scriviFile(const QByteArray &dati, const QString &percorso)
+{
+    if (dati.isEmpty())
         return false;
+    if (QFile esistente(percorso);
+        esistente.size() == dati.size() && esistente.open(QIODevice::ReadOnly) && esistente.readAll() == dati)
+        return true;
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter scrittore(&file, "jpg");
-    scrittore.setQuality(90);
-    if (!scrittore.write(immagine)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
 }
 
-CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &segnapostoFronte,
-                            const QImage &segnapostoRetro)
+bool scriviJpeg(const QImage &immagine, const QString &percorso)
 {
-    const QString cartella = preparaCartellaFoto();
-    const auto carica = [&](LatoFoto lato, const QImage &segnaposto) {
-        if (cartella.isEmpty())
-            return segnaposto;
-        QImage foto = decodifica(percorsoFoto(cartella, nomeCatalogo, posizione, lato));
-        return foto.isNull() ? segnaposto : foto;
-    };
-    return {carica(LatoFoto::Fronte, segnapostoFronte), carica(LatoFoto::Retro, segnapostoRetro)};
+    return scriviFile(codificaJpeg(immagine), percorso);
 }
 
-bool salvaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &fronte, const QImage &retro)
+bool scriviFoto(FotoCartolina &foto, const QString &percorso)
+{
+    if (foto.jpeg.isEmpty())
+        foto.jpeg = codificaJpeg(foto.immagine);
+    return scriviFile(foto.jpeg, percorso);
+}
+
+CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione)
+{
+    const QString cartella = preparaCartellaFoto();
+    if (cartella.isEmpty())
+        return {};
+    return {leggiFoto(percorsoFoto(cartella, nomeCatalogo, posizione, LatoFoto::Fronte)),
+            leggiFoto(percorsoFoto(cartella, nomeCatalogo, posizione, LatoFoto::Retro))};
+}
+
+bool salvaFotoScheda(const QString &nomeCatalogo, const QString &posizione, FotoCartolina &fronte, FotoCartolina &retro)
 {
     const QString cartella = preparaCartellaFoto();
     if (cartella.isEmpty())
         return false;
-    const bool fronteScritta = scriviJpeg(fronte, percorsoFoto(cartella, nomeCatalogo, posizione, LatoFoto::Fronte));
-    const bool retroScritto = scriviJpeg(retro, percorsoFoto(cartella, nomeCatalogo, posizione, LatoFoto::Retro));
+    const bool fronteScritta = scriviFoto(fronte, percorsoFoto(cartella, nomeCatalogo, posizione, LatoFoto::Fronte));
+    const bool retroScritto = scriviFoto(retro, percorsoFoto(cartella, nomeCatalogo, posizione, LatoFoto::Retro));
     return fronteScritta && retroScritto;
 }
 

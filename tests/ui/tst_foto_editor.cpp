@@ -136,13 +136,34 @@ private Q_SLOTS:
         compilaObbligatori();
         clic(editor->cmdSalva);
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
-        // Written as JPEG at the pictures' own size, upright.
+        // The JPEG is copied as it is, orientation tag included; the BMP is
+        // encoded once as JPEG at its own size.
         const QString fronte = file(QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"));
         const QString retro = file(QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg"));
-        QCOMPARE(QImageReader(fronte).format(), QByteArray("jpeg"));
-        QCOMPARE(dimensioneFile(fronte), QSize(3000, 4000));
+        QCOMPARE(leggiFile(fronte), leggiFile(file(QStringLiteral("fronte.jpg"))));
+        QCOMPARE(Foto::decodifica(fronte).size(), QSize(3000, 4000));
         QCOMPARE(QImageReader(retro).format(), QByteArray("jpeg"));
         QCOMPARE(dimensioneFile(retro), QSize(500, 320));
+
+        // Saving the record again and again, after a change of its title too,
+        // never encodes a photo again: both files keep their bytes.
+        const QByteArray bytesRetro = leggiFile(retro);
+        for (int volta = 0; volta < 10; ++volta) {
+            editor->txtTitolo->setText(QStringLiteral("Titolo %1").arg(volta));
+            clic(editor->cmdSalva);
+            if (volta == 4) // and once after showing the record anew from its files
+                clic(editor->cmdUltimo);
+        }
+        QCOMPARE(leggiFile(fronte), leggiFile(file(QStringLiteral("fronte.jpg"))));
+        QCOMPARE(leggiFile(retro), bytesRetro);
+
+        // Files replaced or deleted on the disk behind the shown record: the
+        // save writes what the frames show, never the stranger's bytes.
+        QVERIFY(scriviFile(fronte, codificata(tinta(QSize(40, 30), Qt::green), "jpg")));
+        QVERIFY(QFile::remove(retro));
+        clic(editor->cmdSalva);
+        QCOMPARE(leggiFile(fronte), leggiFile(file(QStringLiteral("fronte.jpg"))));
+        QCOMPARE(leggiFile(retro), bytesRetro);
 
         clic(editor->cmdNuovo);
         QCOMPARE(editor->imgFoto->immagine(), editor->imgBianco->immagine());

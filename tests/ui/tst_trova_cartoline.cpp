@@ -271,8 +271,9 @@ private Q_SLOTS:
                                                {"Pisa", "1906"},
                                                {"Pisa", "1905", "quarta", "Veduta", "boh"},
                                                {"Asti"}})));
-        QVERIFY(Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("4"), tinta({64, 48}, Qt::red),
-                                      tinta({48, 64}, Qt::blue)));
+        Foto::FotoCartolina fronte{{}, tinta({64, 48}, Qt::red)};
+        Foto::FotoCartolina retro{{}, tinta({48, 64}, Qt::blue)};
+        QVERIFY(Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("4"), fronte, retro));
         editor->chkInVendita->setChecked(false);
         editor->txtValore->setText(QStringLiteral("digitato e perso"));
         finestra->txtNote->setText(QStringLiteral("seconda"));

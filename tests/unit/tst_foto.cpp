@@ -191,14 +191,11 @@ void TestFoto::caricaCreaLaCartellaAncheSenzaFoto()
 {
     CartellaProva cartella;
     QVERIFY(!QFileInfo::exists(cartellaFoto(cartella)));
-    const QImage bianco = segnaposto(Qt::white);
-    const QImage bianco02 = segnaposto(Qt::lightGray);
 
-    const Foto::CoppiaFoto foto =
-        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), bianco, bianco02);
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"));
     QVERIFY(QFileInfo(cartellaFoto(cartella)).isDir());
-    QCOMPARE(foto.fronte, bianco);
-    QCOMPARE(foto.retro, bianco02);
+    QVERIFY(foto.fronte.isEmpty());
+    QVERIFY(foto.retro.isEmpty());
 }
 
 void TestFoto::caricaOgniLatoPerConto_data()
@@ -212,7 +209,7 @@ void TestFoto::caricaOgniLatoPerConto_data()
     QTest::newRow("nessuna") << false << false;
 }
 
-// A missing side gets its placeholder and leaves the other side's photo shown.
+// A missing side is empty and leaves the other side's photo as it is.
 void TestFoto::caricaOgniLatoPerConto()
 {
     QFETCH(bool, conFronte);
@@ -221,8 +218,6 @@ void TestFoto::caricaOgniLatoPerConto()
     CartellaProva cartella;
     const QString dir = cartellaFoto(cartella);
     QVERIFY(QDir().mkpath(dir));
-    const QImage bianco = segnaposto(Qt::white);
-    const QImage bianco02 = segnaposto(Qt::lightGray);
     if (conFronte)
         QVERIFY(scriviFile(Foto::percorsoFoto(dir, "Viaggi", "7", LatoFoto::Fronte),
                            codificata(quadranti({120, 80}), "jpg")));
@@ -231,18 +226,18 @@ void TestFoto::caricaOgniLatoPerConto()
                            codificata(quadranti({60, 90}), "jpg")));
 
     const Foto::CoppiaFoto foto =
-        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("7"), bianco, bianco02);
+        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("7"));
+    QCOMPARE(foto.fronte.isEmpty(), !conFronte);
+    QCOMPARE(foto.retro.isEmpty(), !conRetro);
     if (conFronte) {
-        QCOMPARE(foto.fronte.size(), QSize(120, 80));
-        QVERIFY(coloreVicino(foto.fronte.pixel(20, 20), kRosso));
-    } else {
-        QCOMPARE(foto.fronte, bianco);
+        const QImage fronte = Foto::decodificaDati(foto.fronte);
+        QCOMPARE(fronte.size(), QSize(120, 80));
+        QVERIFY(coloreVicino(fronte.pixel(20, 20), kRosso));
     }
     if (conRetro) {
-        QCOMPARE(foto.retro.size(), QSize(60, 90));
-        QVERIFY(coloreVicino(foto.retro.pixel(45, 70), kGiallo));
-    } else {
-        QCOMPARE(foto.retro, bianco02);
+        const QImage retro = Foto::decodificaDati(foto.retro);
+        QCOMPARE(retro.size(), QSize(60, 90));
+        QVERIFY(coloreVicino(retro.pixel(45, 70), kGiallo));
     }
 }
 
@@ -250,8 +245,8 @@ void TestFoto::salvaAllaDimensioneDellaFoto()
 {
     CartellaProva cartella;
     QVERIFY(!QFileInfo::exists(cartellaFoto(cartella)));
-    const QImage fronte = quadranti({640, 480});
-    const QImage retro = quadranti({300, 500});
+    Foto::FotoCartolina fronte{{}, quadranti({640, 480})};
+    Foto::FotoCartolina retro{{}, quadranti({300, 500})};
 
     QVERIFY(Foto::salvaFotoScheda(QStringLiteral(" Viaggi "), QStringLiteral(" 3 "), fronte, retro));
     const QString fileFronte = cartellaFoto(cartella) + QStringLiteral("/Viaggi_Foto_A_3.jpg");
@@ -263,16 +258,17 @@ void TestFoto::salvaAllaDimensioneDellaFoto()
     QCOMPARE(QImageReader(fileFronte).size(), QSize(640, 480));
     QCOMPARE(QImageReader(fileRetro).size(), QSize(300, 500));
 
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("3"),
-                                                         segnaposto(Qt::white), segnaposto(Qt::lightGray));
-    QCOMPARE(foto.fronte.size(), QSize(640, 480));
-    QCOMPARE(foto.retro.size(), QSize(300, 500));
-    QVERIFY(coloreVicino(foto.fronte.pixel(600, 40), kBlu));
-    QVERIFY(coloreVicino(foto.retro.pixel(40, 450), kVerde));
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("3"));
+    // A picture is encoded once: the photo keeps the bytes written.
+    QCOMPARE(foto.fronte, fronte.jpeg);
+    QCOMPARE(foto.retro, retro.jpeg);
+    QVERIFY(coloreVicino(Foto::decodificaDati(foto.fronte).pixel(600, 40), kBlu));
+    QVERIFY(coloreVicino(Foto::decodificaDati(foto.retro).pixel(40, 450), kVerde));
 
     // Saving again replaces both files.
-    QVERIFY(Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("3"), segnaposto(Qt::white),
-                                  quadranti({50, 20})));
+    Foto::FotoCartolina bianco{{}, segnaposto(Qt::white)};
+    Foto::FotoCartolina piccola{{}, quadranti({50, 20})};
+    QVERIFY(Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("3"), bianco, piccola));
     QCOMPARE(QImageReader(fileFronte).size(), QSize(8, 8));
     QCOMPARE(QImageReader(fileRetro).size(), QSize(50, 20));
     QCOMPARE(QDir(cartellaFoto(cartella)).entryList(QDir::Files).size(), 2);
@@ -284,15 +280,13 @@ void TestFoto::cartellaFotoImpossibile()
 {
     CartellaProva cartella;
     QVERIFY(scriviFile(cartellaFoto(cartella), "non una cartella"));
-    const QImage bianco = segnaposto(Qt::white);
-    const QImage bianco02 = segnaposto(Qt::lightGray);
+    Foto::FotoCartolina fronte{{}, quadranti({40, 40})};
+    Foto::FotoCartolina retro{{}, quadranti({40, 40})};
 
-    QVERIFY(!Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), quadranti({40, 40}),
-                                   quadranti({40, 40})));
-    const Foto::CoppiaFoto foto =
-        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), bianco, bianco02);
-    QCOMPARE(foto.fronte, bianco);
-    QCOMPARE(foto.retro, bianco02);
+    QVERIFY(!Foto::salvaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"), fronte, retro));
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("1"));
+    QVERIFY(foto.fronte.isEmpty());
+    QVERIFY(foto.retro.isEmpty());
     QCOMPARE(leggiFile(cartellaFoto(cartella)), QByteArray("non una cartella"));
 }
 
@@ -327,11 +321,10 @@ void TestFoto::fileDanneggiati()
         scriviFile(Foto::percorsoFoto(dir, "Viaggi", "2", LatoFoto::Retro), codificata(quadranti({64, 48}), "jpg")));
 
     QVERIFY(Foto::decodifica(fronte).isNull());
-    const QImage bianco = segnaposto(Qt::white);
-    const Foto::CoppiaFoto foto =
-        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("2"), bianco, segnaposto(Qt::lightGray));
-    QCOMPARE(foto.fronte, bianco);
-    QCOMPARE(foto.retro.size(), QSize(64, 48));
+    QVERIFY(Foto::fotoDaFile(fronte).vuota());
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("2"));
+    QVERIFY(foto.fronte.isEmpty());
+    QCOMPARE(Foto::decodificaDati(foto.retro).size(), QSize(64, 48));
 }
 
 void TestFoto::bmpRiconosciutoDalContenuto()
@@ -344,9 +337,12 @@ void TestFoto::bmpRiconosciutoDalContenuto()
     QVERIFY(bmp.startsWith("BM"));
     QVERIFY(scriviFile(Foto::percorsoFoto(dir, "Viaggi", "4", LatoFoto::Fronte), bmp));
 
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("4"),
-                                                         segnaposto(Qt::white), segnaposto(Qt::lightGray));
-    QCOMPARE(foto.fronte.convertToFormat(QImage::Format_RGB32), originale); // lossless: every pixel
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("4"));
+    QCOMPARE(Foto::decodificaDati(foto.fronte).convertToFormat(QImage::Format_RGB32), originale); // every pixel
+    // Read as a record's photo, a picture in another format is kept decoded, to be encoded once.
+    const Foto::FotoCartolina daFile = Foto::fotoDaFile(Foto::percorsoFoto(dir, "Viaggi", "4", LatoFoto::Fronte));
+    QVERIFY(daFile.jpeg.isEmpty());
+    QCOMPARE(daFile.immagine.convertToFormat(QImage::Format_RGB32), originale);
 }
 
 // Orientation 6: the camera was turned a quarter clockwise, so the stored
@@ -359,9 +355,8 @@ void TestFoto::orientamentoExif()
     const QByteArray jpeg = conOrientamento(codificata(quadranti({64, 32}), "jpg"), 6);
     QVERIFY(scriviFile(Foto::percorsoFoto(dir, "Viaggi", "5", LatoFoto::Fronte), jpeg));
 
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("5"),
-                                                         segnaposto(Qt::white), segnaposto(Qt::lightGray));
-    const QImage &dritta = foto.fronte;
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("5"));
+    const QImage dritta = Foto::decodificaDati(foto.fronte);
     QCOMPARE(dritta.size(), QSize(32, 64));
     QVERIFY(coloreVicino(dritta.pixel(8, 16), kVerde));
     QVERIFY(coloreVicino(dritta.pixel(24, 16), kRosso));
