@@ -82,19 +82,33 @@ double mediana(std::vector<double> valori)
     return n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
 }
 
+namespace {
+
+// A number of a "voce: numero" line of a /proc file, 0 where unknown.
+qint64 valoreProc(const char *file, const QByteArray &voce)
+{
+    QFile proc(QString::fromLatin1(file));
+    if (!proc.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &riga : proc.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(voce.size()).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+} // namespace
+
 qint64 byteLettiDalProcesso()
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : io.readAll().split('\n'))
-        if (riga.startsWith("rchar:"))
-            return riga.mid(6).trimmed().toLongLong();
-    return 0;
+    return valoreProc("/proc/self/io", "rchar:");
 }
 
 Misura cronometra(const std::function<void()> &lavoro)
 {
+    // Writing 5 to clear_refs resets the peak resident size to the present one.
+    if (QFile azzera(QStringLiteral("/proc/self/clear_refs")); azzera.open(QIODevice::WriteOnly))
+        azzera.write("5");
+    const qint64 primaKB = valoreProc("/proc/self/status", "VmRSS:");
     const qint64 primaByte = byteLettiDalProcesso();
     QElapsedTimer cronometro;
     cronometro.start();
@@ -102,6 +116,7 @@ Misura cronometra(const std::function<void()> &lavoro)
     Misura m;
     m.ms = double(cronometro.nsecsElapsed()) / 1e6;
     m.byteLetti = byteLettiDalProcesso() - primaByte;
+    m.piccoMB = double(valoreProc("/proc/self/status", "VmHWM:") - primaKB) / 1024;
     return m;
 }
 

@@ -35,9 +35,10 @@ qint64 byteLettiDalProcesso();
 struct Misura {
     double ms = 0;
     qint64 byteLetti = 0;
+    double piccoMB = 0; // peak resident memory above what the process held before
 };
 
-// The time `lavoro` takes and the bytes the process read meanwhile.
+// The time `lavoro` takes, the bytes the process read meanwhile and its peak memory.
 Misura cronometra(const std::function<void()> &lavoro);
 
 // The path of a catalogue of `schede` generated records in `cartella`: the one

@@ -194,7 +194,7 @@ void foto(const Opzioni &opzioni, TfrmCartoline *editor)
             controllo += Foto::decodifica(fronte, riquadro).width();
             controllo += Foto::decodifica(retro, riquadro).width();
         });
-        if (controllo != 8000 + 2 * riquadro.width())
+        if (controllo != 8000 + 2 * QSize(4000, 3000).scaled(riquadro, Qt::KeepAspectRatio).width())
             throw ErroreIO(QStringLiteral("foto non leggibili"));
         apri(editor, percorso);
         const Misura s = cronometra([editor] {

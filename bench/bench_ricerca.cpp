@@ -1,7 +1,9 @@
 // The search window, the for-sale list and the opening of a record from a list,
-// driven through the windows' own handlers offscreen on a 100,000-record
-// catalogue, against plain code in the same run that reads the file
-// sequentially, builds the same summary lines and sorts them.
+// driven through the windows' own handlers offscreen on a generated catalogue
+// (100,000 records unless --schede says otherwise), against a plain C++
+// program in the same run that reads the file with read(), builds the same
+// summary lines as bytes and sorts them with the same comparison. Each
+// variant reports its time and its peak memory.
 //
 // bench_ricerca [CARTELLA] [--giri N] [--schede N]
 //
@@ -17,6 +19,7 @@
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
+#include "store/Codifica1252.h"
 #include "widgets/Finestre.h"
 
 #include <QApplication>
@@ -25,10 +28,17 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +46,6 @@ using MisuraBench::mediana;
 using MisuraBench::Opzioni;
 
 constexpr quint64 kSeme = 1;
-const QString kFiltroTitolo = QStringLiteral("roma");
 
 // What one timed pass saw: its time, how many lines it made and the bytes the
 // process read meanwhile (rchar of /proc/self/io), to show one reading of the file.
@@ -44,6 +53,7 @@ struct Passata {
     double ms = 0;
     qint64 righe = 0;
     qint64 byteLetti = 0;
+    double piccoMB = 0;
 };
 
 struct Variante {
@@ -60,62 +70,107 @@ Passata cronometra(Lavoro lavoro)
     const MisuraBench::Misura m = MisuraBench::cronometra([&] { p.righe = lavoro(); });
     p.ms = m.ms;
     p.byteLetti = m.byteLetti;
+    p.piccoMB = m.piccoMB;
     return p;
 }
 
-// --- The plain baseline: straightforward code, no window ------------------------------
+// --- The plain baseline: the machine, not our Qt code ----------------------------------
+// read() in large blocks, the same lines built as bytes, sorted with the same
+// comparison (Windows-1252 characters with a to z folded), as a plain C++
+// program would.
 
-QString rigaSemplice(const char *r)
+std::array<char16_t, 256> chiaviSemplici()
 {
-    const auto campo = [r](Campo c) { return TSchedaCartolina::campoDa(r, c); };
-    return campo(Campo::Titolo).leftJustified(30, u' ', true) + QStringLiteral("  Tipo: ")
-           + campo(Campo::Tipologia).leftJustified(24, u' ', true) + QStringLiteral("  Anno: ")
-           + campo(Campo::Anno).leftJustified(4, u' ', true) + QStringLiteral("  Da: ")
-           + campo(Campo::Mittente).leftJustified(25, u' ', true) + QStringLiteral("  A: ")
-           + campo(Campo::Destinatario).leftJustified(25, u' ', true) + QStringLiteral("  Valore: € ")
-           + campo(Campo::Valore);
+    std::array<char16_t, 256> chiavi{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        const char16_t u = Codifica1252::decodifica(&c, 1).front().unicode();
+        chiavi[std::size_t(b)] = u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+    }
+    return chiavi;
+}
+const std::array<char16_t, 256> kChiaviSemplici = chiaviSemplici();
+
+std::string_view campoSemplice(const char *r, Campo c)
+{
+    const DefinizioneCampo &d = definizione(c);
+    const auto *p = reinterpret_cast<const unsigned char *>(r + d.offset + 1);
+    int inizio = 0, fine = std::min<int>(static_cast<unsigned char>(r[d.offset]), d.capacita);
+    while (inizio < fine && p[inizio] <= 32)
+        ++inizio;
+    while (fine > inizio && p[fine - 1] <= 32)
+        --fine;
+    return std::string_view(r + d.offset + 1 + inizio, std::size_t(fine - inizio));
 }
 
-char16_t maiuscola(char16_t c)
+void colonnaSemplice(std::string &riga, std::string_view testo, std::size_t larghezza)
 {
-    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    const std::size_t presi = std::min(testo.size(), larghezza);
+    riga.append(testo.substr(0, presi));
+    riga.append(larghezza - presi, ' ');
 }
 
-bool precedeSemplice(const QString &a, const QString &b)
+std::string rigaSemplice(const char *r)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = maiuscola(a.at(i).unicode());
-        const char16_t y = maiuscola(b.at(i).unicode());
+    std::string riga;
+    riga.reserve(160);
+    colonnaSemplice(riga, campoSemplice(r, Campo::Titolo), 30);
+    riga += "  Tipo: ";
+    colonnaSemplice(riga, campoSemplice(r, Campo::Tipologia), 24);
+    riga += "  Anno: ";
+    colonnaSemplice(riga, campoSemplice(r, Campo::Anno), 4);
+    riga += "  Da: ";
+    colonnaSemplice(riga, campoSemplice(r, Campo::Mittente), 25);
+    riga += "  A: ";
+    colonnaSemplice(riga, campoSemplice(r, Campo::Destinatario), 25);
+    riga += "  Valore: \x80 ";
+    riga += campoSemplice(r, Campo::Valore);
+    return riga;
+}
+
+bool precedeSemplice(const std::string &a, const std::string &b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = kChiaviSemplici[static_cast<unsigned char>(a[i])];
+        const char16_t y = kChiaviSemplici[static_cast<unsigned char>(b[i])];
         if (x != y)
             return x < y;
     }
     return a.size() < b.size();
 }
 
-bool contieneSemplice(QString testo, const QString &chiave)
+bool contieneSemplice(std::string_view testo, std::string_view chiave)
 {
-    for (QChar &c : testo)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(char16_t(c.unicode() + 32));
-    return testo.contains(chiave);
+    std::string minuscolo(testo);
+    for (char &c : minuscolo)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return minuscolo.find(chiave) != std::string::npos;
 }
 
 template <typename Scelta>
 qint64 baseline(const QString &percorso, Scelta scelta)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY);
+    if (fd < 0)
         throw ErroreIO(QStringLiteral("apertura %1").arg(percorso));
-    std::vector<char> blocco(std::size_t(256) * kDimensioneScheda);
-    QStringList righe;
-    qint64 letti = 0;
-    while ((letti = file.read(blocco.data(), qint64(blocco.size()))) > 0)
-        for (qint64 k = 0; k + kDimensioneScheda <= letti; k += kDimensioneScheda)
+    std::vector<char> blocco(std::size_t(314) * kDimensioneScheda); // about 1 MB
+    std::vector<std::string> righe;
+    ssize_t letti = 0;
+    std::size_t pieni = 0;
+    while ((letti = ::read(fd, blocco.data() + pieni, blocco.size() - pieni)) > 0) {
+        pieni += std::size_t(letti);
+        std::size_t k = 0;
+        for (; k + kDimensioneScheda <= pieni; k += kDimensioneScheda)
             if (const char *r = blocco.data() + k; scelta(r))
-                righe.append(rigaSemplice(r));
+                righe.push_back(rigaSemplice(r));
+        std::memmove(blocco.data(), blocco.data() + k, pieni - k);
+        pieni -= k;
+    }
+    ::close(fd);
     std::sort(righe.begin(), righe.end(), precedeSemplice);
-    return righe.size();
+    return qint64(righe.size());
 }
 
 // --- The windows ----------------------------------------------------------------------
@@ -141,9 +196,9 @@ qint64 apriInVendita()
 void stampa(const Variante &v, double base)
 {
     const double m = mediana(v.tempi);
-    std::printf("%-48s %9.1f %9.1f %9.1f %8lld %9.1f %8.2f\n", v.nome, m,
+    std::printf("%-48s %9.1f %9.1f %9.1f %8lld %9.1f %9.1f %8.2f\n", v.nome, m,
                 *std::min_element(v.tempi.begin(), v.tempi.end()), *std::max_element(v.tempi.begin(), v.tempi.end()),
-                static_cast<long long>(v.ultima.righe), double(v.ultima.byteLetti) / 1e6, m / base);
+                static_cast<long long>(v.ultima.righe), double(v.ultima.byteLetti) / 1e6, v.ultima.piccoMB, m / base);
 }
 
 } // namespace
@@ -177,8 +232,7 @@ int main(int argc, char *argv[])
                             [&] {
                                 return cronometra([&] {
                                     return baseline(percorso, [](const char *r) {
-                                        return contieneSemplice(TSchedaCartolina::campoDa(r, Campo::Titolo),
-                                                                kFiltroTitolo);
+                                        return contieneSemplice(campoSemplice(r, Campo::Titolo), "roma");
                                     });
                                 });
                             },
@@ -188,16 +242,15 @@ int main(int argc, char *argv[])
                                 [&] { return cronometra([&] { return cercaNellaFinestra(QStringLiteral("ROMA")); }); },
                                 {},
                                 {}};
-        Variante venditaBase{"(e) base: schede in vendita",
-                             [&] {
-                                 return cronometra([&] {
-                                     return baseline(percorso, [](const char *r) {
-                                         return TSchedaCartolina::campoDa(r, Campo::InVendita) != kInVenditaNo;
-                                     });
-                                 });
-                             },
-                             {},
-                             {}};
+        Variante venditaBase{
+            "(e) base: schede in vendita",
+            [&] {
+                return cronometra([&] {
+                    return baseline(percorso, [](const char *r) { return campoSemplice(r, Campo::InVendita) != "No"; });
+                });
+            },
+            {},
+            {}};
         Variante venditaFinestra{
             "(f) apertura elenco in vendita (finestra)", [&] { return cronometra(apriInVendita); }, {}, {}};
 
@@ -254,8 +307,8 @@ int main(int argc, char *argv[])
                                       }).ms);
         }
 
-        std::printf("\n%-48s %9s %9s %9s %8s %9s %8s\n", "variante", "mediana ms", "min ms", "max ms", "righe",
-                    "MB letti", "rapporto");
+        std::printf("\n%-48s %9s %9s %9s %8s %9s %9s %8s\n", "variante", "mediana ms", "min ms", "max ms", "righe",
+                    "MB letti", "MB picco", "rapporto");
         const std::pair<Variante *, Variante *> coppie[] = {
             {&tutteBase, &tutteFinestra}, {&filtroBase, &filtroFinestra}, {&venditaBase, &venditaFinestra}};
         bool entro = true;
@@ -263,13 +316,13 @@ int main(int argc, char *argv[])
             const double b = mediana(base->tempi);
             stampa(*base, b);
             stampa(*finestra, b);
-            entro = entro && mediana(finestra->tempi) <= 3 * b && base->ultima.righe == finestra->ultima.righe;
+            entro = entro && mediana(finestra->tempi) <= 1.5 * b && base->ultima.righe == finestra->ultima.righe;
         }
         stampa(doppioClic, mediana(tutteBase.tempi)); // against the whole baseline (a)
         std::printf("\nTrova su %d righe: nessuna corrispondenza %.2f ms (mediana), corrispondenza successiva "
                     "%.2f ms\n",
                     righeElenco, mediana(trovaNessuna), mediana(trovaSuccessiva));
-        std::printf("Obiettivo finestra/base <= 3.00 e stesse righe: %s\n", entro ? "raggiunto" : "MANCATO");
+        std::printf("Obiettivo finestra/base <= 1.50 e stesse righe: %s\n", entro ? "raggiunto" : "MANCATO");
         elencoPieno.reset();
         Applicazione::termina();
     } catch (const ErroreIO &errore) {

@@ -7,12 +7,17 @@
 
 #include <QLabel>
 
+#include <future>
+
 void subCaricaFoto(TfrmCartoline &editor)
 {
-    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text());
-    if (!editor.imgFoto->setFoto({foto.fronte, {}}))
+    Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text());
+    // The back is decoded on another core while this one decodes the front.
+    auto retro = std::async(std::launch::async, &RiquadroFoto::prepara, Foto::FotoCartolina{std::move(foto.retro), {}},
+                            editor.imgFoto02->pixelMostrati());
+    if (!editor.imgFoto->mostra(RiquadroFoto::prepara({std::move(foto.fronte), {}}, editor.imgFoto->pixelMostrati())))
         editor.imgFoto->setImmagine(editor.imgBianco->immagine());
-    if (!editor.imgFoto02->setFoto({foto.retro, {}}))
+    if (!editor.imgFoto02->mostra(retro.get()))
         editor.imgFoto02->setImmagine(editor.imgBianco02->immagine());
 }
 

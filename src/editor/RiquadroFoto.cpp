@@ -43,15 +43,29 @@ bool RiquadroFoto::setFoto(Foto::FotoCartolina foto)
         setImmagine(foto.immagine);
         return true;
     }
-    // Decoded now at the shown size: bytes that do not decode leave the frame as it was.
-    const qreal scala = devicePixelRatioF();
-    QImage mostrata = ridottaDaMostrare(foto, size() * scala);
-    if (mostrata.isNull())
+    return mostra(prepara(std::move(foto), pixelMostrati()));
+}
+
+RiquadroFoto::FotoPronta RiquadroFoto::prepara(Foto::FotoCartolina foto, QSize pixel)
+{
+    QImage mostrata = ridottaDaMostrare(foto, pixel);
+    return {std::move(foto), std::move(mostrata)};
+}
+
+QSize RiquadroFoto::pixelMostrati() const
+{
+    return size() * devicePixelRatioF();
+}
+
+bool RiquadroFoto::mostra(FotoPronta pronta)
+{
+    // Bytes that do not decode leave the frame as it was.
+    if (pronta.mostrata.isNull())
         return false;
-    foto_ = std::move(foto);
+    foto_ = std::move(pronta.foto);
     intera_ = QImage();
-    ridotta_ = QPixmap::fromImage(std::move(mostrata));
-    ridotta_.setDevicePixelRatio(scala);
+    ridotta_ = QPixmap::fromImage(std::move(pronta.mostrata));
+    ridotta_.setDevicePixelRatio(devicePixelRatioF());
     update();
     return true;
 }

@@ -23,6 +23,17 @@ public:
     // A photo; false, and nothing changes, when it cannot be shown.
     bool setFoto(Foto::FotoCartolina foto);
 
+    // The same in two steps, so that the decoding (the slow part, safe on any
+    // thread) can run beside another frame's: a photo with what it shows at
+    // the given pixel size, then shown here.
+    struct FotoPronta {
+        Foto::FotoCartolina foto;
+        QImage mostrata;
+    };
+    static FotoPronta prepara(Foto::FotoCartolina foto, QSize pixel);
+    QSize pixelMostrati() const;
+    bool mostra(FotoPronta pronta);
+
     // The photo as held, for saving it without encoding it again.
     Foto::FotoCartolina &foto() { return foto_; }
     const Foto::FotoCartolina &foto() const { return foto_; }

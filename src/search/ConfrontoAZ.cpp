@@ -1,13 +1,15 @@
 #include "ConfrontoAZ.h"
 
-bool contieneAZ(QStringView testo, QStringView chiave)
+#include "store/Codifica1252.h"
+
+namespace {
+
+template <typename Carattere>
+bool contiene(const Carattere *t, qsizetype n, const Carattere *k, qsizetype m)
 {
-    const qsizetype m = chiave.size();
-    if (m == 0 || m > testo.size())
+    if (m == 0 || m > n)
         return false;
-    const char16_t *t = testo.utf16();
-    const char16_t *k = chiave.utf16();
-    const qsizetype ultimoInizio = testo.size() - m;
+    const qsizetype ultimoInizio = n - m;
     for (qsizetype i = 0; i <= ultimoInizio; ++i) {
         if (minuscolaAZ(t[i]) != k[0])
             continue;
@@ -18,6 +20,27 @@ bool contieneAZ(QStringView testo, QStringView chiave)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool contieneAZ(QStringView testo, QStringView chiave)
+{
+    return contiene(testo.utf16(), testo.size(), chiave.utf16(), chiave.size());
+}
+
+bool contieneAZ(QByteArrayView testo, QByteArrayView chiave)
+{
+    return contiene(reinterpret_cast<const unsigned char *>(testo.data()), testo.size(),
+                    reinterpret_cast<const unsigned char *>(chiave.data()), chiave.size());
+}
+
+QByteArray chiaveAZ(const QString &testo)
+{
+    const QString minuscole = minuscoleAZ(testo);
+    const QByteArray byte = Codifica1252::codifica(minuscole);
+    // A character outside the code page came back as '?': no catalogue text holds it.
+    return Codifica1252::decodifica(byte) == minuscole ? byte : QByteArray();
 }
 
 int confrontaAZ(QStringView a, QStringView b)

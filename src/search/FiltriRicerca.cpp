@@ -3,26 +3,28 @@
 #include "ConfrontoAZ.h"
 
 #include "store/Codifica1252.h"
-#include "store/Maiuscole.h"
 
 FiltriRicerca::FiltriRicerca(const QList<FiltroRicerca> &filtri)
 {
     for (const FiltroRicerca &f : filtri) {
-        const QString testo = minuscoleAZ(taglia(f.testo));
+        const QString testo = taglia(f.testo);
+        // A text with a character that no catalogue can hold keeps an empty
+        // key, which is found nowhere: the filter is in use and passes nothing.
         if (!testo.isEmpty())
-            inUso_.append({f.campo, testo});
+            inUso_.append({f.campo, chiaveAZ(testo)});
     }
 }
 
 bool FiltriRicerca::corrisponde(const char *record) const
 {
-    for (const FiltroRicerca &f : inUso_)
-        if (!contieneAZ(TSchedaCartolina::campoDa(record, f.campo), f.testo))
+    // On the fields' bytes, decoding nothing.
+    for (const Chiave &f : inUso_)
+        if (!contieneAZ(TSchedaCartolina::byteCampoDa(record, f.campo), QByteArrayView(f.testo)))
             return false;
     return true;
 }
 
 bool schedaInVendita(const char *record)
 {
-    return TSchedaCartolina::campoDa(record, Campo::InVendita) != kInVenditaNo;
+    return TSchedaCartolina::byteCampoDa(record, Campo::InVendita) != QByteArrayView("No");
 }

@@ -2,6 +2,7 @@
 
 #include "store/Scheda.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -26,7 +27,11 @@ public:
     bool corrisponde(const TSchedaCartolina &scheda) const { return corrisponde(scheda.dati()); }
 
 private:
-    QList<FiltroRicerca> inUso_; // texts trimmed and lower-cased
+    struct Chiave {
+        Campo campo;
+        QByteArray testo; // trimmed and lower-cased, in code-page bytes
+    };
+    QList<Chiave> inUso_;
 };
 
 // The for-sale rule: every record whose mark, trimmed, is not exactly "No".

@@ -70,7 +70,7 @@ void TfrmInVendita::FormShow()
 
 void TfrmInVendita::riempiElenco()
 {
-    QStringList righe;
+    ElencoRighe righe;
     // A failure ends the filling without a message: the lines read until then are listed.
     try {
         const CursoreAttesa attesa;

@@ -1,7 +1,5 @@
 #include "ModelloRighe.h"
 
-#include "OrdineElenco.h"
-
 #include <QBrush>
 #include <QFontMetrics>
 
@@ -23,9 +21,9 @@ QFont ModelloRighe::carattere()
     return font;
 }
 
-void ModelloRighe::impostaRighe(QStringList righe)
+void ModelloRighe::impostaRighe(ElencoRighe righe)
 {
-    ordinaRighe(righe);
+    righe.ordina();
     beginResetModel();
     righe_ = std::move(righe);
     endResetModel();

@@ -22,6 +22,10 @@ inline constexpr int kLunghezzaMassima = kParteFissa + 12;
 // The trimmed text filled on the right with blanks and cut to `larghezza`.
 QString colonnaFissa(const QString &testo, int larghezza);
 
+// Appends the summary line of a record's bytes to `riga`, in the code page
+// (one byte per character), decoding nothing: what the long lists keep.
+void accodaRigaRiepilogo(QByteArray &riga, const char *record);
+
 // The summary line from the six texts it shows (each trimmed first).
 QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,
                       const QString &destinatario, const QString &valore);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ElencoRighe.h"
 #include "FiltriRicerca.h"
 
 #include "store/Scheda.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -14,12 +14,18 @@
 // reads it once in order from the first record, and closes it on every path.
 // Every failure is an ErroreIO.
 
+// Told now and then how many records have been read of how many: a long
+// reading shows its progress and keeps the window painting through it.
+using AvanzamentoLettura = std::function<void(qint64 lette, qint64 totale)>;
+
 // The summary lines of the records that pass the filters, in file order.
-QStringList righeTrovate(const QString &percorsoArchivio, const FiltriRicerca &filtri);
+ElencoRighe righeTrovate(const QString &percorsoArchivio, const FiltriRicerca &filtri,
+                         const AvanzamentoLettura &avanzamento = {});
 
 // Appends the summary lines of the records for sale, in file order. When the
 // reading fails, the lines appended so far stay in `righe` and ErroreIO is thrown.
-void aggiungiRigheInVendita(const QString &percorsoArchivio, QStringList &righe);
+void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe,
+                            const AvanzamentoLettura &avanzamento = {});
 
 // Calls `carica` with every record whose summary line equals `riga` (both
 // trimmed, exact comparison) and its 1-based position, in file order: the scan

@@ -2,6 +2,7 @@
 
 #include "widgets/AperturaFinestre.h"
 
+#include "AvanzamentoScansione.h"
 #include "CaricaDaElenco.h"
 #include "FiltriRicerca.h"
 #include "ModelloRighe.h"
@@ -223,11 +224,12 @@ void TfrmTrovaCartoline::btnCercaClick()
     const FiltriRicerca filtriRicerca(testi);
     lblConta->setText(QString::number(filtriRicerca.inUso()));
 
-    QStringList righe;
+    ElencoRighe righe;
     try {
         const CursoreAttesa attesa;
         panContainer->modello->svuota();
-        righe = righeTrovate(taglia(Finestre::frmCartoline->lblFile->text()), filtriRicerca);
+        AvanzamentoScansione avanzamento(lblAttendere);
+        righe = righeTrovate(taglia(Finestre::frmCartoline->lblFile->text()), filtriRicerca, avanzamento.funzione());
     } catch (const ErroreIO &) {
         lblAttendere->hide();
         Messaggi::semplice(this, messaggioErroreIO());

@@ -4,7 +4,7 @@
 
 #include "store/Maiuscole.h"
 
-int trovaInElenco(const QStringList &righe, int selezionata, const QString &testo, QString &ultimoTesto)
+int trovaInElenco(const ElencoRighe &righe, int selezionata, const QString &testo, QString &ultimoTesto)
 {
     const int n = int(righe.size());
     if (n == 0)
@@ -18,11 +18,12 @@ int trovaInElenco(const QStringList &righe, int selezionata, const QString &test
         return nessunaSelezione ? -1 : selezionata;
 
     const int partenza = nessunaSelezione ? 0 : selezionata;
+    const QByteArray byteChiave = chiaveAZ(chiave);
     // The same text tests the selected line last; a new one tests every line from the first.
     const int primo = stessoTesto ? (partenza + 1) % n : 0;
     for (int passo = 0; passo < n; ++passo) {
         const int riga = (primo + passo) % n;
-        if (contieneAZ(righe.at(riga), chiave))
+        if (contieneAZ(righe.byte(riga), QByteArrayView(byteChiave)))
             return riga;
     }
     return partenza;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ElencoRighe.h"
+
 #include <QString>
-#include <QStringList>
 
 // Find-in-list: looks for `testo` (lower-cased A to Z only, blanks kept) in the
 // lines of a list, lower-cased the same way. A text that differs from
@@ -13,4 +14,4 @@
 // when nothing matched (the first line when none was selected and the text is
 // not empty). `ultimoTesto` becomes the lower-cased text. An empty list changes
 // nothing and returns -1; the caller tells the user.
-int trovaInElenco(const QStringList &righe, int selezionata, const QString &testo, QString &ultimoTesto);
+int trovaInElenco(const ElencoRighe &righe, int selezionata, const QString &testo, QString &ultimoTesto);

@@ -78,3 +78,15 @@ QString taglia(const QString &testo)
         --fine;
     return testo.mid(inizio, fine - inizio);
 }
+
+QByteArrayView taglia(QByteArrayView byte)
+{
+    const auto *testo = reinterpret_cast<const unsigned char *>(byte.data());
+    qsizetype inizio = 0;
+    qsizetype fine = byte.size();
+    while (inizio < fine && testo[inizio] <= 32)
+        ++inizio;
+    while (fine > inizio && testo[fine - 1] <= 32)
+        --fine;
+    return byte.sliced(inizio, fine - inizio);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Conversion between the Unicode text of the windows and the Windows-1252 code
@@ -21,3 +22,7 @@ QByteArray codifica(const QString &testo, int maxByte = -1);
 
 // Removes every leading and trailing character whose code is 32 or less.
 QString taglia(const QString &testo);
+
+// The same on code-page bytes: the code page maps the bytes 0 to 32 to
+// themselves and no other byte below 33, so the result matches the decoded text's.
+QByteArrayView taglia(QByteArrayView byte);

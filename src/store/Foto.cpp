@@ -101,8 +101,12 @@ QImage decodificaDati(const QByteArray &dati, QSize ridotta)
         // that, once turned, it fits within the requested size.
         const bool ruotata = lettore.transformation().testFlag(QImageIOHandler::TransformationRotate90);
         const QSize limite = ruotata ? ridotta.transposed() : ridotta;
-        if (dichiarata.width() > limite.width() || dichiarata.height() > limite.height())
+        if (dichiarata.width() > limite.width() || dichiarata.height() > limite.height()) {
             lettore.setScaledSize(dichiarata.scaled(limite, Qt::KeepAspectRatio));
+            // Below 50 the JPEG decoder shrinks while decoding (by 2, 4 or 8)
+            // and smooths only the rest; above, it decodes everything first.
+            lettore.setQuality(49);
+        }
     }
     return lettore.read();
 }

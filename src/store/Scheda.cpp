@@ -64,21 +64,17 @@ constexpr std::array<DefinizioneCampo, kNumeroCampi> kCampiCostruiti = costruisc
 static_assert(fineUltimoCampo(kCampiCostruiti) == kDimensioneScheda);
 const std::array<DefinizioneCampo, kNumeroCampi> kCampiScheda = kCampiCostruiti;
 
-QString TSchedaCartolina::campoDa(const char *record, Campo c)
+QByteArrayView TSchedaCartolina::byteCampoDa(const char *record, Campo c)
 {
     const DefinizioneCampo &d = kCampiCostruiti[std::size_t(c)];
     const int lunghezza = std::min<int>(static_cast<unsigned char>(record[d.offset]), d.capacita);
-    // Trim on the bytes before decoding: the code page maps the bytes 0 to 32
-    // to themselves and no other byte below 33, so the result is the same
-    // without decoding and copying the blanks.
-    const auto *testo = reinterpret_cast<const unsigned char *>(record + d.offset + 1);
-    int inizio = 0;
-    int fine = lunghezza;
-    while (inizio < fine && testo[inizio] <= 32)
-        ++inizio;
-    while (fine > inizio && testo[fine - 1] <= 32)
-        --fine;
-    return Codifica1252::decodifica(record + d.offset + 1 + inizio, fine - inizio);
+    return taglia(QByteArrayView(record + d.offset + 1, lunghezza));
+}
+
+QString TSchedaCartolina::campoDa(const char *record, Campo c)
+{
+    const QByteArrayView byte = byteCampoDa(record, c);
+    return Codifica1252::decodifica(byte.data(), int(byte.size()));
 }
 
 QString TSchedaCartolina::campo(Campo c) const

@@ -37,7 +37,7 @@ QString ApplicazioneDiProva::percorso(const QString &relativo) const
 QStringList titoliElencati(const ModelloRighe &modello)
 {
     QStringList titoli;
-    for (const QString &riga : modello.righe())
+    for (const QString &riga : modello.righe().toStringList())
         titoli.append(riga.left(RigaRiepilogo::kLarghezzaTitolo).trimmed());
     return titoli;
 }

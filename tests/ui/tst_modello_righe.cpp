@@ -21,9 +21,9 @@ private Q_SLOTS:
         QSignalSpy azzeramenti(&modello, &QAbstractItemModel::modelReset);
         QSignalSpy inserimenti(&modello, &QAbstractItemModel::rowsInserted);
 
-        modello.impostaRighe({"venezia", "Ancona", "bari", "_nota", "Èrice"});
+        modello.impostaRighe(ElencoRighe({"venezia", "Ancona", "bari", "_nota", "Èrice"}));
         QCOMPARE(modello.rowCount(), 5);
-        QCOMPARE(modello.righe(), (QStringList{"Ancona", "bari", "venezia", "_nota", "Èrice"}));
+        QCOMPARE(modello.righe().toStringList(), (QStringList{"Ancona", "bari", "venezia", "_nota", "Èrice"}));
         QCOMPARE(modello.index(1).data().toString(), QStringLiteral("bari"));
         QCOMPARE(modello.index(1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
         QVERIFY(!(modello.flags(modello.index(0)) & Qt::ItemIsEditable));

@@ -55,6 +55,11 @@ void TestFiltriRicerca::unFiltro_data()
                                  << "a" << false;
     QTest::newRow("euro") << "Pagata 15,00 € nel 2004"
                           << "00 €" << true;
+    // A character no catalogue can hold is not a '?' in disguise.
+    QTest::newRow("fuori dalla code page") << "Roma? Sì"
+                                           << "Roma\u4E00" << false;
+    QTest::newRow("byte alti per codice") << "Šibenik – Dalmazia"
+                                          << "šibenik" << false;
 }
 
 // The filter tests the title of a record: the same rules hold for every field.

@@ -1,11 +1,18 @@
 // The order of the list lines: character codes after a to z have become A to Z.
 #include "search/ConfrontoAZ.h"
-#include "search/OrdineElenco.h"
+#include "search/ElencoRighe.h"
 #include "search/RigaRiepilogo.h"
 
 #include <QTest>
 
 namespace {
+
+void ordinaRighe(QStringList &righe)
+{
+    ElencoRighe elenco(righe);
+    elenco.ordina();
+    righe = elenco.toStringList();
+}
 
 QString rigaDiTitolo(const QString &titolo)
 {
@@ -26,6 +33,7 @@ private slots:
     void ordine();
     void titoloPrefissoDiUnAltroVienePrima();
     void righeUgualiSenzaMaiuscoleRestanoTutte();
+    void ogniByteOrdinatoComeIlSuoCarattere();
 };
 
 void TestOrdineElenco::confronto_data()
@@ -108,3 +116,19 @@ void TestOrdineElenco::righeUgualiSenzaMaiuscoleRestanoTutte()
 
 QTEST_GUILESS_MAIN(TestOrdineElenco)
 #include "tst_ordine_elenco.moc"
+
+// The compact list sorts on code-page bytes: every byte value must take the
+// place its decoded character takes (0x80 is the euro sign, above every
+// accented letter; 0xA0 to 0xFF stand for themselves).
+void TestOrdineElenco::ogniByteOrdinatoComeIlSuoCarattere()
+{
+    ElencoRighe elenco;
+    for (int a = 0; a < 256; ++a)
+        for (int b : {0x00, 0x61, 0x41, 0x80, 0x9F, 0xFF}) {
+            const char riga[] = {char(a), char(b)};
+            elenco.append(QByteArrayView(riga, 2));
+        }
+    elenco.ordina();
+    for (qsizetype i = 1; i < elenco.size(); ++i)
+        QVERIFY2(confrontaAZ(elenco.at(i - 1), elenco.at(i)) <= 0, qPrintable(QString::number(i)));
+}

@@ -53,13 +53,13 @@ private slots:
         QVERIFY(scriviFile(percorso, byteDi({scheda("Venezia", "1905", "No"), TSchedaCartolina(),
                                              scheda("Roma", "2019", "Sì"), scheda("Como", "1899", "No")})
                                          + QByteArray(100, 'x')));
-        const QStringList tutte = righeTrovate(percorso, FiltriRicerca({}));
+        const QStringList tutte = righeTrovate(percorso, FiltriRicerca({})).toStringList();
         QCOMPARE(tutte.size(), 4);
         QCOMPARE(tutte.at(0).left(7), QStringLiteral("Venezia"));
         QCOMPARE(tutte.at(1), rigaRiepilogo({}, {}, {}, {}, {}, {}));
         QCOMPARE(tutte.at(3).left(4), QStringLiteral("Como"));
 
-        const QStringList anno = righeTrovate(percorso, FiltriRicerca({{Campo::Anno, "19"}}));
+        const QStringList anno = righeTrovate(percorso, FiltriRicerca({{Campo::Anno, "19"}})).toStringList();
         QCOMPARE(anno.size(), 2);
         QCOMPARE(anno.at(0).left(7), QStringLiteral("Venezia"));
         QCOMPARE(anno.at(1).left(4), QStringLiteral("Roma"));
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(righeTrovate(percorso, FiltriRicerca({})).isEmpty());
         QVERIFY(QFile::exists(percorso));
         QCOMPARE(QFile(percorso).size(), 0);
-        QStringList righe;
+        ElencoRighe righe;
         aggiungiRigheInVendita(percorso, righe);
         QVERIFY(righe.isEmpty());
     }
@@ -82,9 +82,9 @@ private slots:
         QVERIFY(QDir().mkpath(cartella->percorso(QStringLiteral("Cartella.dbc"))));
         const QString percorso = cartella->percorso(QStringLiteral("Cartella.dbc"));
         QVERIFY_THROWS_EXCEPTION(ErroreIO, righeTrovate(percorso, FiltriRicerca({})));
-        QStringList righe{QStringLiteral("già qui")};
+        ElencoRighe righe(QStringList{QStringLiteral("già qui")});
         QVERIFY_THROWS_EXCEPTION(ErroreIO, aggiungiRigheInVendita(percorso, righe));
-        QCOMPARE(righe, QStringList{QStringLiteral("già qui")});
+        QCOMPARE(righe.toStringList(), QStringList{QStringLiteral("già qui")});
         int chiamate = 0;
         const CaricaScheda conta = [&](const TSchedaCartolina &, qint64) { ++chiamate; };
         QVERIFY_THROWS_EXCEPTION(ErroreIO, perOgniSchedaConRiga(percorso, QStringLiteral("x"), conta));
@@ -97,7 +97,7 @@ private slots:
         TSchedaCartolina noMinuscolo = scheda("Como", "1950", "no");
         QVERIFY(scriviFile(percorso, byteDi({scheda("Bari", "1910", "Sì"), scheda("Asti", "1920", "No"),
                                              scheda("Lecco", "1930", ""), noMinuscolo, scheda("Asti", "1921", "No")})));
-        QStringList righe;
+        ElencoRighe righe;
         aggiungiRigheInVendita(percorso, righe);
         QCOMPARE(righe.size(), 3);
         QCOMPARE(righe.at(0).left(4), QStringLiteral("Bari"));

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QStringList kRighe{"Roma A", "Napoli", "roma B", "Milano", "ROMA C", "CITTÀ alta"};
+const ElencoRighe kRighe(QStringList{"Roma A", "Napoli", "roma B", "Milano", "ROMA C", "CITTÀ alta"});
 
 } // namespace
 
@@ -97,7 +97,7 @@ void TestTrovaInElenco::premutoDiNuovoGiraTutteLeCorrispondenze()
 void TestTrovaInElenco::elencoVuotoNonCambiaNulla()
 {
     QString ultimo = QStringLiteral("roma");
-    QCOMPARE(trovaInElenco({}, -1, QStringLiteral("Napoli"), ultimo), -1);
+    QCOMPARE(trovaInElenco(ElencoRighe(), -1, QStringLiteral("Napoli"), ultimo), -1);
     QCOMPARE(ultimo, QStringLiteral("roma"));
 }
 
