@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 
 // A few records, compared field by field with what the generator makes of them.
@@ -105,7 +107,10 @@ qint64 byteLettiDalProcesso()
 
 Misura cronometra(const std::function<void()> &lavoro)
 {
-    // Writing 5 to clear_refs resets the peak resident size to the present one.
+    // Memory freed by earlier passes goes back to the system first, so that the
+    // present size is what the process holds; writing 5 to clear_refs then
+    // resets the peak resident size to it.
+    malloc_trim(0);
     if (QFile azzera(QStringLiteral("/proc/self/clear_refs")); azzera.open(QIODevice::WriteOnly))
         azzera.write("5");
     const qint64 primaKB = valoreProc("/proc/self/status", "VmRSS:");
