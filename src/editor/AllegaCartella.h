@@ -58,6 +58,6 @@ private:
         QLineEdit *txtDesc;
     };
 
-    Slot creaSlot(QWidget *sfondo, int slot);
+    Slot creaSlot(QWidget *finestra, int slot);
     std::array<Slot, 3> slot_{};
 };
