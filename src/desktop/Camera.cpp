@@ -14,8 +14,22 @@ void SorgenteFotogrammi::consegna(const QImage &immagine)
         Q_EMIT fotogramma(immagine);
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, immagine] { Q_EMIT fotogramma(immagine); }, Qt::BlockingQueuedConnection);
+    // Counted before the check, so that chiudiConsegne() sees every delivery that got past it.
+    ++inCorso_;
+    if (!chiuse_)
+        QMetaObject::invokeMethod(
+            this, [this, immagine] { Q_EMIT fotogramma(immagine); }, Qt::BlockingQueuedConnection);
+    --inCorso_;
+}
+
+void SorgenteFotogrammi::chiudiConsegne()
+{
+    chiuse_ = true;
+    while (inCorso_ > 0) {
+        // Runs the delivery that a capture thread waits on, or lets it post one.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        QThread::yieldCurrentThread();
+    }
 }
 
 namespace {
@@ -39,6 +53,7 @@ public:
     {
         if (!disponibile())
             return;
+        apriConsegne();
         if (!camera_) {
             camera_ = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
             sessione_.setCamera(camera_.get());
@@ -48,9 +63,12 @@ public:
 
     void spegni() override
     {
+        chiudiConsegne();
         if (camera_)
             camera_->stop();
     }
+
+    ~SorgenteCamera() override { spegni(); }
 
 private:
     // Destroyed in reverse: the camera first, the sink that the session feeds last.

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,11 +20,24 @@ public:
     virtual void accendi() = 0;
     virtual void spegni() = 0;
 
-    // Callable from any thread; returns once the frame has been handled.
+    // Callable from any thread; returns once the frame has been handled, or at
+    // once, dropping the frame, while deliveries are closed.
     void consegna(const QImage &immagine);
 
 Q_SIGNALS:
     void fotogramma(const QImage &immagine);
+
+protected:
+    // On the user-interface thread, before stopping the capture thread: a
+    // delivery already waiting is handled first, later frames are dropped. A
+    // capture thread that the stop waits for is thus never left waiting for the
+    // user-interface thread.
+    void chiudiConsegne();
+    void apriConsegne() { chiuse_ = false; }
+
+private:
+    std::atomic<bool> chiuse_{false};
+    std::atomic<int> inCorso_{0};
 };
 
 // The default camera of the system, or the test source when one is set.

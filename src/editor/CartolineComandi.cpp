@@ -3,6 +3,7 @@
 #include "Cartoline.h"
 
 #include "AllegaCartella.h"
+#include "NomeAllegato.h"
 
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
@@ -13,18 +14,7 @@
 #include <QLineEdit>
 
 namespace {
-
-// Tells a window that serves several openers who opened it. A window whose
-// opener tag is not built yet is simply opened.
-template <typename Finestra>
-void scriviMemoria(Finestra &finestra, const QString &apertura)
-{
-    if constexpr (requires { finestra.lblMemory->setText(apertura); })
-        finestra.lblMemory->setText(apertura);
-}
-
 const QString kApertura = QStringLiteral("cartoline");
-
 } // namespace
 
 void TfrmCartoline::cmdTrovaClick()
@@ -39,16 +29,15 @@ void TfrmCartoline::cmdCercaDisponibiliClick()
 
 void TfrmCartoline::cmdFileClick()
 {
-    eseguiDialogo<TfrmAllegaCartella>(this, [this](auto &finestra) {
-        scriviMemoria(finestra, kApertura);
-        if constexpr (requires { finestra.txtFile01->setText(QString()); }) {
-            finestra.txtFile01->setText(taglia(lblFile01->text()));
-            finestra.txtFile02->setText(taglia(lblFile02->text()));
-            finestra.txtFile03->setText(taglia(lblFile03->text()));
-            finestra.txtDesc01->setText(taglia(lblDesc01->text()));
-            finestra.txtDesc02->setText(taglia(lblDesc02->text()));
-            finestra.txtDesc03->setText(taglia(lblDesc03->text()));
-        }
+    eseguiDialogo<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella &finestra) {
+        finestra.lblMemory->setText(kApertura);
+        // A name from the record is only a name: one holding a path shows its last part.
+        finestra.txtFile01->setText(nomeAllegato(lblFile01->text()));
+        finestra.txtFile02->setText(nomeAllegato(lblFile02->text()));
+        finestra.txtFile03->setText(nomeAllegato(lblFile03->text()));
+        finestra.txtDesc01->setText(taglia(lblDesc01->text()));
+        finestra.txtDesc02->setText(taglia(lblDesc02->text()));
+        finestra.txtDesc03->setText(taglia(lblDesc03->text()));
     });
 }
 

@@ -2,17 +2,14 @@
 #include "Cartoline.h"
 
 #include "RiquadroFoto.h"
+#include "SalvaCopiaFoto.h"
 #include "WebCam.h"
 #include "Zoom.h"
 
 #include "desktop/DialoghiFile.h"
-#include "desktop/Messaggi.h"
 #include "store/Foto.h"
 
-#include <QFileInfo>
-#include <QImageWriter>
 #include <QLabel>
-#include <QSaveFile>
 
 namespace {
 
@@ -22,39 +19,6 @@ const DialoghiFile::Richiesta kApriFoto{
     .nomeProposto = {},
     .estensione = {},
 };
-
-const DialoghiFile::Richiesta kSalvaFoto{
-    .titolo = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."),
-    .filtro = QStringLiteral("File Jpeg (*.jpg)"),
-    .nomeProposto = QStringLiteral("Foto.jpg"),
-    .estensione = QStringLiteral("jpg"),
-};
-
-const QString kCopiaNonScritta =
-    QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file selezionato.\r\n\r\n"
-                   "Accertarsi di possedere i privilegi di scrittura nella cartella scelta e che il nome del file "
-                   "termini con un'estensione di immagine, ad esempio .jpg.");
-
-// Writes a photo in the format its file name's extension designates; as
-// JPEG, a photo read from a JPEG file keeps its own bytes.
-bool scriviImmagine(Foto::FotoCartolina foto, const QString &percorso)
-{
-    const QByteArray formato = QFileInfo(percorso).suffix().toLower().toLatin1();
-    if (formato == "jpg" || formato == "jpeg")
-        return Foto::scriviFoto(foto, percorso);
-    const QImage immagine = foto.jpeg.isEmpty() ? foto.immagine : Foto::decodificaDati(foto.jpeg);
-    if (formato.isEmpty() || !QImageWriter::supportedImageFormats().contains(formato))
-        return false;
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter scrittore(&file, formato);
-    if (!scrittore.write(immagine)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 } // namespace
 
@@ -70,20 +34,12 @@ void TfrmCartoline::btnCaricaFotoClick(LatoFoto lato)
 void TfrmCartoline::btnAcquisisciFotoClick(LatoFoto lato)
 {
     const QString apertura = lato == LatoFoto::Fronte ? QStringLiteral("foto01") : QStringLiteral("foto02");
-    eseguiDialogo<TfrmWebCam>(this, [&apertura](auto &finestra) {
-        if constexpr (requires { finestra.lblMemory->setText(apertura); })
-            finestra.lblMemory->setText(apertura);
-    });
+    eseguiDialogo<TfrmWebCam>(this, [&apertura](TfrmWebCam &finestra) { finestra.lblMemory->setText(apertura); });
 }
 
 void TfrmCartoline::btnSalvaFotoClick(LatoFoto lato)
 {
-    const QString percorso = DialoghiFile::salva(this, kSalvaFoto);
-    if (percorso.isEmpty())
-        return;
-    // The photo stays in its frame whatever happens: a failed copy only warns.
-    if (!scriviImmagine(riquadro(lato)->foto(), percorso))
-        Messaggi::avviso(this, kCopiaNonScritta);
+    salvaCopiaFoto(this, riquadro(lato)->foto());
 }
 
 void TfrmCartoline::btnCancFotoClick(LatoFoto lato)

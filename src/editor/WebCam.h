@@ -2,11 +2,50 @@
 
 #include "widgets/Finestra.h"
 
-// The webcam window: captures a photo for the record.
+#include <memory>
+
+class QFrame;
+class QImage;
+class QLabel;
+class QPushButton;
+class RiquadroFoto;
+class SorgenteFotogrammi;
+
+// The webcam window: shows the live picture of the system's camera, freezes
+// one frame, saves it to a file and imports it into the editor as the front
+// ("foto01") or the back ("foto02") photo, as the opener's tag says.
 class TfrmWebCam : public FinestraDialogo
 {
     Q_OBJECT
 
 public:
     explicit TfrmWebCam(QWidget *padre = nullptr);
+    ~TfrmWebCam() override;
+
+    QFrame *panCamera = nullptr;
+    RiquadroFoto *imgCamera = nullptr; // the live frame
+    QFrame *panTarget = nullptr;
+    RiquadroFoto *imgTarget = nullptr; // the captured frame
+    RiquadroFoto *imgBianco = nullptr; // hidden: the webcam picture
+    QLabel *lblMemory = nullptr;       // hidden: the opener's tag
+    std::unique_ptr<SorgenteFotogrammi> camCamera;
+
+    QPushButton *btnAccendi = nullptr;
+    QPushButton *btnSpegni = nullptr;
+    QPushButton *btnCattura = nullptr;
+    QPushButton *btnSalvaFotogramma = nullptr;
+    QPushButton *btnImportaFoto = nullptr;
+    QPushButton *btnClose = nullptr;
+
+    void btnAccendiClick();
+    void btnSpegniClick();
+    // Runs on the user-interface thread while the capture thread waits.
+    void camCameraSampleBufferReady(const QImage &fotogramma);
+    void btnCatturaClick();
+    void btnSalvaFotogrammaClick();
+    void btnImportaFotoClick();
+    void btnCloseClick();
+
+protected:
+    void reject() override;
 };

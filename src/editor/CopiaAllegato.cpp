@@ -1,0 +1,80 @@
+#include "CopiaAllegato.h"
+
+#include "NomeAllegato.h"
+
+#include "store/Cartelle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path percorsoDiSistema(const QString &percorso)
+{
+    return std::filesystem::path(QFile::encodeName(percorso).toStdString());
+}
+
+} // namespace
+
+namespace Allegati {
+
+QString cartella()
+{
+    return Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati + QLatin1Char('/'));
+}
+
+QString percorso(const QString &nome)
+{
+    const QString sicuro = nomeAllegato(nome);
+    return sicuro.isEmpty() ? QString() : cartella() + sicuro;
+}
+
+bool stessoFile(const QString &primo, const QString &secondo)
+{
+    std::error_code errore;
+    return std::filesystem::equivalent(percorsoDiSistema(primo), percorsoDiSistema(secondo), errore) && !errore;
+}
+
+bool copiaSostituendo(const QString &sorgente, const QString &destinazione)
+{
+    // Reserves a fresh name beside the target; removed again unless renamed.
+    QTemporaryFile nuovo(QFileInfo(destinazione).absolutePath() + QStringLiteral("/.allegato-XXXXXX"));
+    if (!nuovo.open())
+        return false;
+    nuovo.close();
+    std::error_code errore;
+    const std::filesystem::path temporaneo = percorsoDiSistema(nuovo.fileName());
+    // The kernel copies the bytes, as cp does; the mode follows the source's.
+    if (!std::filesystem::copy_file(percorsoDiSistema(sorgente), temporaneo,
+                                    std::filesystem::copy_options::overwrite_existing, errore)
+        || errore)
+        return false;
+    std::filesystem::rename(temporaneo, percorsoDiSistema(destinazione), errore);
+    if (errore)
+        return false;
+    nuovo.setAutoRemove(false);
+    return true;
+}
+
+Allegato allega(const QString &sorgente, const std::function<bool()> &sostituire)
+{
+    const QString nome = nomeAllegato(QFileInfo(sorgente).fileName());
+    if (nome.isEmpty() || !QFileInfo(sorgente).isFile() || !QDir().mkpath(cartella()))
+        return {{}, Esito::Fallito};
+    const QString destinazione = cartella() + nome;
+    if (QFileInfo::exists(destinazione)) {
+        // Copying a file onto itself would only risk it.
+        if (stessoFile(sorgente, destinazione) || !sostituire())
+            return {nome, Esito::GiaPresente};
+    }
+    if (!copiaSostituendo(sorgente, destinazione))
+        return {{}, Esito::Fallito};
+    return {nome, Esito::Copiato};
+}
+
+} // namespace Allegati
