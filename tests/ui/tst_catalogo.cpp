@@ -167,7 +167,17 @@ private Q_SLOTS:
         QFETCH(QString, messaggio);
         QDir().mkpath(cartella->percorso(QStringLiteral("Vedute")));
         const QStringList prima = QDir(cartella->percorso()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const QStringList sopraPrima = QDir(cartella->percorso(QStringLiteral(".."))).entryList();
+        // Where the name would lead, also outside the folder; other processes
+        // may change the folder above, so only these places are looked at.
+        const QStringList destinazioni{QDir::cleanPath(cartella->percorso(nome)),
+                                       QDir::cleanPath(cartella->percorso(nome + QStringLiteral(".dbc")))};
+        const auto esistenti = [&destinazioni] {
+            QList<bool> esiste;
+            for (const QString &d : destinazioni)
+                esiste.append(QFileInfo::exists(d));
+            return esiste;
+        };
+        const QList<bool> esistentiPrima = esistenti();
 
         Finestre::frmAvvio->imgApp01Click();
         crea->txtFile->setText(nome);
@@ -175,7 +185,7 @@ private Q_SLOTS:
 
         QCOMPARE(mostrati(), (QList<Messaggio>{{Tipo::Avviso, messaggio}}));
         QCOMPARE(QDir(cartella->percorso()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
-        QCOMPARE(QDir(cartella->percorso(QStringLiteral(".."))).entryList(), sopraPrima);
+        QCOMPARE(esistenti(), esistentiPrima);
         QCOMPARE(QDir(cartella->percorso(QStringLiteral("Vedute"))).entryList(QDir::Files), QStringList());
         QCOMPARE(visibili(), QStringList{QStringLiteral("TfrmCreaCatalogo")});
         QCOMPARE(crea->txtFile->text(), nome);
