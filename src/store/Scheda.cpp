@@ -64,7 +64,7 @@ constexpr std::array<DefinizioneCampo, kNumeroCampi> kCampiCostruiti = costruisc
 static_assert(fineUltimoCampo(kCampiCostruiti) == kDimensioneScheda);
 const std::array<DefinizioneCampo, kNumeroCampi> kCampiScheda = kCampiCostruiti;
 
-QString TSchedaCartolina::campoDa(const char *record, Campo c)
+QByteArrayView TSchedaCartolina::byteCampoDa(const char *record, Campo c)
 {
     const DefinizioneCampo &d = kCampiCostruiti[std::size_t(c)];
     const int lunghezza = std::min<int>(static_cast<unsigned char>(record[d.offset]), d.capacita);
@@ -78,7 +78,13 @@ QString TSchedaCartolina::campoDa(const char *record, Campo c)
         ++inizio;
     while (fine > inizio && testo[fine - 1] <= 32)
         --fine;
-    return Codifica1252::decodifica(record + d.offset + 1 + inizio, fine - inizio);
+    return QByteArrayView(record + d.offset + 1 + inizio, fine - inizio);
+}
+
+QString TSchedaCartolina::campoDa(const char *record, Campo c)
+{
+    const QByteArrayView byte = byteCampoDa(record, c);
+    return Codifica1252::decodifica(byte.data(), int(byte.size()));
 }
 
 QString TSchedaCartolina::campo(Campo c) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <array>
@@ -79,6 +80,9 @@ public:
 
     // Reads a field straight from the bytes of a record, without copying the record.
     static QString campoDa(const char *record, Campo c);
+
+    // The stored bytes of a field, trimmed, still in the code page: a view into `record`.
+    static QByteArrayView byteCampoDa(const char *record, Campo c);
 
 private:
     std::array<char, kDimensioneScheda> byte_;
