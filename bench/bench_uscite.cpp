@@ -107,41 +107,53 @@ void esportazione(const Opzioni &opzioni, const QString &catalogo)
     modello.riempi(catalogo);
     const QString percorso = Cartelle::percorsoInCartella(Cartelle::kFileEsportazione);
     const QString confronto = Cartelle::percorsoInCartella(QStringLiteral("confronto.bin"));
-    const auto cella = [&modello](qint64 riga, int campo, QByteArray &appoggio) {
-        return modello.byteCella(riga, campo, appoggio);
+    const auto riga = [&modello](qint64 n, DocumentoEsportazione::CelleRiga &celle) { modello.celleRiga(n, celle); };
+    const auto esporta = [&] {
+        if (DocumentoEsportazione::esportaInFile(percorso, modello.rowCount(), riga)
+            != DocumentoEsportazione::Esito::Completata)
+            throw ErroreIO(QStringLiteral("esportazione non riuscita"));
     };
-    std::vector<double> tempiScrittura, tempiEsportazione;
+    // The same document straight into a file: the export without its safe
+    // replacement (new file, sync to disk, rename).
+    const auto documentoSoltanto = [&] {
+        QFile file(confronto);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || DocumentoEsportazione::scrivi(file, modello.rowCount(), riga)
+                   != DocumentoEsportazione::Esito::Completata)
+            throw ErroreIO(QStringLiteral("documento non scritto"));
+    };
+    // The same number of bytes, one block at a time through one buffered writer.
+    const auto scritturaSemplice = [&](qint64 byte) {
+        QFile file(confronto);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ErroreIO(QStringLiteral("confronto non scrivibile"));
+        const QByteArray blocco(4096, 'x');
+        for (qint64 scritti = 0; scritti < byte; scritti += blocco.size())
+            file.write(blocco.constData(), std::min<qint64>(blocco.size(), byte - scritti));
+    };
+    std::vector<double> tempiScrittura, tempiEsportazione, tempiDocumento;
+    qint64 byte = 0;
     for (int giro = 0; giro <= opzioni.giri; ++giro) {
-        const double esporta = cronometra([&] {
-                                   if (DocumentoEsportazione::esportaInFile(percorso, modello.rowCount(), cella)
-                                       != DocumentoEsportazione::Esito::Completata)
-                                       throw ErroreIO(QStringLiteral("esportazione non riuscita"));
-                               }).ms;
-        const qint64 byte = QFileInfo(percorso).size();
-        // The same number of bytes, one block at a time through one buffered writer.
-        const double scrivi = cronometra([&] {
-                                  QFile file(confronto);
-                                  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                                      throw ErroreIO(QStringLiteral("confronto non scrivibile"));
-                                  const QByteArray blocco(4096, 'x');
-                                  for (qint64 scritti = 0; scritti < byte; scritti += blocco.size())
-                                      file.write(blocco.constData(), std::min<qint64>(blocco.size(), byte - scritti));
-                                  file.flush();
-                                  file.close();
-                              }).ms;
+        const double e = cronometra(esporta).ms;
+        byte = QFileInfo(percorso).size();
+        const double s = cronometra([&] { scritturaSemplice(byte); }).ms;
+        const double d = cronometra(documentoSoltanto).ms;
         if (giro > 0) {
-            tempiEsportazione.push_back(esporta);
-            tempiScrittura.push_back(scrivi);
+            tempiEsportazione.push_back(e);
+            tempiScrittura.push_back(s);
+            tempiDocumento.push_back(d);
         }
-        if (giro == opzioni.giri)
-            std::printf("   %lld byte scritti\n", static_cast<long long>(byte));
     }
     QFile::remove(confronto);
     const double s = mediana(tempiScrittura);
     const double e = mediana(tempiEsportazione);
+    const double d = mediana(tempiDocumento);
+    std::printf("   %lld byte scritti\n", static_cast<long long>(byte));
     std::printf("   stessi byte con un solo scrittore bufferizzato: %8.1f ms\n", s);
-    std::printf("   esportazione:                                   %8.1f ms\n", e);
+    std::printf("   esportazione (file nuovo, sync, rinomina):      %8.1f ms\n", e);
+    std::printf("   stesso documento direttamente in un file:       %8.1f ms\n", d);
     std::printf("   rapporto esportazione / scrittura: %.2f\n", e / s);
+    std::printf("   rapporto documento / scrittura:    %.2f\n", d / s);
 }
 
 // A photo-like picture: smooth colours with fine noise, so that the JPEG

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -73,10 +74,10 @@ constexpr std::array<Intestazione, DocumentoEsportazione::kCampiEsportati> kInte
     {200, u"In vendita"},
 }};
 constexpr const char *kInizioIntestazione = R"(<td style="text-align: left; font-weight: bold;" width=)";
-constexpr const char *kFineCella = "</td>";
-constexpr const char *kInizioRiga = "<tr>";
-constexpr const char *kFineRiga = "</tr>";
-constexpr const char *kInizioCella = R"(<td style="text-align: left;">)";
+constexpr QByteArrayView kFineCella = "</td>";
+constexpr QByteArrayView kInizioRiga = "<tr>";
+constexpr QByteArrayView kFineRiga = "</tr>";
+constexpr QByteArrayView kInizioCella = R"(<td style="text-align: left;">)";
 constexpr std::array<const char *, 3> kCoda = {"</table>", "</body>", "</html>"};
 
 // Everything before the first data row, built once.
@@ -90,93 +91,121 @@ QByteArray testaDocumento()
         testa += QByteArray::number(intestazione.larghezza);
         testa += '>';
         testa += Codifica1252::codifica(QString::fromUtf16(intestazione.testo));
-        testa += kFineCella;
+        testa.append(kFineCella);
     }
-    testa += kFineRiga;
+    testa.append(kFineRiga);
     return testa;
 }
 
-const char *entita(char c)
-{
-    switch (c) {
-    case '&':
-        return "&amp;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    default:
-        return nullptr;
-    }
-}
-
-// Appends the text with "&", "<" and ">" as entities; every other byte as it is.
-void aggiungiConEntita(QByteArray &destinazione, QByteArrayView testo)
-{
-    qsizetype inizio = 0;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (const char *sostituto = entita(testo[i])) {
-            destinazione.append(testo.sliced(inizio, i - inizio));
-            destinazione += sostituto;
-            inizio = i + 1;
-        }
-    }
-    destinazione.append(testo.sliced(inizio));
-}
-
-// Collects the document in a buffer and hands it to the device in large writes.
+// Collects the document in a buffer and hands it to the device in large
+// writes. Rows are copied with memcpy into room reserved beforehand: the
+// export of a large catalogue is mostly copying.
 class Scrittore
 {
 public:
     explicit Scrittore(QIODevice &uscita)
         : uscita_(uscita)
-    {
-        buffer_.reserve(kSoglia + 4096);
-    }
-
-    QByteArray &buffer() { return buffer_; }
+        , buffer_(kSoglia + kMargine, Qt::Uninitialized)
+        , posto_(buffer_.data())
+    {}
 
     // False once a write has failed.
-    bool svuotaSePieno() { return buffer_.size() < kSoglia || svuota(); }
+    bool riserva(qsizetype byte)
+    {
+        if (occupati() + byte <= kSoglia)
+            return true;
+        if (!svuota())
+            return false;
+        if (byte > kSoglia)
+            buffer_.resize(byte + kMargine);
+        posto_ = buffer_.data();
+        return true;
+    }
+
+    void copia(QByteArrayView testo)
+    {
+        std::memcpy(posto_, testo.data(), std::size_t(testo.size()));
+        posto_ += testo.size();
+    }
+
+    // "&", "<" and ">" as entities; every other byte as it is.
+    void copiaConEntita(QByteArrayView testo)
+    {
+        for (const char c : testo) {
+            switch (c) {
+            case '&':
+                copia("&amp;");
+                break;
+            case '<':
+                copia("&lt;");
+                break;
+            case '>':
+                copia("&gt;");
+                break;
+            default:
+                *posto_++ = c;
+            }
+        }
+    }
+
     bool svuota()
     {
-        const bool riuscita = uscita_.write(buffer_) == buffer_.size();
-        buffer_.clear();
-        return riuscita;
+        const qsizetype byte = occupati();
+        posto_ = buffer_.data();
+        return uscita_.write(buffer_.constData(), byte) == byte;
     }
 
 private:
     static constexpr qsizetype kSoglia = 256 * 1024;
+    static constexpr qsizetype kMargine = 4096;
+    qsizetype occupati() const { return posto_ - buffer_.constData(); }
+
     QIODevice &uscita_;
     QByteArray buffer_;
+    char *posto_;
 };
+
+// Room for a row in the worst case, where every byte becomes "&amp;".
+qsizetype spazioRiga(const DocumentoEsportazione::CelleRiga &celle)
+{
+    qsizetype testo = 0;
+    for (const QByteArrayView cella : celle)
+        testo += cella.size();
+    return kInizioRiga.size() + kFineRiga.size() + qsizetype(celle.size()) * (kInizioCella.size() + kFineCella.size())
+           + 5 * testo;
+}
 
 } // namespace
 
 namespace DocumentoEsportazione {
 
-Esito scrivi(QIODevice &uscita, qint64 righe, const Cella &cella, const Avanzamento &avanzamento)
+Esito scrivi(QIODevice &uscita, qint64 righe, const Riga &riga, const Avanzamento &avanzamento)
 {
     static const QByteArray testa = testaDocumento();
     Scrittore scrittore(uscita);
-    QByteArray &buffer = scrittore.buffer();
-    QByteArray appoggio;
-    buffer += testa;
-    for (qint64 riga = 0; riga < righe; ++riga) {
-        if (avanzamento && riga % kRighePerAvanzamento == 0 && !avanzamento(riga))
+    if (!scrittore.riserva(testa.size()))
+        return Esito::Fallita;
+    scrittore.copia(testa);
+    CelleRiga celle;
+    for (qint64 n = 0; n < righe; ++n) {
+        if (avanzamento && n % kRighePerAvanzamento == 0 && !avanzamento(n))
             return Esito::Annullata;
-        buffer += kInizioRiga;
-        for (int campo = 0; campo < kCampiEsportati; ++campo) {
-            buffer += kInizioCella;
-            aggiungiConEntita(buffer, cella(riga, campo, appoggio));
-            buffer += kFineCella;
-        }
-        buffer += kFineRiga;
-        if (!scrittore.svuotaSePieno())
+        riga(n, celle);
+        if (!scrittore.riserva(spazioRiga(celle)))
             return Esito::Fallita;
+        scrittore.copia(kInizioRiga);
+        for (const QByteArrayView cella : celle) {
+            scrittore.copia(kInizioCella);
+            scrittore.copiaConEntita(cella);
+            scrittore.copia(kFineCella);
+        }
+        scrittore.copia(kFineRiga);
     }
-    for (const char *pezzo : kCoda)
-        buffer += pezzo;
+    for (const char *pezzo : kCoda) {
+        if (!scrittore.riserva(qsizetype(std::strlen(pezzo))))
+            return Esito::Fallita;
+        scrittore.copia(pezzo);
+    }
     if (!scrittore.svuota())
         return Esito::Fallita;
     if (avanzamento)
@@ -184,14 +213,14 @@ Esito scrivi(QIODevice &uscita, qint64 righe, const Cella &cella, const Avanzame
     return Esito::Completata;
 }
 
-Esito esportaInFile(const QString &percorso, qint64 righe, const Cella &cella, const Avanzamento &avanzamento)
+Esito esportaInFile(const QString &percorso, qint64 righe, const Riga &riga, const Avanzamento &avanzamento)
 {
     // The new file is written beside the old one and renamed over it on commit;
     // without commit, its destructor removes the new file.
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
         return Esito::Fallita;
-    Esito esito = scrivi(file, righe, cella, avanzamento);
+    Esito esito = scrivi(file, righe, riga, avanzamento);
     // The last bytes wait in the device's buffer; commit does not report a
     // failure to write them, so they are flushed and checked here.
     if (esito == Esito::Completata && !file.flush())

@@ -182,15 +182,13 @@ void TfrmExpCartoline::cmdEsportaClick()
     avanzamento.setMinimumDuration(1000);
     avanzamento.setAutoClose(false);
     avanzamento.setAutoReset(false);
-    const auto cella = [this](qint64 riga, int campo, QByteArray &appoggio) {
-        return modello->byteCella(riga, campo, appoggio);
-    };
+    const auto riga = [this](qint64 n, DocumentoEsportazione::CelleRiga &celle) { modello->celleRiga(n, celle); };
     const auto riferisci = [&avanzamento, righe](qint64 scritte) {
         avanzamento.setLabelText(QStringLiteral("Schede esportate: %1 di %2").arg(scritte).arg(righe));
         avanzamento.setValue(int(scritte));
         return !avanzamento.wasCanceled();
     };
-    const auto esito = DocumentoEsportazione::esportaInFile(percorso, righe, cella, riferisci);
+    const auto esito = DocumentoEsportazione::esportaInFile(percorso, righe, riga, riferisci);
     avanzamento.hide();
 
     switch (esito) {

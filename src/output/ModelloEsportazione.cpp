@@ -5,8 +5,6 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 
-#include <numeric>
-
 const std::array<ColonnaEsportazione, kColonneEsportazione> kColonne = {{
     {"colNum", u"N.", 60, true, std::nullopt},
     {"colTitolo", u"Titolo cartolina", 280, true, Campo::Titolo},
@@ -83,22 +81,23 @@ void ModelloEsportazione::aggiungiRiga(const char *record)
     ++righeNumerate_;
 }
 
-QByteArrayView ModelloEsportazione::byteMemorizzati(qint64 riga, int campo) const
+void ModelloEsportazione::celleRiga(qint64 riga, DocumentoEsportazione::CelleRiga &celle) const
 {
-    if (riga >= righeNumerate_)
-        return {};
-    const auto primo = lunghezze_.begin() + riga * kCampi;
-    const qint64 inizio = inizioRiga_[std::size_t(riga)] + std::accumulate(primo, primo + campo, qint64(0));
-    return QByteArrayView(testi_.constData() + inizio, primo[campo]);
-}
-
-QByteArrayView ModelloEsportazione::byteCella(qint64 riga, int campo, QByteArray &appoggio) const
-{
-    const auto modifica = modifiche_.constFind(chiave(int(riga), campo + 1));
-    if (modifica == modifiche_.cend())
-        return byteMemorizzati(riga, campo);
-    appoggio = Codifica1252::codifica(taglia(*modifica));
-    return appoggio;
+    if (riga >= righeNumerate_) {
+        celle.fill(QByteArrayView());
+    } else {
+        const quint8 *lunghezza = lunghezze_.data() + riga * kCampi;
+        const char *testo = testi_.constData() + inizioRiga_[std::size_t(riga)];
+        for (QByteArrayView &cella : celle) {
+            cella = QByteArrayView(testo, *lunghezza);
+            testo += *lunghezza++;
+        }
+    }
+    if (modifiche_.isEmpty())
+        return;
+    for (int campo = 0; campo < kCampi; ++campo)
+        if (const auto modifica = modifiche_.constFind(chiave(int(riga), campo + 1)); modifica != modifiche_.cend())
+            celle[std::size_t(campo)] = modifica->byte;
 }
 
 int ModelloEsportazione::rowCount(const QModelIndex &padre) const
@@ -121,8 +120,10 @@ QVariant ModelloEsportazione::data(const QModelIndex &indice, int ruolo) const
         return riga < righeNumerate_ ? QString::number(riga + 1) : QString();
     const auto modifica = modifiche_.constFind(chiave(riga, colonna));
     if (modifica != modifiche_.cend())
-        return *modifica;
-    const QByteArrayView byte = byteMemorizzati(riga, colonna - 1);
+        return modifica->testo;
+    DocumentoEsportazione::CelleRiga celle;
+    celleRiga(riga, celle);
+    const QByteArrayView byte = celle[std::size_t(colonna - 1)];
     return Codifica1252::decodifica(byte.data(), int(byte.size()));
 }
 
@@ -147,7 +148,8 @@ bool ModelloEsportazione::setData(const QModelIndex &indice, const QVariant &val
 {
     if (ruolo != Qt::EditRole || !(flags(indice) & Qt::ItemIsEditable))
         return false;
-    modifiche_.insert(chiave(indice.row(), indice.column()), valore.toString());
+    const QString testo = valore.toString();
+    modifiche_.insert(chiave(indice.row(), indice.column()), {testo, Codifica1252::codifica(taglia(testo))});
     Q_EMIT dataChanged(indice, indice, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentoEsportazione.h"
+
 #include "store/Scheda.h"
 
 #include <QAbstractTableModel>
@@ -48,13 +50,19 @@ public:
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
     bool setData(const QModelIndex &indice, const QVariant &valore, int ruolo = Qt::EditRole) override;
 
-    // The bytes to export for a field (0 = Titolo) of a row: trimmed, in the
-    // code page, '?' for typed characters outside it. May point into `appoggio`.
-    QByteArrayView byteCella(qint64 riga, int campo, QByteArray &appoggio) const;
+    // The bytes to export for the fields Titolo to InVendita of a row: trimmed,
+    // in the code page, '?' for typed characters outside it. The views stay
+    // valid until the rows or a cell change.
+    void celleRiga(qint64 riga, DocumentoEsportazione::CelleRiga &celle) const;
 
 private:
+    // A cell the user typed into: its text as typed and the bytes it exports.
+    struct Modifica {
+        QString testo;
+        QByteArray byte;
+    };
+
     void aggiungiRiga(const char *record);
-    QByteArrayView byteMemorizzati(qint64 riga, int campo) const;
     static quint64 chiave(int riga, int colonna) { return (quint64(riga) << 5) | quint64(colonna); }
 
     qint64 righe_ = kRigheVuote;
@@ -62,5 +70,5 @@ private:
     QByteArray testi_;               // the fields of the filled rows, back to back
     std::vector<qint64> inizioRiga_; // where each filled row starts in testi_
     std::vector<quint8> lunghezze_;  // 22 lengths per filled row; a field holds at most 250
-    QHash<quint64, QString> modifiche_;
+    QHash<quint64, Modifica> modifiche_;
 };

@@ -66,18 +66,27 @@ void TfrmSlideshow_Euro_01::showEvent(QShowEvent *evento)
 void TfrmSlideshow_Euro_01::FormShow()
 {
     const QSize schermo = screen()->size();
-    const QSize area(std::max(1, schermo.width() - 60), std::max(1, schermo.height() - 90));
+    areaCornice_ = QSize(std::max(1, schermo.width() - 60), std::max(1, schermo.height() - 90));
+    adattaCornice();
+    imgFoto->setImmagine(imgBianco->immagine());
+    Timer->start();
+}
+
+void TfrmSlideshow_Euro_01::adattaCornice()
+{
+    // The frame's size comes from the screen; a window left smaller than the
+    // screen (not maximised) still shows the whole picture.
+    const QSize area = areaCornice_.boundedTo(size());
     panContainer->setFixedSize(area);
     imgFoto->setGeometry(QRect(QPoint(0, 0), area));
     panContainer->move((width() - area.width()) / 2, (height() - area.height()) / 2);
-    imgFoto->setImmagine(imgBianco->immagine());
-    Timer->start();
 }
 
 void TfrmSlideshow_Euro_01::resizeEvent(QResizeEvent *evento)
 {
     FinestraDialogo::resizeEvent(evento);
-    panContainer->move((width() - panContainer->width()) / 2, (height() - panContainer->height()) / 2);
+    if (areaCornice_.isValid())
+        adattaCornice();
 }
 
 void TfrmSlideshow_Euro_01::TimerTimer()

@@ -39,8 +39,11 @@ public Q_SLOTS:
 
 private:
     void FormShow();
+    void adattaCornice();
     void TimerTimer();
     // Shows a message box of the slideshow with the timer stopped meanwhile.
     template <typename Mostra>
     void senzaTimer(Mostra &&mostra);
+
+    QSize areaCornice_; // the screen's size less the margins, once shown
 };

@@ -82,6 +82,10 @@ private Q_SLOTS:
         QCOMPARE(finestra->Timer->interval(), 6000);
         QVERIFY(finestra->lblPosizione->text().isEmpty());
         salvaCattura(finestra.get(), QStringLiteral("slideshow_segnaposto"));
+        // A window left smaller than the screen still shows the whole frame.
+        finestra->resize(400, 300);
+        QCOMPARE(finestra->imgFoto->size(), QSize(400, 300));
+        QCOMPARE(finestra->panContainer->pos(), QPoint(0, 0));
     }
 
     void passiConFotoESegnaposti()

@@ -84,23 +84,20 @@ QByteArray record(const QList<QPair<Campo, QByteArray>> &campi)
     return QByteArray(s.dati(), kDimensioneScheda);
 }
 
+DocumentoEsportazione::Riga righeDi(const ModelloEsportazione &modello)
+{
+    return [&modello](qint64 riga, DocumentoEsportazione::CelleRiga &celle) { modello.celleRiga(riga, celle); };
+}
+
 QByteArray esporta(const ModelloEsportazione &modello)
 {
     QByteArray uscita;
     QBuffer buffer(&uscita);
     buffer.open(QIODevice::WriteOnly);
-    const auto esito = DocumentoEsportazione::scrivi(
-        buffer, modello.rowCount(),
-        [&modello](qint64 riga, int campo, QByteArray &appoggio) { return modello.byteCella(riga, campo, appoggio); });
-    if (esito != DocumentoEsportazione::Esito::Completata)
+    if (DocumentoEsportazione::scrivi(buffer, modello.rowCount(), righeDi(modello))
+        != DocumentoEsportazione::Esito::Completata)
         return "esito inatteso";
     return uscita;
-}
-
-DocumentoEsportazione::Cella celleDa(const ModelloEsportazione &modello)
-{
-    return
-        [&modello](qint64 riga, int campo, QByteArray &appoggio) { return modello.byteCella(riga, campo, appoggio); };
 }
 
 } // namespace
@@ -251,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(scriviFile(xls, precedente));
         {
             const DiscoPieno pieno;
-            QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), celleDa(modello)),
+            QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), righeDi(modello)),
                      DocumentoEsportazione::Esito::Fallita);
         }
         QCOMPARE(leggiFile(xls), precedente);
@@ -268,7 +265,7 @@ private Q_SLOTS:
             riferite.append(scritte);
             return scritte < 400;
         };
-        QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), celleDa(modello), annulla),
+        QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), righeDi(modello), annulla),
                  DocumentoEsportazione::Esito::Annullata);
         QCOMPARE(riferite, (QList<qint64>{0, 200, 400}));
         QCOMPARE(leggiFile(xls), precedente);
@@ -276,7 +273,7 @@ private Q_SLOTS:
 
         // A folder that cannot take the file.
         const QString altrove = cartella->percorso(QStringLiteral("manca/Archivio_Cartoline.xls"));
-        QCOMPARE(DocumentoEsportazione::esportaInFile(altrove, modello.rowCount(), celleDa(modello)),
+        QCOMPARE(DocumentoEsportazione::esportaInFile(altrove, modello.rowCount(), righeDi(modello)),
                  DocumentoEsportazione::Esito::Fallita);
 
         // Complete: replaced, and the last report counts every row.
@@ -285,7 +282,7 @@ private Q_SLOTS:
             riferite.append(scritte);
             return true;
         };
-        QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), celleDa(modello), conta),
+        QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), righeDi(modello), conta),
                  DocumentoEsportazione::Esito::Completata);
         QCOMPARE(riferite.last(), 1000);
         QCOMPARE(leggiFile(xls).count("<td style=\"text-align: left;\">Scheda</td>"), 1000);
