@@ -4,6 +4,7 @@
 #include "desktop/Messaggi.h"
 #include "desktop/OpenURL.h"
 #include "editor/Cartoline.h"
+#include "help/Guida.h"
 #include "output/ExpCartoline.h"
 #include "output/GrigliaRecords.h"
 #include "output/ModelloEsportazione.h"
@@ -12,12 +13,15 @@
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -221,6 +225,26 @@ private Q_SLOTS:
             QTest::mouseMove(controllo, QPoint(2, 2));
             QTRY_COMPARE(finestra->panInfo->text(), testo);
         }
+    }
+
+    void guidaDellEsportazione()
+    {
+        finestra->show();
+        QString titolo;
+        QString testo;
+        QWidget *proprietario = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *guida = qobject_cast<TfrmGuida *>(QApplication::activeModalWidget())) {
+                titolo = guida->lblTitolo->text();
+                testo = guida->txtGuida->toPlainText();
+                proprietario = guida->parentWidget();
+                guida->close();
+            }
+        });
+        finestra->cmdGuidaClick();
+        QCOMPARE(titolo, QStringLiteral("Esportazione archivio cartoline in Excel"));
+        QVERIFY(testo.startsWith(QStringLiteral("Il pulsante Esporta archivio consente")));
+        QCOMPARE(proprietario, finestra.get());
     }
 
     void esciChiude()

@@ -124,6 +124,16 @@ private Q_SLOTS:
         QCOMPARE(editor->txtTitolo->text(), QStringLiteral("In corso"));
     }
 
+    void ilTimerFaIPassi()
+    {
+        QVERIFY(scriviFile(percorso, QByteArray(2 * kDimensioneScheda, '\0')));
+        finestra->show();
+        finestra->Timer->setInterval(5);
+        QTRY_COMPARE(finestra->lblPosizione->text(), QStringLiteral("2"));
+        QTRY_COMPARE(finestra->lblPosizione->text(), QStringLiteral("0"));
+        QTRY_COMPARE(finestra->lblPosizione->text(), QStringLiteral("1"));
+    }
+
     void archivioVuotoChiude()
     {
         finestra->show();
