@@ -145,6 +145,7 @@ void esportazione(const Opzioni &opzioni, const QString &catalogo)
         }
     }
     QFile::remove(confronto);
+    QFile::remove(percorso);
     const double s = mediana(tempiScrittura);
     const double e = mediana(tempiEsportazione);
     const double d = mediana(tempiDocumento);
