@@ -80,7 +80,7 @@ public:
 
     // Reads a field straight from the bytes of a record, without copying the record.
     static QString campoDa(const char *record, Campo c);
-    // The same field's trimmed bytes in the code page, not decoded.
+    // The stored bytes of a field, trimmed, still in the code page: a view into `record`.
     static QByteArrayView byteCampoDa(const char *record, Campo c);
 
 private:

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QIODevice;
+
+// The spreadsheet export: an HTML document with the Office spreadsheet
+// namespaces, in Windows-1252, one continuous run of text without line breaks.
+namespace DocumentoEsportazione {
+
+// The record fields written per row, Titolo to InVendita.
+inline constexpr int kCampiEsportati = 22;
+
+// The cells of one row, fields 0 to 21: trimmed bytes in the code page.
+using CelleRiga = std::array<QByteArrayView, kCampiEsportati>;
+
+// Fills the cells of a row; the views stay valid until the writing ends.
+using Riga = std::function<void(qint64 riga, CelleRiga &celle)>;
+
+// Told the rows written so far from time to time; returning false cancels.
+using Avanzamento = std::function<bool(qint64 righeScritte)>;
+
+enum class Esito { Completata, Annullata, Fallita };
+
+// Writes the whole document for `righe` rows. "&", "<" and ">" in a cell are
+// written as entities, so that no text can break the document.
+Esito scrivi(QIODevice &uscita, qint64 righe, const Riga &riga, const Avanzamento &avanzamento = {});
+
+// Writes the document into a new file beside `percorso` and puts it in place of
+// `percorso` only once it is complete and on disk: a failed or cancelled export
+// leaves the previous file whole and no partial file behind.
+Esito esportaInFile(const QString &percorso, qint64 righe, const Riga &riga, const Avanzamento &avanzamento = {});
+
+// How many rows pass between two progress reports.
+inline constexpr qint64 kRighePerAvanzamento = 200;
+
+} // namespace DocumentoEsportazione
