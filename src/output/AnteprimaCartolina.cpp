@@ -9,13 +9,13 @@
 
 TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(QWidget *padre)
     : FinestraScheda(
-          {
-              .titolo = QStringLiteral(" Anteprima di stampa"),
-              .pulsante = QStringLiteral("Mostra anteprima"),
-              .fallimento = QStringLiteral("Attenzione: la visualizzazione dell'anteprima di stampa non è andata a "
-                                           "buon fine.\n\r\n\rSi consiglia di ridurre le dimensioni della foto."),
-          },
-          padre)
+        {
+            .titolo = QStringLiteral(" Anteprima di stampa"),
+            .pulsante = QStringLiteral("Mostra anteprima"),
+            .fallimento = QStringLiteral("Attenzione: la visualizzazione dell'anteprima di stampa non è andata a "
+                                         "buon fine.\n\r\n\rSi consiglia di ridurre le dimensioni della foto."),
+        },
+        padre)
     , icoInf01(aggiungiImmagine("icoInf01", QStringLiteral(":/immagini/scheda_anteprima_titolo.svg"),
                                 QRect(28, 28, 225, 83)))
     , imgLogo01(aggiungiImmagine("imgLogo01", QStringLiteral(":/immagini/scheda_anteprima_lente.svg"),

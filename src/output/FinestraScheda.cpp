@@ -50,14 +50,14 @@ QList<SchedaReport::Valore> valoriEditor()
 
 FinestraScheda::FinestraScheda(const Testi &testi, QWidget *padre)
     : FinestraDialogo(
-          AspettoFinestra{
-              .titolo = testi.titolo,
-              .area = QSize(364, 287),
-              .alto = QColor(0x42, 0x7A, 0xA8),
-              .basso = Qt::white,
-              .formatiProcesso = true,
-          },
-          padre)
+        AspettoFinestra{
+            .titolo = testi.titolo,
+            .area = QSize(364, 287),
+            .alto = QColor(0x42, 0x7A, 0xA8),
+            .basso = Qt::white,
+            .formatiProcesso = true,
+        },
+        padre)
     , shpSfondo(creaControllo<QFrame>(this, "shpSfondo"))
     , btnAnnulla(pulsante(this, "btnAnnulla", QStringLiteral("Annulla"), QRect(18, 243, 145, 28)))
     , btnStampa(pulsante(this, "btnStampa", testi.pulsante, QRect(200, 243, 145, 28)))

@@ -7,13 +7,13 @@
 
 TfrmStampaCartolina::TfrmStampaCartolina(QWidget *padre)
     : FinestraScheda(
-          {
-              .titolo = QStringLiteral(" Stampa documento"),
-              .pulsante = QStringLiteral("Stampa"),
-              .fallimento = QStringLiteral("Attenzione: la stampa non è andata a buon fine.\n\r\n\rSi consiglia di "
-                                           "ridurre le dimensioni della foto."),
-          },
-          padre)
+        {
+            .titolo = QStringLiteral(" Stampa documento"),
+            .pulsante = QStringLiteral("Stampa"),
+            .fallimento = QStringLiteral("Attenzione: la stampa non è andata a buon fine.\n\r\n\rSi consiglia di "
+                                         "ridurre le dimensioni della foto."),
+        },
+        padre)
     , icoInf01(aggiungiImmagine("icoInf01", QStringLiteral(":/immagini/scheda_stampa.svg"), QRect(23, 30, 315, 192)))
 {
     setObjectName(QStringLiteral("TfrmStampaCartolina"));

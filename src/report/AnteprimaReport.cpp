@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -19,8 +20,8 @@ constexpr double kZoom[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 QIcon iconaAnteprima(const char *nome)
 {
     // The toolkit's own preview pictures, shipped with its printing library.
-    return QIcon(QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/%1-24.png")
-                     .arg(QLatin1String(nome)));
+    return QIcon(
+        QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/%1-24.png").arg(QLatin1String(nome)));
 }
 
 } // namespace
@@ -46,13 +47,14 @@ AnteprimaReport::AnteprimaReport(const ReportPreparato &report, QWidget *padre)
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const PulsantiAnteprima pulsanti = report_.modello.opzioni.pulsantiAnteprima;
     if (pulsanti & PulsanteAnteprima::Stampa) {
-        azioneStampa = barra->addAction(iconaAnteprima("print"), QStringLiteral("Stampa"), this, &AnteprimaReport::stampa);
+        azioneStampa =
+            barra->addAction(iconaAnteprima("printer"), QStringLiteral("Stampa"), this, &AnteprimaReport::stampa);
         azioneStampa->setObjectName(QStringLiteral("azioneStampa"));
         barra->addSeparator();
     }
     if (pulsanti & PulsanteAnteprima::Zoom) {
-        azioneRiduci = barra->addAction(iconaAnteprima("zoom-out"), QStringLiteral("Riduci"), this,
-                                        [this] { passoZoom(-1); });
+        azioneRiduci =
+            barra->addAction(iconaAnteprima("zoom-out"), QStringLiteral("Riduci"), this, [this] { passoZoom(-1); });
         azioneRiduci->setObjectName(QStringLiteral("azioneRiduci"));
         sceltaZoom = new QComboBox(barra);
         sceltaZoom->setObjectName(QStringLiteral("sceltaZoom"));
@@ -62,19 +64,20 @@ AnteprimaReport::AnteprimaReport(const ReportPreparato &report, QWidget *padre)
         sceltaZoom->addItem(QStringLiteral("Pagina intera"));
         barra->addWidget(sceltaZoom);
         connect(sceltaZoom, &QComboBox::activated, this, &AnteprimaReport::zoomScelto);
-        azioneIngrandisci = barra->addAction(iconaAnteprima("zoom-in"), QStringLiteral("Ingrandisci"), this,
-                                             [this] { passoZoom(+1); });
+        azioneIngrandisci =
+            barra->addAction(iconaAnteprima("zoom-in"), QStringLiteral("Ingrandisci"), this, [this] { passoZoom(+1); });
         azioneIngrandisci->setObjectName(QStringLiteral("azioneIngrandisci"));
         barra->addSeparator();
     }
     if (pulsanti & PulsanteAnteprima::SchermoIntero) {
-        azioneSchermoIntero = barra->addAction(iconaAnteprima("fit-page"), QStringLiteral("Schermo intero"));
+        azioneSchermoIntero = barra->addAction(iconaAnteprima("zoom-fit-page"), QStringLiteral("Schermo intero"));
         azioneSchermoIntero->setObjectName(QStringLiteral("azioneSchermoIntero"));
         azioneSchermoIntero->setCheckable(true);
         connect(azioneSchermoIntero, &QAction::toggled, this, &AnteprimaReport::schermoIntero);
     }
     if (pulsanti & PulsanteAnteprima::Chiudi) {
-        azioneChiudi = barra->addAction(QStringLiteral("Chiudi"), this, &QDialog::reject);
+        azioneChiudi = barra->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Chiudi"),
+                                        this, &QDialog::reject);
         azioneChiudi->setObjectName(QStringLiteral("azioneChiudi"));
     }
 
@@ -125,7 +128,7 @@ void AnteprimaReport::zoomScelto(int indice)
         impostaZoom(fattore.toDouble());
     else
         pagine->setZoomMode(indice == int(std::size(kZoom)) ? QPrintPreviewWidget::FitToWidth
-                                                             : QPrintPreviewWidget::FitInView);
+                                                            : QPrintPreviewWidget::FitInView);
 }
 
 void AnteprimaReport::aggiornaZoom()

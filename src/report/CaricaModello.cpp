@@ -19,8 +19,7 @@ public:
         : oggetto_(std::move(oggetto))
         , dove_(std::move(dove))
         , origine_(origine)
-    {
-    }
+    {}
 
     [[noreturn]] void errore(const QString &problema) const
     {
@@ -207,8 +206,8 @@ void espandiCampo(Voce &campo, const QJsonObject &modello, const QString &origin
 
     // Each part: the model's own keys, placed from the block's corner.
     const auto parte = [&](const char *nome, const char *tipo, const QString &nomeOggetto) {
-        Voce parte(modello.value(QLatin1String(nome)).toObject(), QStringLiteral("modelloCampo > ") + QLatin1String(nome),
-                   origine);
+        Voce parte(modello.value(QLatin1String(nome)).toObject(),
+                   QStringLiteral("modelloCampo > ") + QLatin1String(nome), origine);
         if (!parte.ha("altezza"))
             campo.errore(QStringLiteral("\"modelloCampo\" non descrive \"%1\"").arg(QLatin1String(nome)));
         const double rientro = parte.numero("rientro", 0);
@@ -236,8 +235,8 @@ Banda leggiBanda(Voce &voce, const std::optional<QJsonObject> &modelloCampo, con
 {
     Banda b;
     b.nome = voce.testo("nome");
-    b.tipo = TipoBanda(voce.scelta(
-        "tipo", {QStringLiteral("titolo"), QStringLiteral("datiPrincipali"), QStringLiteral("piede")}, {}));
+    b.tipo = TipoBanda(
+        voce.scelta("tipo", {QStringLiteral("titolo"), QStringLiteral("datiPrincipali"), QStringLiteral("piede")}, {}));
     b.altezza = voce.unita("altezza");
     b.numeroRighe = int(voce.numero("righe", 1));
     b.divisibile = voce.vero("divisibile", false);
@@ -328,7 +327,8 @@ ModelloReport leggiModello(const QByteArray &json, const QString &origine)
         throw ErroreReport(QStringLiteral("Modello di stampa \"%1\" illeggibile al carattere %2: %3")
                                .arg(origine, QString::number(errore.offset), errore.errorString()));
     if (!documento.isObject())
-        throw ErroreReport(QStringLiteral("Modello di stampa \"%1\" illeggibile: manca l'oggetto principale").arg(origine));
+        throw ErroreReport(
+            QStringLiteral("Modello di stampa \"%1\" illeggibile: manca l'oggetto principale").arg(origine));
 
     Voce radice(documento.object(), QStringLiteral("report"), origine);
     ModelloReport modello;

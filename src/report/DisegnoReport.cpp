@@ -56,14 +56,16 @@ double cimaRighe(const OggettoTesto &testo)
 
 void dipingi(QPainter &pittore, const Scala &scala, const Finestra &finestra, const OggettoTesto &testo)
 {
+    // Each object replaces the clip of the one before, background included.
+    pittore.setClipRect(scala(finestra.visibile(testo.area)));
     if (testo.sfondo.isValid())
         pittore.fillRect(scala(finestra.visibile(testo.area)), testo.sfondo);
-    pittore.setClipRect(scala(finestra.visibile(testo.area)));
     pittore.setFont(carattere(testo));
     pittore.setPen(testo.colore);
     const Qt::Alignment orizzontale = testo.allineamento & Qt::AlignHorizontal_Mask;
     if (testo.aCapo) {
-        const QRectF area = finestra.sullaPagina(testo.area).adjusted(OggettoTesto::kRientro, 0, -OggettoTesto::kRientro, 0);
+        const QRectF area =
+            finestra.sullaPagina(testo.area).adjusted(OggettoTesto::kRientro, 0, -OggettoTesto::kRientro, 0);
         pittore.drawText(scala(area), int(orizzontale | Qt::AlignTop | Qt::TextWordWrap), testo.testo());
         return;
     }
@@ -168,8 +170,9 @@ void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, co
             if (!successiva.isEquivalentTo(impaginazione))
                 dispositivo.setPageLayout(impaginazione = successiva);
             if (!dispositivo.newPage())
-                throw ErroreReport(
-                    QStringLiteral("La stampa di \"%1\" si è interrotta a pagina %2.").arg(report.modello.nome).arg(i + 1));
+                throw ErroreReport(QStringLiteral("La stampa di \"%1\" si è interrotta a pagina %2.")
+                                       .arg(report.modello.nome)
+                                       .arg(i + 1));
         }
         dipingiPagina(pittore, report, sequenza[i]);
     }

@@ -32,8 +32,7 @@ class Impaginatore
 public:
     explicit Impaginatore(ReportPreparato &preparato)
         : preparato_(preparato)
-    {
-    }
+    {}
 
     void impagina(int indicePagina)
     {

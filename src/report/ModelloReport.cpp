@@ -2,8 +2,7 @@
 
 ErroreReport::ErroreReport(const QString &messaggio)
     : std::runtime_error(messaggio.toStdString())
-{
-}
+{}
 
 void OggettoTesto::impostaTesto(const QString &testo)
 {
@@ -51,7 +50,8 @@ Banda &ModelloReport::banda(const QString &nomeBanda)
         for (Banda &b : p.bande)
             if (b.nome == nomeBanda)
                 return b;
-    throw ErroreReport(QStringLiteral("Il modello di stampa \"%1\" non contiene la banda \"%2\".").arg(nome, nomeBanda));
+    throw ErroreReport(
+        QStringLiteral("Il modello di stampa \"%1\" non contiene la banda \"%2\".").arg(nome, nomeBanda));
 }
 
 PaginaReport &ModelloReport::pagina(int indice)

@@ -19,8 +19,14 @@
 namespace Unita {
 inline constexpr double kPerMillimetro = 96.0 / 25.4; // 3.77953
 inline constexpr double kPerPunto = 96.0 / 72.0;
-inline constexpr double daMillimetri(double mm) { return mm * kPerMillimetro; }
-inline constexpr double inMillimetri(double unita) { return unita / kPerMillimetro; }
+inline constexpr double daMillimetri(double mm)
+{
+    return mm * kPerMillimetro;
+}
+inline constexpr double inMillimetri(double unita)
+{
+    return unita / kPerMillimetro;
+}
 } // namespace Unita
 
 // A template that cannot be loaded, an object looked up under a name it does
@@ -117,8 +123,8 @@ struct OpzioniReport {
     bool stampantePredefinita = true;
     bool dialogoStampa = true;
     bool avanzamento = false; // the engine never shows a progress window
-    PulsantiAnteprima pulsantiAnteprima =
-        PulsanteAnteprima::Stampa | PulsanteAnteprima::Zoom | PulsanteAnteprima::SchermoIntero | PulsanteAnteprima::Chiudi;
+    PulsantiAnteprima pulsantiAnteprima = PulsanteAnteprima::Stampa | PulsanteAnteprima::Zoom
+                                          | PulsanteAnteprima::SchermoIntero | PulsanteAnteprima::Chiudi;
     bool anteprimaModificabile = false; // the engine offers no editing
     double zoomIniziale = 1.0;
 };

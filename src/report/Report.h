@@ -13,8 +13,7 @@ public:
     Report() = default;
     explicit Report(ModelloReport modello)
         : ModelloReport(std::move(modello))
-    {
-    }
+    {}
 
     // The template of a file (see caricaModello), unprepared.
     static Report carica(const QString &percorso);

@@ -30,9 +30,10 @@ namespace SupportoPdf {
 
 QList<Parola> parole(const QString &pdf)
 {
-    const QString xml = QString::fromUtf8(esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression elemento(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString xml =
+        QString::fromUtf8(esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression elemento(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     constexpr double kMmPerPunto = 25.4 / 72;
     QList<Parola> trovate;
     int pagina = -1;
@@ -73,9 +74,9 @@ QImage pagina(const QString &pdf, int numero, int dpi)
     QTemporaryDir cartella;
     const QString radice = cartella.filePath(QStringLiteral("pagina"));
     const QString n = QString::number(numero + 1);
-    esegui(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                        QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
-                                        pdf, radice});
+    esegui(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), n,
+            QStringLiteral("-l"), n, QStringLiteral("-singlefile"), pdf, radice});
     return QImage(radice + QStringLiteral(".png"));
 }
 

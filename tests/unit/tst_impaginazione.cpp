@@ -135,7 +135,8 @@ private Q_SLOTS:
         // The footer follows the last piece of the data band directly.
         const auto &ultima = p.pagine.back().pezzi;
         QCOMPARE(ultima.back().banda, piede);
-        QCOMPARE(ultima.back().y, ultima[ultima.size() - 2].y + ultima[ultima.size() - 2].a - ultima[ultima.size() - 2].da);
+        QCOMPARE(ultima.back().y,
+                 ultima[ultima.size() - 2].y + ultima[ultima.size() - 2].a - ultima[ultima.size() - 2].da);
         QCOMPARE(p.pagine.front().pezzi.front().banda, titolo);
     }
 
@@ -205,7 +206,7 @@ private Q_SLOTS:
         const double passo = testo.interlinea();
         QCOMPARE(puntoDiTaglio(banda, 0, 60), 5 + 3 * passo);
         QCOMPARE(puntoDiTaglio(banda, 0, 5 + 3 * passo), 5 + 3 * passo); // exactly on a boundary
-        QCOMPARE(puntoDiTaglio(banda, 0, 10), 5.0);                     // not one whole line: before the text
+        QCOMPARE(puntoDiTaglio(banda, 0, 10), 5.0);                      // not one whole line: before the text
         // A centred text is never cut between its lines.
         std::get<OggettoTesto>(banda.oggetti[0]).allineamento = Qt::AlignLeft | Qt::AlignVCenter;
         QCOMPARE(puntoDiTaglio(banda, 0, 60), 5.0);

@@ -74,13 +74,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("valore");
         QTest::addColumn<QRectF>("blocco"); // L, T, W in mm
-        QTest::newRow("tipologia") << "Memo28" << "TIPOLOGIA" << "txtTipologia" << QRectF(1, 139, 93, 0);
-        QTest::newRow("serie") << "Memo11" << "SERIE" << "txtSerie" << QRectF(47, 153, 47, 0);
-        QTest::newRow("rarità") << "Memo20" << "RARITA'" << "txtRarita" << QRectF(96, 167, 93, 0);
-        QTest::newRow("descrizione") << "Memo16" << "DESCRIZIONE IMMAGINE" << "txtDescrizione" << QRectF(47, 181, 142, 0);
-        QTest::newRow("testo") << "Memo5" << "TESTO MESSAGGIO" << "txtTesto" << QRectF(1, 237, 188, 0);
-        QTest::newRow("luogo") << "Memo1" << "LUOGO CONSERVAZIONE" << "txtLuogo" << QRectF(96, 251, 93, 0);
-        QTest::newRow("note") << "titRaccomandazioni" << "NOTE" << "txtNote" << QRectF(1, 265, 188, 0);
+        QTest::newRow("tipologia") << "Memo28"
+                                   << "TIPOLOGIA"
+                                   << "txtTipologia" << QRectF(1, 139, 93, 0);
+        QTest::newRow("serie") << "Memo11"
+                               << "SERIE"
+                               << "txtSerie" << QRectF(47, 153, 47, 0);
+        QTest::newRow("rarità") << "Memo20"
+                                << "RARITA'"
+                                << "txtRarita" << QRectF(96, 167, 93, 0);
+        QTest::newRow("descrizione") << "Memo16"
+                                     << "DESCRIZIONE IMMAGINE"
+                                     << "txtDescrizione" << QRectF(47, 181, 142, 0);
+        QTest::newRow("testo") << "Memo5"
+                               << "TESTO MESSAGGIO"
+                               << "txtTesto" << QRectF(1, 237, 188, 0);
+        QTest::newRow("luogo") << "Memo1"
+                               << "LUOGO CONSERVAZIONE"
+                               << "txtLuogo" << QRectF(96, 251, 93, 0);
+        QTest::newRow("note") << "titRaccomandazioni"
+                              << "NOTE"
+                              << "txtNote" << QRectF(1, 265, 188, 0);
     }
 
     void schedaBlocchi()
@@ -167,8 +181,8 @@ private Q_SLOTS:
             << modelloCon(R"({"testo": "t", "sinistra": 1, "alto": 1, "larghezza": 10, "altezza": 4,
                              "carattere": "Arial", "punti": 8, "grasseto": true})")
             << "chiave sconosciuta \"grasseto\"";
-        QTest::newRow("manca una misura") << modelloCon(R"({"rettangolo": "r", "sinistra": 1, "alto": 1, "larghezza": 10})")
-                                          << "manca \"altezza\"";
+        QTest::newRow("manca una misura")
+            << modelloCon(R"({"rettangolo": "r", "sinistra": 1, "alto": 1, "larghezza": 10})") << "manca \"altezza\"";
         QTest::newRow("colore") << modelloCon(R"({"rettangolo": "r", "sinistra": 1, "alto": 1, "larghezza": 10,
                                                   "altezza": 2, "bordo": "blu reale"})")
                                 << "non è un colore";
@@ -176,14 +190,14 @@ private Q_SLOTS:
                                                        "altezza": 4, "carattere": "Arial", "punti": 8, "espressioni": true})")
                                      << "espressioni";
         QTest::newRow("tipo sconosciuto") << modelloCon(R"({"linea": "l"})") << "un oggetto deve essere";
-        QTest::newRow("campo senza modello")
-            << modelloCon(R"({"campo": "NOTE", "didascalia": "d", "valore": "v", "sinistra": 1, "alto": 1, "larghezza": 9})")
-            << "modelloCampo";
+        QTest::newRow("campo senza modello") << modelloCon(
+            R"({"campo": "NOTE", "didascalia": "d", "valore": "v", "sinistra": 1, "alto": 1, "larghezza": 9})")
+                                             << "modelloCampo";
         QTest::newRow("carta") << modelloCon(kTestoValido, "\"carta\": \"A3\"") << "carta \"A3\"";
-        QTest::newRow("senza pagina dati")
-            << QByteArray(R"({"report": "x", "opzioni": {"stampante": "predefinita", "anteprima": {"pulsanti": [], "zoom": 100}},
+        QTest::newRow("senza pagina dati") << QByteArray(
+            R"({"report": "x", "opzioni": {"stampante": "predefinita", "anteprima": {"pulsanti": [], "zoom": 100}},
                               "pagine": []})")
-            << "pagina dati";
+                                           << "pagina dati";
     }
 
     void modelliGuasti()
