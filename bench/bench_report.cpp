@@ -108,7 +108,8 @@ void riepilogo(const Opzioni &opzioni)
     const QString pdfMotore = opzioni.cartella + QStringLiteral("/riepilogo_motore.pdf");
     const QString pdfDiretto = opzioni.cartella + QStringLiteral("/riepilogo_diretto.pdf");
 
-    // The engine first, so that the peak it reaches is its own.
+    // Engine and baseline alternate, so that a busy machine weighs on both; the
+    // engine goes first, so that the peak memory of its first round is its own.
     const double primaDellaStampa = statoMb("VmRSS:");
     int pagine = 0;
     std::vector<double> motore, diretto;
@@ -124,11 +125,10 @@ void riepilogo(const Opzioni &opzioni)
         if (giro == 0)
             std::printf("   memoria: %.0f MB prima della stampa, picco %.0f MB: %.0f MB in più\n", primaDellaStampa,
                         statoMb("VmHWM:"), statoMb("VmHWM:") - primaDellaStampa);
-    }
-    for (int giro = 0; giro < opzioni.giri; ++giro)
         diretto.push_back(cronometra([&] {
                               disegnoDiretto(pdfDiretto, righe, titolo, RiepilogoReport::testoDataStampa(quando));
                           }).ms);
+    }
     const double m = MisuraBench::mediana(motore), d = MisuraBench::mediana(diretto);
     std::printf("   %d pagine; PDF del motore %lld kB, diretto %lld kB\n", pagine, QFile(pdfMotore).size() / 1024,
                 QFile(pdfDiretto).size() / 1024);

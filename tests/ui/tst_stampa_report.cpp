@@ -223,11 +223,11 @@ private Q_SLOTS:
                 if (!azione->isSeparator() && !azione->text().isEmpty())
                     azioni.append(azione->text());
             QCOMPARE(azioni, (QStringList{"Stampa", "Riduci", "Ingrandisci", "Schermo intero", "Chiudi"}));
+            conserva(anteprima, QStringLiteral("anteprima.png"));
             anteprima->azioneIngrandisci->trigger();
             QCOMPARE(anteprima->pagine->zoomFactor(), 1.25);
             // Printing from the preview goes through the print dialog.
             anteprima->azioneStampa->trigger();
-            conserva(anteprima, QStringLiteral("anteprima.png"));
             anteprima->azioneChiudi->trigger();
         });
         TfrmAnteprimaCartolina finestra(editor);
