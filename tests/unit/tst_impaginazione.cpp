@@ -113,6 +113,8 @@ private Q_SLOTS:
 
         QCOMPARE(p.numeroPagine(), pagine);
         int prossimaRiga = 0;
+        int paginaFineDati = -1;
+        double fineDati = 0;
         for (int n = 0; n < p.numeroPagine(); ++n) {
             double fondo = 0;
             for (const PezzoBanda &pezzo : p.pagine[std::size_t(n)].pezzi) {
@@ -122,6 +124,8 @@ private Q_SLOTS:
                 fondo = pezzo.y + (pezzo.a - pezzo.da);
                 QVERIFY(fondo <= altezzaPagina + 1e-6);
                 if (pezzo.banda == dati) {
+                    paginaFineDati = n;
+                    fineDati = fondo;
                     // Every line once, in order, none cut by a page end.
                     const auto [prima, oltre] = righeNelPezzo(pezzo, testo.area.top(), testo.interlinea());
                     QCOMPARE(prima, prossimaRiga);
@@ -132,11 +136,10 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(prossimaRiga, quante);
-        // The footer follows the last piece of the data band directly.
-        const auto &ultima = p.pagine.back().pezzi;
-        QCOMPARE(ultima.back().banda, piede);
-        QCOMPARE(ultima.back().y,
-                 ultima[ultima.size() - 2].y + ultima[ultima.size() - 2].a - ultima[ultima.size() - 2].da);
+        // The footer follows the last piece of the data band directly, or tops the next page.
+        const PezzoBanda &ultimo = p.pagine.back().pezzi.back();
+        QCOMPARE(ultimo.banda, piede);
+        QCOMPARE(ultimo.y, paginaFineDati == p.numeroPagine() - 1 ? fineDati : 0.0);
         QCOMPARE(p.pagine.front().pezzi.front().banda, titolo);
     }
 
