@@ -7,7 +7,9 @@ pacchetti=(
   cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   # run: JPEG is in the Qt GUI library, SVG pictures, the camera path
   libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-dejavu-core fonts-liberation2
+  # fonts of the printed reports: Arial and Courier New resolve to Liberation Sans and Mono
+  # through fontconfig's metric aliases, Verdana to DejaVu Sans
+  fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool poppler-utils imagemagick
 )

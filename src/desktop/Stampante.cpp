@@ -15,7 +15,7 @@ QString &pdfDiProva()
 
 namespace Stampante {
 
-bool scegli(QPrinter &stampante, QWidget *padre)
+bool scegli(QPrinter &stampante, QWidget *padre, int numeroPagine)
 {
     if (!pdfDiProva().isEmpty()) {
         stampante.setOutputFormat(QPrinter::PdfFormat);
@@ -23,6 +23,8 @@ bool scegli(QPrinter &stampante, QWidget *padre)
         return true;
     }
     QPrintDialog dialogo(&stampante, padre);
+    if (numeroPagine > 0)
+        dialogo.setMinMax(1, numeroPagine);
     return dialogo.exec() == QDialog::Accepted;
 }
 

@@ -9,8 +9,9 @@ class QWidget;
 namespace Stampante {
 
 // Configures the printer through the print dialog; false when the user cancels.
+// With a page count the dialog offers a page range from 1 to it.
 // Under the test hook the dialog is skipped and the job goes to a PDF file.
-bool scegli(QPrinter &stampante, QWidget *padre);
+bool scegli(QPrinter &stampante, QWidget *padre, int numeroPagine = 0);
 
 namespace Prova {
 // Sends every print job to this PDF file instead of a printer.

@@ -1,12 +1,24 @@
 #pragma once
 
-#include "widgets/Finestra.h"
+#include "FinestraScheda.h"
 
-// Asks for the print preview of the record sheet.
-class TfrmAnteprimaCartolina : public FinestraDialogo
+class QFrame;
+class QLabel;
+
+// Shows the record sheet of the record in the editor in the print preview.
+class TfrmAnteprimaCartolina : public FinestraScheda
 {
     Q_OBJECT
 
 public:
     explicit TfrmAnteprimaCartolina(QWidget *padre = nullptr);
+
+    QLabel *icoInf01;
+    QLabel *imgLogo01;
+    QFrame *shpSepara;
+    QLabel *imgSezione04;
+    QLabel *icoInf02;
+
+protected:
+    void eseguiReport() override;
 };

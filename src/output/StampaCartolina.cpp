@@ -1,21 +1,28 @@
 #include "StampaCartolina.h"
 
+#include "report/StampaReport.h"
 #include "widgets/AperturaFinestre.h"
 
-namespace {
-const AspettoFinestra kAspetto{
-    .titolo = QStringLiteral(" Stampa documento"),
-    .area = QSize(364, 287),
-    .alto = QColor(0x42, 0x7A, 0xA8),
-    .basso = Qt::white,
-    .formatiProcesso = true,
-};
-} // namespace
+#include <QLabel>
 
 TfrmStampaCartolina::TfrmStampaCartolina(QWidget *padre)
-    : FinestraDialogo(kAspetto, padre)
+    : FinestraScheda(
+        {
+            .titolo = QStringLiteral(" Stampa documento"),
+            .pulsante = QStringLiteral("Stampa"),
+            .fallimento = QStringLiteral("Attenzione: la stampa non è andata a buon fine.\n\r\n\rSi consiglia di "
+                                         "ridurre le dimensioni della foto."),
+        },
+        padre)
+    , icoInf01(aggiungiImmagine("icoInf01", QStringLiteral(":/immagini/scheda_stampa.svg"), QRect(23, 30, 315, 192)))
 {
     setObjectName(QStringLiteral("TfrmStampaCartolina"));
+}
+
+void TfrmStampaCartolina::eseguiReport()
+{
+    // A cancelled print dialog prints nothing; the window closes all the same.
+    StampaReport::stampa(repDocumento, this);
 }
 
 void AperturaFinestre::stampaCartolina(QWidget *proprietario)

@@ -1,12 +1,19 @@
 #pragma once
 
-#include "widgets/Finestra.h"
+#include "FinestraScheda.h"
 
-// Asks for printing the record sheet.
-class TfrmStampaCartolina : public FinestraDialogo
+class QLabel;
+
+// Prints the record sheet of the record in the editor.
+class TfrmStampaCartolina : public FinestraScheda
 {
     Q_OBJECT
 
 public:
     explicit TfrmStampaCartolina(QWidget *padre = nullptr);
+
+    QLabel *icoInf01;
+
+protected:
+    void eseguiReport() override;
 };

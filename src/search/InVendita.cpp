@@ -5,7 +5,9 @@
 #include "CaricaDaElenco.h"
 #include "ModelloRighe.h"
 #include "PannelloElenco.h"
+#include "RiepilogoReport.h"
 #include "ScansioneArchivio.h"
+#include "StampaRiepilogo.h"
 #include "StileElenchi.h"
 
 #include "editor/Cartoline.h"
@@ -40,10 +42,12 @@ TfrmInVendita::TfrmInVendita(QWidget *padre)
     , lstRecords(panContainer->lstRecords)
     , btnChiudi(panContainer->btnChiudi)
     , btnStampa(panContainer->btnStampa)
+    , frxReport(Report::carica(RiepilogoReport::modello()))
 {
     setObjectName(QStringLiteral("TfrmInVendita"));
     applicaStileElenchi(this);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmInVendita::btnChiudiClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmInVendita::btnStampaClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmInVendita::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmInVendita::lstRecordsDblClick);
 }
@@ -106,6 +110,12 @@ void TfrmInVendita::btnTrovaClick()
 void TfrmInVendita::btnChiudiClick()
 {
     close();
+}
+
+void TfrmInVendita::btnStampaClick()
+{
+    stampaRiepilogo(frxReport, panContainer->modello->righe().toStringList(),
+                    QStringLiteral("Riepilogo cartoline in vendita"), this);
 }
 
 void TfrmInVendita::lstRecordsDblClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Report.h"
 #include "widgets/Finestra.h"
 
 class PannelloElenco;
@@ -23,8 +24,11 @@ public:
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
 
+    Report frxReport; // the summary report, this window's own copy
+
     void btnTrovaClick();
     void btnChiudiClick();
+    void btnStampaClick();
     void lstRecordsDblClick();
 
     // This window's own last find text, shared by every for-sale list.

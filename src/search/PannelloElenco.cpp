@@ -96,7 +96,6 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
         lblTrovate->setFont(carattereElenchi("Verdana", 10));
         lblTrovate->setStyleSheet(QStringLiteral("color: #008B8B;"));
     }
-    // Printing the list arrives with the report engine; until then "Stampa" does nothing.
 
     setTabOrder(txtTrova, btnTrova);
     setTabOrder(btnTrova, lstRecords);

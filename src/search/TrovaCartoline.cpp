@@ -7,7 +7,9 @@
 #include "FiltriRicerca.h"
 #include "ModelloRighe.h"
 #include "PannelloElenco.h"
+#include "RiepilogoReport.h"
 #include "ScansioneArchivio.h"
+#include "StampaRiepilogo.h"
 #include "StileElenchi.h"
 
 #include "desktop/Messaggi.h"
@@ -92,6 +94,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     , lblTrovate(panContainer->lblTrovate)
     , btnChiudi(panContainer->btnChiudi)
     , btnStampa(panContainer->btnStampa)
+    , frxReport(Report::carica(RiepilogoReport::modello()))
     , lblMemory(creaControllo<QLabel>(this, "lblMemory"))
     , lblConta(creaControllo<QLabel>(this, "lblConta"))
 {
@@ -117,6 +120,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnAnnullaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnChiudiClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnStampaClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmTrovaCartoline::lstRecordsDblClick);
 }
@@ -253,6 +257,12 @@ void TfrmTrovaCartoline::btnAnnullaClick()
 void TfrmTrovaCartoline::btnChiudiClick()
 {
     close();
+}
+
+void TfrmTrovaCartoline::btnStampaClick()
+{
+    stampaRiepilogo(frxReport, panContainer->modello->righe().toStringList(),
+                    QStringLiteral("Riepilogo cartoline in archivio"), this);
 }
 
 void TfrmTrovaCartoline::btnTrovaClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Report.h"
 #include "widgets/Finestra.h"
 
 #include <array>
@@ -48,6 +49,8 @@ public:
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
 
+    Report frxReport; // the summary report, this window's own copy
+
     QLabel *lblMemory; // hidden: the opener tag
     QLabel *lblConta;  // hidden: how many filters the last search used
 
@@ -60,6 +63,7 @@ public:
     void btnCercaClick();
     void btnAnnullaClick();
     void btnChiudiClick();
+    void btnStampaClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
 
