@@ -7,6 +7,7 @@
 
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
+#include "store/Durevole.h"
 #include "store/Foto.h"
 
 #include <QFileInfo>
@@ -51,7 +52,7 @@ bool scriviImmagine(const QImage &immagine, const QString &percorso)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Durevole::conferma(file);
 }
 
 } // namespace

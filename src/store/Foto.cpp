@@ -2,10 +2,12 @@
 
 #include "Cartelle.h"
 #include "Codifica1252.h"
+#include "Durevole.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -47,7 +49,13 @@ namespace Foto {
 QString preparaCartellaFoto()
 {
     const QString cartella = Cartelle::percorsoInCartella(Cartelle::kCartellaFoto);
-    return QDir().mkpath(cartella) ? cartella : QString();
+    const bool esisteva = QFileInfo(cartella).isDir();
+    if (!QDir().mkpath(cartella))
+        return {};
+    // A folder made here must outlast a power cut with the photos saved into it.
+    if (!esisteva)
+        Durevole::sincronizzaCartella(cartellaApplicazione());
+    return cartella;
 }
 
 QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo, const QString &posizione, LatoFoto lato)
@@ -61,8 +69,12 @@ QImage decodifica(const QString &percorso, QSize ridotta)
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kByteMassimiFile)
         return {};
-    QByteArray dati = file.readAll();
-    if (jpegTroncato(dati))
+    return decodificaDati(file.readAll(), ridotta);
+}
+
+QImage decodificaDati(QByteArray dati, QSize ridotta)
+{
+    if (dati.size() > kByteMassimiFile || jpegTroncato(dati))
         return {};
     QBuffer buffer(&dati);
     buffer.open(QIODevice::ReadOnly);
@@ -96,7 +108,7 @@ bool scriviJpeg(const QImage &immagine, const QString &percorso)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Durevole::conferma(file);
 }
 
 CoppiaFoto caricaFotoScheda(const QString &nomeCatalogo, const QString &posizione, const QImage &segnapostoFronte,

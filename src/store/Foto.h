@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,9 @@ QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo, c
 // orientation tag. With a non-empty ridotta it decodes at most that size,
 // proportions kept. A missing, damaged, truncated or oversized file gives a null image.
 QImage decodifica(const QString &percorso, QSize ridotta = {});
+
+// The same for the bytes of a file already read.
+QImage decodificaDati(QByteArray dati, QSize ridotta = {});
 
 // Writes a picture as JPEG at its own pixel size, replacing the file only once
 // the new one is complete. False when it could not be written.
