@@ -59,8 +59,7 @@ Archivio::Archivio(const QString &percorso)
         fallisci(*file_, "apertura");
     // A FIFO or a device opens like a file but holds no records: reading it
     // could wait forever and writing it would lose the record.
-    struct stat stato {
-    };
+    struct stat stato = {};
     if (::fstat(file_->handle(), &stato) != 0 || !S_ISREG(stato.st_mode))
         throw ErroreIO(QStringLiteral("%1 non è un file di schede").arg(percorso));
     // A file created here must survive a power cut together with the records
@@ -116,7 +115,7 @@ void Archivio::scrivi(qint64 indice, const TSchedaCartolina &scheda)
         fallisci(*file_, "scrittura");
     // The save is reported as done only once the record is on the disk.
     if (!Durevole::sincronizzaFile(file_->handle()))
-        fallisci(*file_, "sincronizzazione");
+        throw ErroreIO(QStringLiteral("sincronizzazione %1: %2").arg(percorso_, qt_error_string(errno)));
     indiceCorrente_ = indice + 1;
 }
 

@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Image plug-ins are found through the application object.
     static const auto applicazione = std::make_unique<QCoreApplication>(*argc, *argv);
+    // The decoders' warnings about each damaged input would cost more than the input itself.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     return 0;
 }
 
