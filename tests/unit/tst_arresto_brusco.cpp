@@ -200,8 +200,8 @@ private Q_SLOTS:
         Conteggi conteggi;
         QHash<char, int> interrotte;
         for (int arresto = 0; arresto < kArresti; ++arresto) {
-            // Now and then a torn tail left as a kill during an append would
-            // leave it, so that the next append is seen to overwrite it.
+            // Every 25 kills, a torn tail such as a kill during an append leaves,
+            // so that the next append is always seen to write over one.
             const qint64 dimensionePrima = QFileInfo(percorsoCatalogo()).size();
             if (arresto % 25 == 24 && dimensionePrima % kDimensioneScheda == 0) {
                 QFile file(percorsoCatalogo());
@@ -256,8 +256,8 @@ private Q_SLOTS:
               interrotte.value('I'), interrotte.value('P'), conteggi.code, conteggi.codeSovrascritte,
               conteggi.sovrascrittureTroncate);
         QVERIFY(conteggi.codeSovrascritte > 0);
-        // A write killed half-way leaves its unfinished new file beside the old
-        // one: never read, but not removed either.
+        // New files of a photo or store write killed half-way, which nothing
+        // reads: none where the system gives unnamed temporary files.
         const int avanzi =
             int(QDir(radice + Cartelle::kCartellaFoto).entryList(QDir::Files).size() - 1
                 + QDir(radice)
