@@ -142,8 +142,9 @@ Operazione leggiOperazione(const QByteArray &riga)
 }
 
 struct Conteggi {
-    int code = 0;             // torn tails seen
-    int codeSovrascritte = 0; // of which an append later wrote over
+    int code = 0;             // torn tails left by a kill
+    int codeAggiunte = 0;     // torn tails added by the test
+    int codeSovrascritte = 0; // of both, those an append later wrote over
     bool codaPresente = false;
     int sovrascrittureTroncate = 0;
 };
@@ -208,6 +209,8 @@ private Q_SLOTS:
                 QVERIFY(file.open(QIODevice::Append));
                 const QByteArray coda = byteDi(schedaDi(0, 0)).left(1 + int(caso.bounded(kDimensioneScheda - 1)));
                 QCOMPARE(file.write(coda), qint64(coda.size()));
+                conteggi.codaPresente = true;
+                ++conteggi.codeAggiunte;
             }
 
             QProcess figlio;
@@ -250,14 +253,16 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
         }
-        qInfo("%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d, una foto %d, la "
-              "password %d; %d code a metà, %d poi sovrascritte; %d sovrascritture troncate",
-              kArresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
-              interrotte.value('I'), interrotte.value('P'), conteggi.code, conteggi.codeSovrascritte,
-              conteggi.sovrascrittureTroncate);
+        qInfo(
+            "%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d, una foto %d, la "
+            "password %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte; %d sovrascritture "
+            "troncate",
+            kArresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
+            interrotte.value('I'), interrotte.value('P'), conteggi.code, conteggi.codeAggiunte,
+            conteggi.codeSovrascritte, conteggi.sovrascrittureTroncate);
         QVERIFY(conteggi.codeSovrascritte > 0);
-        // New files of a photo or store write killed half-way, which nothing
-        // reads: none where the system gives unnamed temporary files.
+        // New files of a photo or store write killed before its rename: nothing
+        // reads them, and nothing removes them either.
         const int avanzi =
             int(QDir(radice + Cartelle::kCartellaFoto).entryList(QDir::Files).size() - 1
                 + QDir(radice)
