@@ -110,6 +110,38 @@ void navigazione(const Opzioni &opzioni, TfrmCartoline *editor)
     std::printf("   rapporto grande / piccolo: %.2f\n", g.ms / p.ms);
 }
 
+// What putting a record on the disk costs: appending it as a save does
+// (locked and synced) against writing the same bytes with nothing else.
+void scritturaDurevole(const QString &percorso, int giri)
+{
+    const qint64 dimensione = QFileInfo(percorso).size();
+    const TSchedaCartolina scheda;
+    std::vector<Misura> durevole, semplice;
+    for (int giro = 0; giro <= giri * 4; ++giro) {
+        const Misura d = cronometra([&percorso, &scheda] {
+            Archivio archivio = ApriArchivio(percorso);
+            archivio.AccodaScheda(scheda);
+        });
+        QFile::resize(percorso, dimensione);
+        const Misura s = cronometra([&percorso, &scheda, dimensione] {
+            QFile file(percorso);
+            if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.seek(dimensione)
+                || file.write(scheda.dati(), kDimensioneScheda) != kDimensioneScheda)
+                throw ErroreIO(QStringLiteral("scrittura non riuscita in %1").arg(percorso));
+        });
+        QFile::resize(percorso, dimensione);
+        if (giro > 0) {
+            durevole.push_back(d);
+            semplice.push_back(s);
+        }
+    }
+    const double d = mediana(durevole).ms;
+    const double s = mediana(semplice).ms;
+    std::printf("   la sola scheda accodata e portata sul disco: %.3f ms; gli stessi byte scritti e basta: %.3f ms "
+                "(rapporto %.1f)\n",
+                d, s, d / s);
+}
+
 void salvataggio(const Opzioni &opzioni, TfrmCartoline *editor)
 {
     std::printf("\n2. Salvataggio di una scheda nuova (foto segnaposto comprese)\n");
@@ -151,6 +183,7 @@ void salvataggio(const Opzioni &opzioni, TfrmCartoline *editor)
     std::printf("   rapporto grande / piccolo: %.2f\n", g.ms / p.ms);
     std::printf("   per confronto, leggere tutto il catalogo grande: %.1f ms, %lld byte\n", lettura.ms,
                 static_cast<long long>(lettura.byteLetti));
+    scritturaDurevole(piccolo, opzioni.giri);
 }
 
 // A photo-like picture: smooth colours with fine noise, so that the JPEG

@@ -12,6 +12,8 @@ pacchetti=(
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool poppler-utils imagemagick
+  # the sanitizer build and the fuzz targets
+  clang libclang-rt-14-dev
 )
 
 come_root=()

@@ -3,6 +3,7 @@
 #include "store/Maiuscole.h"
 
 #include "store/Cartelle.h"
+#include "store/Durevole.h"
 
 #include <QFile>
 #include <QList>
@@ -152,7 +153,8 @@ QByteArray conValoreIni(const QByteArray &contenuto, const QString &sezione, con
 QString leggiValore()
 {
     QFile file(percorso());
-    if (!file.open(QIODevice::ReadOnly))
+    // A file this large is not a password store: reading it whole would only cost time and memory.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kDimensioneMassima)
         return {};
     return valoreIni(file.readAll(), kSezione, kChiave);
 }
@@ -163,7 +165,7 @@ bool scriviValore(const QString &valore)
     QFile attuale(percorso());
     if (attuale.exists()) {
         // A store that cannot be read is not replaced: its other content would be lost.
-        if (!attuale.open(QIODevice::ReadOnly))
+        if (!attuale.open(QIODevice::ReadOnly) || attuale.size() > kDimensioneMassima)
             return false;
         contenuto = attuale.readAll();
         attuale.close();
@@ -172,13 +174,11 @@ bool scriviValore(const QString &valore)
     if (!nuovo.open(QIODevice::WriteOnly))
         return false;
     const QByteArray scritto = conValoreIni(contenuto, kSezione, kChiave, valore);
-    // commit() alone would rename a file whose buffered bytes never reached the
-    // disk (a full disk, a size limit): the flush must succeed first.
-    if (nuovo.write(scritto) != scritto.size() || !nuovo.flush()) {
+    if (nuovo.write(scritto) != scritto.size()) {
         nuovo.cancelWriting();
         return false;
     }
-    return nuovo.commit();
+    return Durevole::conferma(nuovo);
 }
 
 } // namespace ArchivioPassword

@@ -12,6 +12,9 @@ namespace ArchivioPassword {
 inline const QString kSezione = QStringLiteral("Accesso");
 inline const QString kChiave = QStringLiteral("Valore");
 
+// A larger file is not a store: it reads as a missing one and is never rewritten.
+inline constexpr qint64 kDimensioneMassima = 1024 * 1024;
+
 // Full path of the store in the application folder.
 QString percorso();
 
@@ -25,7 +28,7 @@ QString valoreIni(const QByteArray &contenuto, const QString &sezione, const QSt
 QByteArray conValoreIni(const QByteArray &contenuto, const QString &sezione, const QString &chiave,
                         const QString &valore);
 
-// The stored value; empty when the store is missing, unreadable or lacks the key.
+// The stored value; empty when the store is missing, unreadable, too large or lacks the key.
 QString leggiValore();
 
 // Sets the stored value, creating the store if needed. The new content goes to

@@ -1,5 +1,7 @@
 #include "ScriviImmagine.h"
 
+#include "store/Durevole.h"
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -20,7 +22,7 @@ bool scriviImmagine(Foto::FotoCartolina foto, const QString &percorso)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Durevole::conferma(file);
 }
 
 QString conEstensione(const QString &percorso, const QString &estensione)

@@ -1,6 +1,7 @@
 #include "DocumentoEsportazione.h"
 
 #include "store/Codifica1252.h"
+#include "store/Durevole.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -220,16 +221,13 @@ Esito esportaInFile(const QString &percorso, qint64 righe, const Riga &riga, con
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
         return Esito::Fallita;
-    Esito esito = scrivi(file, righe, riga, avanzamento);
-    // The last bytes wait in the device's buffer; commit does not report a
-    // failure to write them, so they are flushed and checked here.
-    if (esito == Esito::Completata && !file.flush())
-        esito = Esito::Fallita;
+    const Esito esito = scrivi(file, righe, riga, avanzamento);
     if (esito != Esito::Completata) {
         file.cancelWriting();
         return esito;
     }
-    return file.commit() ? Esito::Completata : Esito::Fallita;
+    // Flushed, checked and on the disk before it replaces the old export.
+    return Durevole::conferma(file) ? Esito::Completata : Esito::Fallita;
 }
 
 } // namespace DocumentoEsportazione

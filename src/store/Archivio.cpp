@@ -1,6 +1,11 @@
 #include "Archivio.h"
 
+#include "Durevole.h"
+
+#include <QFileInfo>
+
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -15,36 +20,29 @@ namespace {
     throw ErroreIO(QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(cosa), file.fileName(), file.errorString()));
 }
 
-// Holds an exclusive advisory lock on an open file while a record is written,
-// so that copies of the application sharing a catalogue never interleave their
-// writes and each takes the record count of a file that nobody is extending.
-// Where the file system offers no locks, the write goes ahead without one.
-class BloccoScrittura
+} // namespace
+
+// Holds an advisory lock on the catalogue while a record is read or written:
+// shared for readers, exclusive for writers. Copies of the application sharing
+// a catalogue then never interleave their writes, a writer takes the record
+// count of a file that nobody is extending, and a reader never sees a record
+// half-way through being written. When it ends, the file goes back to the lock
+// that a sequential reading of the same file still holds.
+class Archivio::Blocco
 {
 public:
-    explicit BloccoScrittura(const QFile &file)
-        : descrittore_(file.handle())
+    Blocco(Archivio &archivio, int tipo)
+        : archivio_(archivio)
     {
-        while (::flock(descrittore_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                descrittore_ = -1;
-                return;
-            }
-        }
+        archivio_.blocca(tipo);
     }
-    ~BloccoScrittura()
-    {
-        if (descrittore_ >= 0)
-            ::flock(descrittore_, LOCK_UN);
-    }
-    BloccoScrittura(const BloccoScrittura &) = delete;
-    BloccoScrittura &operator=(const BloccoScrittura &) = delete;
+    ~Blocco() { archivio_.rilascia(); }
+    Blocco(const Blocco &) = delete;
+    Blocco &operator=(const Blocco &) = delete;
 
 private:
-    int descrittore_;
+    Archivio &archivio_;
 };
-
-} // namespace
 
 Archivio ApriArchivio(const QString &percorso)
 {
@@ -55,9 +53,19 @@ Archivio::Archivio(const QString &percorso)
     : percorso_(percorso)
     , file_(std::make_unique<QFile>(percorso))
 {
+    const bool esisteva = QFileInfo::exists(percorso);
     // ReadWrite creates a missing file as an empty one; any other failure is an I/O error.
     if (!file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         fallisci(*file_, "apertura");
+    // A FIFO or a device opens like a file but holds no records: reading it
+    // could wait forever and writing it would lose the record.
+    struct stat stato = {};
+    if (::fstat(file_->handle(), &stato) != 0 || !S_ISREG(stato.st_mode))
+        throw ErroreIO(QStringLiteral("%1 non è un file di schede").arg(percorso));
+    // A file created here must survive a power cut together with the records
+    // that the caller is about to write into it.
+    if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(percorso).absolutePath()))
+        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorso));
 }
 
 Archivio::~Archivio() = default;
@@ -73,10 +81,25 @@ void Archivio::posiziona(qint64 indice)
         fallisci(*file_, "posizionamento");
 }
 
+void Archivio::blocca(int tipo)
+{
+    while (::flock(file_->handle(), tipo) != 0) {
+        // Where the file system offers no locks, the operation goes ahead without one.
+        if (errno != EINTR)
+            return;
+    }
+}
+
+void Archivio::rilascia()
+{
+    blocca(lettureInCorso_ > 0 ? LOCK_SH : LOCK_UN);
+}
+
 TSchedaCartolina Archivio::LeggiScheda(qint64 posizione)
 {
     if (posizione < 1)
         throw ErroreIO(QStringLiteral("posizione non valida: %1").arg(posizione));
+    const Blocco blocco(*this, LOCK_SH);
     posiziona(posizione - 1);
     TSchedaCartolina scheda;
     if (file_->read(scheda.dati(), kDimensioneScheda) != kDimensioneScheda)
@@ -90,6 +113,9 @@ void Archivio::scrivi(qint64 indice, const TSchedaCartolina &scheda)
     posiziona(indice);
     if (file_->write(scheda.dati(), kDimensioneScheda) != kDimensioneScheda || !file_->flush())
         fallisci(*file_, "scrittura");
+    // The save is reported as done only once the record is on the disk.
+    if (!Durevole::sincronizzaFile(file_->handle()))
+        throw ErroreIO(QStringLiteral("sincronizzazione %1: %2").arg(percorso_, qt_error_string(errno)));
     indiceCorrente_ = indice + 1;
 }
 
@@ -97,13 +123,13 @@ void Archivio::ScriviScheda(qint64 posizione, const TSchedaCartolina &scheda)
 {
     if (posizione < 1)
         throw ErroreIO(QStringLiteral("posizione non valida: %1").arg(posizione));
-    const BloccoScrittura blocco(*file_);
+    const Blocco blocco(*this, LOCK_EX);
     scrivi(posizione - 1, scheda);
 }
 
 qint64 Archivio::AccodaScheda(const TSchedaCartolina &scheda)
 {
-    const BloccoScrittura blocco(*file_);
+    const Blocco blocco(*this, LOCK_EX);
     const qint64 indice = NumeroSchede();
     scrivi(indice, scheda);
     return indice + 1;
@@ -111,19 +137,39 @@ qint64 Archivio::AccodaScheda(const TSchedaCartolina &scheda)
 
 LetturaSequenziale::LetturaSequenziale(Archivio &archivio, int schedePerBlocco)
     : archivio_(archivio)
-    , totale_(archivio.NumeroSchede())
     , blocco_(std::size_t(std::max(1, schedePerBlocco)) * kDimensioneScheda)
 {
     archivio_.posiziona(0);
     archivio_.indiceCorrente_ = 0;
+    // The count is taken under the lock, so no record being appended is counted.
+    ++archivio_.lettureInCorso_;
+    archivio_.blocca(LOCK_SH);
+    totale_ = archivio_.NumeroSchede();
+}
+
+LetturaSequenziale::~LetturaSequenziale()
+{
+    termina();
+}
+
+void LetturaSequenziale::termina()
+{
+    if (!inCorso_)
+        return;
+    inCorso_ = false;
+    --archivio_.lettureInCorso_;
+    archivio_.rilascia();
 }
 
 const char *LetturaSequenziale::prossima()
 {
     if (usateDelBlocco_ == nelBlocco_) {
         const qint64 restanti = totale_ - archivio_.indiceCorrente_;
-        if (restanti <= 0)
+        if (restanti <= 0) {
+            // Writers wait only for the reading, not for what the caller does next.
+            termina();
             return nullptr;
+        }
         const qint64 capienza = qint64(blocco_.size()) / kDimensioneScheda;
         const int daLeggere = int(std::min(restanti, capienza));
         const qint64 byte = qint64(daLeggere) * kDimensioneScheda;

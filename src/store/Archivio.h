@@ -49,13 +49,19 @@ public:
 private:
     friend Archivio ApriArchivio(const QString &percorso);
     friend class LetturaSequenziale;
+    class Blocco;
     explicit Archivio(const QString &percorso);
     void posiziona(qint64 indice);
     void scrivi(qint64 indice, const TSchedaCartolina &scheda);
+    // Takes a shared or exclusive advisory lock (LOCK_SH, LOCK_EX) on the file.
+    void blocca(int tipo);
+    // Back to the shared lock while a sequential reading is in progress, else none.
+    void rilascia();
 
     QString percorso_;
     std::unique_ptr<QFile> file_;
     qint64 indiceCorrente_ = 0;
+    int lettureInCorso_ = 0;
 };
 
 // Opens a catalogue file for reading and writing, creating it empty when it
@@ -64,11 +70,17 @@ Archivio ApriArchivio(const QString &percorso);
 
 // Reads the records of an open catalogue from position 1 to the last whole
 // record, many records per system call. Each record is handed out as its raw
-// bytes, so that callers decode only the fields they need.
+// bytes, so that callers decode only the fields they need. From construction
+// until the last record has been handed out (or the reading is destroyed) it
+// holds a shared lock on the file: writers in other processes wait, and no
+// record is seen half-written.
 class LetturaSequenziale
 {
 public:
     explicit LetturaSequenziale(Archivio &archivio, int schedePerBlocco = 256);
+    ~LetturaSequenziale();
+    LetturaSequenziale(const LetturaSequenziale &) = delete;
+    LetturaSequenziale &operator=(const LetturaSequenziale &) = delete;
 
     // The next record's bytes, valid until the next call; nullptr after the last.
     const char *prossima();
@@ -77,8 +89,11 @@ public:
     qint64 posizione() const { return archivio_.indiceCorrente_; }
 
 private:
+    void termina();
+
     Archivio &archivio_;
-    qint64 totale_;
+    qint64 totale_ = 0;
+    bool inCorso_ = true;
     std::vector<char> blocco_;
     int nelBlocco_ = 0;
     int usateDelBlocco_ = 0;

@@ -1,5 +1,7 @@
 #include "FileCatalogo.h"
 
+#include "Durevole.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +18,8 @@ Creazione creaVuoto(const QString &percorso)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return QFileInfo::exists(percorso) ? Creazione::Esistente : Creazione::Errore;
     file.close();
+    // The new catalogue must still be listed after a power cut.
+    Durevole::sincronizzaCartella(info.absolutePath());
     return Creazione::Creato;
 }
 

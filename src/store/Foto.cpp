@@ -2,10 +2,12 @@
 
 #include "Cartelle.h"
 #include "Codifica1252.h"
+#include "Durevole.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -59,7 +61,13 @@ namespace Foto {
 QString preparaCartellaFoto()
 {
     const QString cartella = Cartelle::percorsoInCartella(Cartelle::kCartellaFoto);
-    return QDir().mkpath(cartella) ? cartella : QString();
+    const bool esisteva = QFileInfo(cartella).isDir();
+    if (!QDir().mkpath(cartella))
+        return {};
+    // A folder made here must outlast a power cut with the photos saved into it.
+    if (!esisteva)
+        Durevole::sincronizzaCartella(cartellaApplicazione());
+    return cartella;
 }
 
 QString percorsoFoto(const QString &cartellaFoto, const QString &nomeCatalogo, const QString &posizione, LatoFoto lato)
@@ -88,7 +96,7 @@ bool eJpeg(const QByteArray &dati)
 
 QImage decodificaDati(const QByteArray &dati, QSize ridotta)
 {
-    if (jpegTroncato(dati))
+    if (dati.size() > kByteMassimiFile || jpegTroncato(dati))
         return {};
     QBuffer buffer;
     buffer.setData(dati);
@@ -149,7 +157,7 @@ bool scriviFile(const QByteArray &dati, const QString &percorso)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Durevole::conferma(file);
 }
 
 bool scriviJpeg(const QImage &immagine, const QString &percorso)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QSaveFile;
+
+// Puts written bytes on the disk before a save is reported as done, so that a
+// power cut or a pulled USB stick right after the message loses nothing.
+namespace Durevole {
+
+// Forces the data of an open file to the disk. True also where the file system
+// offers no way to do it (the bytes then go as fast as the system sends them).
+bool sincronizzaFile(int descrittore);
+
+// Forces a folder's entries to the disk, so that a file created or renamed in it
+// survives a power cut. True also where the file system offers no way to do it.
+bool sincronizzaCartella(const QString &cartella);
+
+// Completes a QSaveFile: its bytes reach the disk, then it replaces the old file,
+// then the folder records the replacement. On failure before the replacement the
+// old file stays as it was and the result is false.
+bool conferma(QSaveFile &file);
+
+} // namespace Durevole

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The readers of bytes that come from outside, each as one function taking any
+// bytes. Each checks the properties its reader promises and aborts on a broken
+// one, so that the fuzzer reports it as a crash. The fuzz targets call them one
+// each; the ordinary suite replays the stored corpora through all of them.
+using Bersaglio = int (*)(const std::uint8_t *dati, std::size_t dimensione);
+
+// A record's 28 fields, read whole and field by field, written back, and its summary line.
+int bersaglioScheda(const std::uint8_t *dati, std::size_t dimensione);
+// The password store's INI reading and rewriting, and the cipher's Decrypt.
+int bersaglioPassword(const std::uint8_t *dati, std::size_t dimensione);
+// The money normalisation of the value field.
+int bersaglioValore(const std::uint8_t *dati, std::size_t dimensione);
+// The rules on a catalogue name that the user types or pastes.
+int bersaglioNomeCatalogo(const std::uint8_t *dati, std::size_t dimensione);
+// The photo decoding, at full size and reduced, with its size caps.
+int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
+
+struct VoceBersaglio {
+    const char *nome; // also the folder of its corpus
+    Bersaglio funzione;
+};
+
+inline constexpr VoceBersaglio kBersagli[] = {
+    {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
+    {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
+    {"foto", bersaglioFoto},
+};
+
+// Aborts with a message when a promised property does not hold.
+void pretendi(bool condizione, const char *proprieta);

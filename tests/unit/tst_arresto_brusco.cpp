@@ -1,0 +1,356 @@
+// A writer killed with SIGKILL at random moments, 200 times: a child process
+// (this executable run with --scrivi) appends and overwrites records, replaces
+// a photo and rewrites the password store in a loop, announcing each operation
+// before it starts and when it ends. After each kill the test checks that every
+// record not being written is intact byte for byte, that the count is the old
+// one or the old one plus one, that a torn tail is ignored and later
+// overwritten, that the file lists normally, and that the photo and the
+// password store hold their old or their new content, never a mix.
+#include "access/ArchivioPassword.h"
+#include "search/FiltriRicerca.h"
+#include "search/ScansioneArchivio.h"
+#include "store/Archivio.h"
+#include "store/Cartelle.h"
+#include "store/Foto.h"
+
+#include "support/SupportoProve.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const char *const kArgomentoScrittore = "--scrivi";
+constexpr int kArresti = 200;
+const QString kNomeCatalogo = QStringLiteral("Prova");
+
+QString percorsoCatalogo()
+{
+    return Cartelle::percorsoCatalogo(kNomeCatalogo);
+}
+
+QString percorsoFoto()
+{
+    return Foto::percorsoFoto(Foto::preparaCartellaFoto(), kNomeCatalogo, QStringLiteral("1"), LatoFoto::Fronte);
+}
+
+// Every byte of the record of a position and a generation is determined: each
+// field is filled to its capacity, so a mix of two records is always visible.
+TSchedaCartolina schedaDi(qint64 posizione, qint64 generazione)
+{
+    TSchedaCartolina scheda;
+    for (const DefinizioneCampo &d : kCampiScheda) {
+        const QString motivo = QStringLiteral("%1/%2/%3;").arg(posizione).arg(generazione).arg(d.nome);
+        scheda.impostaCampo(d.campo, motivo.repeated(d.capacita / int(motivo.size()) + 1).left(d.capacita));
+    }
+    return scheda;
+}
+
+QByteArray byteDi(const TSchedaCartolina &scheda)
+{
+    return QByteArray(scheda.dati(), kDimensioneScheda);
+}
+
+// Two photos that differ in size and colour, so that either is recognised.
+QImage fotoDi(int quale)
+{
+    QImage immagine(quale == 0 ? QSize(64, 48) : QSize(48, 64), QImage::Format_RGB32);
+    immagine.fill(quale == 0 ? Qt::red : Qt::blue);
+    return immagine;
+}
+
+QString valorePassword(qint64 generazione)
+{
+    return QStringLiteral("%1").arg(generazione, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+void annuncia(const QByteArray &riga)
+{
+    // Unbuffered, so that the parent sees every line written before the kill.
+    const QByteArray conFine = riga + '\n';
+    [[maybe_unused]] const auto scritti = ::write(STDOUT_FILENO, conFine.constData(), std::size_t(conFine.size()));
+}
+
+// The child: writes until it is killed, each operation between "<op> ..." and "OK".
+int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
+{
+    impostaCartellaApplicazione(cartella);
+    QRandomGenerator caso(seme);
+    annuncia("PRONTO");
+    try {
+        for (;; ++generazione) {
+            const int scelta = int(caso.bounded(10));
+            if (scelta < 4) {
+                Archivio archivio = ApriArchivio(percorsoCatalogo());
+                const qint64 posizione = archivio.NumeroSchede() + 1;
+                annuncia(QStringLiteral("A %1 %2").arg(posizione).arg(generazione).toLatin1());
+                archivio.AccodaScheda(schedaDi(posizione, generazione));
+            } else if (scelta < 7) {
+                Archivio archivio = ApriArchivio(percorsoCatalogo());
+                if (archivio.NumeroSchede() == 0)
+                    continue;
+                const qint64 posizione = 1 + qint64(caso.bounded(quint64(archivio.NumeroSchede())));
+                annuncia(QStringLiteral("S %1 %2").arg(posizione).arg(generazione).toLatin1());
+                archivio.ScriviScheda(posizione, schedaDi(posizione, generazione));
+            } else if (scelta < 9) {
+                annuncia(QStringLiteral("I %1").arg(generazione % 2).toLatin1());
+                if (!Foto::scriviJpeg(fotoDi(int(generazione % 2)), percorsoFoto()))
+                    return 1;
+            } else {
+                annuncia(QStringLiteral("P %1").arg(generazione).toLatin1());
+                if (!ArchivioPassword::scriviValore(valorePassword(generazione)))
+                    return 1;
+            }
+            annuncia("OK");
+        }
+    } catch (const ErroreIO &errore) {
+        qCritical("%s", errore.what());
+        return 1;
+    }
+}
+
+struct Operazione {
+    char tipo = 0; // A append, S overwrite, I photo, P password
+    qint64 posizione = 0;
+    qint64 generazione = 0;
+};
+
+Operazione leggiOperazione(const QByteArray &riga)
+{
+    const QList<QByteArray> parti = riga.split(' ');
+    Operazione op;
+    op.tipo = parti.value(0).isEmpty() ? char(0) : parti.value(0).at(0);
+    if (op.tipo == 'A' || op.tipo == 'S') {
+        op.posizione = parti.value(1).toLongLong();
+        op.generazione = parti.value(2).toLongLong();
+    } else {
+        op.generazione = parti.value(1).toLongLong();
+    }
+    return op;
+}
+
+struct Conteggi {
+    int code = 0;             // torn tails left by a kill
+    int codeAggiunte = 0;     // torn tails added by the test
+    int codeSovrascritte = 0; // of both, those an append later wrote over
+    bool codaPresente = false;
+    int sovrascrittureTroncate = 0;
+};
+
+// What the files must hold: the generation of every record (-1 for a record
+// whose overwrite was cut short), the photo and the password.
+struct Atteso {
+    QList<qint64> generazioni; // index = position - 1
+    int foto = 0;
+    qint64 password = 0;
+
+    void applica(const Operazione &op)
+    {
+        if (op.tipo == 'A')
+            generazioni.append(op.generazione);
+        else if (op.tipo == 'S')
+            generazioni[op.posizione - 1] = op.generazione;
+        else if (op.tipo == 'I')
+            foto = int(op.generazione);
+        else
+            password = op.generazione;
+    }
+};
+
+bool stessaFoto(const QImage &letta, int quale)
+{
+    const QImage attesa = fotoDi(quale);
+    // JPEG is lossy: the size and a clearly dominant colour identify the picture.
+    if (letta.size() != attesa.size())
+        return false;
+    const QColor centro = letta.pixelColor(letta.width() / 2, letta.height() / 2);
+    return quale == 0 ? centro.red() > 200 && centro.blue() < 60 : centro.blue() > 200 && centro.red() < 60;
+}
+
+} // namespace
+
+class TestArrestoBrusco : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nessunDatoPerso()
+    {
+        QTemporaryDir cartella;
+        QVERIFY(cartella.isValid());
+        const QString radice = cartella.path() + QLatin1Char('/');
+        impostaCartellaApplicazione(radice);
+        Atteso atteso;
+        QVERIFY(Foto::scriviJpeg(fotoDi(0), percorsoFoto()));
+        QVERIFY(ArchivioPassword::scriviValore(valorePassword(0)));
+
+        QRandomGenerator caso(20261213);
+        qint64 generazione = 1;
+        Conteggi conteggi;
+        QHash<char, int> interrotte;
+        for (int arresto = 0; arresto < kArresti; ++arresto) {
+            // Every 25 kills, a torn tail such as a kill during an append leaves,
+            // so that the next append is always seen to write over one.
+            const qint64 dimensionePrima = QFileInfo(percorsoCatalogo()).size();
+            if (arresto % 25 == 24 && dimensionePrima % kDimensioneScheda == 0) {
+                QFile file(percorsoCatalogo());
+                QVERIFY(file.open(QIODevice::Append));
+                const QByteArray coda = byteDi(schedaDi(0, 0)).left(1 + int(caso.bounded(kDimensioneScheda - 1)));
+                QCOMPARE(file.write(coda), qint64(coda.size()));
+                conteggi.codaPresente = true;
+                ++conteggi.codeAggiunte;
+            }
+
+            QProcess figlio;
+            figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            figlio.start(QCoreApplication::applicationFilePath(),
+                         {QString::fromLatin1(kArgomentoScrittore), radice, QString::number(generazione),
+                          QString::number(caso.generate())});
+            QVERIFY(figlio.waitForReadyRead(30000));
+            QThread::usleep(caso.bounded(20000));
+            figlio.kill();
+            QVERIFY(figlio.waitForFinished(30000));
+            QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+
+            const QList<QByteArray> righe = figlio.readAllStandardOutput().split('\n');
+            QCOMPARE(righe.value(0), QByteArray("PRONTO"));
+            std::optional<Operazione> inCorso;
+            int accodate = 0;
+            for (const QByteArray &riga : righe.mid(1)) {
+                if (riga.isEmpty())
+                    continue;
+                if (riga == "OK") {
+                    QVERIFY(inCorso);
+                    atteso.applica(*inCorso);
+                    accodate += inCorso->tipo == 'A';
+                    generazione = std::max(generazione, inCorso->generazione + 1);
+                    inCorso.reset();
+                } else {
+                    QVERIFY2(!inCorso, riga.constData());
+                    inCorso = leggiOperazione(riga);
+                }
+            }
+            if (inCorso) {
+                ++interrotte[inCorso->tipo];
+                generazione = std::max(generazione, inCorso->generazione + 1);
+            }
+            verificaArchivio(atteso, inCorso, accodate, conteggi);
+            if (QTest::currentTestFailed())
+                return;
+            verificaFotoEPassword(atteso, inCorso);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo(
+            "%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d, una foto %d, la "
+            "password %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte; %d sovrascritture "
+            "troncate",
+            kArresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
+            interrotte.value('I'), interrotte.value('P'), conteggi.code, conteggi.codeAggiunte,
+            conteggi.codeSovrascritte, conteggi.sovrascrittureTroncate);
+        QVERIFY(conteggi.codeSovrascritte > 0);
+        // New files of a photo or store write killed before its rename: nothing
+        // reads them, and nothing removes them either.
+        const int avanzi =
+            int(QDir(radice + Cartelle::kCartellaFoto).entryList(QDir::Files).size() - 1
+                + QDir(radice)
+                      .entryList({Cartelle::kArchivioPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)
+                      .size());
+        qInfo("%d file nuovi incompiuti rimasti accanto alla foto e all'archivio delle password", avanzi);
+        impostaCartellaApplicazione({});
+    }
+
+private:
+    // The record file against what the completed operations wrote; the
+    // operation under way may have happened or not, and an overwrite may have
+    // been cut short, leaving in its record only bytes of the old or the new one.
+    void verificaArchivio(Atteso &atteso, const std::optional<Operazione> &inCorso, int accodate, Conteggi &conteggi)
+    {
+        const QByteArray byte = leggiFile(percorsoCatalogo());
+        const qint64 schede = byte.size() / kDimensioneScheda;
+        if (inCorso && inCorso->tipo == 'A' && schede == atteso.generazioni.size() + 1)
+            atteso.applica(*inCorso);
+        QCOMPARE(schede, qint64(atteso.generazioni.size()));
+        for (qint64 p = 1; p <= schede; ++p) {
+            const QByteArray letti = byte.mid((p - 1) * kDimensioneScheda, kDimensioneScheda);
+            qint64 &generazione = atteso.generazioni[p - 1];
+            const QByteArray attesi = byteDi(schedaDi(p, generazione));
+            if (inCorso && inCorso->tipo == 'S' && inCorso->posizione == p) {
+                const QByteArray nuovi = byteDi(schedaDi(p, inCorso->generazione));
+                if (letti == nuovi) {
+                    generazione = inCorso->generazione;
+                } else if (generazione < 0 || letti != attesi) {
+                    // Cut short: what the next overwrite of this position replaces.
+                    for (int i = 0; generazione >= 0 && i < kDimensioneScheda; ++i)
+                        QVERIFY2(letti[i] == attesi[i] || letti[i] == nuovi[i], qPrintable(QString::number(p)));
+                    generazione = -1;
+                    ++conteggi.sovrascrittureTroncate;
+                }
+                continue;
+            }
+            if (generazione >= 0) // not a record cut short earlier and not written since
+                QVERIFY2(letti == attesi, qPrintable(QStringLiteral("scheda %1 alterata").arg(p)));
+        }
+
+        // A torn tail counts for nothing (checked above), and the next append writes over it.
+        const bool coda = byte.size() % kDimensioneScheda != 0;
+        if (accodate > 0 && !(inCorso && inCorso->tipo == 'A'))
+            QVERIFY2(!coda, "una coda rimasta dopo un accodamento");
+        if (coda && !conteggi.codaPresente)
+            ++conteggi.code;
+        if (!coda && conteggi.codaPresente)
+            ++conteggi.codeSovrascritte;
+        conteggi.codaPresente = coda;
+
+        // The program opens and lists the file as it is.
+        try {
+            const QStringList righe = righeTrovate(percorsoCatalogo(), FiltriRicerca({})).toStringList();
+            QCOMPARE(qint64(righe.size()), schede);
+            Archivio archivio = ApriArchivio(percorsoCatalogo());
+            QCOMPARE(archivio.NumeroSchede(), schede);
+            if (schede > 0)
+                QCOMPARE(byteDi(archivio.LeggiScheda(schede)),
+                         byte.mid((schede - 1) * kDimensioneScheda, kDimensioneScheda));
+        } catch (const ErroreIO &errore) {
+            QFAIL(errore.what());
+        }
+    }
+
+    void verificaFotoEPassword(Atteso &atteso, const std::optional<Operazione> &inCorso)
+    {
+        const QImage foto = Foto::decodifica(percorsoFoto());
+        QVERIFY2(!foto.isNull(), "foto illeggibile");
+        if (inCorso && inCorso->tipo == 'I' && stessaFoto(foto, int(inCorso->generazione)))
+            atteso.foto = int(inCorso->generazione);
+        QVERIFY2(stessaFoto(foto, atteso.foto), "foto né vecchia né nuova");
+
+        const QString password = ArchivioPassword::leggiValore();
+        if (inCorso && inCorso->tipo == 'P' && password == valorePassword(inCorso->generazione))
+            atteso.password = inCorso->generazione;
+        QCOMPARE(password, valorePassword(atteso.password));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication applicazione(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], kArgomentoScrittore) == 0)
+        return scrittore(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toLongLong(),
+                         QString::fromLocal8Bit(argv[4]).toUInt());
+    TestArrestoBrusco prova;
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "tst_arresto_brusco.moc"
