@@ -19,6 +19,8 @@ int bersaglioValore(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioNomeCatalogo(const std::uint8_t *dati, std::size_t dimensione);
 // The photo decoding, at full size and reduced, with its size caps.
 int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
+// The name of an attached file taken from a record.
+int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
 
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
@@ -28,7 +30,7 @@ struct VoceBersaglio {
 inline constexpr VoceBersaglio kBersagli[] = {
     {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
     {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
-    {"foto", bersaglioFoto},
+    {"foto", bersaglioFoto},     {"nome_allegato", bersaglioNomeAllegato},
 };
 
 // Aborts with a message when a promised property does not hold.
