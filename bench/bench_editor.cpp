@@ -186,16 +186,17 @@ void salvataggio(const Opzioni &opzioni, TfrmCartoline *editor)
     scritturaDurevole(piccolo, opzioni.giri);
 }
 
-// A photo-like picture: smooth colours with fine noise, so that the JPEG
-// decoder has real work to do.
-QImage fotoDiProva(QSize dimensione, quint32 seme)
+// A photo-like picture: smooth colours with noise up to `grana` levels. Strong
+// noise makes the JPEG decoder's entropy decoding dominate, which no reduced
+// decoding can skip; fine noise is closer to a scanned postcard.
+QImage fotoDiProva(QSize dimensione, quint32 seme, int grana)
 {
     QImage immagine(dimensione, QImage::Format_RGB32);
     QRandomGenerator caso(seme);
     for (int y = 0; y < dimensione.height(); ++y) {
         auto *riga = reinterpret_cast<QRgb *>(immagine.scanLine(y));
         for (int x = 0; x < dimensione.width(); ++x) {
-            const int rumore = int(caso.bounded(24));
+            const int rumore = int(caso.bounded(grana));
             riga[x] = qRgb((x * 255 / dimensione.width() + rumore) & 255,
                            (y * 255 / dimensione.height() + rumore) & 255, (128 + rumore) & 255);
         }
@@ -203,17 +204,17 @@ QImage fotoDiProva(QSize dimensione, quint32 seme)
     return immagine;
 }
 
-void foto(const Opzioni &opzioni, TfrmCartoline *editor)
+void foto(const Opzioni &opzioni, TfrmCartoline *editor, const QString &nomeCatalogo, int grana)
 {
-    std::printf("\n3. Scheda con due foto 4000 x 3000\n");
-    const QString percorso = catalogo(opzioni, QStringLiteral("Foto_grandi"), 1);
+    std::printf("\n3. Scheda con due foto 4000 x 3000, grana %d\n", grana);
+    const QString percorso = catalogo(opzioni, nomeCatalogo, 1);
     const QString cartellaFoto = Foto::preparaCartellaFoto();
     const QString nome = QFileInfo(percorso).completeBaseName();
     const QString fronte = Foto::percorsoFoto(cartellaFoto, nome, QStringLiteral("1"), LatoFoto::Fronte);
     const QString retro = Foto::percorsoFoto(cartellaFoto, nome, QStringLiteral("1"), LatoFoto::Retro);
     if (Foto::decodifica(fronte).size() != QSize(4000, 3000) || Foto::decodifica(retro).size() != QSize(4000, 3000)) {
-        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 1), fronte);
-        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 2), retro);
+        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 1, grana), fronte);
+        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 2, grana), retro);
     }
     const QSize riquadro = editor->imgFoto->size() * editor->imgFoto->devicePixelRatioF();
     std::vector<Misura> tempiDecodifica, tempiRiquadro, tempiScheda, tempiRidisegno;
@@ -282,7 +283,8 @@ int main(int argc, char **argv)
         editor->mostra();
         navigazione(opzioni, editor);
         salvataggio(opzioni, editor);
-        foto(opzioni, editor);
+        foto(opzioni, editor, QStringLiteral("Foto_grandi"), 24);
+        foto(opzioni, editor, QStringLiteral("Foto_scansioni"), 4);
         Applicazione::termina();
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());
