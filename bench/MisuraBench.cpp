@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +141,21 @@ QString catalogoDiProva(const QString &cartella, qint64 schede, quint64 seme)
     std::printf("Catalogo generato in %lld ms: %s\n", static_cast<long long>(cronometro.elapsed()),
                 qPrintable(percorso));
     return percorso;
+}
+
+QImage fotoDiProva(QSize dimensione, quint32 seme, int grana)
+{
+    QImage immagine(dimensione, QImage::Format_RGB32);
+    QRandomGenerator caso(seme);
+    for (int y = 0; y < dimensione.height(); ++y) {
+        auto *riga = reinterpret_cast<QRgb *>(immagine.scanLine(y));
+        for (int x = 0; x < dimensione.width(); ++x) {
+            const int rumore = int(caso.bounded(grana));
+            riga[x] = qRgb((x * 255 / dimensione.width() + rumore) & 255,
+                           (y * 255 / dimensione.height() + rumore) & 255, (128 + rumore) & 255);
+        }
+    }
+    return immagine;
 }
 
 } // namespace MisuraBench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -45,5 +47,10 @@ Misura cronometra(const std::function<void()> &lavoro);
 // left there by an earlier run when its size and sample records match,
 // otherwise a new one. Throws ErroreIO when the folder or file cannot be made.
 QString catalogoDiProva(const QString &cartella, qint64 schede, quint64 seme);
+
+// A photo-like picture: smooth colours with noise up to `grana` levels. Strong
+// noise makes the JPEG decoder's entropy decoding dominate, which no reduced
+// decoding can skip; fine noise is closer to a scanned postcard.
+QImage fotoDiProva(QSize dimensione, quint32 seme = 3, int grana = 24);
 
 } // namespace MisuraBench

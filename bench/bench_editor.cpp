@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,24 +185,6 @@ void salvataggio(const Opzioni &opzioni, TfrmCartoline *editor)
     scritturaDurevole(piccolo, opzioni.giri);
 }
 
-// A photo-like picture: smooth colours with noise up to `grana` levels. Strong
-// noise makes the JPEG decoder's entropy decoding dominate, which no reduced
-// decoding can skip; fine noise is closer to a scanned postcard.
-QImage fotoDiProva(QSize dimensione, quint32 seme, int grana)
-{
-    QImage immagine(dimensione, QImage::Format_RGB32);
-    QRandomGenerator caso(seme);
-    for (int y = 0; y < dimensione.height(); ++y) {
-        auto *riga = reinterpret_cast<QRgb *>(immagine.scanLine(y));
-        for (int x = 0; x < dimensione.width(); ++x) {
-            const int rumore = int(caso.bounded(grana));
-            riga[x] = qRgb((x * 255 / dimensione.width() + rumore) & 255,
-                           (y * 255 / dimensione.height() + rumore) & 255, (128 + rumore) & 255);
-        }
-    }
-    return immagine;
-}
-
 void foto(const Opzioni &opzioni, TfrmCartoline *editor, const QString &nomeCatalogo, int grana)
 {
     std::printf("\n3. Scheda con due foto 4000 x 3000, grana %d\n", grana);
@@ -213,8 +194,8 @@ void foto(const Opzioni &opzioni, TfrmCartoline *editor, const QString &nomeCata
     const QString fronte = Foto::percorsoFoto(cartellaFoto, nome, QStringLiteral("1"), LatoFoto::Fronte);
     const QString retro = Foto::percorsoFoto(cartellaFoto, nome, QStringLiteral("1"), LatoFoto::Retro);
     if (Foto::decodifica(fronte).size() != QSize(4000, 3000) || Foto::decodifica(retro).size() != QSize(4000, 3000)) {
-        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 1, grana), fronte);
-        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000), 2, grana), retro);
+        Foto::scriviJpeg(MisuraBench::fotoDiProva(QSize(4000, 3000), 1, grana), fronte);
+        Foto::scriviJpeg(MisuraBench::fotoDiProva(QSize(4000, 3000), 2, grana), retro);
     }
     const QSize riquadro = editor->imgFoto->size() * editor->imgFoto->devicePixelRatioF();
     std::vector<Misura> tempiDecodifica, tempiRiquadro, tempiScheda, tempiRidisegno;

@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,27 +136,12 @@ void riepilogo(const Opzioni &opzioni)
     std::printf("   rapporto motore / diretto: %.2f\n", m / d);
 }
 
-QImage fotoDiProva(QSize dimensione)
-{
-    QImage immagine(dimensione, QImage::Format_RGB32);
-    QRandomGenerator caso(3);
-    for (int y = 0; y < dimensione.height(); ++y) {
-        auto *riga = reinterpret_cast<QRgb *>(immagine.scanLine(y));
-        for (int x = 0; x < dimensione.width(); ++x) {
-            const int rumore = int(caso.bounded(24));
-            riga[x] = qRgb((x * 255 / dimensione.width() + rumore) & 255,
-                           (y * 255 / dimensione.height() + rumore) & 255, (128 + rumore) & 255);
-        }
-    }
-    return immagine;
-}
-
 void scheda(const Opzioni &opzioni)
 {
     std::printf("\n2. Scheda con foto 4000 x 3000 in anteprima\n");
     const QString percorso = opzioni.cartella + QStringLiteral("/fronte_4000x3000.jpg");
     if (Foto::decodifica(percorso).size() != QSize(4000, 3000))
-        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000)), percorso);
+        Foto::scriviJpeg(MisuraBench::fotoDiProva(QSize(4000, 3000)), percorso);
     const QImage foto = Foto::decodifica(percorso); // the editor holds it decoded already
     QList<SchedaReport::Valore> valori;
     for (const QString &nome : SchedaReport::oggettiValore())

@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include <cstdio>
@@ -157,30 +156,13 @@ void esportazione(const Opzioni &opzioni, const QString &catalogo)
     std::printf("   rapporto documento / scrittura:    %.2f\n", d / s);
 }
 
-// A photo-like picture: smooth colours with fine noise, so that the JPEG
-// decoder has real work to do.
-QImage fotoDiProva(QSize dimensione)
-{
-    QImage immagine(dimensione, QImage::Format_RGB32);
-    QRandomGenerator caso(3);
-    for (int y = 0; y < dimensione.height(); ++y) {
-        auto *riga = reinterpret_cast<QRgb *>(immagine.scanLine(y));
-        for (int x = 0; x < dimensione.width(); ++x) {
-            const int rumore = int(caso.bounded(24));
-            riga[x] = qRgb((x * 255 / dimensione.width() + rumore) & 255,
-                           (y * 255 / dimensione.height() + rumore) & 255, (128 + rumore) & 255);
-        }
-    }
-    return immagine;
-}
-
 void passoSlideshow(const Opzioni &opzioni, const QString &catalogo, TfrmCartoline *editor)
 {
     std::printf("\n3. Un passo dello slide show con una foto 4000 x 3000\n");
     const QString nome = QFileInfo(catalogo).completeBaseName();
     const QString foto = Foto::percorsoFoto(Foto::preparaCartellaFoto(), nome, QStringLiteral("1"), LatoFoto::Fronte);
     if (QImageReader(foto).size() != QSize(4000, 3000))
-        Foto::scriviJpeg(fotoDiProva(QSize(4000, 3000)), foto);
+        Foto::scriviJpeg(MisuraBench::fotoDiProva(QSize(4000, 3000)), foto);
     editor->lblFile->setText(catalogo);
     editor->lblNome->setText(nome);
     TfrmSlideshow_Euro_01 finestra(editor);
