@@ -5,13 +5,17 @@ set -euo pipefail
 pacchetti=(
   # build
   cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
+  # the spreadsheet import (zip), the scanner and the card finder, the statistics charts
+  libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
   # run: JPEG is in the Qt GUI library, SVG pictures, the camera path
   libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # the scanner backends, with the virtual devices "pnm" and "test" that the tests use
+  libsane1
   # fonts of the printed reports: Arial and Courier New resolve to Liberation Sans and Mono
   # through fontconfig's metric aliases, Verdana to DejaVu Sans
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
-  xvfb xauth xdotool poppler-utils imagemagick
+  xvfb xauth xdotool openbox poppler-utils imagemagick
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )

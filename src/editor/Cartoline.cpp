@@ -165,8 +165,9 @@ TfrmCartoline::TfrmCartoline(QWidget *padre)
     creaColonnaFoto(pannello_);
     creaCampi(pannello_);
 
+    // The hint strip leaves the bottom right corner to the tools group.
     panInfo = creaControllo<QLabel>(pannello_, "panInfo");
-    panInfo->setGeometry(8, 648, 979, 34);
+    panInfo->setGeometry(8, 648, 799, 34);
     panInfo->setFont(carattere(12, false, QStringLiteral("Tahoma")));
     panInfo->setText(suggerimentoIniziale());
 
@@ -217,6 +218,10 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     gruppo = creaGruppo(pannello, QRect(901, 10, 88, 49), "grpFinestra");
     cmdGuida = creaComando(gruppo, "cmdGuida", icona("guida"), posto(5));
     cmdEsci = creaComando(gruppo, "cmdEsci", icona("esci"), posto(46));
+
+    // The top strip is full: the tools that work on the whole collection sit
+    // beside the hint strip, four slots of 41 pixels from x = 5.
+    creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)
@@ -247,12 +252,14 @@ void TfrmCartoline::creaColonnaFoto(QWidget *pannello)
         &TfrmCartoline::btnAcquisisciFoto02, &TfrmCartoline::btnSalvaFoto02,    &TfrmCartoline::btnCancFoto02,
         &TfrmCartoline::btnZoomFoto02,
     };
+    // Six slots of 42 pixels: load, webcam, (slot 2 free), save, clear, zoom.
+    const int kSlot[5] = {0, 1, 3, 4, 5};
     for (int l = 0; l < 2; ++l) {
         QWidget *gruppo = creaGruppo(pannello, QRect(6, lati[l].y, 52, 268), lati[l].gruppo);
         for (int i = 0; i < 5; ++i) {
             this->*membri[std::size_t(l * 5 + i)] =
                 creaComando(gruppo, lati[l].nomi[i], QStringLiteral("editor_%1").arg(QLatin1String(icone[i])),
-                            QRect(QPoint(5, 11 + i * 51), kPulsanteFoto));
+                            QRect(QPoint(5, 9 + kSlot[i] * 42), kPulsanteFoto));
         }
         auto *cornice = creaControllo<QWidget>(pannello, lati[l].cornice);
         cornice->setAttribute(Qt::WA_StyledBackground);

@@ -71,8 +71,9 @@ void TfrmCartoline::preparaSuggerimenti()
         QStringLiteral("panContenuto"), QStringLiteral("grpArchivio"),    QStringLiteral("grpAllegati"),
         QStringLiteral("grpStampa"),    QStringLiteral("grpNavigazione"), QStringLiteral("grpUscite"),
         QStringLiteral("grpFinestra"),  QStringLiteral("grpFoto"),        QStringLiteral("grpFoto02"),
-        QStringLiteral("panInfo"),      QStringLiteral("panCampi"),       QStringLiteral("panNome"),
-        QStringLiteral("lblNome"),      QStringLiteral("imgFoto"),        QStringLiteral("imgFoto02"),
+        QStringLiteral("grpStrumenti"), QStringLiteral("panInfo"),        QStringLiteral("panCampi"),
+        QStringLiteral("panNome"),      QStringLiteral("lblNome"),        QStringLiteral("imgFoto"),
+        QStringLiteral("imgFoto02"),
     };
     sfondo_.append(this);
     for (const QString &nome : nomiSfondo)
