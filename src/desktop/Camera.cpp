@@ -56,6 +56,10 @@ public:
         apriConsegne();
         if (!camera_) {
             camera_ = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
+            connect(camera_.get(), &QCamera::errorOccurred, this, [this](QCamera::Error errore) {
+                if (errore != QCamera::NoError)
+                    Q_EMIT avvioFallito();
+            });
             sessione_.setCamera(camera_.get());
         }
         camera_->start();

@@ -26,6 +26,8 @@ public:
 
 Q_SIGNALS:
     void fotogramma(const QImage &immagine);
+    // On the user-interface thread: the camera that accendi() started has failed.
+    void avvioFallito();
 
 protected:
     // On the user-interface thread, before stopping the capture thread: a

@@ -69,7 +69,17 @@ TfrmWebCam::TfrmWebCam(QWidget *padre)
     imgBianco->hide();
     lblMemory->hide();
 
+    // A strip across the bottom of the live frame, shown only with something to say.
+    lblStatoCamera = creaControllo<QLabel>(panCamera, "lblStatoCamera");
+    lblStatoCamera->setGeometry(8, 8 + kFoto.height() - 30, kFoto.width(), 30);
+    lblStatoCamera->setAlignment(Qt::AlignCenter);
+    lblStatoCamera->setStyleSheet(
+        QStringLiteral("background: rgba(31, 58, 95, 200); color: white; font-weight: bold; border: 0;"));
+    lblStatoCamera->hide();
+
     connect(camCamera.get(), &SorgenteFotogrammi::fotogramma, this, &TfrmWebCam::camCameraSampleBufferReady);
+    connect(camCamera.get(), &SorgenteFotogrammi::avvioFallito, this,
+            [this] { mostraStato(QStringLiteral("Impossibile avviare la webcam.")); });
     connect(btnAccendi, &QPushButton::clicked, this, &TfrmWebCam::btnAccendiClick);
     connect(btnSpegni, &QPushButton::clicked, this, &TfrmWebCam::btnSpegniClick);
     connect(btnCattura, &QPushButton::clicked, this, &TfrmWebCam::btnCatturaClick);
@@ -86,8 +96,20 @@ TfrmWebCam::~TfrmWebCam()
 
 void TfrmWebCam::btnAccendiClick()
 {
-    // Without a camera, or one that fails to start, no frame comes and the webcam picture stays.
+    // Without a camera, or one that fails to start, no frame comes and the
+    // webcam picture stays, with the reason under it.
+    if (!camCamera->disponibile()) {
+        mostraStato(QStringLiteral("Nessuna webcam collegata."));
+        return;
+    }
+    mostraStato(QString());
     camCamera->accendi();
+}
+
+void TfrmWebCam::mostraStato(const QString &testo)
+{
+    lblStatoCamera->setText(testo);
+    lblStatoCamera->setVisible(!testo.isEmpty());
 }
 
 void TfrmWebCam::btnSpegniClick()

@@ -24,6 +24,7 @@ public:
 
     QFrame *panCamera = nullptr;
     RiquadroFoto *imgCamera = nullptr; // the live frame
+    QLabel *lblStatoCamera = nullptr;  // under the live frame: why no frame comes
     QFrame *panTarget = nullptr;
     RiquadroFoto *imgTarget = nullptr; // the captured frame
     RiquadroFoto *imgBianco = nullptr; // hidden: the webcam picture
@@ -48,4 +49,7 @@ public:
 
 protected:
     void reject() override;
+
+private:
+    void mostraStato(const QString &testo); // empty: hides the strip
 };

@@ -4,6 +4,7 @@
 #include "GrigliaRecords.h"
 #include "ModelloEsportazione.h"
 
+#include "desktop/Avanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/OpenURL.h"
 #include "editor/Cartoline.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QShowEvent>
 
 namespace {
@@ -175,21 +175,18 @@ void TfrmExpCartoline::cmdEsportaClick()
 
     // A long export shows how far it has come and can be stopped; a short one
     // ends before the progress window would appear.
-    QProgressDialog avanzamento(QStringLiteral("Esportazione delle schede in corso..."), QStringLiteral("Annulla"), 0,
-                                int(righe), this);
-    avanzamento.setWindowTitle(kAspetto.titolo);
-    avanzamento.setWindowModality(Qt::WindowModal);
-    avanzamento.setMinimumDuration(1000);
-    avanzamento.setAutoClose(false);
-    avanzamento.setAutoReset(false);
-    const auto riga = [this](qint64 n, DocumentoEsportazione::CelleRiga &celle) { modello->celleRiga(n, celle); };
-    const auto riferisci = [&avanzamento, righe](qint64 scritte) {
-        avanzamento.setLabelText(QStringLiteral("Schede esportate: %1 di %2").arg(scritte).arg(righe));
-        avanzamento.setValue(int(scritte));
-        return !avanzamento.wasCanceled();
-    };
-    const auto esito = DocumentoEsportazione::esportaInFile(percorso, righe, riga, riferisci);
-    avanzamento.hide();
+    auto esito = DocumentoEsportazione::Esito::Annullata;
+    eseguiConAvanzamento(
+        this, kAspetto.titolo, QStringLiteral("Esportazione delle schede in corso..."), int(righe), 1000,
+        [&](const RiferisciAvanzamento &avanzamento) {
+            const auto riga = [this](qint64 n, DocumentoEsportazione::CelleRiga &celle) {
+                modello->celleRiga(n, celle);
+            };
+            const auto riferisci = [&avanzamento, righe](qint64 scritte) {
+                return avanzamento(int(scritte), QStringLiteral("Schede esportate: %1 di %2").arg(scritte).arg(righe));
+            };
+            esito = DocumentoEsportazione::esportaInFile(percorso, righe, riga, riferisci);
+        });
 
     switch (esito) {
     case DocumentoEsportazione::Esito::Annullata:

@@ -144,29 +144,38 @@ void dipingiPagina(QPainter &pittore, const ReportPreparato &report, int pagina)
     pittore.restore();
 }
 
-void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta)
+std::vector<int> sequenzaPagine(const ReportPreparato &report, const SceltaPagine &scelta)
 {
     const int ultimaPagina = report.numeroPagine() - 1;
+    if (ultimaPagina < 0)
+        return {};
     const int prima = std::clamp(scelta.prima, 0, ultimaPagina);
     const int ultima = scelta.ultima < 0 ? ultimaPagina : std::clamp(scelta.ultima, prima, ultimaPagina);
     const int copie = std::max(1, scelta.copie);
-    if (ultimaPagina < 0)
-        return;
-
     std::vector<int> sequenza;
     for (int giro = 0; giro < (scelta.fascicola ? copie : 1); ++giro)
         for (int p = prima; p <= ultima; ++p)
             for (int c = 0; c < (scelta.fascicola ? 1 : copie); ++c)
                 sequenza.push_back(p);
+    return sequenza;
+}
+
+void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta,
+               const AvanzamentoPagine &avanzamento)
+{
+    const std::vector<int> sequenza = sequenzaPagine(report, scelta);
+    if (sequenza.empty())
+        return;
 
     QPageLayout impaginazione = report.paginaReport(sequenza.front()).impaginazione();
     dispositivo.setPageLayout(impaginazione);
     QPainter pittore;
     if (!pittore.begin(&dispositivo))
         throw ErroreReport(QStringLiteral("Impossibile avviare la stampa di \"%1\".").arg(report.modello.nome));
-    for (std::size_t i = 0; i < sequenza.size(); ++i) {
+    const int totale = int(sequenza.size());
+    for (int i = 0; i < totale; ++i) {
         if (i > 0) {
-            const QPageLayout successiva = report.paginaReport(sequenza[i]).impaginazione();
+            const QPageLayout successiva = report.paginaReport(sequenza[std::size_t(i)]).impaginazione();
             if (!successiva.isEquivalentTo(impaginazione))
                 dispositivo.setPageLayout(impaginazione = successiva);
             if (!dispositivo.newPage())
@@ -174,7 +183,9 @@ void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, co
                                        .arg(report.modello.nome)
                                        .arg(i + 1));
         }
-        dipingiPagina(pittore, report, sequenza[i]);
+        dipingiPagina(pittore, report, sequenza[std::size_t(i)]);
+        if (avanzamento && !avanzamento(i + 1, totale))
+            break;
     }
     if (!pittore.end())
         throw ErroreReport(QStringLiteral("La stampa di \"%1\" non è stata completata.").arg(report.modello.nome));

@@ -2,6 +2,9 @@
 
 #include "Impaginazione.h"
 
+#include <functional>
+#include <vector>
+
 class QPainter;
 
 // Paints one page (0-based) of a prepared report. The painter's origin is the
@@ -21,7 +24,15 @@ struct SceltaPagine {
     bool fascicola = true;
 };
 
+// The report pages to send, in order, copies included.
+std::vector<int> sequenzaPagine(const ReportPreparato &report, const SceltaPagine &scelta);
+
+// Told after each page sent: the pages sent so far and how many are to be
+// sent. False stops the job after that page.
+using AvanzamentoPagine = std::function<bool(int inviate, int totale)>;
+
 // Paints the chosen pages of a prepared report on a printer or a PDF writer,
 // each on the paper and in the orientation of its report page. Throws
 // ErroreReport when the device cannot be painted on.
-void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta = {});
+void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta = {},
+               const AvanzamentoPagine &avanzamento = {});

@@ -3,9 +3,11 @@
 #include "DisegnoReport.h"
 #include "Report.h"
 
+#include "desktop/Avanzamento.h"
 #include "desktop/Stampante.h"
 
 #include <QPrinter>
+#include <QWidget>
 
 namespace StampaReport {
 
@@ -30,7 +32,16 @@ bool stampa(QPrinter &stampante, const ReportPreparato &report, QWidget *padre)
         scelta.copie = stampante.copyCount();
         scelta.fascicola = stampante.collateCopies();
     }
-    dipingiSu(stampante, report, scelta);
+    // Pages go out with their progress shown, so that the windows keep painting
+    // and the user can stop a long list after the current page.
+    const int totale = int(sequenzaPagine(report, scelta).size());
+    const QString titolo = padre ? padre->window()->windowTitle() : report.modello.nome;
+    eseguiConAvanzamento(
+        padre, titolo, QStringLiteral("Stampa in corso..."), totale, 500, [&](const RiferisciAvanzamento &riferisci) {
+            dipingiSu(stampante, report, scelta, [&riferisci](int inviate, int tutte) {
+                return riferisci(inviate, QStringLiteral("Stampa in corso: pagina %1 di %2").arg(inviate).arg(tutte));
+            });
+        });
     return true;
 }
 

@@ -24,11 +24,15 @@ public:
     {}
     ~SorgenteFinta() override { spegni(); }
 
-    bool disponibile() const override { return true; }
+    bool disponibile() const override { return presente; }
 
     void accendi() override
     {
         ++accensioni;
+        if (guasta) {
+            Q_EMIT avvioFallito();
+            return;
+        }
         if (!creatore_ || cattura_.joinable())
             return;
         apriConsegne();
@@ -66,6 +70,8 @@ public:
         mittente.join();
     }
 
+    bool presente = true; // false: as a machine with no video input
+    bool guasta = false;  // true: starting fails, as a camera in use by another program
     std::atomic<int> accensioni = 0;
     std::atomic<int> spegnimenti = 0;
     std::atomic<int> consegnati = 0;

@@ -9,6 +9,7 @@
 #include "output/GrigliaRecords.h"
 #include "output/ModelloEsportazione.h"
 #include "store/Scheda.h"
+#include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -151,6 +153,33 @@ private Q_SLOTS:
         QCOMPARE(mostrati[1].testo, kDomandaApri);
         QCOMPARE(TMisc::Prova::aperti(), QStringList{QLatin1Char('"') + xls + QLatin1Char('"')});
         QVERIFY(leggiFile(xls).contains(">Como</td>"));
+    }
+
+    // The real boxes, answered by clicks that a modal window over them would
+    // block: the last question stays open longer than the progress window's
+    // delay, and no progress window of the finished export comes over it.
+    void ultimaDomandaRispostaConClicVeri()
+    {
+        QByteArray schede;
+        for (int i = 1; i <= 30; ++i)
+            schede += record(QStringLiteral("Cartolina %1").arg(i));
+        QVERIFY(scriviFile(percorso, schede));
+        finestra->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));
+        Messaggi::Prova::disattiva();
+        RisposteConClic risposte({{QMessageBox::Yes, 0}, {QMessageBox::No, 1600}});
+        QTest::mouseClick(finestra->cmdEsporta, Qt::LeftButton);
+
+        const auto visibile = [](QString testo) { return testo.remove(QLatin1Char('\r')); };
+        QCOMPARE(risposte.testi(), (QStringList{visibile(kDomandaEsporta), visibile(kDomandaApri)}));
+        QCOMPARE(risposte.bloccate(), 0);
+        QCOMPARE(risposte.sopra(), 0);
+        QVERIFY(leggiFile(xls).contains(">Cartolina 30</td>"));
+        QVERIFY(TMisc::Prova::aperti().isEmpty());
+        // Nothing is left that could still appear once the export is over.
+        QTest::qWait(1100);
+        for (QWidget *aperta : QApplication::topLevelWidgets())
+            QVERIFY(!(aperta->isVisible() && qobject_cast<QProgressDialog *>(aperta)));
     }
 
     void rispostaNoNonScriveNulla()

@@ -1,6 +1,7 @@
 // Printing offscreen through the printer seam: the summary lists of the search
 // window and of the for-sale list, the record sheet's print and preview
 // windows, the engine's preview, and their failures.
+#include "desktop/Avanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +129,43 @@ private Q_SLOTS:
         QTest::mouseClick(finestra.btnStampa, Qt::LeftButton);
         static const QRegularExpression ora(QStringLiteral("alle ore \\d\\d:\\d\\d:\\d\\d"));
         QCOMPARE(SupportoPdf::testo(pdf).remove(ora), QString(primo).remove(ora));
+    }
+
+    // Pages go out under a progress window that names them; its "Annulla"
+    // stops the job after the page being sent, and the window is gone after.
+    void stampaLungaConAvanzamentoEAnnulla()
+    {
+        QVERIFY(scriviFile(percorso, catalogo(400, false)));
+        TfrmTrovaCartoline finestra(editor);
+        finestra.show();
+        finestra.btnCercaClick();
+        Avanzamento::Prova::senzaRitardo();
+        QStringList testi;
+        QTimer controllo;
+        controllo.setInterval(0);
+        connect(&controllo, &QTimer::timeout, this, [&] {
+            auto *avanzamento = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!avanzamento || testi.contains(avanzamento->labelText()))
+                return;
+            testi.append(avanzamento->labelText());
+            if (avanzamento->value() == 3)
+                QTest::mouseClick(avanzamento->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        controllo.start();
+        QTest::mouseClick(finestra.btnStampa, Qt::LeftButton);
+        controllo.stop();
+        Avanzamento::Prova::disattiva();
+
+        // The window shows from its first repaint on, page by page up to the third.
+        QVERIFY(!testi.isEmpty());
+        for (const QString &testo : testi)
+            QVERIFY2(testo.startsWith(QStringLiteral("Stampa in corso: pagina "))
+                         && testo.endsWith(QStringLiteral(" di 8")),
+                     qPrintable(testo));
+        QCOMPARE(testi.last(), QStringLiteral("Stampa in corso: pagina 3 di 8"));
+        QCOMPARE(SupportoPdf::numeroPagine(pdf), 3);
+        QVERIFY(finestra.findChildren<QProgressDialog *>().isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), &finestra);
     }
 
     void riepilogoInVendita()

@@ -248,7 +248,7 @@ private Q_SLOTS:
         finestra.reset(); // stops the stream with the window gone
     }
 
-    // The machine's own camera, absent here: nothing happens, nothing is reported.
+    // The machine's own camera, absent here: no frame and no box, the strip says so.
     void senzaCamera()
     {
         Camera::Prova::usaSorgente({});
@@ -263,6 +263,34 @@ private Q_SLOTS:
         finestra->btnSpegni->click();
         QCOMPARE(finestra->imgCamera->immagine(), disegno);
         QCOMPARE(finestra->imgTarget->immagine(), disegno);
+        QCOMPARE(finestra->lblStatoCamera->text(), QStringLiteral("Nessuna webcam collegata."));
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+    }
+
+    // No box either way: the live frame says why no picture comes, and a
+    // camera that starts hides the strip again.
+    void statoSottoIlFotogramma()
+    {
+        apri(QStringLiteral("foto01"));
+        const QImage disegno = finestra->imgCamera->immagine();
+        QVERIFY(!finestra->lblStatoCamera->isVisible());
+
+        sorgente->presente = false;
+        QTest::mouseClick(finestra->btnAccendi, Qt::LeftButton);
+        QVERIFY(finestra->lblStatoCamera->isVisible());
+        QCOMPARE(finestra->lblStatoCamera->text(), QStringLiteral("Nessuna webcam collegata."));
+        QCOMPARE(sorgente->accensioni.load(), 0);
+
+        sorgente->presente = true;
+        sorgente->guasta = true;
+        QTest::mouseClick(finestra->btnAccendi, Qt::LeftButton);
+        QCOMPARE(finestra->lblStatoCamera->text(), QStringLiteral("Impossibile avviare la webcam."));
+        QVERIFY(finestra->lblStatoCamera->isVisible());
+        QCOMPARE(finestra->imgCamera->immagine(), disegno);
+
+        sorgente->guasta = false;
+        QTest::mouseClick(finestra->btnAccendi, Qt::LeftButton);
+        QVERIFY(!finestra->lblStatoCamera->isVisible());
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
     }
 
