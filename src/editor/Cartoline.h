@@ -87,6 +87,7 @@ public:
     EtichettaCliccabile *cmdAvanti = nullptr;
     EtichettaCliccabile *cmdUltimo = nullptr;
     EtichettaCliccabile *cmdEsporta = nullptr;
+    EtichettaCliccabile *cmdImporta = nullptr;
     EtichettaCliccabile *cmdSlideShow = nullptr;
     EtichettaCliccabile *cmdGuida = nullptr;
     EtichettaCliccabile *cmdEsci = nullptr;
@@ -122,6 +123,7 @@ public:
     void cmdAvantiClick();
     void cmdUltimoClick();
     void cmdEsportaClick();
+    void cmdImportaClick();
     void cmdSlideShowClick();
     void cmdGuidaClick();
     void cmdEsciClick();

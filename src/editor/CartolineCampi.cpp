@@ -31,6 +31,7 @@ void TfrmCartoline::collegaComandi()
         {cmdAvanti, &TfrmCartoline::cmdAvantiClick},
         {cmdUltimo, &TfrmCartoline::cmdUltimoClick},
         {cmdEsporta, &TfrmCartoline::cmdEsportaClick},
+        {cmdImporta, &TfrmCartoline::cmdImportaClick},
         {cmdSlideShow, &TfrmCartoline::cmdSlideShowClick},
         {cmdGuida, &TfrmCartoline::cmdGuidaClick},
         {cmdEsci, &TfrmCartoline::cmdEsciClick},

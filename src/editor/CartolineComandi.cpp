@@ -56,6 +56,11 @@ void TfrmCartoline::cmdEsportaClick()
     AperturaFinestre::expCartoline(this);
 }
 
+void TfrmCartoline::cmdImportaClick()
+{
+    AperturaFinestre::importa(this);
+}
+
 void TfrmCartoline::cmdSlideShowClick()
 {
     AperturaFinestre::slideshow(this);

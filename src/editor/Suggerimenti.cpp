@@ -24,6 +24,7 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdAvanti"), QStringLiteral("Visualizza la scheda successiva in archivio.")},
         {QStringLiteral("cmdUltimo"), QStringLiteral("Visualizza l'ultima scheda in archivio.")},
         {QStringLiteral("cmdEsporta"), QStringLiteral("Esporta l'archivio in un file di Excel.")},
+        {QStringLiteral("cmdImporta"), QStringLiteral("Importa schede da un foglio di calcolo o da un file CSV.")},
         {QStringLiteral("cmdSlideShow"), QStringLiteral("Esegui lo slide show delle cartoline in archivio.")},
         {QStringLiteral("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
         {QStringLiteral("cmdEsci"), QStringLiteral("Esci da questa schermata.")},

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 ErroreIO::ErroreIO(const QString &messaggio)
@@ -180,4 +181,65 @@ const char *LetturaSequenziale::prossima()
     }
     ++archivio_.indiceCorrente_;
     return blocco_.data() + std::size_t(usateDelBlocco_++) * kDimensioneScheda;
+}
+
+AccodamentoUnico::AccodamentoUnico(Archivio &archivio, int schedePerBlocco)
+    : archivio_(archivio)
+    , blocco_(std::size_t(std::max(1, schedePerBlocco)) * kDimensioneScheda)
+{
+    archivio_.blocca(LOCK_EX);
+    lunghezzaIniziale_ = archivio_.file_->size();
+    primoIndice_ = archivio_.NumeroSchede();
+    prossimoIndice_ = primoIndice_;
+    try {
+        // The bytes of a partial record after the last whole one are written
+        // over by the first new record: kept, to be put back on a roll-back.
+        archivio_.posiziona(primoIndice_);
+        coda_ = archivio_.file_->read(lunghezzaIniziale_ - primoIndice_ * kDimensioneScheda);
+        archivio_.posiziona(primoIndice_);
+    } catch (...) {
+        archivio_.rilascia();
+        throw;
+    }
+}
+
+AccodamentoUnico::~AccodamentoUnico()
+{
+    if (!confermato_) {
+        // Back to the old length and the old bytes: nothing of this change stays.
+        QFile &file = *archivio_.file_;
+        if (file.resize(primoIndice_ * kDimensioneScheda) && file.seek(primoIndice_ * kDimensioneScheda)
+            && file.write(coda_) == coda_.size() && file.flush())
+            Durevole::sincronizzaFile(file.handle());
+    }
+    archivio_.rilascia();
+}
+
+qint64 AccodamentoUnico::accoda(const TSchedaCartolina &scheda)
+{
+    if (nelBlocco_ == blocco_.size())
+        scriviBlocco();
+    std::copy_n(scheda.dati(), kDimensioneScheda, blocco_.data() + nelBlocco_);
+    nelBlocco_ += kDimensioneScheda;
+    return ++prossimoIndice_;
+}
+
+void AccodamentoUnico::scriviBlocco()
+{
+    QFile &file = *archivio_.file_;
+    if (nelBlocco_ > 0 && file.write(blocco_.data(), qint64(nelBlocco_)) != qint64(nelBlocco_))
+        fallisci(file, "scrittura");
+    nelBlocco_ = 0;
+}
+
+void AccodamentoUnico::conferma()
+{
+    scriviBlocco();
+    QFile &file = *archivio_.file_;
+    if (!file.flush())
+        fallisci(file, "scrittura");
+    if (!Durevole::sincronizzaFile(file.handle()))
+        throw ErroreIO(QStringLiteral("sincronizzazione %1: %2").arg(archivio_.percorso_, qt_error_string(errno)));
+    archivio_.indiceCorrente_ = prossimoIndice_;
+    confermato_ = true;
 }

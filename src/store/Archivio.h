@@ -49,6 +49,7 @@ public:
 private:
     friend Archivio ApriArchivio(const QString &percorso);
     friend class LetturaSequenziale;
+    friend class AccodamentoUnico;
     class Blocco;
     explicit Archivio(const QString &percorso);
     void posiziona(qint64 indice);
@@ -97,4 +98,39 @@ private:
     std::vector<char> blocco_;
     int nelBlocco_ = 0;
     int usateDelBlocco_ = 0;
+};
+
+// Appends many records as one change. From construction to the end it holds the
+// exclusive lock, so that no other copy of the application writes in between.
+// Records are written in blocks and synced once by conferma(); an object
+// destroyed without conferma() (a failed write, a cancelled job) cuts the file
+// back to the length it had, so the catalogue is exactly as it was.
+class AccodamentoUnico
+{
+public:
+    explicit AccodamentoUnico(Archivio &archivio, int schedePerBlocco = 256);
+    ~AccodamentoUnico();
+    AccodamentoUnico(const AccodamentoUnico &) = delete;
+    AccodamentoUnico &operator=(const AccodamentoUnico &) = delete;
+
+    // Queues a record after the last whole one and returns its position.
+    qint64 accoda(const TSchedaCartolina &scheda);
+
+    // Writes what is queued and puts every appended record on the disk.
+    void conferma();
+
+    // Position that the first appended record takes.
+    qint64 primaPosizione() const { return primoIndice_ + 1; }
+
+private:
+    void scriviBlocco();
+
+    Archivio &archivio_;
+    qint64 primoIndice_ = 0;
+    qint64 prossimoIndice_ = 0;
+    qint64 lunghezzaIniziale_ = 0;
+    QByteArray coda_;
+    std::vector<char> blocco_;
+    std::size_t nelBlocco_ = 0;
+    bool confermato_ = false;
 };

@@ -22,6 +22,11 @@ int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
 // The name of an attached file taken from a record.
 int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
 
+// The CSV reader, then the cell rules on every row it gives.
+int bersaglioImportaCsv(const std::uint8_t *dati, std::size_t dimensione);
+// The spreadsheet readers (XLSX and ODS zips, our export, CSV) chosen by the bytes, then the cell rules.
+int bersaglioImportaFoglio(const std::uint8_t *dati, std::size_t dimensione);
+
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
     Bersaglio funzione;
@@ -31,6 +36,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
     {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
     {"foto", bersaglioFoto},     {"nome_allegato", bersaglioNomeAllegato},
+    {"importa_csv", bersaglioImportaCsv}, {"importa_foglio", bersaglioImportaFoglio},
 };
 
 // Aborts with a message when a promised property does not hold.

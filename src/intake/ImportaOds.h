@@ -1,0 +1,12 @@
+#pragma once
+
+class ArchivioZip;
+class Foglio;
+
+// The first table of an OpenDocument spreadsheet: texts, numbers, dates, truth
+// values, and rows and cells repeated by count.
+namespace ImportaOds {
+
+Foglio leggi(ArchivioZip &zip);
+
+} // namespace ImportaOds

@@ -1,0 +1,100 @@
+#include "ImportaScrittura.h"
+
+#include "ImportaFoglio.h"
+#include "ImportaRegole.h"
+
+#include "store/Archivio.h"
+#include "store/Foto.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+// The photo files written by one import; removed again unless the import is kept.
+class FotoScritte
+{
+public:
+    ~FotoScritte()
+    {
+        if (tenere_)
+            return;
+        for (const QString &percorso : std::as_const(percorsi_))
+            QFile::remove(percorso);
+    }
+    void aggiungi(const QString &percorso) { percorsi_.append(percorso); }
+    void tieni() { tenere_ = true; }
+
+private:
+    QStringList percorsi_;
+    bool tenere_ = false;
+};
+
+// Copies one photo: a JPEG byte for byte, another picture encoded once. A file
+// that cannot be read any more is left out, as when it was missing; a file that
+// cannot be written fails the import.
+void copiaFoto(const QString &origine, const QString &cartellaFoto, const QString &nomeCatalogo, qint64 posizione,
+               LatoFoto lato, FotoScritte &scritte)
+{
+    if (origine.isEmpty())
+        return;
+    Foto::FotoCartolina foto = Foto::fotoDaFile(origine);
+    if (foto.vuota())
+        return;
+    if (cartellaFoto.isEmpty())
+        throw ErroreIO(QStringLiteral("cartella delle foto"));
+    const QString destinazione = Foto::percorsoFoto(cartellaFoto, nomeCatalogo, QString::number(posizione), lato);
+    scritte.aggiungi(destinazione);
+    if (!Foto::scriviFoto(foto, destinazione))
+        throw ErroreIO(QStringLiteral("scrittura di %1").arg(destinazione));
+}
+
+} // namespace
+
+namespace ImportaScrittura {
+
+Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const Foglio &foglio,
+             const QList<int> &mappatura, const QString &cartellaFile, const Avanzamento &avanzamento)
+{
+    Esito esito;
+    try {
+        Archivio archivio = ApriArchivio(percorsoCatalogo);
+        AccodamentoUnico accodamento(archivio);
+        FotoScritte fotoScritte;
+        QString cartellaFoto;
+        bool cartellaPronta = false;
+        for (int riga = 1; riga < foglio.righe(); ++riga) {
+            if (avanzamento && riga % kRighePerAvanzamento == 0 && !avanzamento(riga)) {
+                esito = {Stato::Annullata, 0, 0};
+                return esito;
+            }
+            const ImportaRegole::SchedaImportata importata =
+                ImportaRegole::converti(foglio.numeroRiga(riga), foglio.celle(riga), mappatura, cartellaFile, nullptr);
+            if (!importata.valida)
+                continue;
+            const qint64 posizione = accodamento.accoda(importata.scheda);
+            if (!importata.foto[0].isEmpty() || !importata.foto[1].isEmpty()) {
+                if (!cartellaPronta) {
+                    cartellaFoto = Foto::preparaCartellaFoto();
+                    cartellaPronta = true;
+                }
+                copiaFoto(importata.foto[0], cartellaFoto, nomeCatalogo, posizione, LatoFoto::Fronte, fotoScritte);
+                copiaFoto(importata.foto[1], cartellaFoto, nomeCatalogo, posizione, LatoFoto::Retro, fotoScritte);
+            }
+            ++esito.aggiunte;
+        }
+        if (avanzamento && !avanzamento(foglio.righe())) {
+            esito = {Stato::Annullata, 0, 0};
+            return esito;
+        }
+        accodamento.conferma();
+        fotoScritte.tieni();
+        esito.primaPosizione = accodamento.primaPosizione();
+        esito.stato = Stato::Completata;
+    } catch (const ErroreIO &) {
+        esito = {};
+    }
+    return esito;
+}
+
+} // namespace ImportaScrittura

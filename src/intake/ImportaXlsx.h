@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringView>
+
+class ArchivioZip;
+class Foglio;
+
+// The first sheet of an Office Open XML workbook: shared and inline strings,
+// numbers, dates (numbers in a date format, or date cells), truth values.
+namespace ImportaXlsx {
+
+Foglio leggi(ArchivioZip &zip);
+
+// The 0-based column of a cell reference such as "AB12"; -1 when it has none.
+int colonnaDaRiferimento(QStringView riferimento);
+
+} // namespace ImportaXlsx
