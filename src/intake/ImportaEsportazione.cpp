@@ -4,8 +4,9 @@
 
 #include "store/Codifica1252.h"
 
-#include <QByteArrayMatcher>
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,11 +78,13 @@ Foglio leggi(QByteArrayView dati)
         return i < 0 ? minuscolo.size() : i;
     }();
     const qsizetype charset = minuscolo.indexOf("charset=");
-    const bool utf8 = charset >= 0 && charset < std::max<qsizetype>(inizioTabella, 0)
-                      && (minuscolo.mid(charset + 8, 6).startsWith("utf-8") || minuscolo.mid(charset + 8, 6).startsWith("\"utf-8"));
+    const bool utf8 =
+        charset >= 0 && charset < std::max<qsizetype>(inizioTabella, 0)
+        && (minuscolo.mid(charset + 8, 6).startsWith("utf-8") || minuscolo.mid(charset + 8, 6).startsWith("\"utf-8"));
     const auto decodifica = [&](qsizetype da, qsizetype a) {
         const QByteArrayView byte = dati.sliced(da, a - da);
-        return decodificaEntita(utf8 ? QString::fromUtf8(byte) : Codifica1252::decodifica(byte.data(), int(byte.size())));
+        return decodificaEntita(utf8 ? QString::fromUtf8(byte)
+                                     : Codifica1252::decodifica(byte.data(), int(byte.size())));
     };
 
     Foglio foglio;
@@ -93,8 +96,8 @@ Foglio leggi(QByteArrayView dati)
         const qsizetype prossima = cercaTag(minuscolo, "<tr", riga + 3, fineTabella);
         const qsizetype chiusura = cercaTag(minuscolo, "</tr", riga + 3, fineTabella);
         const qsizetype fineRiga = chiusura >= 0 && (prossima < 0 || chiusura < prossima) ? chiusura
-                                   : prossima < 0                                       ? fineTabella
-                                                                                        : prossima;
+                                   : prossima < 0                                         ? fineTabella
+                                                                                          : prossima;
         QStringList celle;
         qsizetype cella = cercaTag(minuscolo, "<td", riga, fineRiga);
         while (cella >= 0 && celle.size() < kColonneMassime) {

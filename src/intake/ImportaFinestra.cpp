@@ -188,7 +188,9 @@ void TfrmImporta::btnScegliFileClick()
 {
     const QString percorso = DialoghiFile::apri(
         this, {u"Selezionare il file da importare:"_s,
-               u"Fogli di calcolo e file CSV (*.csv *.tsv *.txt *.ods *.xlsx *.xls);;Tutti i file (*)"_s, {}, {}});
+               u"Fogli di calcolo e file CSV (*.csv *.tsv *.txt *.ods *.xlsx *.xls);;Tutti i file (*)"_s,
+               {},
+               {}});
     if (!percorso.isEmpty())
         caricaFile(percorso);
 }
@@ -294,15 +296,14 @@ void TfrmImporta::btnImportaClick()
     const QString nome = taglia(editor.lblNome->text());
     const int righe = foglio_.righe();
     ImportaScrittura::Esito esito;
-    eseguiConAvanzamento(this, kAspetto.titolo, u"Importazione delle schede in corso..."_s, righe, 1000,
-                         [&](const RiferisciAvanzamento &avanzamento) {
-                             const auto riferisci = [&](qint64 fatte) {
-                                 return avanzamento(int(fatte),
-                                                    u"Righe importate: %1 di %2"_s.arg(fatte).arg(righe - 1));
-                             };
-                             esito = ImportaScrittura::scrivi(catalogo, nome, foglio_, mappatura_, cartellaFile_,
-                                                              riferisci);
-                         });
+    eseguiConAvanzamento(
+        this, kAspetto.titolo, u"Importazione delle schede in corso..."_s, righe, 1000,
+        [&](const RiferisciAvanzamento &avanzamento) {
+            const auto riferisci = [&](qint64 fatte) {
+                return avanzamento(int(fatte), u"Righe importate: %1 di %2"_s.arg(fatte).arg(righe - 1));
+            };
+            esito = ImportaScrittura::scrivi(catalogo, nome, foglio_, mappatura_, cartellaFile_, riferisci);
+        });
     switch (esito.stato) {
     case ImportaScrittura::Stato::Annullata:
         return;
@@ -310,8 +311,8 @@ void TfrmImporta::btnImportaClick()
         Messaggi::avviso(this, kFallita);
         return;
     case ImportaScrittura::Stato::Completata:
-        Messaggi::informazione(
-            this, u"Importazione completata: %1 schede aggiunte all'archivio."_s.arg(esito.aggiunte));
+        Messaggi::informazione(this,
+                               u"Importazione completata: %1 schede aggiunte all'archivio."_s.arg(esito.aggiunte));
         mostraPrimaImportata(esito.primaPosizione);
         accept();
         return;

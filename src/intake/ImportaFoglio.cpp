@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 ErroreImportazione::ErroreImportazione(const QString &messaggio)

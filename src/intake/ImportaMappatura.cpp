@@ -20,13 +20,18 @@ constexpr std::pair<Campo, const char16_t *> kDidascalie[] = {
     {Campo::Valore, u"Valore stimato: €"},
 };
 
+// Captions end with a colon and the value's with the euro sign: a header
+// is compared without them.
+QString senzaDuePuntiNeEuro(QString testo)
+{
+    return testo.remove(u':').remove(u'€');
+}
+
 QHash<QString, int> costruisciNomi()
 {
     QHash<QString, int> nomi;
     const auto aggiungi = [&](const QString &nome, int destinazione) {
-        QString pulito = nome;
-        pulito.remove(u':').remove(u'€');
-        nomi.insert(ImportaMappatura::piega(pulito), destinazione);
+        nomi.insert(ImportaMappatura::piega(senzaDuePuntiNeEuro(nome)), destinazione);
     };
     for (int i = 0; i < ImportaMappatura::kCampiTesto; ++i) {
         aggiungi(ImportaMappatura::nomeDestinazione(i), i);
@@ -64,7 +69,7 @@ QString piega(const QString &testo)
 int destinazionePerIntestazione(const QString &intestazione)
 {
     static const QHash<QString, int> nomi = costruisciNomi();
-    return nomi.value(piega(intestazione), kNessuno);
+    return nomi.value(piega(senzaDuePuntiNeEuro(intestazione)), kNessuno);
 }
 
 QList<int> automatica(const QStringList &intestazione)

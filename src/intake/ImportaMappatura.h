@@ -23,8 +23,8 @@ QString nomeDestinazione(int destinazione);
 // Texts compared without blanks around them, without case and without accents.
 QString piega(const QString &testo);
 
-// The destination whose export header, editor caption (without the colon and
-// the euro sign) or record name equals the header; kNessuno when none does.
+// The destination whose export header, editor caption or record name equals
+// the header, both without a colon or euro sign; kNessuno when none does.
 int destinazionePerIntestazione(const QString &intestazione);
 
 // The destination of each header cell; a destination already taken by an

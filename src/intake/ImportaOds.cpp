@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -19,10 +21,20 @@ constexpr qint64 kCelleMassime = 50'000'000;
     throw ErroreImportazione(ImportaFoglio::messaggioDanneggiato());
 }
 
+// An attribute by its local name, whatever prefix its namespace has in the file.
+QStringView attributo(const QXmlStreamAttributes &attributi, QLatin1StringView nome)
+{
+    for (const QXmlStreamAttribute &voce : attributi) {
+        if (voce.name() == nome)
+            return voce.value();
+    }
+    return {};
+}
+
 int ripetizioni(const QXmlStreamAttributes &attributi, QLatin1StringView nome)
 {
     bool ok = false;
-    const qint64 n = attributi.value(nome).toLongLong(&ok);
+    const qint64 n = attributo(attributi, nome).toLongLong(&ok);
     return ok && n > 1 ? int(std::min<qint64>(n, kRigheMassime)) : 1;
 }
 
@@ -47,7 +59,7 @@ QString testoCella(QXmlStreamReader &xml)
                     testo += u'\n';
             } else if (nome == "s"_L1) {
                 bool ok = false;
-                const int spazi = xml.attributes().value("c"_L1).toInt(&ok);
+                const int spazi = attributo(xml.attributes(), "c"_L1).toInt(&ok);
                 testo += QString(ok ? std::clamp(spazi, 1, 1000) : 1, u' ');
             } else if (nome == "tab"_L1) {
                 testo += u'\t';
@@ -66,17 +78,17 @@ QString testoCella(QXmlStreamReader &xml)
 QString valoreCella(QXmlStreamReader &xml)
 {
     const QXmlStreamAttributes attributi = xml.attributes();
-    const auto tipo = attributi.value("value-type"_L1);
+    const auto tipo = attributo(attributi, "value-type"_L1);
     QString testo = testoCella(xml);
     if (tipo == "float"_L1 || tipo == "percentage"_L1 || tipo == "currency"_L1) {
         bool ok = false;
-        const double numero = attributi.value("value"_L1).toDouble(&ok);
+        const double numero = attributo(attributi, "value"_L1).toDouble(&ok);
         if (ok && tipo != "percentage"_L1)
             return CellaTipizzata::numero(numero);
     } else if (tipo == "date"_L1) {
-        return CellaTipizzata::dataIso(attributi.value("date-value"_L1).toString());
+        return CellaTipizzata::dataIso(attributo(attributi, "date-value"_L1).toString());
     } else if (tipo == "boolean"_L1) {
-        const auto valore = attributi.value("boolean-value"_L1);
+        const auto valore = attributo(attributi, "boolean-value"_L1);
         return CellaTipizzata::booleano(valore == "true"_L1 || valore == "1"_L1);
     }
     return testo;

@@ -54,7 +54,8 @@ QString percorsoFoto(const QString &cartellaFile, const QString &nome, int lato,
         return {};
     }
     if (!ImportaRegole::fotoLeggibile(percorso)) {
-        avvisa(avvisi, numero, u"il file «%1» di «%2» non è un'immagine leggibile, foto non importata."_s.arg(nome, colonna));
+        avvisa(avvisi, numero,
+               u"il file «%1» di «%2» non è un'immagine leggibile, foto non importata."_s.arg(nome, colonna));
         return {};
     }
     return percorso;
@@ -110,8 +111,8 @@ bool fotoLeggibile(const QString &percorso)
            && qint64(dimensione.width()) * dimensione.height() <= Foto::kPixelMassimi;
 }
 
-SchedaImportata converti(int numero, const QStringList &celle, const QList<int> &mappatura,
-                         const QString &cartellaFile, QStringList *avvisi)
+SchedaImportata converti(int numero, const QStringList &celle, const QList<int> &mappatura, const QString &cartellaFile,
+                         QStringList *avvisi)
 {
     SchedaImportata risultato;
     std::array<int, ImportaMappatura::kDestinazioni> colonne;

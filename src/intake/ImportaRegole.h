@@ -23,8 +23,8 @@ struct SchedaImportata {
 // column, see ImportaMappatura); photo names are taken relative to
 // `cartellaFile`. Every warning is appended to `avvisi`, when given, as
 // "Riga N: ...".
-SchedaImportata converti(int numero, const QStringList &celle, const QList<int> &mappatura,
-                         const QString &cartellaFile, QStringList *avvisi);
+SchedaImportata converti(int numero, const QStringList &celle, const QList<int> &mappatura, const QString &cartellaFile,
+                         QStringList *avvisi);
 
 // The estimated value as the editor's money field stores it; `importo` tells
 // whether the text was an amount (an empty cell is one: 0,00).

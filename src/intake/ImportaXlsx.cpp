@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -82,8 +83,7 @@ Cartella primoFoglio(ArchivioZip &zip)
     const auto dispositivo = zip.apri(u"xl/_rels/workbook.xml.rels"_s);
     QXmlStreamReader xml(dispositivo.get());
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::Invalid) {
-        if (xml.isStartElement() && xml.name() == "Relationship"_L1
-            && xml.attributes().value("Id"_L1) == idRelazione) {
+        if (xml.isStartElement() && xml.name() == "Relationship"_L1 && xml.attributes().value("Id"_L1) == idRelazione) {
             QString obiettivo = xml.attributes().value("Target"_L1).toString();
             cartella.foglio = obiettivo.startsWith(u'/') ? obiettivo.mid(1) : u"xl/"_s + obiettivo;
             break;
@@ -186,8 +186,9 @@ QString valoreCella(const QString &tipo, const QString &valore, const QString &i
     if (tipo == "s"_L1) {
         bool ok = false;
         const qlonglong indice = valore.toLongLong(&ok);
-        return ok && indice >= 0 && std::size_t(indice) < contesto.stringhe.size() ? contesto.stringhe[std::size_t(indice)]
-                                                                                    : QString();
+        return ok && indice >= 0 && std::size_t(indice) < contesto.stringhe.size()
+                   ? contesto.stringhe[std::size_t(indice)]
+                   : QString();
     }
     if (tipo == "inlineStr"_L1)
         return inLinea;

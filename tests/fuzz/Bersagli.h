@@ -33,10 +33,14 @@ struct VoceBersaglio {
 };
 
 inline constexpr VoceBersaglio kBersagli[] = {
-    {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
-    {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
-    {"foto", bersaglioFoto},     {"nome_allegato", bersaglioNomeAllegato},
-    {"importa_csv", bersaglioImportaCsv}, {"importa_foglio", bersaglioImportaFoglio},
+    {"scheda", bersaglioScheda},
+    {"password", bersaglioPassword},
+    {"valore", bersaglioValore},
+    {"nome_catalogo", bersaglioNomeCatalogo},
+    {"foto", bersaglioFoto},
+    {"nome_allegato", bersaglioNomeAllegato},
+    {"importa_csv", bersaglioImportaCsv},
+    {"importa_foglio", bersaglioImportaFoglio},
 };
 
 // Aborts with a message when a promised property does not hold.

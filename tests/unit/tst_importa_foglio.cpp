@@ -42,16 +42,14 @@ private slots:
         QTest::addColumn<Righe>("attese");
 
         const QStringList testa = {u"Titolo"_s, u"Anno"_s};
-        QTest::newRow("UTF-8 con virgole") << QByteArray("Titolo,Anno\nRoma \xC3\xA8,1905\n")
-                                            << Righe{{1, testa}, {2, {u"Roma è"_s, u"1905"_s}}};
+        QTest::newRow("UTF-8 con virgole")
+            << QByteArray("Titolo,Anno\nRoma \xC3\xA8,1905\n") << Righe{{1, testa}, {2, {u"Roma è"_s, u"1905"_s}}};
         QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBFTitolo,Anno\r\nRoma,1905\r\n")
-                                        << Righe{{1, testa}, {2, {u"Roma"_s, u"1905"_s}}};
+                                       << Righe{{1, testa}, {2, {u"Roma"_s, u"1905"_s}}};
         QTest::newRow("Windows-1252 se non è UTF-8")
-            << QByteArray("Titolo;Anno\nCitt\xE0 \x80;1905\n")
-            << Righe{{1, testa}, {2, {u"Città €"_s, u"1905"_s}}};
-        QTest::newRow("punto e virgola batte la virgola")
-            << QByteArray("Titolo;Anno\nRoma, Colosseo;1905\n")
-            << Righe{{1, testa}, {2, {u"Roma, Colosseo"_s, u"1905"_s}}};
+            << QByteArray("Titolo;Anno\nCitt\xE0 \x80;1905\n") << Righe{{1, testa}, {2, {u"Città €"_s, u"1905"_s}}};
+        QTest::newRow("punto e virgola batte la virgola") << QByteArray("Titolo;Anno\nRoma, Colosseo;1905\n")
+                                                          << Righe{{1, testa}, {2, {u"Roma, Colosseo"_s, u"1905"_s}}};
         QTest::newRow("a parità vince il punto e virgola")
             << QByteArray("Titolo;Anno,Valore\na;b,c\n")
             << Righe{{1, {u"Titolo"_s, u"Anno,Valore"_s}}, {2, {u"a"_s, u"b,c"_s}}};
@@ -64,8 +62,7 @@ private slots:
             << QByteArray("Titolo,Anno\n\"Due\r\nrighe\tqui\",1905\nTre,1906\n")
             << Righe{{1, testa}, {2, {u"Due righe qui"_s, u"1905"_s}}, {3, {u"Tre"_s, u"1906"_s}}};
         QTest::newRow("righe vuote contano ma non restano")
-            << QByteArray("\n\nTitolo,Anno\n,\n   \nRoma,1905")
-            << Righe{{3, testa}, {6, {u"Roma"_s, u"1905"_s}}};
+            << QByteArray("\n\nTitolo,Anno\n,\n   \nRoma,1905") << Righe{{3, testa}, {6, {u"Roma"_s, u"1905"_s}}};
         QTest::newRow("virgolette aperte fino alla fine")
             << QByteArray("Titolo,Anno\n\"Roma,1905\n") << Righe{{1, testa}, {2, {u"Roma,1905 "_s}}};
         QTest::newRow("solo CR come fine riga")
@@ -126,8 +123,8 @@ private slots:
         QCOMPARE(tutte[1].first, 2);
         QCOMPARE(tutte[1].second.mid(0, 8),
                  (QStringList{u"Roma - Colosseo"_s, u"Viaggiata"_s, u"Alterocca"_s, u"1905"_s,
-                              tipizzato ? u"12,5"_s : u"12.5"_s, tipizzato ? u"15/03/1912"_s : u"1912-03-15"_s,
-                              u"Sì"_s, u"Nota con, virgola"_s}));
+                              tipizzato ? u"12,5"_s : u"12.5"_s, tipizzato ? u"15/03/1912"_s : u"1912-03-15"_s, u"Sì"_s,
+                              u"Nota con, virgola"_s}));
         // Row 3 is empty and row 4 has no title: both keep their numbers.
         QCOMPARE(tutte[2].first, 4);
         QCOMPARE(tutte[2].second.value(0), QString());
@@ -174,10 +171,12 @@ private slots:
         QTest::newRow("solo intestazione") << QByteArray("Titolo,Anno\n") << ImportaFoglio::messaggioSenzaRighe();
         QTest::newRow("zip troncato") << xlsx.left(xlsx.size() / 2) << ImportaFoglio::messaggioDanneggiato();
         QTest::newRow("zip senza foglio") << fixture(u"non_foglio.zip"_s) << ImportaFoglio::messaggioNonFoglio();
-        QTest::newRow("immagine") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << ImportaFoglio::messaggioNonFoglio();
-        QTest::newRow("Excel binario") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
-                                       << u"Attenzione: il file scelto è nel vecchio formato binario di Excel, che "
-                                          "non può essere letto.\r\n\r\nSalvarlo in formato XLSX, ODS o CSV e riprovare."_s;
+        QTest::newRow("immagine") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
+                                  << ImportaFoglio::messaggioNonFoglio();
+        QTest::newRow("Excel binario")
+            << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
+            << u"Attenzione: il file scelto è nel vecchio formato binario di Excel, che "
+               "non può essere letto.\r\n\r\nSalvarlo in formato XLSX, ODS o CSV e riprovare."_s;
     }
 
     void fileIllegibili()

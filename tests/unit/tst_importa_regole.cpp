@@ -39,9 +39,9 @@ private slots:
 
     void mappaturaUnaColonnaPerCampo()
     {
-        QCOMPARE(ImportaMappatura::automatica({u"Titolo"_s, u"Note"_s, u"Titolo cartolina"_s, u"x"_s}),
-                 (QList<int>{int(Campo::Titolo), int(Campo::Note), ImportaMappatura::kNessuno,
-                             ImportaMappatura::kNessuno}));
+        QCOMPARE(
+            ImportaMappatura::automatica({u"Titolo"_s, u"Note"_s, u"Titolo cartolina"_s, u"x"_s}),
+            (QList<int>{int(Campo::Titolo), int(Campo::Note), ImportaMappatura::kNessuno, ImportaMappatura::kNessuno}));
     }
 
     void valore_data()
@@ -88,9 +88,9 @@ private slots:
     // One row through every rule, with the warnings that name its row.
     void riga()
     {
-        const QList<int> mappatura = {int(Campo::Titolo), int(Campo::Anno),      int(Campo::Valore),
-                                      int(Campo::Note), int(Campo::InVendita),
-                                      int(Campo::Tipologia), ImportaMappatura::kNessuno};
+        const QList<int> mappatura = {int(Campo::Titolo),        int(Campo::Anno),      int(Campo::Valore),
+                                      int(Campo::Note),          int(Campo::InVendita), int(Campo::Tipologia),
+                                      ImportaMappatura::kNessuno};
         const QString lungo = QString(60, u'a');
         QStringList avvisi;
         const auto importata = ImportaRegole::converti(
@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(scheda.campo(Campo::Tipologia), QString(50, u'a'));
         QCOMPARE(scheda.campo(Campo::Editore), QString());
         QCOMPARE(avvisi, (QStringList{
+                             u"Riga 12: «Tipologia» è stato troncato a 50 caratteri."_s,
                              u"Riga 12: «dodici» non è un importo, registrato 0,00."_s,
                              u"Riga 12: in «Note» i caratteri non rappresentabili sono stati sostituiti da \"?\"."_s,
-                             u"Riga 12: «Tipologia» è stato troncato a 50 caratteri."_s,
                          }));
     }
 
@@ -132,18 +132,19 @@ private slots:
         QVERIFY(scriviFile(cartella.percorso(u"rotta.jpg"_s), "non sono una foto"));
         const QList<int> mappatura = {int(Campo::Titolo), ImportaMappatura::kFotoFronte, ImportaMappatura::kFotoRetro};
         QStringList avvisi;
-        auto importata =
-            ImportaRegole::converti(2, {u"Roma"_s, u"fronte.png"_s, u"manca.jpg"_s}, mappatura, cartella.percorso(), &avvisi);
+        auto importata = ImportaRegole::converti(2, {u"Roma"_s, u"fronte.png"_s, u"manca.jpg"_s}, mappatura,
+                                                 cartella.percorso(), &avvisi);
         QCOMPARE(importata.foto[0], cartella.percorso(u"fronte.png"_s));
         QCOMPARE(importata.foto[1], QString());
         importata =
             ImportaRegole::converti(3, {u"Roma"_s, u"rotta.jpg"_s, QString()}, mappatura, cartella.percorso(), &avvisi);
         QCOMPARE(importata.foto[0], QString());
         QVERIFY(importata.valida);
-        QCOMPARE(avvisi, (QStringList{
-                             u"Riga 2: il file «manca.jpg» di «Foto retro» non esiste, foto non importata."_s,
-                             u"Riga 3: il file «rotta.jpg» di «Foto fronte» non è un'immagine leggibile, foto non importata."_s,
-                         }));
+        QCOMPARE(avvisi,
+                 (QStringList{
+                     u"Riga 2: il file «manca.jpg» di «Foto retro» non esiste, foto non importata."_s,
+                     u"Riga 3: il file «rotta.jpg» di «Foto fronte» non è un'immagine leggibile, foto non importata."_s,
+                 }));
     }
 };
 

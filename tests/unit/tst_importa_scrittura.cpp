@@ -32,8 +32,8 @@ Foglio foglioProva(int righe)
     for (int i = 0; i < righe; ++i) {
         const int numero = i + 2;
         const QString titolo = numero == 3 ? QString() : u"Cartolina %1"_s.arg(numero);
-        foglio.aggiungiRiga(numero, {titolo, u"1905"_s, i == 0 ? u"fronte.jpg"_s : QString(),
-                                     i == 0 ? u"retro.png"_s : QString()});
+        foglio.aggiungiRiga(
+            numero, {titolo, u"1905"_s, i == 0 ? u"fronte.jpg"_s : QString(), i == 0 ? u"retro.png"_s : QString()});
     }
     return foglio;
 }
@@ -107,7 +107,8 @@ private slots:
                  leggiFile(cartella.percorso(u"fronte.jpg"_s)));
         QVERIFY(Foto::eJpeg(leggiFile(cartella.percorso(u"Foto_Cartoline/Viaggi_Foto_B_3.jpg"_s))));
         QCOMPARE(Foto::decodifica(cartella.percorso(u"Foto_Cartoline/Viaggi_Foto_B_3.jpg"_s)).size(), QSize(30, 20));
-        QCOMPARE(leggiFile(cartella.percorso(u"Viaggi.dbc"_s)).left(2 * kDimensioneScheda), prima.left(2 * kDimensioneScheda));
+        QCOMPARE(leggiFile(cartella.percorso(u"Viaggi.dbc"_s)).left(2 * kDimensioneScheda),
+                 prima.left(2 * kDimensioneScheda));
     }
 
     // The disk fills up after a few records of a long import, or the user
@@ -137,8 +138,8 @@ private slots:
             std::optional<LimiteFile> limite;
             if (!annulla)
                 limite.emplace(prima.size() + 300LL * kDimensioneScheda);
-            esito = ImportaScrittura::scrivi(catalogo, u"Viaggi"_s, foglio, kMappatura, cartella.percorso(),
-                                             avanzamento);
+            esito =
+                ImportaScrittura::scrivi(catalogo, u"Viaggi"_s, foglio, kMappatura, cartella.percorso(), avanzamento);
         }
         QCOMPARE(esito.stato, annulla ? ImportaScrittura::Stato::Annullata : ImportaScrittura::Stato::Fallita);
         QCOMPARE(esito.aggiunte, 0);
@@ -153,10 +154,9 @@ private slots:
         CartellaProva cartella;
         const QByteArray prima = preparaCatalogo(cartella);
         int chiamate = 0;
-        const auto esito = ImportaScrittura::scrivi(cartella.percorso(u"Viaggi.dbc"_s), u"Viaggi"_s, foglioProva(1000),
-                                                    kMappatura, cartella.percorso(), [&](qint64) {
-                                                        return ++chiamate < 2;
-                                                    });
+        const auto esito =
+            ImportaScrittura::scrivi(cartella.percorso(u"Viaggi.dbc"_s), u"Viaggi"_s, foglioProva(1000), kMappatura,
+                                     cartella.percorso(), [&](qint64) { return ++chiamate < 2; });
         QCOMPARE(esito.stato, ImportaScrittura::Stato::Annullata);
         QCOMPARE(chiamate, 2);
         QCOMPARE(leggiFile(cartella.percorso(u"Viaggi.dbc"_s)), prima);
