@@ -26,24 +26,32 @@ public:
     {
         celle.clear();
         QByteArray cella;
-        while (i_ < dati_.size()) {
+        const qsizetype n = dati_.size();
+        while (i_ < n) {
             const char c = dati_[i_];
             if (c == '"' && cella.isEmpty() && !tra_) {
                 leggiTraVirgolette(cella);
                 continue;
             }
-            ++i_;
+            tra_ = false;
             if (c == delimitatore_) {
+                ++i_;
                 celle.push_back(std::move(cella));
                 cella.clear();
-            } else if (c == '\n' || c == '\r') {
-                if (c == '\r' && i_ < dati_.size() && dati_[i_] == '\n')
+                continue;
+            }
+            if (c == '\n' || c == '\r') {
+                ++i_;
+                if (c == '\r' && i_ < n && dati_[i_] == '\n')
                     ++i_;
                 break;
-            } else {
-                cella += c;
             }
-            tra_ = false;
+            // A run of ordinary bytes joins the cell at once.
+            qsizetype fine = i_ + 1;
+            while (fine < n && dati_[fine] != delimitatore_ && dati_[fine] != '\n' && dati_[fine] != '\r')
+                ++fine;
+            cella.append(dati_.sliced(i_, fine - i_));
+            i_ = fine;
         }
         celle.push_back(std::move(cella));
         tra_ = false;
@@ -54,10 +62,15 @@ private:
     {
         ++i_;
         while (i_ < dati_.size()) {
-            const char c = dati_[i_++];
-            if (c != '"') {
-                cella += c;
-            } else if (i_ < dati_.size() && dati_[i_] == '"') {
+            const qsizetype virgolette = dati_.indexOf('"', i_);
+            if (virgolette < 0) {
+                cella.append(dati_.sliced(i_));
+                i_ = dati_.size();
+                break;
+            }
+            cella.append(dati_.sliced(i_, virgolette - i_));
+            i_ = virgolette + 1;
+            if (i_ < dati_.size() && dati_[i_] == '"') {
                 cella += '"';
                 ++i_;
             } else {

@@ -17,10 +17,10 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/Finestre.h"
+#include "widgets/StrisciaSuggerimenti.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -31,13 +31,15 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
 
 const AspettoFinestra kAspetto{
     .titolo = u" Importa schede nell'archivio"_s,
-    .area = QSize(980, 690),
+    .area = QSize(980, 670),
     .alto = QColor(0x75, 0xA3, 0xC9),
     .basso = Qt::white,
 };
@@ -132,9 +134,8 @@ TfrmImporta::TfrmImporta(QWidget *padre)
     grdAnteprima->setAlternatingRowColors(true);
     grdAnteprima->verticalHeader()->setVisible(false);
     grdAnteprima->verticalHeader()->setDefaultSectionSize(21);
-    grdAnteprima->horizontalHeader()->setDefaultSectionSize(150);
-    grdAnteprima->setColumnWidth(0, 50);
     grdAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    adattaColonneAnteprima();
 
     lblConteggio->setGeometry(8, 584, 600, 20);
     lblConteggio->setProperty("titoletto", true);
@@ -155,33 +156,21 @@ TfrmImporta::~TfrmImporta() = default;
 
 void TfrmImporta::preparaSuggerimenti()
 {
-    suggerimenti_ = {
-        {btnScegliFile, u"Scegli il foglio di calcolo o il file CSV da importare."_s},
-        {grdColonne->viewport(), u"Associa ogni colonna del file a un campo della scheda."_s},
-        {grdAnteprima->viewport(), u"Le prime schede come saranno registrate in archivio."_s},
-        {lstAvvisi->viewport(), u"Le righe che non saranno importate o che saranno modificate."_s},
-        {btnImporta, u"Aggiungi le schede all'archivio."_s},
-        {btnAnnulla, u"Chiudi la finestra senza importare nulla."_s},
-        {this, QString()},
-        {panContainer, QString()},
-        {shpInfo, QString()},
-        {shpSfondo, QString()},
-    };
-    for (auto voce = suggerimenti_.cbegin(); voce != suggerimenti_.cend(); ++voce) {
-        auto *controllo = static_cast<QWidget *>(voce.key());
-        controllo->setMouseTracking(true);
-        controllo->installEventFilter(this);
-    }
-}
-
-bool TfrmImporta::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter) {
-        const auto suggerimento = suggerimenti_.constFind(oggetto);
-        if (suggerimento != suggerimenti_.cend())
-            panInfo->setText(*suggerimento);
-    }
-    return FinestraDialogo::eventFilter(oggetto, evento);
+    new StrisciaSuggerimenti(
+        panInfo,
+        {
+            {btnScegliFile, u"Scegli il foglio di calcolo o il file CSV da importare."_s},
+            {grdColonne->viewport(), u"Associa ogni colonna del file a un campo della scheda."_s},
+            {grdAnteprima->viewport(), u"Le prime schede come saranno registrate in archivio."_s},
+            {lstAvvisi->viewport(), u"Le righe che non saranno importate o che saranno modificate."_s},
+            {btnImporta, u"Aggiungi le schede all'archivio."_s},
+            {btnAnnulla, u"Chiudi la finestra senza importare nulla."_s},
+            {this, QString()},
+            {panContainer, QString()},
+            {shpInfo, QString()},
+            {shpSfondo, QString()},
+        },
+        this);
 }
 
 void TfrmImporta::btnScegliFileClick()
@@ -272,10 +261,18 @@ void TfrmImporta::aggiorna()
             anteprima.push_back({numero, std::move(scheda)});
     }
     modello->imposta(std::move(anteprima));
-    grdAnteprima->setColumnWidth(0, 50);
+    adattaColonneAnteprima();
     lstAvvisi->clear();
     lstAvvisi->addItems(avvisi);
     lblConteggio->setText(u"Schede da importare: %1. Avvisi: %2."_s.arg(daImportare_).arg(avvisi.size()));
+}
+
+void TfrmImporta::adattaColonneAnteprima()
+{
+    // Columns as wide as their header and first records, within reason.
+    grdAnteprima->resizeColumnsToContents();
+    for (int colonna = 1; colonna < modello->columnCount(); ++colonna)
+        grdAnteprima->setColumnWidth(colonna, std::clamp(grdAnteprima->columnWidth(colonna), 90, 320));
 }
 
 void TfrmImporta::btnImportaClick()

@@ -4,7 +4,6 @@
 
 #include "widgets/Finestra.h"
 
-#include <QHash>
 #include <QList>
 
 class ModelloAnteprima;
@@ -48,13 +47,11 @@ public:
     // Reads a file as if the user had chosen it; false (after its warning) when it cannot be read.
     bool caricaFile(const QString &percorso);
 
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-
 private:
     void riempiColonne(const QStringList &intestazione);
     void grdColonneChange(int colonna, int destinazione);
     void aggiorna();
+    void adattaColonneAnteprima();
     void mostraPrimaImportata(qint64 posizione);
     void preparaSuggerimenti();
 
@@ -62,5 +59,4 @@ private:
     QList<int> mappatura_;
     QString cartellaFile_;
     qint64 daImportare_ = 0;
-    QHash<QObject *, QString> suggerimenti_;
 };

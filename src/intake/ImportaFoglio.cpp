@@ -87,12 +87,17 @@ void Foglio::aggiungiRigaUtf8(int numero, const std::vector<QByteArray> &celle)
     QByteArray riga;
     bool vuota = true;
     for (std::size_t i = 0; i < celle.size(); ++i) {
-        QByteArray cella = celle[i];
-        pulisci(cella);
-        vuota = vuota && soloBianchi(cella);
         if (i > 0)
             riga += kSeparatore;
-        riga += cella;
+        const QByteArray &cella = celle[i];
+        vuota = vuota && soloBianchi(cella);
+        if (std::none_of(cella.begin(), cella.end(), [](char c) { return uchar(c) < 32; })) {
+            riga += cella;
+            continue;
+        }
+        QByteArray pulita = cella;
+        pulisci(pulita);
+        riga += pulita;
     }
     if (vuota)
         return;

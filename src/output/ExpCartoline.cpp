@@ -17,8 +17,8 @@
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
+#include "widgets/StrisciaSuggerimenti.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -121,36 +121,18 @@ TfrmExpCartoline::TfrmExpCartoline(QWidget *padre)
 
 void TfrmExpCartoline::preparaSuggerimenti()
 {
-    suggerimenti_ = {
-        {cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
-        {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
-        {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
-        {this, QString()},
-        {panContainer, QString()},
-        {grdRecords->viewport(), QString()},
-        {shpInfo, QString()},
-        {shpSfondo, QString()},
-    };
-    for (auto voce = suggerimenti_.cbegin(); voce != suggerimenti_.cend(); ++voce) {
-        auto *controllo = static_cast<QWidget *>(voce.key());
-        controllo->setMouseTracking(true);
-        controllo->installEventFilter(this);
-    }
-}
-
-bool TfrmExpCartoline::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter) {
-        const auto suggerimento = suggerimenti_.constFind(oggetto);
-        if (suggerimento != suggerimenti_.cend()) {
-            panInfo->setText(*suggerimento);
-            // A command keeps its own moves, which would otherwise reach the
-            // panel behind it and empty the strip again.
-            if (!suggerimento->isEmpty() && evento->type() == QEvent::MouseMove)
-                return true;
-        }
-    }
-    return FinestraDialogo::eventFilter(oggetto, evento);
+    new StrisciaSuggerimenti(panInfo,
+                             {
+                                 {cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+                                 {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                                 {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
+                                 {this, QString()},
+                                 {panContainer, QString()},
+                                 {grdRecords->viewport(), QString()},
+                                 {shpInfo, QString()},
+                                 {shpSfondo, QString()},
+                             },
+                             this);
 }
 
 void TfrmExpCartoline::showEvent(QShowEvent *evento)

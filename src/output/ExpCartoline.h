@@ -2,8 +2,6 @@
 
 #include "widgets/Finestra.h"
 
-#include <QHash>
-
 class EtichettaCliccabile;
 class GrigliaRecords;
 class ModelloEsportazione;
@@ -36,11 +34,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void FormShow();
     void preparaSuggerimenti();
-
-    QHash<QObject *, QString> suggerimenti_; // control -> its hint; empty for the background
 };

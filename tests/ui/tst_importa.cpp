@@ -4,6 +4,7 @@
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
+#include "editor/Suggerimenti.h"
 #include "intake/ImportaAnteprima.h"
 #include "intake/ImportaFinestra.h"
 #include "output/ExpCartoline.h"
@@ -86,6 +87,7 @@ private Q_SLOTS:
         QVERIFY(comando);
         QCOMPARE(comando->parentWidget()->objectName(), u"grpStrumenti"_s);
         QCOMPARE(comando->geometry().topLeft(), QPoint(5, 4));
+        QCOMPARE(suggerimentoEditor(u"cmdImporta"_s), u"Importa schede da un foglio di calcolo o da un file CSV."_s);
         QCOMPARE(finestra->windowTitle(), u" Importa schede nell'archivio"_s);
     }
 
