@@ -83,12 +83,6 @@ QPushButton *creaPulsante(QWidget *padre, const char *nome, const QString &testo
     return pulsante;
 }
 
-// A file's rows with its header: the header's cells name the columns.
-QStringList intestazioneDi(const Foglio &foglio)
-{
-    return foglio.celle(0);
-}
-
 } // namespace
 
 TfrmImporta::TfrmImporta(QWidget *padre)
@@ -203,7 +197,8 @@ bool TfrmImporta::caricaFile(const QString &percorso)
     cartellaFile_ = QFileInfo(percorso).absolutePath();
     lblFileScelto->setText(QFileInfo(percorso).fileName());
     lblFileScelto->setToolTip(QFileInfo(percorso).absoluteFilePath());
-    const QStringList intestazione = intestazioneDi(foglio_);
+    // The first row kept is the header: its cells name the columns.
+    const QStringList intestazione = foglio_.celle(0);
     mappatura_ = ImportaMappatura::automatica(intestazione);
     riempiColonne(intestazione);
     aggiorna();
