@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -440,13 +441,13 @@ void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Antep
         return;
     }
     passata_ = Passata::Fronti;
-    const int fronti_ = int(frontiSerie_.size());
+    const int quanteFronti = int(frontiSerie_.size());
     frontiSerie_.clear();
     aggiornaCoppie();
     Messaggi::informazione(
         this, QStringLiteral("Sono state acquisite %1 cartoline, di cui %2 con il retro.\r\n\r\n"
                              "Ogni nuova scheda ne proporrà le foto, finché la cartella Acquisizioni non sarà vuota.")
-                  .arg(fronti_)
+                  .arg(quanteFronti)
                   .arg(scritti));
     offriCoppiaSeSchedaNuova();
     accept();

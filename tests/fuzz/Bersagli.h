@@ -22,6 +22,9 @@ int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
 // The name of an attached file taken from a record.
 int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
 
+// A scan assembled from a scanner's frame parameters and bytes, and the card finder on it.
+int bersaglioScansione(const std::uint8_t *dati, std::size_t dimensione);
+
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
     Bersaglio funzione;
@@ -31,6 +34,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
     {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
     {"foto", bersaglioFoto},     {"nome_allegato", bersaglioNomeAllegato},
+    {"scansione", bersaglioScansione},
 };
 
 // Aborts with a message when a promised property does not hold.
