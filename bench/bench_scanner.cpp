@@ -60,7 +60,8 @@ double mediana(int giri, const std::function<void()> &lavoro)
 
 void trovaERaddrizza(const Opzioni &opzioni)
 {
-    std::printf("\n1-2. Ricerca delle cartoline e raddrizzamento, contro la decodifica della stessa scansione da PNG\n");
+    std::printf(
+        "\n1-2. Ricerca delle cartoline e raddrizzamento, contro la decodifica della stessa scansione da PNG\n");
     const int giri = std::max(5, opzioni.giri * 2);
     for (const int dpi : {150, 300}) {
         const ScansioneSintetica scansione = disegnaScansione(dpi, kBianco, quattroCarte());
@@ -139,7 +140,8 @@ void pausaDellInterfaccia(const Opzioni &opzioni)
 
 void erroriAngoli()
 {
-    std::printf("\n4. Errore degli angoli trovati, in %% della diagonale della cartolina (massimo sui quattro angoli)\n");
+    std::printf(
+        "\n4. Errore degli angoli trovati, in %% della diagonale della cartolina (massimo sui quattro angoli)\n");
     struct Caso {
         const char *nome;
         int dpi;
@@ -150,13 +152,22 @@ void erroriAngoli()
     QList<Caso> casi;
     for (const double gradi : {0.0, 5.0, 15.0, 30.0, 45.0, -20.0})
         for (const bool nero : {false, true})
-            casi.append({nero ? "una, coperchio nero" : "una, coperchio bianco", 150, nero ? kNero : kBianco,
-                         {{QPointF(105, 148), QSizeF(140, 90), gradi, QColor(170, 30, 40)}}, false});
+            casi.append({nero ? "una, coperchio nero" : "una, coperchio bianco",
+                         150,
+                         nero ? kNero : kBianco,
+                         {{QPointF(105, 148), QSizeF(140, 90), gradi, QColor(170, 30, 40)}},
+                         false});
     casi.append({"una, 300 dpi", 300, kBianco, {{QPointF(105, 148), QSizeF(140, 90), 12, QColor(170, 30, 40)}}, false});
-    casi.append({"retro chiaro, coperchio bianco", 150, kBianco,
-                 {{QPointF(105, 148), QSizeF(140, 90), -8, QColor(170, 30, 40)}}, true});
-    casi.append({"contro il bordo del vetro", 150, kBianco,
-                 {{QPointF(70, 100), QSizeF(140, 90), 0, QColor(170, 30, 40)}}, false});
+    casi.append({"retro chiaro, coperchio bianco",
+                 150,
+                 kBianco,
+                 {{QPointF(105, 148), QSizeF(140, 90), -8, QColor(170, 30, 40)}},
+                 true});
+    casi.append({"contro il bordo del vetro",
+                 150,
+                 kBianco,
+                 {{QPointF(70, 100), QSizeF(140, 90), 0, QColor(170, 30, 40)}},
+                 false});
     casi.append({"otto, coperchio bianco", 150, kBianco, ottoCarte(), false});
     casi.append({"otto, coperchio nero", 150, kNero, ottoCarte(), false});
     casi.append({"otto retri", 150, kBianco, ottoCarte(), true});
@@ -173,8 +184,9 @@ void erroriAngoli()
                     migliore = std::min(migliore, erroreAngoli(vero, t.angoli));
             peggiore = std::max(peggiore, migliore);
         }
-        std::printf("   %-32s %5.0f %6lld %8lld %7.2f%%\n", caso.nome, caso.carte.size() == 1 ? caso.carte[0].gradi : 0.0,
-                    static_cast<long long>(caso.carte.size()), static_cast<long long>(trovate.size()), peggiore * 100);
+        std::printf("   %-32s %5.0f %6lld %8lld %7.2f%%\n", caso.nome,
+                    caso.carte.size() == 1 ? caso.carte[0].gradi : 0.0, static_cast<long long>(caso.carte.size()),
+                    static_cast<long long>(trovate.size()), peggiore * 100);
     }
 }
 

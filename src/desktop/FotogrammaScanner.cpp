@@ -45,11 +45,11 @@ int campione(const uchar *riga, qint64 i, int profondita)
 bool ComposizioneScansione::iniziaFotogramma(const ParametriFotogramma &p)
 {
     const bool profonditaValida = p.profondita == 1 || p.profondita == 8 || p.profondita == 16;
-    if (!profonditaValida || p.pixelPerRiga <= 0 || p.righe < -1 || p.righe == 0 || p.bytePerRiga <= 0 ||
-        p.bytePerRiga < byteNecessari(p))
+    if (!profonditaValida || p.pixelPerRiga <= 0 || p.righe < -1 || p.righe == 0 || p.bytePerRiga <= 0
+        || p.bytePerRiga < byteNecessari(p))
         return false;
-    if (p.righe > 0 && (qint64(p.pixelPerRiga) * p.righe > Foto::kPixelMassimi ||
-                        qint64(p.bytePerRiga) * p.righe > kByteMassimi))
+    if (p.righe > 0
+        && (qint64(p.pixelPerRiga) * p.righe > Foto::kPixelMassimi || qint64(p.bytePerRiga) * p.righe > kByteMassimi))
         return false;
     // The three frames of a three-pass scan paint one picture: same size, one
     // colour each. A grey or RGB frame starts a picture of its own.
@@ -77,9 +77,9 @@ void ComposizioneScansione::aggiungi(const char *dati, qsizetype quanti)
     if (!aperto_ || quanti <= 0)
         return;
     // Lines of unknown number stop at the caps.
-    const qint64 massimo = attesi() > 0 ? attesi()
-                                        : std::min(kByteMassimi, Foto::kPixelMassimi / parametri_.pixelPerRiga *
-                                                                     parametri_.bytePerRiga);
+    const qint64 massimo =
+        attesi() > 0 ? attesi()
+                     : std::min(kByteMassimi, Foto::kPixelMassimi / parametri_.pixelPerRiga * parametri_.bytePerRiga);
     const qint64 spazio = massimo - dati_.size();
     dati_.append(dati, qsizetype(std::clamp<qint64>(quanti, 0, std::max<qint64>(spazio, 0))));
 }
@@ -121,9 +121,9 @@ void ComposizioneScansione::componi()
                 break;
             }
             case Formato::Rgb:
-                pixel[x] = qRgb(campione(riga, 3 * qint64(x), p.profondita),
-                                campione(riga, 3 * qint64(x) + 1, p.profondita),
-                                campione(riga, 3 * qint64(x) + 2, p.profondita));
+                pixel[x] =
+                    qRgb(campione(riga, 3 * qint64(x), p.profondita), campione(riga, 3 * qint64(x) + 1, p.profondita),
+                         campione(riga, 3 * qint64(x) + 2, p.profondita));
                 break;
             case Formato::Rosso:
                 pixel[x] = qRgb(campione(riga, x, p.profondita), qGreen(pixel[x]), qBlue(pixel[x]));

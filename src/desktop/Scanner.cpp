@@ -97,7 +97,7 @@ public:
         if (inizializzata_ && sane_get_devices(&elenco, SANE_FALSE) == SANE_STATUS_GOOD && elenco) {
             for (int i = 0; elenco[i]; ++i) {
                 const QString descrizione = QStringLiteral("%1 %2").arg(QString::fromUtf8(elenco[i]->vendor),
-                                                                         QString::fromUtf8(elenco[i]->model));
+                                                                        QString::fromUtf8(elenco[i]->model));
                 dispositivi.append({QString::fromUtf8(elenco[i]->name), descrizione.simplified()});
             }
         }
@@ -137,7 +137,7 @@ public:
         // The library wants a cancel after every scan, ended well or not.
         sane_cancel(handle_);
         if (stato != SANE_STATUS_EOF || composizione_.immagine().isNull()) {
-            const EsitoScanner esito = annulla_->load()          ? EsitoScanner::Annullata
+            const EsitoScanner esito = annulla_->load()           ? EsitoScanner::Annullata
                                        : stato == SANE_STATUS_EOF ? EsitoScanner::NonRiuscita
                                                                   : esitoDa(stato);
             composizione_ = {};
@@ -157,7 +157,8 @@ private:
     void rispondi(Risposta risposta)
     {
         ServizioScanner *servizio = servizio_;
-        QMetaObject::invokeMethod(servizio, [servizio, risposta] { risposta(servizio); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            servizio, [servizio, risposta] { risposta(servizio); }, Qt::QueuedConnection);
     }
 
     void chiudi()
@@ -184,12 +185,12 @@ private:
             stato = sane_get_parameters(handle_, &p);
             if (stato != SANE_STATUS_GOOD)
                 return stato;
-            const ParametriFotogramma parametri{formatoDa(p.format), p.last_frame == SANE_TRUE, p.bytes_per_line,
-                                                p.pixels_per_line, p.lines, p.depth};
+            const ParametriFotogramma parametri{
+                formatoDa(p.format), p.last_frame == SANE_TRUE, p.bytes_per_line, p.pixels_per_line, p.lines, p.depth};
             if (!composizione_.iniziaFotogramma(parametri))
                 return SANE_STATUS_UNSUPPORTED;
-            const int fotogrammi = parametri.formato == ParametriFotogramma::Formato::Rgb ||
-                                           parametri.formato == ParametriFotogramma::Formato::Grigio
+            const int fotogrammi = parametri.formato == ParametriFotogramma::Formato::Rgb
+                                           || parametri.formato == ParametriFotogramma::Formato::Grigio
                                        ? 1
                                        : 3;
             for (;;) {
@@ -227,8 +228,8 @@ private:
             return -1;
         for (int i = 1; i < quante; ++i) {
             const SANE_Option_Descriptor *d = sane_get_option_descriptor(handle_, i);
-            if (d && d->name && std::strcmp(d->name, nome) == 0 && SANE_OPTION_IS_ACTIVE(d->cap) &&
-                SANE_OPTION_IS_SETTABLE(d->cap)) {
+            if (d && d->name && std::strcmp(d->name, nome) == 0 && SANE_OPTION_IS_ACTIVE(d->cap)
+                && SANE_OPTION_IS_SETTABLE(d->cap)) {
                 if (descrittore)
                     *descrittore = d;
                 return i;
@@ -309,8 +310,8 @@ private:
         const SANE_Option_Descriptor *d = nullptr;
         const int indice = opzione(SANE_NAME_SCAN_RESOLUTION, &d);
         SANE_Word parola = 0;
-        if (indice < 0 || d->size != sizeof parola ||
-            sane_control_option(handle_, indice, SANE_ACTION_GET_VALUE, &parola, nullptr) != SANE_STATUS_GOOD)
+        if (indice < 0 || d->size != sizeof parola
+            || sane_control_option(handle_, indice, SANE_ACTION_GET_VALUE, &parola, nullptr) != SANE_STATUS_GOOD)
             return chiesta;
         const int dpi = d->type == SANE_TYPE_FIXED ? qRound(SANE_UNFIX(parola)) : int(parola);
         return dpi > 0 ? dpi : chiesta;

@@ -63,8 +63,10 @@ cv::Mat maschera(const cv::Mat &immagine)
     std::array<cv::Mat, 4> canali;
     cv::split(differenza, canali.data());
     cv::Mat massimo = cv::max(cv::max(canali[0], canali[1]), canali[2]);
-    // Scanner noise averages out before the threshold.
-    cv::GaussianBlur(massimo, massimo, cv::Size(5, 5), 0);
+    // The reduction to the working copy has already averaged the scanner's
+    // grain; a median takes out specks of dust and, unlike a blur, leaves
+    // straight edges where they are.
+    cv::medianBlur(massimo, massimo, 3);
     cv::Mat binaria;
     cv::threshold(massimo, binaria, kSoglia, 255, cv::THRESH_BINARY);
     // Pale parts of a card that reach its edge would cut into its outline.
@@ -110,8 +112,7 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
     if (scansione.width() < 8 || scansione.height() < 8)
         return {};
     const QImage sorgente = scansione.convertToFormat(QImage::Format_RGB32);
-    const double scala =
-        std::max(1.0, double(std::max(sorgente.width(), sorgente.height())) / double(kLatoDiLavoro));
+    const double scala = std::max(1.0, double(std::max(sorgente.width(), sorgente.height())) / double(kLatoDiLavoro));
     cv::Mat lavoro;
     cv::resize(comeMat(sorgente), lavoro,
                cv::Size(std::max(8, qRound(sorgente.width() / scala)), std::max(8, qRound(sorgente.height() / scala))),
@@ -158,8 +159,7 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
 
 QImage raddrizzaCartolina(const QImage &scansione, const std::array<QPointF, 4> &angoli)
 {
-    const double larghezza =
-        (QLineF(angoli[0], angoli[1]).length() + QLineF(angoli[3], angoli[2]).length()) / 2;
+    const double larghezza = (QLineF(angoli[0], angoli[1]).length() + QLineF(angoli[3], angoli[2]).length()) / 2;
     const double altezza = (QLineF(angoli[0], angoli[3]).length() + QLineF(angoli[1], angoli[2]).length()) / 2;
     // A hair inside the outline: about half a millimetre at any resolution.
     const double margine = std::max(1.0, std::min(larghezza, altezza) * 0.004);
@@ -216,23 +216,21 @@ QList<CartolinaTrovata> conCorrezioni(QList<CartolinaTrovata> trovate, const QLi
 
 QList<CartolinaTrovata> inOrdineDiLettura(QList<CartolinaTrovata> cartoline)
 {
-    std::sort(cartoline.begin(), cartoline.end(), [](const CartolinaTrovata &a, const CartolinaTrovata &b) {
-        return a.centro().y() < b.centro().y();
-    });
+    std::sort(cartoline.begin(), cartoline.end(),
+              [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.centro().y() < b.centro().y(); });
     // A card whose centre lies above the bottom of the row's first card is in that row.
     QList<CartolinaTrovata> ordinate;
     qsizetype inizio = 0;
     while (inizio < cartoline.size()) {
         const CartolinaTrovata &prima = cartoline[inizio];
-        const double fondo = std::max({prima.angoli[0].y(), prima.angoli[1].y(), prima.angoli[2].y(),
-                                       prima.angoli[3].y()});
+        const double fondo =
+            std::max({prima.angoli[0].y(), prima.angoli[1].y(), prima.angoli[2].y(), prima.angoli[3].y()});
         qsizetype fine = inizio + 1;
         while (fine < cartoline.size() && cartoline[fine].centro().y() < fondo)
             ++fine;
         QList<CartolinaTrovata> riga = cartoline.mid(inizio, fine - inizio);
-        std::sort(riga.begin(), riga.end(), [](const CartolinaTrovata &a, const CartolinaTrovata &b) {
-            return a.centro().x() < b.centro().x();
-        });
+        std::sort(riga.begin(), riga.end(),
+                  [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.centro().x() < b.centro().x(); });
         ordinate.append(riga);
         inizio = fine;
     }

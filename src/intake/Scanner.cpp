@@ -34,8 +34,7 @@ const AspettoFinestra kAspetto{
     .basso = Qt::white,
 };
 
-const QString kNessunoScanner =
-    QStringLiteral("Nessuno scanner trovato. Collegare lo scanner e premere Aggiorna.");
+const QString kNessunoScanner = QStringLiteral("Nessuno scanner trovato. Collegare lo scanner e premere Aggiorna.");
 const QString kNessunaCartolinaSerie = QStringLiteral("Nessuna cartolina trovata sul piano dello scanner.");
 const QString kCartellaNonScritta =
     QStringLiteral("Attenzione: non è stato possibile scrivere le foto nella cartella Acquisizioni.\r\n\r\n"
@@ -82,16 +81,17 @@ TfrmScanner::TfrmScanner(QWidget *padre)
 {
     setObjectName(QStringLiteral("TfrmScanner"));
     applicaStileDialoghiEditor(this);
-    setStyleSheet(styleSheet() + QStringLiteral(
-                                     "QComboBox { font-family: Verdana; font-size: 9pt; color: #1C3D63; background: white;"
-                                     " border: 1px solid #87A9C9; border-radius: 2px; padding: 0 4px; }"
-                                     "QCheckBox { font-family: Verdana; font-size: 9pt; font-weight: bold; color: #1C3D63; }"
-                                     "QLabel#lblStato { font-family: Verdana; font-size: 9pt; color: #1C3D63;"
-                                     " background: #EEF4FA; border: 1px solid #C5D6E8; border-radius: 4px; padding: 4px; }"
-                                     "QListWidget { border: 1px solid #87A9C9; background: white; }"
-                                     "QProgressBar { border: 1px solid #87A9C9; border-radius: 3px; background: white;"
-                                     " text-align: center; font-family: Verdana; font-size: 8pt; }"
-                                     "QProgressBar::chunk { background: #4682B4; }"));
+    setStyleSheet(
+        styleSheet()
+        + QStringLiteral("QComboBox { font-family: Verdana; font-size: 9pt; color: #1C3D63; background: white;"
+                         " border: 1px solid #87A9C9; border-radius: 2px; padding: 0 4px; }"
+                         "QCheckBox { font-family: Verdana; font-size: 9pt; font-weight: bold; color: #1C3D63; }"
+                         "QLabel#lblStato { font-family: Verdana; font-size: 9pt; color: #1C3D63;"
+                         " background: #EEF4FA; border: 1px solid #C5D6E8; border-radius: 4px; padding: 4px; }"
+                         "QListWidget { border: 1px solid #87A9C9; background: white; }"
+                         "QProgressBar { border: 1px solid #87A9C9; border-radius: 3px; background: white;"
+                         " text-align: center; font-family: Verdana; font-size: 8pt; }"
+                         "QProgressBar::chunk { background: #4682B4; }"));
 
     auto *pannello = creaControllo<QFrame>(this, "panAnteprima");
     pannello->setProperty("pannelloFoto", true);
@@ -111,8 +111,7 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     chkSerie = creaControllo<QCheckBox>(this, "chkSerie");
     chkSerie->setText(QStringLiteral("Più cartoline sul piano"));
     chkSerie->setGeometry(x, 144, larghezza, 24);
-    btnAnteprima =
-        creaPulsanteDialogo(this, "btnAnteprima", QStringLiteral("Anteprima"), QRect(x, 178, larghezza, 34));
+    btnAnteprima = creaPulsanteDialogo(this, "btnAnteprima", QStringLiteral("Anteprima"), QRect(x, 178, larghezza, 34));
     btnAcquisisci =
         creaPulsanteDialogo(this, "btnAcquisisci", QStringLiteral("Acquisisci"), QRect(x, 218, larghezza, 34));
     btnAnnulla = creaPulsanteDialogo(this, "btnAnnulla", QStringLiteral("Annulla"), QRect(x, 258, larghezza, 34));
@@ -123,8 +122,7 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     lblStato->setGeometry(x, 328, larghezza, 64);
     lblStato->setWordWrap(true);
     lblStato->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"),
-                   QPoint(x, 402));
+    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 402));
     lstCoppie = creaControllo<QListWidget>(this, "lstCoppie");
     lstCoppie->setGeometry(x, 422, larghezza, 94);
     lstCoppie->setIconSize(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
@@ -359,11 +357,12 @@ void TfrmScanner::cartoline(const QImage &scansione, const QList<AnteprimaScanne
 {
     if (passata_ == Passata::Singola) {
         // The largest card, or the whole scan when the glass shows none.
-        consegnaSingola(raddrizzate.isEmpty() ? scansione : *std::max_element(raddrizzate.begin(), raddrizzate.end(),
-                                                                                 [](const QImage &a, const QImage &b) {
-                                                                                     return qint64(a.width()) * a.height() <
-                                                                                            qint64(b.width()) * b.height();
-                                                                                 }));
+        consegnaSingola(
+            raddrizzate.isEmpty()
+                ? scansione
+                : *std::max_element(raddrizzate.begin(), raddrizzate.end(), [](const QImage &a, const QImage &b) {
+                      return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+                  }));
         return;
     }
     mostraRidotta(scansione, contorni);
@@ -381,10 +380,10 @@ void TfrmScanner::cartoline(const QImage &scansione, const QList<AnteprimaScanne
 void TfrmScanner::mostraRidotta(const QImage &scansione, QList<AnteprimaScanner::Contorno> contorni)
 {
     // The preview needs no more than a screen's worth of the scan.
-    const QImage ridotta = scansione.size().width() > kLatoAnteprima || scansione.size().height() > kLatoAnteprima
-                               ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio,
-                                                  Qt::SmoothTransformation)
-                               : scansione;
+    const QImage ridotta =
+        scansione.size().width() > kLatoAnteprima || scansione.size().height() > kLatoAnteprima
+            ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : scansione;
     const double scala = double(ridotta.width()) / scansione.width();
     for (auto &contorno : contorni)
         for (QPointF &angolo : contorno)
@@ -471,12 +470,12 @@ void TfrmScanner::aggiornaCoppie()
             x += kMiniatura.width() + 4;
         }
         pittore.end();
-        auto *voce = new QListWidgetItem(QIcon(miniature),
-                                         QStringLiteral("Coppia %1%2")
-                                             .arg(coppia.numero)
-                                             .arg(coppia.retro.isEmpty() ? QStringLiteral(" (senza retro)")
-                                                                         : QString()),
-                                         lstCoppie);
+        auto *voce =
+            new QListWidgetItem(QIcon(miniature),
+                                QStringLiteral("Coppia %1%2")
+                                    .arg(coppia.numero)
+                                    .arg(coppia.retro.isEmpty() ? QStringLiteral(" (senza retro)") : QString()),
+                                lstCoppie);
         voce->setData(Qt::UserRole, coppia.numero);
     }
     impostaFase(fase_);
@@ -502,5 +501,6 @@ void TfrmScanner::btnScartaClick()
 
 void AperturaFinestre::scanner(QWidget *proprietario, const QString &apertura)
 {
-    eseguiDialogo<TfrmScanner>(proprietario, [&apertura](TfrmScanner &finestra) { finestra.lblMemory->setText(apertura); });
+    eseguiDialogo<TfrmScanner>(proprietario,
+                               [&apertura](TfrmScanner &finestra) { finestra.lblMemory->setText(apertura); });
 }

@@ -69,8 +69,7 @@ private:
     void consegnaSingola(const QImage &cartolina);
     void mostraRidotta(const QImage &scansione, QList<AnteprimaScanner::Contorno> contorni);
     void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
-    void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni,
-                    QSize vetro);
+    void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
     void impostaFase(Fase fase);
     void mostraStato(const QString &testo);
     void aggiornaCoppie();

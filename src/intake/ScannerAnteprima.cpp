@@ -56,8 +56,8 @@ QPointF AnteprimaScanner::suSchermo(QPointF punto) const
     const QRectF area = areaImmagine();
     if (area.isEmpty())
         return {};
-    return area.topLeft() + QPointF(punto.x() * area.width() / dimensione_.width(),
-                                    punto.y() * area.height() / dimensione_.height());
+    return area.topLeft()
+           + QPointF(punto.x() * area.width() / dimensione_.width(), punto.y() * area.height() / dimensione_.height());
 }
 
 QPointF AnteprimaScanner::dalloSchermo(QPointF punto) const
@@ -65,7 +65,8 @@ QPointF AnteprimaScanner::dalloSchermo(QPointF punto) const
     const QRectF area = areaImmagine();
     const QPointF relativo = punto - area.topLeft();
     const QPointF interno(std::clamp(relativo.x(), 0.0, area.width()), std::clamp(relativo.y(), 0.0, area.height()));
-    return QPointF(interno.x() * dimensione_.width() / area.width(), interno.y() * dimensione_.height() / area.height());
+    return QPointF(interno.x() * dimensione_.width() / area.width(),
+                   interno.y() * dimensione_.height() / area.height());
 }
 
 std::optional<AnteprimaScanner::Presa> AnteprimaScanner::presaVicina(QPointF schermo) const
@@ -115,8 +116,8 @@ void AnteprimaScanner::paintEvent(QPaintEvent *)
             pittore.drawRect(QRectF(poligono[a] - QPointF(4, 4), QSizeF(8, 8)));
         }
         pittore.setPen(Qt::white);
-        pittore.drawText(QRectF(poligono.boundingRect().center() - QPointF(20, 10), QSizeF(40, 20)),
-                         Qt::AlignCenter, QString::number(c + 1));
+        pittore.drawText(QRectF(poligono.boundingRect().center() - QPointF(20, 10), QSizeF(40, 20)), Qt::AlignCenter,
+                         QString::number(c + 1));
     }
 }
 

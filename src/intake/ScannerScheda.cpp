@@ -22,7 +22,8 @@ void mostraLato(RiquadroFoto *riquadro, const RiquadroFoto *segnaposto, const QS
 
 bool stessiByte(const RiquadroFoto *riquadro, const QString &percorso)
 {
-    return !percorso.isEmpty() && !riquadro->foto().jpeg.isEmpty() && riquadro->foto().jpeg == Foto::leggiFoto(percorso);
+    return !percorso.isEmpty() && !riquadro->foto().jpeg.isEmpty()
+           && riquadro->foto().jpeg == Foto::leggiFoto(percorso);
 }
 
 } // namespace

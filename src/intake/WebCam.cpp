@@ -163,5 +163,6 @@ void TfrmWebCam::reject()
 
 void AperturaFinestre::webCam(QWidget *proprietario, const QString &apertura)
 {
-    eseguiDialogo<TfrmWebCam>(proprietario, [&apertura](TfrmWebCam &finestra) { finestra.lblMemory->setText(apertura); });
+    eseguiDialogo<TfrmWebCam>(proprietario,
+                              [&apertura](TfrmWebCam &finestra) { finestra.lblMemory->setText(apertura); });
 }

@@ -53,13 +53,14 @@ int bersaglioScansione(const std::uint8_t *dati, std::size_t dimensione)
     // Whatever the scan shows, the finder gives outlines inside it and crops no larger than it.
     for (const CartolinaTrovata &cartolina : rilevaCartoline(immagine)) {
         for (const QPointF &angolo : cartolina.angoli)
-            pretendi(std::isfinite(angolo.x()) && std::isfinite(angolo.y()) && angolo.x() > -immagine.width() &&
-                         angolo.x() < 2.0 * immagine.width() && angolo.y() > -immagine.height() &&
-                         angolo.y() < 2.0 * immagine.height(),
+            pretendi(std::isfinite(angolo.x()) && std::isfinite(angolo.y()) && angolo.x() > -immagine.width()
+                         && angolo.x() < 2.0 * immagine.width() && angolo.y() > -immagine.height()
+                         && angolo.y() < 2.0 * immagine.height(),
                      "gli angoli sono vicini alla scansione");
         const QImage ritaglio = raddrizzaCartolina(immagine, cartolina.angoli);
-        pretendi(ritaglio.isNull() || qint64(ritaglio.width()) * ritaglio.height() <=
-                                          2 * qint64(immagine.width()) * immagine.height(),
+        pretendi(ritaglio.isNull()
+                     || qint64(ritaglio.width()) * ritaglio.height()
+                            <= 2 * qint64(immagine.width()) * immagine.height(),
                  "il ritaglio non supera la scansione");
     }
     return 0;

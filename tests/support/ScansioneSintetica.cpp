@@ -97,7 +97,7 @@ ScansioneSintetica disegnaScansione(int dpi, QColor coperchio, const QList<Carta
 
 QList<CartaSulVetro> ottoCarte()
 {
-    const QColor colori[8] = {QColor(200, 30, 30), QColor(30, 150, 40), QColor(30, 60, 200), QColor(220, 180, 20),
+    const QColor colori[8] = {QColor(200, 30, 30),  QColor(30, 150, 40),  QColor(30, 60, 200),  QColor(220, 180, 20),
                               QColor(160, 40, 170), QColor(20, 170, 170), QColor(230, 110, 20), QColor(90, 90, 90)};
     const double gradi[8] = {3, -4, 6, -2, 0, 5, -6, 2};
     QList<CartaSulVetro> carte;

@@ -13,10 +13,10 @@
 // of each card and the sensor's grain over everything. The drawn corners are
 // the truth a card finder is measured against.
 struct CartaSulVetro {
-    QPointF centroMm;  // from the glass's top left corner
+    QPointF centroMm; // from the glass's top left corner
     QSizeF mm = {140, 90};
-    double gradi = 0;  // clockwise
-    QColor cornice;    // the front's frame; the back's stamp has the same colour
+    double gradi = 0; // clockwise
+    QColor cornice;   // the front's frame; the back's stamp has the same colour
 };
 
 struct ScansioneSintetica {

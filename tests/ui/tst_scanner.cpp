@@ -44,8 +44,8 @@ constexpr int kDpi = 100; // the drawn glass; small scans keep the tests quick
 
 bool simile(QColor a, QColor b, int tolleranza = 40)
 {
-    return std::abs(a.red() - b.red()) < tolleranza && std::abs(a.green() - b.green()) < tolleranza &&
-           std::abs(a.blue() - b.blue()) < tolleranza;
+    return std::abs(a.red() - b.red()) < tolleranza && std::abs(a.green() - b.green()) < tolleranza
+           && std::abs(a.blue() - b.blue()) < tolleranza;
 }
 
 // The card's frame, a little inside the crop's top left corner.
@@ -74,10 +74,7 @@ private:
 
     QString file(const QString &nome) const { return applicazione->percorso(nome); }
 
-    static void scriviVetro(const ScansioneSintetica &scansione)
-    {
-        QVERIFY(scansione.immagine.save(kVetro, "PPM"));
-    }
+    static void scriviVetro(const ScansioneSintetica &scansione) { QVERIFY(scansione.immagine.save(kVetro, "PPM")); }
 
     void clic(QWidget *controllo) { QTest::mouseClick(controllo, Qt::LeftButton, {}, QPoint(5, 5)); }
 
@@ -241,8 +238,8 @@ private Q_SLOTS:
         compilaObbligatori(QStringLiteral("x"));
         clic(editor->cmdSalva);
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
-        const QString scritta =
-            file(retro ? QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg") : QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"));
+        const QString scritta = file(retro ? QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg")
+                                           : QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"));
         QCOMPARE(leggiFile(scritta), Foto::codificaJpeg(cartolina));
     }
 
@@ -395,8 +392,9 @@ private Q_SLOTS:
                 clic(editor->cmdNuovo);
             QVERIFY2(simile(cornice(editor->imgFoto->immagine()), carte[i].cornice),
                      qPrintable(QStringLiteral("%1: %2").arg(i).arg(cornice(editor->imgFoto->immagine()).name())));
-            QVERIFY2(simile(francobollo(editor->imgFoto02->immagine()), carte[i].cornice),
-                     qPrintable(QStringLiteral("%1: %2").arg(i).arg(francobollo(editor->imgFoto02->immagine()).name())));
+            QVERIFY2(
+                simile(francobollo(editor->imgFoto02->immagine()), carte[i].cornice),
+                qPrintable(QStringLiteral("%1: %2").arg(i).arg(francobollo(editor->imgFoto02->immagine()).name())));
             const QByteArray fronte = editor->imgFoto->foto().jpeg;
             QVERIFY(!fronte.isEmpty());
             compilaObbligatori(QStringLiteral("Cartolina %1").arg(i + 1));

@@ -19,14 +19,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("atteso");
         const QList<QPointF> quattro = {{50, 40}, {150, 40}, {50, 200}, {150, 230}};
         // Turned over in place, found in another order and a little moved.
-        QTest::newRow("girate sul posto") << quattro << QList<QPointF>{{152, 228}, {48, 43}, {151, 39}, {53, 198}}
-                                          << QList<int>{3, 0, 1, 2};
+        QTest::newRow("girate sul posto")
+            << quattro << QList<QPointF>{{152, 228}, {48, 43}, {151, 39}, {53, 198}} << QList<int>{3, 0, 1, 2};
         // The whole set turned like a page: left and right swap places.
         QTest::newRow("girate come una pagina")
             << quattro << QList<QPointF>{{160, 40}, {60, 40}, {160, 200}, {60, 230}} << QList<int>{0, 1, 2, 3};
         // Both readings fit a symmetric layout: in place wins.
-        QTest::newRow("disposizione simmetrica") << QList<QPointF>{{50, 100}, {160, 100}}
-                                                 << QList<QPointF>{{50, 101}, {160, 99}} << QList<int>{0, 1};
+        QTest::newRow("disposizione simmetrica")
+            << QList<QPointF>{{50, 100}, {160, 100}} << QList<QPointF>{{50, 101}, {160, 99}} << QList<int>{0, 1};
         QTest::newRow("un retro in più") << QList<QPointF>{{50, 50}} << QList<QPointF>{{300, 300}, {52, 50}}
                                          << QList<int>{-1, 0};
         QTest::newRow("nessun fronte") << QList<QPointF>{} << QList<QPointF>{{1, 1}} << QList<int>{-1};

@@ -78,7 +78,8 @@ private Q_SLOTS:
                                      .arg(errore * 100, 0, 'f', 2)));
             // At 45 degrees either side may be taken as the top.
             if (std::abs(carte[i].gradi) < 44)
-                QVERIFY2(std::abs(trovata->rotazione - carte[i].gradi) < 1, qPrintable(QString::number(trovata->rotazione)));
+                QVERIFY2(std::abs(trovata->rotazione - carte[i].gradi) < 1,
+                         qPrintable(QString::number(trovata->rotazione)));
         }
         // The largest first.
         for (qsizetype i = 1; i < trovate.size(); ++i)
@@ -106,22 +107,26 @@ private Q_SLOTS:
         const QImage cartolina = raddrizzaCartolina(scansione.immagine, trovate[0].angoli);
         // The scan's own resolution: 140 x 90 mm at 300 dpi, less a hair.
         const QSizeF atteso(140 / 25.4 * dpi, 90 / 25.4 * dpi);
-        QVERIFY2(std::abs(cartolina.width() - atteso.width()) < atteso.width() * 0.015, qPrintable(QString::number(cartolina.width())));
-        QVERIFY2(std::abs(cartolina.height() - atteso.height()) < atteso.height() * 0.02, qPrintable(QString::number(cartolina.height())));
+        QVERIFY2(std::abs(cartolina.width() - atteso.width()) < atteso.width() * 0.015,
+                 qPrintable(QString::number(cartolina.width())));
+        QVERIFY2(std::abs(cartolina.height() - atteso.height()) < atteso.height() * 0.02,
+                 qPrintable(QString::number(cartolina.height())));
         QCOMPARE(cartolina.dotsPerMeterX(), scansione.immagine.dotsPerMeterX());
         // Upright: the sky at the top, the meadow at the bottom; and the whole
         // outer ring is the card's frame, no lid anywhere.
-        const QColor alto = cartolina.pixelColor(cartolina.width() / 2, cartolina.height() / 4);
+        const QColor alto = cartolina.pixelColor(cartolina.width() / 5, cartolina.height() / 5);
         const QColor basso = cartolina.pixelColor(cartolina.width() / 4, cartolina.height() * 7 / 8);
         QVERIFY2(alto.blue() > alto.green() && alto.blue() > 150, qPrintable(alto.name()));
         QVERIFY2(basso.green() > basso.blue() && basso.green() < 140, qPrintable(basso.name()));
         int sfondo = 0;
         for (int x = 0; x < cartolina.width(); ++x)
             for (const int y : {0, cartolina.height() - 1})
-                sfondo += distanza(cartolina.pixelColor(x, y), coperchio) < distanza(cartolina.pixelColor(x, y), cornice);
+                sfondo +=
+                    distanza(cartolina.pixelColor(x, y), coperchio) < distanza(cartolina.pixelColor(x, y), cornice);
         for (int y = 0; y < cartolina.height(); ++y)
             for (const int x : {0, cartolina.width() - 1})
-                sfondo += distanza(cartolina.pixelColor(x, y), coperchio) < distanza(cartolina.pixelColor(x, y), cornice);
+                sfondo +=
+                    distanza(cartolina.pixelColor(x, y), coperchio) < distanza(cartolina.pixelColor(x, y), cornice);
         QCOMPARE(sfondo, 0);
     }
 
