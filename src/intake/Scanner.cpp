@@ -51,29 +51,41 @@ QString &ultimoScanner()
     return nome;
 }
 
-// What the finder gives the window: the outlines on the scan and, when asked,
-// each card cut out and straightened.
-struct Elaborata {
+} // namespace
+
+// What the finder gives the window: the outlines on the scan, each card cut
+// out and straightened when asked, and the scan reduced for the preview, so
+// that the interface thread never scales a whole page.
+struct TfrmScanner::Elaborata {
     QList<AnteprimaScanner::Contorno> contorni;
     QList<QImage> cartoline;
+    QImage ridotta;
+    QList<AnteprimaScanner::Contorno> contorniRidotti;
 };
 
-Elaborata elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti, int quante,
-                  bool raddrizza)
+TfrmScanner::Elaborata TfrmScanner::elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
+                                            int quante, bool raddrizza)
 {
     QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
     if (trovate.size() > quante)
         trovate.resize(quante);
     Elaborata risultato;
+    risultato.ridotta =
+        scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima
+            ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : scansione;
+    const double scala = double(risultato.ridotta.width()) / scansione.width();
     for (const CartolinaTrovata &cartolina : inOrdineDiLettura(trovate)) {
         risultato.contorni.append(cartolina.angoli);
+        AnteprimaScanner::Contorno ridotto = cartolina.angoli;
+        for (QPointF &angolo : ridotto)
+            angolo *= scala;
+        risultato.contorniRidotti.append(ridotto);
         if (raddrizza)
             risultato.cartoline.append(raddrizzaCartolina(scansione, cartolina.angoli));
     }
     return risultato;
 }
-
-} // namespace
 
 TfrmScanner::TfrmScanner(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
@@ -337,7 +349,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
             [this, immagine, risultato, anteprima] {
                 impostaFase(Fase::Pronta);
                 if (anteprima) {
-                    imgAnteprima->mostra(immagine, risultato.contorni);
+                    imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
                     mostraStato(risultato.contorni.isEmpty()
                                     ? QStringLiteral("Nessuna cartolina trovata: sarà acquisita l'intera scansione.")
                                     : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
@@ -345,16 +357,16 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
                                           .arg(risultato.contorni.size()));
                     return;
                 }
-                cartoline(immagine, risultato.contorni, risultato.cartoline);
+                cartoline(immagine, risultato);
             },
             Qt::QueuedConnection);
     }));
     elaborazione_->start();
 }
 
-void TfrmScanner::cartoline(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &contorni,
-                            const QList<QImage> &raddrizzate)
+void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
 {
+    const QList<QImage> &raddrizzate = elaborata.cartoline;
     if (passata_ == Passata::Singola) {
         // The largest card, or the whole scan when the glass shows none.
         consegnaSingola(
@@ -365,30 +377,16 @@ void TfrmScanner::cartoline(const QImage &scansione, const QList<AnteprimaScanne
                   }));
         return;
     }
-    mostraRidotta(scansione, contorni);
+    imgAnteprima->mostra(elaborata.ridotta, elaborata.contorniRidotti);
     if (raddrizzate.isEmpty()) {
         Messaggi::avviso(this, kNessunaCartolinaSerie);
         aggiornaPassata();
         return;
     }
     if (passata_ == Passata::Fronti)
-        salvaFronti(raddrizzate, contorni);
+        salvaFronti(raddrizzate, elaborata.contorni);
     else
-        salvaRetri(raddrizzate, contorni, scansione.size());
-}
-
-void TfrmScanner::mostraRidotta(const QImage &scansione, QList<AnteprimaScanner::Contorno> contorni)
-{
-    // The preview needs no more than a screen's worth of the scan.
-    const QImage ridotta =
-        scansione.size().width() > kLatoAnteprima || scansione.size().height() > kLatoAnteprima
-            ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : scansione;
-    const double scala = double(ridotta.width()) / scansione.width();
-    for (auto &contorno : contorni)
-        for (QPointF &angolo : contorno)
-            angolo *= scala;
-    imgAnteprima->mostra(ridotta, contorni);
+        salvaRetri(raddrizzate, elaborata.contorni, scansione.size());
 }
 
 void TfrmScanner::consegnaSingola(const QImage &cartolina)

@@ -64,10 +64,11 @@ private:
     void risoluzioniOfferte(const QList<int> &dpi);
     void scansioneArrivata(const QImage &immagine, int dpi);
     void scansioneFallita(EsitoScanner esito);
-    void cartoline(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &contorni,
-                   const QList<QImage> &raddrizzate);
+    struct Elaborata;
+    static Elaborata elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti, int quante,
+                             bool raddrizza);
+    void cartoline(const QImage &scansione, const Elaborata &elaborata);
     void consegnaSingola(const QImage &cartolina);
-    void mostraRidotta(const QImage &scansione, QList<AnteprimaScanner::Contorno> contorni);
     void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
     void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
     void impostaFase(Fase fase);
