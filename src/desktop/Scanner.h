@@ -30,6 +30,7 @@ struct RichiestaScansione {
 // library runs on a thread of its own, one at a time, so that the
 // user-interface thread never waits on a scanner: each request returns at
 // once and its answer comes as a signal on the thread that owns this object.
+// The library's state is the process's: one service at a time.
 class ServizioScanner : public QObject
 {
     Q_OBJECT

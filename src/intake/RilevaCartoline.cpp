@@ -161,8 +161,10 @@ QImage raddrizzaCartolina(const QImage &scansione, const std::array<QPointF, 4> 
 {
     const double larghezza = (QLineF(angoli[0], angoli[1]).length() + QLineF(angoli[3], angoli[2]).length()) / 2;
     const double altezza = (QLineF(angoli[0], angoli[3]).length() + QLineF(angoli[1], angoli[2]).length()) / 2;
-    // A hair inside the outline: about half a millimetre at any resolution.
-    const double margine = std::max(1.0, std::min(larghezza, altezza) * 0.004);
+    // A hair inside the outline, about 0.6 mm on a postcard at any
+    // resolution: more than the finder's error, so that neither the lid nor
+    // the lamp's shadow along an edge shows.
+    const double margine = std::max(1.0, std::min(larghezza, altezza) * 0.006);
     const int w = qRound(larghezza - 2 * margine);
     const int h = qRound(altezza - 2 * margine);
     if (w < 1 || h < 1 || qint64(w) * h > qint64(scansione.width()) * scansione.height() * 2)

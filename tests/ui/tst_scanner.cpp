@@ -24,7 +24,6 @@
 #include <QLineF>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -74,6 +73,8 @@ private:
 
     QString file(const QString &nome) const { return applicazione->percorso(nome); }
 
+    QString elencoBackend() const { return QString::fromLocal8Bit(configurazioneSane) + QStringLiteral("/dll.conf"); }
+
     static void scriviVetro(const ScansioneSintetica &scansione) { QVERIFY(scansione.immagine.save(kVetro, "PPM")); }
 
     void clic(QWidget *controllo) { QTest::mouseClick(controllo, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -81,6 +82,7 @@ private:
     // Opens the window as the editor's button does, on the named device.
     void apri(const QString &apertura, const QString &dispositivo = QStringLiteral("pnm:0"))
     {
+        finestra.reset(); // the scanner library serves one window at a time
         finestra = std::make_unique<TfrmScanner>(editor);
         finestra->lblMemory->setText(apertura);
         finestra->show();
@@ -114,7 +116,7 @@ private Q_SLOTS:
 
     void init()
     {
-        qputenv("SANE_CONFIG_DIR", configurazioneSane);
+        QVERIFY(scriviFile(elencoBackend(), "pnm\ntest\n"));
         Scanner::Prova::impostaOpzioni({});
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         editor = Finestre::frmCartoline;
@@ -129,6 +131,7 @@ private Q_SLOTS:
         applicazione.reset();
         Scanner::Prova::impostaOpzioni({});
         QFile::remove(kVetro);
+        scriviFile(elencoBackend(), "pnm\ntest\n");
     }
 
     void dispositiviERisoluzioni()
@@ -159,9 +162,8 @@ private Q_SLOTS:
 
     void senzaScannerEPoiCollegato()
     {
-        QTemporaryDir vuota;
-        QVERIFY(scriviFile(vuota.filePath(QStringLiteral("dll.conf")), "\n"));
-        qputenv("SANE_CONFIG_DIR", vuota.path().toLocal8Bit());
+        // The library reads its folder once per process, its list of backends at every start.
+        QVERIFY(scriviFile(elencoBackend(), "\n"));
         finestra = std::make_unique<TfrmScanner>(editor);
         finestra->show();
         QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::SenzaScanner);
@@ -170,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(!finestra->btnAnteprima->isEnabled());
         QCOMPARE(finestra->cmbScanner->count(), 0);
         // The scanner is plugged in: Aggiorna finds it.
-        qputenv("SANE_CONFIG_DIR", configurazioneSane);
+        QVERIFY(scriviFile(elencoBackend(), "pnm\ntest\n"));
         clic(finestra->btnAggiorna);
         QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
         QCOMPARE(finestra->cmbScanner->count(), 4);
