@@ -186,6 +186,7 @@ void TfrmScanner::impostaFase(Fase fase)
     btnScarta->setEnabled(!occupata && lstCoppie->currentRow() >= 0);
     // During a scan Annulla stops it; the finder's own work is short and not stopped.
     btnAnnulla->setEnabled(fase != Fase::Elaborazione);
+    barAvanzamento->setTextVisible(occupata);
     if (!occupata)
         barAvanzamento->setValue(0);
     switch (fase) {
@@ -227,8 +228,17 @@ void TfrmScanner::btnAggiornaClick()
 
 void TfrmScanner::dispositiviTrovati(const QList<DispositivoScanner> &dispositivi)
 {
-    for (const DispositivoScanner &dispositivo : dispositivi)
-        cmbScanner->addItem(dispositivo.descrizione, dispositivo.nome);
+    for (const DispositivoScanner &dispositivo : dispositivi) {
+        // Two scanners of the same model are told apart by their names.
+        const bool omonimo = std::ranges::count_if(dispositivi,
+                                                   [&dispositivo](const DispositivoScanner &altro) {
+                                                       return altro.descrizione == dispositivo.descrizione;
+                                                   })
+                             > 1;
+        cmbScanner->addItem(omonimo ? QStringLiteral("%1 (%2)").arg(dispositivo.descrizione, dispositivo.nome)
+                                    : dispositivo.descrizione,
+                            dispositivo.nome);
+    }
     if (dispositivi.isEmpty()) {
         impostaFase(Fase::SenzaScanner);
         return;
@@ -441,6 +451,7 @@ void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Antep
     const int quanteFronti = int(frontiSerie_.size());
     frontiSerie_.clear();
     aggiornaCoppie();
+    mostraStato(QStringLiteral("Coppie pronte: %1.").arg(quanteFronti));
     Messaggi::informazione(
         this, QStringLiteral("Sono state acquisite %1 cartoline, di cui %2 con il retro.\r\n\r\n"
                              "Ogni nuova scheda ne proporrà le foto, finché la cartella Acquisizioni non sarà vuota.")

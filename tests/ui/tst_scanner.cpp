@@ -145,7 +145,7 @@ private Q_SLOTS:
         for (int i = 0; i < finestra->cmbScanner->count(); ++i)
             nomi << finestra->cmbScanner->itemData(i).toString();
         QCOMPARE(nomi, (QStringList{"test:0", "test:1", "pnm:0", "pnm:1"}));
-        QCOMPARE(finestra->cmbScanner->currentText(), QStringLiteral("Noname PNM file reader"));
+        QCOMPARE(finestra->cmbScanner->currentText(), QStringLiteral("Noname PNM file reader (pnm:0)"));
         // The "pnm" device lists its resolutions up to 300 dpi; 300 is the default.
         QCOMPARE(finestra->cmbRisoluzione->itemData(0).toInt(), 75);
         QCOMPARE(finestra->cmbRisoluzione->itemData(finestra->cmbRisoluzione->count() - 1).toInt(), 300);
