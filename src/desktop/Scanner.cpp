@@ -121,7 +121,7 @@ public:
             for (const auto &[nomeOpzione, valore] : opzioniDiProva())
                 imposta(nomeOpzione, valore);
         }
-        rispondi([dpi = risoluzioniOfferte()](ServizioScanner *s) { Q_EMIT s->risoluzioni(dpi); });
+        rispondi([nome, dpi = risoluzioniOfferte()](ServizioScanner *s) { Q_EMIT s->risoluzioni(nome, dpi); });
     }
 
     void scansiona(RichiestaScansione richiesta)

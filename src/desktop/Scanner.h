@@ -52,8 +52,8 @@ public:
 
 Q_SIGNALS:
     void elenco(const QList<DispositivoScanner> &dispositivi);
-    // The resolutions the scanner offers between 75 and 600 dpi.
-    void risoluzioni(const QList<int> &dpi);
+    // The resolutions the scanner of that name offers between 75 and 600 dpi.
+    void risoluzioni(const QString &dispositivo, const QList<int> &dpi);
     void avanzamento(int percento);
     void scansione(const QImage &immagine, int dpi);
     void fallita(EsitoScanner esito);

@@ -249,8 +249,11 @@ void TfrmScanner::dispositiviTrovati(const QList<DispositivoScanner> &dispositiv
     servizio_->scegli(cmbScanner->currentData().toString());
 }
 
-void TfrmScanner::risoluzioniOfferte(const QList<int> &dpi)
+void TfrmScanner::risoluzioniOfferte(const QString &dispositivo, const QList<int> &dpi)
 {
+    // The answer for a scanner chosen before the one in the list now comes late: the next one follows.
+    if (dispositivo != cmbScanner->currentData().toString())
+        return;
     cmbRisoluzione->clear();
     // A scanner that names no resolution scans at its own, taken as the usual one.
     const QList<int> offerte = dpi.isEmpty() ? QList<int>{kDpiPredefiniti} : dpi;

@@ -61,7 +61,7 @@ private:
     enum class Passata { Singola, Fronti, Retri };
 
     void dispositiviTrovati(const QList<DispositivoScanner> &dispositivi);
-    void risoluzioniOfferte(const QList<int> &dpi);
+    void risoluzioniOfferte(const QString &dispositivo, const QList<int> &dpi);
     void scansioneArrivata(const QImage &immagine, int dpi);
     void scansioneFallita(EsitoScanner esito);
     struct Elaborata;

@@ -86,7 +86,7 @@ private:
         finestra = std::make_unique<TfrmScanner>(editor);
         finestra->lblMemory->setText(apertura);
         finestra->show();
-        QTRY_VERIFY(finestra->cmbScanner->count() > 0);
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
         const int indice = finestra->cmbScanner->findData(dispositivo);
         QVERIFY(indice >= 0);
         finestra->cmbScanner->setCurrentIndex(indice);
@@ -140,7 +140,8 @@ private Q_SLOTS:
         apri(QStringLiteral("foto01"));
         QCOMPARE(finestra->windowTitle(), QStringLiteral(" Acquisizione da scanner"));
         QCOMPARE(finestra->chkSerie->text(), QStringLiteral("Più cartoline sul piano"));
-        // One item per device of the library's list: its name as data, maker and model as text.
+        // One item per device of the library's list: its name as data, maker and model as text,
+        // with the name when two devices share them.
         QStringList nomi;
         for (int i = 0; i < finestra->cmbScanner->count(); ++i)
             nomi << finestra->cmbScanner->itemData(i).toString();
