@@ -14,7 +14,7 @@
 #include "catalogues/CreaCatalogo.h"
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
-#include "editor/WebCam.h"
+#include "intake/WebCam.h"
 #include "editor/Zoom.h"
 #include "output/AnteprimaCartolina.h"
 #include "output/ExpCartoline.h"

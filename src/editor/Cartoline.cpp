@@ -6,6 +6,7 @@
 #include "Segnaposti.h"
 #include "Suggerimenti.h"
 
+#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -253,7 +254,7 @@ void TfrmCartoline::creaColonnaFoto(QWidget *pannello)
         &TfrmCartoline::btnAcquisisciFoto02, &TfrmCartoline::btnSalvaFoto02,    &TfrmCartoline::btnCancFoto02,
         &TfrmCartoline::btnZoomFoto02,
     };
-    // Six slots of 42 pixels: load, webcam, (slot 2 free), save, clear, zoom.
+    // Six slots of 42 pixels: load, webcam, (slot 2: the scanner), save, clear, zoom.
     const int kSlot[5] = {0, 1, 3, 4, 5};
     for (int l = 0; l < 2; ++l) {
         QWidget *gruppo = creaGruppo(pannello, QRect(6, lati[l].y, 52, 268), lati[l].gruppo);
@@ -262,6 +263,9 @@ void TfrmCartoline::creaColonnaFoto(QWidget *pannello)
                 creaComando(gruppo, lati[l].nomi[i], QStringLiteral("editor_%1").arg(QLatin1String(icone[i])),
                             QRect(QPoint(5, 9 + kSlot[i] * 42), kPulsanteFoto));
         }
+        (l == 0 ? cmdScannerFronte : cmdScannerRetro) =
+            creaComando(gruppo, l == 0 ? "cmdScannerFronte" : "cmdScannerRetro", QStringLiteral("editor_foto_scanner"),
+                        QRect(QPoint(5, 9 + 2 * 42), kPulsanteFoto));
         auto *cornice = creaControllo<QWidget>(pannello, lati[l].cornice);
         cornice->setAttribute(Qt::WA_StyledBackground);
         cornice->setProperty("cornice", true);
@@ -390,6 +394,7 @@ void TfrmCartoline::FormClose()
 void TfrmCartoline::cmdNuovoClick()
 {
     subNuovaScheda();
+    AperturaFinestre::offriCoppiaAcquisita();
 }
 
 void TfrmCartoline::cmdEsciClick()

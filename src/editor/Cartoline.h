@@ -103,6 +103,8 @@ public:
     EtichettaCliccabile *btnSalvaFoto02 = nullptr;
     EtichettaCliccabile *btnCancFoto02 = nullptr;
     EtichettaCliccabile *btnZoomFoto02 = nullptr;
+    EtichettaCliccabile *cmdScannerFronte = nullptr;
+    EtichettaCliccabile *cmdScannerRetro = nullptr;
 
     // The edit of a text field; nullptr for the fields without one.
     QLineEdit *edit(Campo campo) const;
@@ -134,6 +136,7 @@ public:
     void btnSalvaFotoClick(LatoFoto lato);
     void btnCancFotoClick(LatoFoto lato);
     void btnZoomFotoClick(LatoFoto lato);
+    void cmdScannerClick(LatoFoto lato);
 
     // Leaving the value field normalises its money text.
     void txtValoreExit();

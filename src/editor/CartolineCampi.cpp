@@ -54,6 +54,8 @@ void TfrmCartoline::collegaComandi()
                 [this, gestore] { (this->*gestore)(LatoFoto::Fronte); });
         connect(retro[i], &EtichettaCliccabile::clic, this, [this, gestore] { (this->*gestore)(LatoFoto::Retro); });
     }
+    connect(cmdScannerFronte, &EtichettaCliccabile::clic, this, [this] { cmdScannerClick(LatoFoto::Fronte); });
+    connect(cmdScannerRetro, &EtichettaCliccabile::clic, this, [this] { cmdScannerClick(LatoFoto::Retro); });
 }
 
 void TfrmCartoline::preparaSuggerimenti()

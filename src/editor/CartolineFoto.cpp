@@ -1,13 +1,13 @@
-// The photo buttons of the editor: load, webcam, save a copy, clear, zoom.
+// The photo buttons of the editor: load, webcam, scanner, save a copy, clear, zoom.
 #include "Cartoline.h"
 
 #include "RiquadroFoto.h"
 #include "SalvaCopiaFoto.h"
-#include "WebCam.h"
 #include "Zoom.h"
 
 #include "desktop/DialoghiFile.h"
 #include "store/Foto.h"
+#include "widgets/AperturaFinestre.h"
 
 #include <QLabel>
 
@@ -31,10 +31,21 @@ void TfrmCartoline::btnCaricaFotoClick(LatoFoto lato)
         riquadro(lato)->setImmagine(segnaposto(lato)->immagine());
 }
 
+namespace {
+QString aperturaFoto(LatoFoto lato)
+{
+    return lato == LatoFoto::Fronte ? QStringLiteral("foto01") : QStringLiteral("foto02");
+}
+} // namespace
+
 void TfrmCartoline::btnAcquisisciFotoClick(LatoFoto lato)
 {
-    const QString apertura = lato == LatoFoto::Fronte ? QStringLiteral("foto01") : QStringLiteral("foto02");
-    eseguiDialogo<TfrmWebCam>(this, [&apertura](TfrmWebCam &finestra) { finestra.lblMemory->setText(apertura); });
+    AperturaFinestre::webCam(this, aperturaFoto(lato));
+}
+
+void TfrmCartoline::cmdScannerClick(LatoFoto lato)
+{
+    AperturaFinestre::scanner(this, aperturaFoto(lato));
 }
 
 void TfrmCartoline::btnSalvaFotoClick(LatoFoto lato)

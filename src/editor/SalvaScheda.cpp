@@ -9,6 +9,7 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,8 @@ void TfrmCartoline::cmdSalvaClick()
         return;
     }
     const bool fotoScritte = subSalvaFoto(*this);
+    if (fotoScritte)
+        AperturaFinestre::coppiaAcquisitaSalvata();
     Messaggi::informazione(this, nuova ? kInserita : kModificata);
     if (!fotoScritte)
         Messaggi::avviso(this, kFotoNonScritte);

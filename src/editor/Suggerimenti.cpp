@@ -32,6 +32,8 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},
         {QStringLiteral("btnAcquisisciFoto02"), webcam},
+        {QStringLiteral("cmdScannerFronte"), QStringLiteral("Acquisisci il fronte della cartolina dallo scanner.")},
+        {QStringLiteral("cmdScannerRetro"), QStringLiteral("Acquisisci il retro della cartolina dallo scanner.")},
         {QStringLiteral("btnSalvaFoto"), salvaFoto},
         {QStringLiteral("btnSalvaFoto02"), salvaFoto},
         {QStringLiteral("btnCancFoto"), cancFoto},

@@ -16,4 +16,13 @@ void stampaCartolina(QWidget *proprietario);
 void expCartoline(QWidget *proprietario);
 void slideshow(QWidget *proprietario);
 void importa(QWidget *proprietario);
+
+// The ways of bringing a photo in, for the front ("foto01") or the back ("foto02").
+void webCam(QWidget *proprietario, const QString &apertura);
+void scanner(QWidget *proprietario, const QString &apertura);
+// The cards scanned several at a time wait in the intake folder: the next pair
+// becomes the photos of the new record being typed (false when none waits),
+// and leaves the folder once a record holding it is saved.
+bool offriCoppiaAcquisita();
+void coppiaAcquisitaSalvata();
 } // namespace AperturaFinestre

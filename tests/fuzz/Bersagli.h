@@ -26,6 +26,8 @@ int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioImportaCsv(const std::uint8_t *dati, std::size_t dimensione);
 // The spreadsheet readers (XLSX and ODS zips, our export, CSV) chosen by the bytes, then the cell rules.
 int bersaglioImportaFoglio(const std::uint8_t *dati, std::size_t dimensione);
+// A scan assembled from a scanner's frame parameters and bytes, and the card finder on it.
+int bersaglioScansione(const std::uint8_t *dati, std::size_t dimensione);
 
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
@@ -41,6 +43,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"nome_allegato", bersaglioNomeAllegato},
     {"importa_csv", bersaglioImportaCsv},
     {"importa_foglio", bersaglioImportaFoglio},
+    {"scansione", bersaglioScansione},
 };
 
 // Aborts with a message when a promised property does not hold.

@@ -1,12 +1,12 @@
 #include "WebCam.h"
 
-#include "Cartoline.h"
-#include "RiquadroFoto.h"
-#include "SalvaCopiaFoto.h"
-#include "StileDialoghiEditor.h"
-
 #include "desktop/Camera.h"
+#include "editor/Cartoline.h"
+#include "editor/RiquadroFoto.h"
+#include "editor/SalvaCopiaFoto.h"
+#include "editor/StileDialoghiEditor.h"
 #include "store/Codifica1252.h"
+#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/Finestre.h"
@@ -159,4 +159,10 @@ void TfrmWebCam::reject()
 {
     camCamera->spegni();
     FinestraDialogo::reject();
+}
+
+void AperturaFinestre::webCam(QWidget *proprietario, const QString &apertura)
+{
+    eseguiDialogo<TfrmWebCam>(proprietario,
+                              [&apertura](TfrmWebCam &finestra) { finestra.lblMemory->setText(apertura); });
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+
+#include <array>
+
+// A card found lying on the scanner's glass.
+struct CartolinaTrovata {
+    // Top left, top right, bottom right, bottom left of the card as it is
+    // read once straightened, in pixels of the scan.
+    std::array<QPointF, 4> angoli;
+    // How far the card is turned clockwise, in degrees, from -45 to 45.
+    double rotazione = 0;
+
+    QPointF centro() const;
+    double area() const;
+};
+
+// Finds the cards on a scan, whatever the colour of the lid behind them: the
+// background is the colour of the scan's border, a card is a large region of
+// another colour. The largest first; none on an empty glass.
+QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione);
+
+// The card cut out of the scan and turned upright, at the scan's own
+// resolution, a hair inside its outline so that no background shows. The
+// corners may be any quadrilateral (an outline the user corrected).
+QImage raddrizzaCartolina(const QImage &scansione, const std::array<QPointF, 4> &angoli);
+
+// The four corners of a turned rectangle, ordered as CartolinaTrovata's.
+CartolinaTrovata cartolinaDaRettangolo(QPointF centro, double larghezza, double altezza, double gradi);
+
+// The cards found, where each outline the user corrected takes the place of
+// the card whose centre is nearest its own (within that card), or is added.
+QList<CartolinaTrovata> conCorrezioni(QList<CartolinaTrovata> trovate, const QList<std::array<QPointF, 4>> &corretti);
+
+// The cards in reading order: rows from the top, each row from the left.
+QList<CartolinaTrovata> inOrdineDiLettura(QList<CartolinaTrovata> cartoline);

@@ -1,0 +1,518 @@
+#include "Scanner.h"
+
+#include "RilevaCartoline.h"
+#include "ScannerAcquisizioni.h"
+#include "ScannerCoppie.h"
+#include "ScannerScheda.h"
+
+#include "desktop/Messaggi.h"
+#include "editor/StileDialoghiEditor.h"
+#include "store/Codifica1252.h"
+#include "store/Foto.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Acquisizione da scanner"),
+    .area = QSize(760, 570),
+    .alto = QColor(0x4F, 0x73, 0x97),
+    .basso = Qt::white,
+};
+
+const QString kNessunoScanner = QStringLiteral("Nessuno scanner trovato. Collegare lo scanner e premere Aggiorna.");
+const QString kNessunaCartolinaSerie = QStringLiteral("Nessuna cartolina trovata sul piano dello scanner.");
+const QString kCartellaNonScritta =
+    QStringLiteral("Attenzione: non è stato possibile scrivere le foto nella cartella Acquisizioni.\r\n\r\n"
+                   "Controllare lo spazio libero su disco e riprovare.");
+constexpr int kCartolineSerie = 8;
+constexpr int kDpiPredefiniti = 300;
+const QSize kMiniatura(60, 40);
+constexpr int kLatoAnteprima = 1200;
+
+// The name the scanner was last chosen by, so that the window opens on it again.
+QString &ultimoScanner()
+{
+    static QString nome;
+    return nome;
+}
+
+} // namespace
+
+// What the finder gives the window: the outlines on the scan, each card cut
+// out and straightened when asked, and the scan reduced for the preview, so
+// that the interface thread never scales a whole page.
+struct TfrmScanner::Elaborata {
+    QList<AnteprimaScanner::Contorno> contorni;
+    QList<QImage> cartoline;
+    QImage ridotta;
+    QList<AnteprimaScanner::Contorno> contorniRidotti;
+};
+
+TfrmScanner::Elaborata TfrmScanner::elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
+                                            int quante, bool raddrizza)
+{
+    QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
+    if (trovate.size() > quante)
+        trovate.resize(quante);
+    Elaborata risultato;
+    risultato.ridotta =
+        scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima
+            ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : scansione;
+    const double scala = double(risultato.ridotta.width()) / scansione.width();
+    for (const CartolinaTrovata &cartolina : inOrdineDiLettura(trovate)) {
+        risultato.contorni.append(cartolina.angoli);
+        AnteprimaScanner::Contorno ridotto = cartolina.angoli;
+        for (QPointF &angolo : ridotto)
+            angolo *= scala;
+        risultato.contorniRidotti.append(ridotto);
+        if (raddrizza)
+            risultato.cartoline.append(raddrizzaCartolina(scansione, cartolina.angoli));
+    }
+    return risultato;
+}
+
+TfrmScanner::TfrmScanner(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+    , servizio_(std::make_unique<ServizioScanner>())
+{
+    setObjectName(QStringLiteral("TfrmScanner"));
+    applicaStileDialoghiEditor(this);
+    setStyleSheet(
+        styleSheet()
+        + QStringLiteral("QComboBox { font-family: Verdana; font-size: 9pt; color: #1C3D63; background: white;"
+                         " border: 1px solid #87A9C9; border-radius: 2px; padding: 0 4px; }"
+                         "QCheckBox { font-family: Verdana; font-size: 9pt; font-weight: bold; color: #1C3D63; }"
+                         "QLabel#lblStato { font-family: Verdana; font-size: 9pt; color: #1C3D63;"
+                         " background: #EEF4FA; border: 1px solid #C5D6E8; border-radius: 4px; padding: 4px; }"
+                         "QListWidget { border: 1px solid #87A9C9; background: white; }"
+                         "QProgressBar { border: 1px solid #87A9C9; border-radius: 3px; background: white;"
+                         " text-align: center; font-family: Verdana; font-size: 8pt; }"
+                         "QProgressBar::chunk { background: #4682B4; }"));
+
+    auto *pannello = creaControllo<QFrame>(this, "panAnteprima");
+    pannello->setProperty("pannelloFoto", true);
+    pannello->setGeometry(16, 16, 382, 538);
+    imgAnteprima = creaControllo<AnteprimaScanner>(pannello, "imgAnteprima");
+    imgAnteprima->setGeometry(8, 8, 366, 522);
+
+    constexpr int x = 414;
+    constexpr int larghezza = 330;
+    creaDidascalia(this, "lblScanner", QStringLiteral("Scanner:"), QPoint(x, 18));
+    cmbScanner = creaControllo<QComboBox>(this, "cmbScanner");
+    cmbScanner->setGeometry(x, 38, 232, 30);
+    btnAggiorna = creaPulsanteDialogo(this, "btnAggiorna", QStringLiteral("Aggiorna"), QRect(x + 240, 37, 90, 32));
+    creaDidascalia(this, "lblRisoluzione", QStringLiteral("Risoluzione:"), QPoint(x, 82));
+    cmbRisoluzione = creaControllo<QComboBox>(this, "cmbRisoluzione");
+    cmbRisoluzione->setGeometry(x, 102, 120, 30);
+    chkSerie = creaControllo<QCheckBox>(this, "chkSerie");
+    chkSerie->setText(QStringLiteral("Più cartoline sul piano"));
+    chkSerie->setGeometry(x, 144, larghezza, 24);
+    btnAnteprima = creaPulsanteDialogo(this, "btnAnteprima", QStringLiteral("Anteprima"), QRect(x, 178, larghezza, 34));
+    btnAcquisisci =
+        creaPulsanteDialogo(this, "btnAcquisisci", QStringLiteral("Acquisisci"), QRect(x, 218, larghezza, 34));
+    btnAnnulla = creaPulsanteDialogo(this, "btnAnnulla", QStringLiteral("Annulla"), QRect(x, 258, larghezza, 34));
+    barAvanzamento = creaControllo<QProgressBar>(this, "barAvanzamento");
+    barAvanzamento->setGeometry(x, 302, larghezza, 18);
+    barAvanzamento->setRange(0, 100);
+    lblStato = creaControllo<QLabel>(this, "lblStato");
+    lblStato->setGeometry(x, 328, larghezza, 64);
+    lblStato->setWordWrap(true);
+    lblStato->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 402));
+    lstCoppie = creaControllo<QListWidget>(this, "lstCoppie");
+    lstCoppie->setGeometry(x, 422, larghezza, 94);
+    lstCoppie->setIconSize(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
+    btnScarta = creaPulsanteDialogo(this, "btnScarta", QStringLiteral("Scarta coppia"), QRect(x, 522, larghezza, 32));
+    lblMemory = creaControllo<QLabel>(this, "lblMemory");
+    lblMemory->hide();
+
+    connect(servizio_.get(), &ServizioScanner::elenco, this, &TfrmScanner::dispositiviTrovati);
+    connect(servizio_.get(), &ServizioScanner::risoluzioni, this, &TfrmScanner::risoluzioniOfferte);
+    connect(servizio_.get(), &ServizioScanner::avanzamento, barAvanzamento, &QProgressBar::setValue);
+    connect(servizio_.get(), &ServizioScanner::scansione, this, &TfrmScanner::scansioneArrivata);
+    connect(servizio_.get(), &ServizioScanner::fallita, this, &TfrmScanner::scansioneFallita);
+    connect(cmbScanner, &QComboBox::activated, this, [this] {
+        ultimoScanner() = cmbScanner->currentData().toString();
+        impostaFase(Fase::Apertura);
+        servizio_->scegli(ultimoScanner());
+    });
+    connect(btnAggiorna, &QPushButton::clicked, this, &TfrmScanner::btnAggiornaClick);
+    connect(btnAnteprima, &QPushButton::clicked, this, &TfrmScanner::btnAnteprimaClick);
+    connect(btnAcquisisci, &QPushButton::clicked, this, &TfrmScanner::btnAcquisisciClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmScanner::btnAnnullaClick);
+    connect(btnScarta, &QPushButton::clicked, this, &TfrmScanner::btnScartaClick);
+    connect(chkSerie, &QCheckBox::clicked, this, &TfrmScanner::chkSerieClick);
+    connect(lstCoppie, &QListWidget::currentRowChanged, this, [this] { impostaFase(fase_); });
+
+    aggiornaCoppie();
+    btnAggiornaClick();
+}
+
+// The scan under way stops; the finder's last job ends before the window goes.
+TfrmScanner::~TfrmScanner()
+{
+    servizio_.reset();
+    if (elaborazione_)
+        elaborazione_->wait();
+}
+
+void TfrmScanner::impostaFase(Fase fase)
+{
+    fase_ = fase;
+    const bool pronta = fase == Fase::Pronta;
+    const bool occupata = fase == Fase::Anteprima || fase == Fase::Acquisizione || fase == Fase::Elaborazione;
+    cmbScanner->setEnabled(pronta || fase == Fase::SenzaScanner);
+    btnAggiorna->setEnabled(pronta || fase == Fase::SenzaScanner);
+    cmbRisoluzione->setEnabled(pronta);
+    chkSerie->setEnabled(pronta && passata_ != Passata::Retri);
+    btnAnteprima->setEnabled(pronta);
+    btnAcquisisci->setEnabled(pronta);
+    btnScarta->setEnabled(!occupata && lstCoppie->currentRow() >= 0);
+    // During a scan Annulla stops it; the finder's own work is short and not stopped.
+    btnAnnulla->setEnabled(fase != Fase::Elaborazione);
+    barAvanzamento->setTextVisible(occupata);
+    if (!occupata)
+        barAvanzamento->setValue(0);
+    switch (fase) {
+    case Fase::Ricerca:
+        mostraStato(QStringLiteral("Ricerca degli scanner in corso..."));
+        break;
+    case Fase::Apertura:
+        mostraStato(QStringLiteral("Collegamento allo scanner in corso..."));
+        break;
+    case Fase::Anteprima:
+        mostraStato(QStringLiteral("Anteprima in corso..."));
+        break;
+    case Fase::Acquisizione:
+        mostraStato(QStringLiteral("Acquisizione in corso..."));
+        break;
+    case Fase::Elaborazione:
+        mostraStato(QStringLiteral("Ricerca delle cartoline sulla scansione..."));
+        break;
+    case Fase::SenzaScanner:
+        mostraStato(kNessunoScanner);
+        break;
+    case Fase::Pronta:
+        break;
+    }
+}
+
+void TfrmScanner::mostraStato(const QString &testo)
+{
+    lblStato->setText(testo);
+}
+
+void TfrmScanner::btnAggiornaClick()
+{
+    cmbScanner->clear();
+    cmbRisoluzione->clear();
+    impostaFase(Fase::Ricerca);
+    servizio_->aggiorna();
+}
+
+void TfrmScanner::dispositiviTrovati(const QList<DispositivoScanner> &dispositivi)
+{
+    for (const DispositivoScanner &dispositivo : dispositivi) {
+        // Two scanners of the same model are told apart by their names.
+        const bool omonimo = std::ranges::count_if(dispositivi,
+                                                   [&dispositivo](const DispositivoScanner &altro) {
+                                                       return altro.descrizione == dispositivo.descrizione;
+                                                   })
+                             > 1;
+        cmbScanner->addItem(omonimo ? QStringLiteral("%1 (%2)").arg(dispositivo.descrizione, dispositivo.nome)
+                                    : dispositivo.descrizione,
+                            dispositivo.nome);
+    }
+    if (dispositivi.isEmpty()) {
+        impostaFase(Fase::SenzaScanner);
+        return;
+    }
+    const int ultimo = cmbScanner->findData(ultimoScanner());
+    cmbScanner->setCurrentIndex(std::max(ultimo, 0));
+    impostaFase(Fase::Apertura);
+    servizio_->scegli(cmbScanner->currentData().toString());
+}
+
+void TfrmScanner::risoluzioniOfferte(const QString &dispositivo, const QList<int> &dpi)
+{
+    // The answer for a scanner chosen before the one in the list now comes late: the next one follows.
+    if (dispositivo != cmbScanner->currentData().toString())
+        return;
+    cmbRisoluzione->clear();
+    // A scanner that names no resolution scans at its own, taken as the usual one.
+    const QList<int> offerte = dpi.isEmpty() ? QList<int>{kDpiPredefiniti} : dpi;
+    int predefinita = 0;
+    for (int i = 0; i < offerte.size(); ++i) {
+        cmbRisoluzione->addItem(QStringLiteral("%1 dpi").arg(offerte[i]), offerte[i]);
+        if (std::abs(offerte[i] - kDpiPredefiniti) < std::abs(offerte[predefinita] - kDpiPredefiniti))
+            predefinita = i;
+    }
+    cmbRisoluzione->setCurrentIndex(predefinita);
+    impostaFase(Fase::Pronta);
+    aggiornaPassata();
+}
+
+void TfrmScanner::aggiornaPassata()
+{
+    if (passata_ == Passata::Singola) {
+        btnAcquisisci->setText(QStringLiteral("Acquisisci"));
+        mostraStato(QStringLiteral("Scanner pronto. Appoggiare la cartolina sul piano e premere Acquisisci."));
+    } else if (passata_ == Passata::Fronti) {
+        btnAcquisisci->setText(QStringLiteral("Acquisisci i fronti"));
+        mostraStato(QStringLiteral("Appoggiare fino a %1 cartoline sul piano, con il fronte sul vetro, e premere "
+                                   "Acquisisci i fronti.")
+                        .arg(kCartolineSerie));
+    } else {
+        btnAcquisisci->setText(QStringLiteral("Acquisisci i retri"));
+        mostraStato(QStringLiteral("Fronti acquisiti: %1. Girare ogni cartolina sul posto e premere Acquisisci i "
+                                   "retri.")
+                        .arg(frontiSerie_.size()));
+    }
+}
+
+void TfrmScanner::chkSerieClick()
+{
+    passata_ = chkSerie->isChecked() ? Passata::Fronti : Passata::Singola;
+    aggiornaPassata();
+}
+
+void TfrmScanner::btnAnteprimaClick()
+{
+    if (fase_ != Fase::Pronta || cmbRisoluzione->count() == 0)
+        return;
+    // The lowest resolution offered: a quick pass of the whole glass.
+    anteprimaInCorso_ = true;
+    impostaFase(Fase::Anteprima);
+    servizio_->scansiona({cmbRisoluzione->itemData(0).toInt(), true});
+}
+
+void TfrmScanner::btnAcquisisciClick()
+{
+    if (fase_ != Fase::Pronta || cmbRisoluzione->count() == 0)
+        return;
+    anteprimaInCorso_ = false;
+    impostaFase(Fase::Acquisizione);
+    servizio_->scansiona({cmbRisoluzione->currentData().toInt(), false});
+}
+
+void TfrmScanner::btnAnnullaClick()
+{
+    if (fase_ == Fase::Anteprima || fase_ == Fase::Acquisizione) {
+        servizio_->annulla();
+        return;
+    }
+    reject();
+}
+
+void TfrmScanner::reject()
+{
+    servizio_->annulla();
+    FinestraDialogo::reject();
+}
+
+void TfrmScanner::scansioneFallita(EsitoScanner esito)
+{
+    const bool inApertura = fase_ == Fase::Apertura;
+    // A scanner that could not be opened leaves only Aggiorna and the list.
+    impostaFase(inApertura ? Fase::SenzaScanner : Fase::Pronta);
+    if (esito != EsitoScanner::Annullata)
+        Messaggi::avviso(this, messaggioScanner(esito));
+    mostraStato(messaggioScanner(esito).section(QLatin1Char('\n'), 0, 0));
+}
+
+void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
+{
+    const bool anteprima = anteprimaInCorso_;
+    QList<AnteprimaScanner::Contorno> corretti;
+    // Outlines corrected on the preview, carried to the scan's own pixels.
+    if (!anteprima && !imgAnteprima->dimensioneScansione().isEmpty()) {
+        const double sx = double(immagine.width()) / imgAnteprima->dimensioneScansione().width();
+        const double sy = double(immagine.height()) / imgAnteprima->dimensioneScansione().height();
+        for (AnteprimaScanner::Contorno contorno : imgAnteprima->corretti()) {
+            for (QPointF &angolo : contorno)
+                angolo = QPointF(angolo.x() * sx, angolo.y() * sy);
+            corretti.append(contorno);
+        }
+    }
+    const int quante = passata_ == Passata::Singola ? 1 : kCartolineSerie;
+    impostaFase(Fase::Elaborazione);
+    if (elaborazione_)
+        elaborazione_->wait();
+    elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima] {
+        const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
+        Elaborata risultato = elabora(immagine, corretti, massimo, !anteprima);
+        QMetaObject::invokeMethod(
+            this,
+            [this, immagine, risultato, anteprima] {
+                impostaFase(Fase::Pronta);
+                if (anteprima) {
+                    imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
+                    mostraStato(risultato.contorni.isEmpty()
+                                    ? QStringLiteral("Nessuna cartolina trovata: sarà acquisita l'intera scansione.")
+                                    : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
+                                                     "trascinarne un angolo.")
+                                          .arg(risultato.contorni.size()));
+                    return;
+                }
+                cartoline(immagine, risultato);
+            },
+            Qt::QueuedConnection);
+    }));
+    elaborazione_->start();
+}
+
+void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
+{
+    const QList<QImage> &raddrizzate = elaborata.cartoline;
+    if (passata_ == Passata::Singola) {
+        // The largest card, or the whole scan when the glass shows none.
+        consegnaSingola(
+            raddrizzate.isEmpty()
+                ? scansione
+                : *std::max_element(raddrizzate.begin(), raddrizzate.end(), [](const QImage &a, const QImage &b) {
+                      return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+                  }));
+        return;
+    }
+    imgAnteprima->mostra(elaborata.ridotta, elaborata.contorniRidotti);
+    if (raddrizzate.isEmpty()) {
+        Messaggi::avviso(this, kNessunaCartolinaSerie);
+        aggiornaPassata();
+        return;
+    }
+    if (passata_ == Passata::Fronti)
+        salvaFronti(raddrizzate, elaborata.contorni);
+    else
+        salvaRetri(raddrizzate, elaborata.contorni, scansione.size());
+}
+
+void TfrmScanner::consegnaSingola(const QImage &cartolina)
+{
+    consegnaFotoScheda(taglia(lblMemory->text()), cartolina);
+    accept();
+}
+
+void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni)
+{
+    const QList<int> numeri = Acquisizioni::aggiungiFronti(raddrizzate);
+    if (numeri.isEmpty()) {
+        Messaggi::avviso(this, kCartellaNonScritta);
+        return;
+    }
+    frontiSerie_.clear();
+    for (int i = 0; i < numeri.size(); ++i)
+        frontiSerie_.append({numeri[i], CartolinaTrovata{contorni[i], 0}.centro()});
+    passata_ = Passata::Retri;
+    aggiornaCoppie();
+    impostaFase(Fase::Pronta);
+    aggiornaPassata();
+}
+
+void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni,
+                             QSize vetro)
+{
+    QList<QPointF> fronti;
+    for (const FronteSerie &fronte : frontiSerie_)
+        fronti.append(fronte.centro);
+    QList<QPointF> retri;
+    for (const auto &contorno : contorni)
+        retri.append(CartolinaTrovata{contorno, 0}.centro());
+    const QList<int> abbinati = abbinaRetri(fronti, retri, QSizeF(vetro));
+    int scritti = 0;
+    bool falliti = false;
+    for (int r = 0; r < abbinati.size(); ++r) {
+        if (abbinati[r] < 0)
+            continue;
+        if (Acquisizioni::aggiungiRetro(frontiSerie_[abbinati[r]].numero, raddrizzate[r]))
+            ++scritti;
+        else
+            falliti = true;
+    }
+    if (falliti) {
+        // The fronts stay in the folder; the backs can be scanned again.
+        Messaggi::avviso(this, kCartellaNonScritta);
+        aggiornaCoppie();
+        return;
+    }
+    passata_ = Passata::Fronti;
+    const int quanteFronti = int(frontiSerie_.size());
+    frontiSerie_.clear();
+    aggiornaCoppie();
+    mostraStato(QStringLiteral("Coppie pronte: %1.").arg(quanteFronti));
+    Messaggi::informazione(
+        this, QStringLiteral("Sono state acquisite %1 cartoline, di cui %2 con il retro.\r\n\r\n"
+                             "Ogni nuova scheda ne proporrà le foto, finché la cartella Acquisizioni non sarà vuota.")
+                  .arg(quanteFronti)
+                  .arg(scritti));
+    offriCoppiaSeSchedaNuova();
+    accept();
+}
+
+void TfrmScanner::aggiornaCoppie()
+{
+    lstCoppie->clear();
+    for (const Acquisizioni::Coppia &coppia : Acquisizioni::coppie()) {
+        QPixmap miniature(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
+        miniature.fill(Qt::transparent);
+        QPainter pittore(&miniature);
+        int x = 0;
+        for (const QString &lato : {coppia.fronte, coppia.retro}) {
+            const QImage foto = lato.isEmpty() ? QImage() : Foto::decodifica(lato, kMiniatura);
+            const QRect area(QPoint(x, 0), kMiniatura);
+            if (foto.isNull())
+                pittore.fillRect(area.adjusted(1, 1, -1, -1), QColor(0xEE, 0xF1, 0xF4));
+            else
+                pittore.drawImage(QRect(area.topLeft(), foto.size()), foto);
+            x += kMiniatura.width() + 4;
+        }
+        pittore.end();
+        auto *voce =
+            new QListWidgetItem(QIcon(miniature),
+                                QStringLiteral("Coppia %1%2")
+                                    .arg(coppia.numero)
+                                    .arg(coppia.retro.isEmpty() ? QStringLiteral(" (senza retro)") : QString()),
+                                lstCoppie);
+        voce->setData(Qt::UserRole, coppia.numero);
+    }
+    impostaFase(fase_);
+}
+
+void TfrmScanner::btnScartaClick()
+{
+    const QListWidgetItem *voce = lstCoppie->currentItem();
+    if (!voce)
+        return;
+    if (!Messaggi::domanda(this, QStringLiteral("Scartare la coppia di foto selezionata?")))
+        return;
+    const int numero = voce->data(Qt::UserRole).toInt();
+    if (!Acquisizioni::scarta(numero))
+        Messaggi::avviso(this, QStringLiteral("Attenzione: non è stato possibile eliminare le foto della coppia."));
+    frontiSerie_.removeIf([numero](const FronteSerie &fronte) { return fronte.numero == numero; });
+    if (passata_ == Passata::Retri && frontiSerie_.isEmpty()) {
+        passata_ = Passata::Fronti;
+        aggiornaPassata();
+    }
+    aggiornaCoppie();
+}
+
+void AperturaFinestre::scanner(QWidget *proprietario, const QString &apertura)
+{
+    eseguiDialogo<TfrmScanner>(proprietario,
+                               [&apertura](TfrmScanner &finestra) { finestra.lblMemory->setText(apertura); });
+}

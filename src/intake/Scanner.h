@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ScannerAnteprima.h"
+
+#include "desktop/Scanner.h"
+#include "widgets/Finestra.h"
+
+#include <QPointF>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+// The scanner window: scans the glass, finds the cards on it and brings them
+// in. One card becomes the front ("foto01") or back ("foto02") photo of the
+// record, as the opener's tag says; with chkSerie up to eight cards are
+// scanned front, then back, into the intake folder, one pair per card.
+class TfrmScanner : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmScanner(QWidget *padre = nullptr);
+    ~TfrmScanner() override;
+
+    QComboBox *cmbScanner = nullptr; // item data: the scanner's name for the library
+    QPushButton *btnAggiorna = nullptr;
+    QComboBox *cmbRisoluzione = nullptr; // item data: dpi
+    QCheckBox *chkSerie = nullptr;
+    AnteprimaScanner *imgAnteprima = nullptr;
+    QPushButton *btnAnteprima = nullptr;
+    QPushButton *btnAcquisisci = nullptr;
+    QPushButton *btnAnnulla = nullptr;
+    QProgressBar *barAvanzamento = nullptr;
+    QLabel *lblStato = nullptr;
+    QListWidget *lstCoppie = nullptr; // the pairs waiting in the intake folder
+    QPushButton *btnScarta = nullptr;
+    QLabel *lblMemory = nullptr; // hidden: the opener's tag
+
+    void btnAggiornaClick();
+    void btnAnteprimaClick();
+    void btnAcquisisciClick();
+    void btnAnnullaClick();
+    void btnScartaClick();
+    void chkSerieClick();
+
+    // What the window is doing; the controls follow it.
+    enum class Fase { Ricerca, Apertura, Pronta, Anteprima, Acquisizione, Elaborazione, SenzaScanner };
+    Fase fase() const { return fase_; }
+
+protected:
+    void reject() override;
+
+private:
+    enum class Passata { Singola, Fronti, Retri };
+
+    void dispositiviTrovati(const QList<DispositivoScanner> &dispositivi);
+    void risoluzioniOfferte(const QString &dispositivo, const QList<int> &dpi);
+    void scansioneArrivata(const QImage &immagine, int dpi);
+    void scansioneFallita(EsitoScanner esito);
+    struct Elaborata;
+    static Elaborata elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti, int quante,
+                             bool raddrizza);
+    void cartoline(const QImage &scansione, const Elaborata &elaborata);
+    void consegnaSingola(const QImage &cartolina);
+    void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
+    void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
+    void impostaFase(Fase fase);
+    void mostraStato(const QString &testo);
+    void aggiornaCoppie();
+    void aggiornaPassata();
+
+    std::unique_ptr<ServizioScanner> servizio_;
+    std::unique_ptr<QThread> elaborazione_; // finds and straightens the cards off the interface thread
+    Fase fase_ = Fase::Ricerca;
+    Passata passata_ = Passata::Singola;
+    bool anteprimaInCorso_ = false;
+    struct FronteSerie {
+        int numero;
+        QPointF centro;
+    };
+    QList<FronteSerie> frontiSerie_;
+};

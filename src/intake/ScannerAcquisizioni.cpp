@@ -1,0 +1,90 @@
+#include "ScannerAcquisizioni.h"
+
+#include "store/Cartelle.h"
+#include "store/Foto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace Acquisizioni {
+
+namespace {
+
+QString cartella()
+{
+    return Cartelle::percorsoInCartella(kCartella);
+}
+
+QString percorso(int numero, bool fronte)
+{
+    return QStringLiteral("%1/Coppia_%2_%3.jpg")
+        .arg(cartella())
+        .arg(numero, 4, 10, QLatin1Char('0'))
+        .arg(fronte ? QStringLiteral("Fronte") : QStringLiteral("Retro"));
+}
+
+} // namespace
+
+QList<Coppia> coppie()
+{
+    static const QRegularExpression kNome(QStringLiteral("^Coppia_(\\d{1,9})_(Fronte|Retro)\\.jpg$"));
+    QMap<int, Coppia> trovate;
+    const QStringList nomi = QDir(cartella()).entryList({QStringLiteral("Coppia_*.jpg")}, QDir::Files);
+    for (const QString &nome : nomi) {
+        const QRegularExpressionMatch corrisponde = kNome.match(nome);
+        if (!corrisponde.hasMatch())
+            continue;
+        const int numero = corrisponde.captured(1).toInt();
+        Coppia &coppia = trovate[numero];
+        coppia.numero = numero;
+        (corrisponde.captured(2) == QLatin1String("Fronte") ? coppia.fronte : coppia.retro) =
+            cartella() + QLatin1Char('/') + nome;
+    }
+    return trovate.values();
+}
+
+std::optional<Coppia> prossima()
+{
+    const QList<Coppia> tutte = coppie();
+    if (tutte.isEmpty())
+        return std::nullopt;
+    return tutte.first();
+}
+
+QList<int> aggiungiFronti(const QList<QImage> &fronti)
+{
+    if (!QDir().mkpath(cartella()))
+        return {};
+    const QList<Coppia> esistenti = coppie();
+    int numero = esistenti.isEmpty() ? 1 : esistenti.last().numero + 1;
+    QList<int> numeri;
+    for (const QImage &fronte : fronti) {
+        if (!Foto::scriviJpeg(fronte, percorso(numero, true))) {
+            for (int scritto : numeri)
+                scarta(scritto);
+            return {};
+        }
+        numeri.append(numero++);
+    }
+    return numeri;
+}
+
+bool aggiungiRetro(int numero, const QImage &retro)
+{
+    return QDir().mkpath(cartella()) && Foto::scriviJpeg(retro, percorso(numero, false));
+}
+
+bool scarta(int numero)
+{
+    bool riuscito = true;
+    for (const bool fronte : {true, false}) {
+        QFile file(percorso(numero, fronte));
+        if (file.exists() && !file.remove())
+            riuscito = false;
+    }
+    return riuscito;
+}
+
+} // namespace Acquisizioni

@@ -1,0 +1,442 @@
+// The scanner window on the real SANE library, through its virtual devices:
+// "pnm" scans the picture file /tmp/input.ppm, "test" draws patterns and can
+// be slowed down. Drawn flatbed scans go in, records' photos come out.
+#include "desktop/Messaggi.h"
+#include "desktop/Scanner.h"
+#include "editor/Cartoline.h"
+#include "editor/RiquadroFoto.h"
+#include "intake/Scanner.h"
+#include "intake/ScannerAcquisizioni.h"
+#include "store/Foto.h"
+#include "support/ClicVeri.h"
+#include "support/ScansioneSintetica.h"
+#include "support/SupportoFinestre.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineF>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using Messaggi::Tipo;
+
+namespace {
+
+// Where the "pnm" device reads its picture: one fixed path, so that the tests
+// that use it hold a ctest resource lock.
+const QString kVetro = QStringLiteral("/tmp/input.ppm");
+const QString kNessunoScanner = QStringLiteral("Nessuno scanner trovato. Collegare lo scanner e premere Aggiorna.");
+const QColor kBianco(246, 246, 244);
+const QColor kNero(18, 18, 20);
+constexpr int kDpi = 100; // the drawn glass; small scans keep the tests quick
+
+bool simile(QColor a, QColor b, int tolleranza = 40)
+{
+    return std::abs(a.red() - b.red()) < tolleranza && std::abs(a.green() - b.green()) < tolleranza
+           && std::abs(a.blue() - b.blue()) < tolleranza;
+}
+
+// The card's frame, a little inside the crop's top left corner.
+QColor cornice(const QImage &fronte)
+{
+    return fronte.pixelColor(4, fronte.height() / 2);
+}
+
+// The back's stamp, drawn in the colour of its front's frame.
+QColor francobollo(const QImage &retro)
+{
+    return retro.pixelColor(retro.width() - retro.width() * 15 / 140, retro.height() * 16 / 90);
+}
+
+} // namespace
+
+class TestScanner : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
+    TfrmCartoline *editor = nullptr;
+    std::unique_ptr<TfrmScanner> finestra;
+    QByteArray configurazioneSane;
+
+    QString file(const QString &nome) const { return applicazione->percorso(nome); }
+
+    QString elencoBackend() const { return QString::fromLocal8Bit(configurazioneSane) + QStringLiteral("/dll.conf"); }
+
+    static void scriviVetro(const ScansioneSintetica &scansione) { QVERIFY(scansione.immagine.save(kVetro, "PPM")); }
+
+    void clic(QWidget *controllo) { QTest::mouseClick(controllo, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    // Opens the window as the editor's button does, on the named device.
+    void apri(const QString &apertura, const QString &dispositivo = QStringLiteral("pnm:0"))
+    {
+        finestra.reset(); // the scanner library serves one window at a time
+        finestra = std::make_unique<TfrmScanner>(editor);
+        finestra->lblMemory->setText(apertura);
+        finestra->show();
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        const int indice = finestra->cmbScanner->findData(dispositivo);
+        QVERIFY(indice >= 0);
+        finestra->cmbScanner->setCurrentIndex(indice);
+        Q_EMIT finestra->cmbScanner->activated(indice);
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+    }
+
+    void compilaObbligatori(const QString &titolo)
+    {
+        for (QLineEdit *campo : {editor->txtTitolo, editor->txtTipologia, editor->txtAnno, editor->txtMittente,
+                                 editor->txtDestinatario, editor->txtData})
+            campo->setText(titolo);
+    }
+
+    bool segnaposto(const RiquadroFoto *riquadro, const RiquadroFoto *bianco)
+    {
+        return riquadro->foto().jpeg.isEmpty() && riquadro->immagine() == bianco->immagine();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installaFiltroAvvisi();
+        configurazioneSane = qgetenv("SANE_CONFIG_DIR");
+        QVERIFY2(!configurazioneSane.isEmpty(), "SANE_CONFIG_DIR non impostata dal test");
+    }
+
+    void init()
+    {
+        QVERIFY(scriviFile(elencoBackend(), "pnm\ntest\n"));
+        Scanner::Prova::impostaOpzioni({});
+        applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        editor = Finestre::frmCartoline;
+        editor->lblFile->setText(file(QStringLiteral("Viaggi.dbc")));
+        editor->lblNome->setText(QStringLiteral("Viaggi"));
+        editor->mostra();
+    }
+
+    void cleanup()
+    {
+        finestra.reset();
+        applicazione.reset();
+        Scanner::Prova::impostaOpzioni({});
+        QFile::remove(kVetro);
+        scriviFile(elencoBackend(), "pnm\ntest\n");
+    }
+
+    void dispositiviERisoluzioni()
+    {
+        scriviVetro(disegnaScansione(kDpi, kBianco, {}));
+        apri(QStringLiteral("foto01"));
+        QCOMPARE(finestra->windowTitle(), QStringLiteral(" Acquisizione da scanner"));
+        QCOMPARE(finestra->chkSerie->text(), QStringLiteral("Più cartoline sul piano"));
+        // One item per device of the library's list: its name as data, maker and model as text,
+        // with the name when two devices share them.
+        QStringList nomi;
+        for (int i = 0; i < finestra->cmbScanner->count(); ++i)
+            nomi << finestra->cmbScanner->itemData(i).toString();
+        QCOMPARE(nomi, (QStringList{"test:0", "test:1", "pnm:0", "pnm:1"}));
+        QCOMPARE(finestra->cmbScanner->currentText(), QStringLiteral("Noname PNM file reader (pnm:0)"));
+        // The "pnm" device lists its resolutions up to 300 dpi; 300 is the default.
+        QCOMPARE(finestra->cmbRisoluzione->itemData(0).toInt(), 75);
+        QCOMPARE(finestra->cmbRisoluzione->itemData(finestra->cmbRisoluzione->count() - 1).toInt(), 300);
+        QCOMPARE(finestra->cmbRisoluzione->currentData().toInt(), 300);
+        QVERIFY(finestra->btnAcquisisci->isEnabled());
+        // The "test" device offers a range: the usual values from 75 to 600 dpi.
+        apri(QStringLiteral("foto01"), QStringLiteral("test:0"));
+        QList<int> dpi;
+        for (int i = 0; i < finestra->cmbRisoluzione->count(); ++i)
+            dpi << finestra->cmbRisoluzione->itemData(i).toInt();
+        QCOMPARE(dpi, (QList<int>{75, 100, 150, 200, 300, 400, 600}));
+        QCOMPARE(finestra->cmbRisoluzione->currentText(), QStringLiteral("300 dpi"));
+    }
+
+    void senzaScannerEPoiCollegato()
+    {
+        // The library reads its folder once per process, its list of backends at every start.
+        QVERIFY(scriviFile(elencoBackend(), "\n"));
+        finestra = std::make_unique<TfrmScanner>(editor);
+        finestra->show();
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::SenzaScanner);
+        QCOMPARE(finestra->lblStato->text(), kNessunoScanner);
+        QVERIFY(!finestra->btnAcquisisci->isEnabled());
+        QVERIFY(!finestra->btnAnteprima->isEnabled());
+        QCOMPARE(finestra->cmbScanner->count(), 0);
+        // The scanner is plugged in: Aggiorna finds it.
+        QVERIFY(scriviFile(elencoBackend(), "pnm\ntest\n"));
+        clic(finestra->btnAggiorna);
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QCOMPARE(finestra->cmbScanner->count(), 4);
+        QVERIFY(finestra->btnAcquisisci->isEnabled());
+    }
+
+    void unaCartolinaDalPulsanteDellEditor_data()
+    {
+        QTest::addColumn<bool>("retro");
+        QTest::addColumn<QColor>("coperchio");
+        QTest::addColumn<double>("gradi");
+        QTest::newRow("fronte, coperchio bianco, 20 gradi") << false << kBianco << 20.0;
+        QTest::newRow("retro, coperchio nero, -35 gradi") << true << kNero << -35.0;
+    }
+
+    // The whole path as a user takes it: the editor's button opens the modal
+    // window, Acquisisci scans, the window closes by itself, Save writes the photo.
+    void unaCartolinaDalPulsanteDellEditor()
+    {
+        QFETCH(bool, retro);
+        QFETCH(QColor, coperchio);
+        QFETCH(double, gradi);
+        const QColor colore(30, 150, 60);
+        scriviVetro(disegnaScansione(kDpi, coperchio, {{QPointF(100, 140), QSizeF(140, 90), gradi, colore}}, retro));
+        RiquadroFoto *bersaglio = retro ? editor->imgFoto02 : editor->imgFoto;
+        RiquadroFoto *altro = retro ? editor->imgFoto : editor->imgFoto02;
+        const QImage altroPrima = altro->immagine();
+
+        QString apertura;
+        QTimer guida;
+        guida.setInterval(20);
+        connect(&guida, &QTimer::timeout, this, [&] {
+            auto *aperta = qobject_cast<TfrmScanner *>(QApplication::activeModalWidget());
+            if (!aperta)
+                return;
+            const int pnm = aperta->cmbScanner->findData(QStringLiteral("pnm:0"));
+            if (aperta->fase() != TfrmScanner::Fase::Pronta || pnm < 0)
+                return;
+            if (aperta->cmbScanner->currentIndex() != pnm) {
+                aperta->cmbScanner->setCurrentIndex(pnm);
+                Q_EMIT aperta->cmbScanner->activated(pnm);
+                return;
+            }
+            guida.stop();
+            apertura = aperta->lblMemory->text();
+            QTest::mouseClick(aperta->btnAcquisisci, Qt::LeftButton);
+        });
+        guida.start();
+        QTest::mouseClick(retro ? editor->cmdScannerRetro : editor->cmdScannerFronte, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(apertura, retro ? QStringLiteral("foto02") : QStringLiteral("foto01"));
+
+        // The card alone, upright, at the scan's own resolution, not yet encoded.
+        const QImage cartolina = bersaglio->immagine();
+        const QSizeF atteso(140 * kDpi / 25.4, 90 * kDpi / 25.4);
+        QVERIFY2(std::abs(cartolina.width() - atteso.width()) < 8 && std::abs(cartolina.height() - atteso.height()) < 8,
+                 qPrintable(QStringLiteral("%1 x %2").arg(cartolina.width()).arg(cartolina.height())));
+        QVERIFY(bersaglio->foto().jpeg.isEmpty());
+        if (retro)
+            QVERIFY2(simile(francobollo(cartolina), colore), qPrintable(francobollo(cartolina).name()));
+        else
+            QVERIFY2(simile(cornice(cartolina), colore), qPrintable(cornice(cartolina).name()));
+        QCOMPARE(altro->immagine(), altroPrima);
+
+        compilaObbligatori(QStringLiteral("x"));
+        clic(editor->cmdSalva);
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        const QString scritta = file(retro ? QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg")
+                                           : QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"));
+        QCOMPARE(leggiFile(scritta), Foto::codificaJpeg(cartolina));
+    }
+
+    void anteprimaEContornoCorretto()
+    {
+        const QColor colore(200, 40, 40);
+        scriviVetro(disegnaScansione(kDpi, kBianco, {{QPointF(100, 140), QSizeF(140, 90), 8, colore}}));
+        apri(QStringLiteral("foto01"));
+        clic(finestra->btnAnteprima);
+        QTRY_COMPARE(finestra->imgAnteprima->contorni().size(), 1);
+        QVERIFY(finestra->lblStato->text().startsWith(QStringLiteral("Cartoline trovate: 1.")));
+        finestra->grab().save(QDir::temp().filePath(QStringLiteral("vestaluria_scanner_anteprima.png")));
+
+        // Dragging the bottom right corner up and left by a quarter of the card.
+        AnteprimaScanner *anteprima = finestra->imgAnteprima;
+        const AnteprimaScanner::Contorno prima = anteprima->contorni()[0];
+        const QPoint da = anteprima->suSchermo(prima[2]).toPoint();
+        const QPoint a = anteprima->suSchermo(prima[2] - (prima[2] - prima[0]) / 4).toPoint();
+        QTest::mousePress(anteprima, Qt::LeftButton, {}, da);
+        QTest::mouseMove(anteprima, (da + a) / 2);
+        QTest::mouseMove(anteprima, a);
+        QTest::mouseRelease(anteprima, Qt::LeftButton, {}, a);
+        QCOMPARE(anteprima->corretti().size(), 1);
+        QVERIFY(QLineF(anteprima->contorni()[0][2], prima[2]).length() > 20);
+
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY(!finestra->isVisible());
+        QCOMPARE(finestra->result(), int(QDialog::Accepted));
+        // The corrected outline was cut: a card smaller than the one drawn.
+        const QImage cartolina = editor->imgFoto->immagine();
+        QVERIFY2(cartolina.width() < 140 * kDpi / 25.4 * 0.9 && cartolina.width() > 140 * kDpi / 25.4 * 0.6,
+                 qPrintable(QString::number(cartolina.width())));
+    }
+
+    void vetroVuotoDaTuttaLaScansione()
+    {
+        const ScansioneSintetica vuoto = disegnaScansione(kDpi, kBianco, {});
+        scriviVetro(vuoto);
+        apri(QStringLiteral("foto02"));
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY(!finestra->isVisible());
+        QCOMPARE(editor->imgFoto02->immagine().size(), vuoto.immagine.size());
+        QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
+    }
+
+    void guastiDelloScanner_data()
+    {
+        QTest::addColumn<QByteArray>("opzione");
+        QTest::addColumn<EsitoScanner>("esito");
+        QTest::newRow("inceppato") << QByteArray("status-jammed") << EsitoScanner::Inceppato;
+        QTest::newRow("scollegato durante la scansione") << QByteArray("status-ioerror") << EsitoScanner::Scollegato;
+        QTest::newRow("coperchio aperto") << QByteArray("status-coveropen") << EsitoScanner::CoperchioAperto;
+        QTest::newRow("accesso negato") << QByteArray("status-accessdenied") << EsitoScanner::NonRiuscita;
+    }
+
+    // A scanner that fails mid-scan: a warning, the window stays, the record is unchanged.
+    void guastiDelloScanner()
+    {
+        QFETCH(QByteArray, opzione);
+        QFETCH(EsitoScanner, esito);
+        scriviVetro(disegnaScansione(kDpi, kBianco, {{QPointF(100, 140), QSizeF(140, 90), 0, Qt::red}}));
+        Scanner::Prova::impostaOpzioni({{opzione, true}});
+        apri(QStringLiteral("foto01"));
+        clic(finestra->btnAcquisisci);
+        QTRY_COMPARE(Messaggi::Prova::mostrati().size(), 1);
+        QCOMPARE(Messaggi::Prova::mostrati()[0].tipo, Tipo::Avviso);
+        QCOMPARE(Messaggi::Prova::mostrati()[0].testo, messaggioScanner(esito));
+        QCOMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QVERIFY(finestra->isVisible());
+        QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
+        QVERIFY(segnaposto(editor->imgFoto02, editor->imgBianco02));
+    }
+
+    // The real warning box, answered by a click through the window system.
+    void inceppamentoConClicVeri()
+    {
+        scriviVetro(disegnaScansione(kDpi, kBianco, {}));
+        Scanner::Prova::impostaOpzioni({{"status-jammed", true}});
+        apri(QStringLiteral("foto01"));
+        Messaggi::Prova::disattiva();
+        RisposteConClic risposte({{QMessageBox::Ok, 200}});
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY(risposte.finite());
+        QCOMPARE(risposte.testi(), QStringList{messaggioScanner(EsitoScanner::Inceppato)});
+        QCOMPARE(risposte.bloccate(), 0);
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QCOMPARE(finestra->lblStato->text(), QStringLiteral("Lo scanner segnala un inceppamento."));
+        QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
+    }
+
+    // A slow scan stopped by Annulla: nothing changes, no box, the window stays ready.
+    void annullaFermaLaScansione()
+    {
+        Scanner::Prova::impostaOpzioni(
+            {{"read-limit", true}, {"read-limit-size", 1000}, {"read-delay", true}, {"read-delay-duration", 20000}});
+        apri(QStringLiteral("foto01"), QStringLiteral("test:0"));
+        clic(finestra->btnAcquisisci);
+        QCOMPARE(finestra->fase(), TfrmScanner::Fase::Acquisizione);
+        QVERIFY(!finestra->btnAcquisisci->isEnabled());
+        // The interface answers while the scanner reads.
+        QTest::qWait(150);
+        clic(finestra->btnAnnulla);
+        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QCOMPARE(finestra->lblStato->text(), QStringLiteral("Scansione annullata."));
+        QVERIFY(finestra->isVisible());
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+        QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
+        // Closing during a scan stops it as well and leaves nothing behind.
+        clic(finestra->btnAcquisisci);
+        QTest::qWait(50);
+        finestra.reset();
+        QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
+    }
+
+    // Four cards, front then back, into four records through "new record".
+    void serieDiQuattro()
+    {
+        const QList<CartaSulVetro> carte = ottoCarte().mid(0, 4);
+        scriviVetro(disegnaScansione(kDpi, kBianco, carte));
+        apri(QStringLiteral("foto01"));
+        clic(finestra->chkSerie);
+        QVERIFY(finestra->chkSerie->isChecked());
+        QCOMPARE(finestra->btnAcquisisci->text(), QStringLiteral("Acquisisci i fronti"));
+        clic(finestra->btnAcquisisci);
+        QTRY_COMPARE(finestra->lstCoppie->count(), 4);
+        QCOMPARE(finestra->btnAcquisisci->text(), QStringLiteral("Acquisisci i retri"));
+        QCOMPARE(finestra->lblStato->text(), QStringLiteral("Fronti acquisiti: 4. Girare ogni cartolina sul posto e "
+                                                            "premere Acquisisci i retri."));
+        QVERIFY(finestra->lstCoppie->item(0)->text().endsWith(QStringLiteral("(senza retro)")));
+        finestra->grab().save(QDir::temp().filePath(QStringLiteral("vestaluria_scanner_serie.png")));
+
+        // Turned over in place: each a little moved and turned.
+        QList<CartaSulVetro> girate = carte;
+        for (CartaSulVetro &carta : girate) {
+            carta.centroMm += QPointF(2, -1.5);
+            carta.gradi = -carta.gradi;
+        }
+        scriviVetro(disegnaScansione(kDpi, kBianco, girate, true, 7));
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY(!finestra->isVisible());
+        QCOMPARE(Messaggi::Prova::mostrati().size(), 1);
+        QCOMPARE(Messaggi::Prova::mostrati()[0].tipo, Tipo::Informazione);
+        QVERIFY(Messaggi::Prova::mostrati()[0].testo.startsWith(
+            QStringLiteral("Sono state acquisite 4 cartoline, di cui 4 con il retro.")));
+        QCOMPARE(Acquisizioni::coppie().size(), 4);
+
+        // The editor showed a new record: the first pair is already there.
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0)
+                clic(editor->cmdNuovo);
+            QVERIFY2(simile(cornice(editor->imgFoto->immagine()), carte[i].cornice),
+                     qPrintable(QStringLiteral("%1: %2").arg(i).arg(cornice(editor->imgFoto->immagine()).name())));
+            QVERIFY2(
+                simile(francobollo(editor->imgFoto02->immagine()), carte[i].cornice),
+                qPrintable(QStringLiteral("%1: %2").arg(i).arg(francobollo(editor->imgFoto02->immagine()).name())));
+            const QByteArray fronte = editor->imgFoto->foto().jpeg;
+            QVERIFY(!fronte.isEmpty());
+            compilaObbligatori(QStringLiteral("Cartolina %1").arg(i + 1));
+            clic(editor->cmdSalva);
+            QCOMPARE(editor->lblPosizione->text(), QString::number(i + 1));
+            // Copied as scanned: encoded once, into the intake folder.
+            QCOMPARE(leggiFile(file(QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_%1.jpg").arg(i + 1))), fronte);
+            QCOMPARE(Acquisizioni::coppie().size(), 3 - i);
+        }
+        clic(editor->cmdNuovo);
+        QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
+        QVERIFY(segnaposto(editor->imgFoto02, editor->imgBianco02));
+    }
+
+    // A pair offered to a record that is then saved with other photos stays waiting; one can be discarded.
+    void coppiaNonUsataEScartata()
+    {
+        QCOMPARE(Acquisizioni::aggiungiFronti({tinta({90, 60}, Qt::red), tinta({90, 60}, Qt::blue)}),
+                 (QList<int>{1, 2}));
+        clic(editor->cmdNuovo);
+        QVERIFY(!editor->imgFoto->foto().jpeg.isEmpty());
+        QVERIFY(segnaposto(editor->imgFoto02, editor->imgBianco02));
+        clic(editor->btnCancFoto);
+        compilaObbligatori(QStringLiteral("altra"));
+        clic(editor->cmdSalva);
+        QCOMPARE(Acquisizioni::coppie().size(), 2);
+
+        scriviVetro(disegnaScansione(kDpi, kBianco, {}));
+        apri(QStringLiteral("foto01"));
+        QCOMPARE(finestra->lstCoppie->count(), 2);
+        QVERIFY(!finestra->btnScarta->isEnabled());
+        finestra->lstCoppie->setCurrentRow(0);
+        QVERIFY(finestra->btnScarta->isEnabled());
+        Messaggi::Prova::accodaRisposta(true);
+        clic(finestra->btnScarta);
+        QCOMPARE(finestra->lstCoppie->count(), 1);
+        QCOMPARE(Acquisizioni::prossima()->numero, 2);
+    }
+};
+
+QTEST_MAIN(TestScanner)
+#include "tst_scanner.moc"
