@@ -221,7 +221,10 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
 
     // The top strip is full: the tools that work on the whole collection sit
     // beside the hint strip, four slots of 41 pixels from x = 5.
-    creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
+    gruppo = creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
+    const auto strumento = [](int x) { return QRect(QPoint(x, 4), QSize(37, 36)); };
+    cmdSfoglia = creaComando(gruppo, "cmdSfoglia", icona("sfoglia"), strumento(46));
+    cmdDoppioni = creaComando(gruppo, "cmdDoppioni", icona("doppioni"), strumento(87));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)

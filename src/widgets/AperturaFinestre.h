@@ -1,5 +1,6 @@
 #pragma once
 
+class QImage;
 class QString;
 class QWidget;
 
@@ -15,4 +16,9 @@ void anteprimaCartolina(QWidget *proprietario);
 void stampaCartolina(QWidget *proprietario);
 void expCartoline(QWidget *proprietario);
 void slideshow(QWidget *proprietario);
+void sfoglia(QWidget *proprietario);
+void doppioni(QWidget *proprietario);
+// The webcam window, for a photo to look for: the frame captured and imported,
+// or a null picture when the user closed the window without one.
+QImage fotoDaWebcam(QWidget *proprietario);
 } // namespace AperturaFinestre
