@@ -131,9 +131,9 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
         v.miniatura.impronta = prendi<quint64>(p);
         v.offset = prendi<qint64>(p);
         v.lunghezza = prendi<quint32>(p);
-        prendi<quint32>(p);
+        const quint32 riempimento = prendi<quint32>(p);
         v.controllo = prendi<quint64>(p);
-        if (v.posizione < 1 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1) ||
+        if (v.posizione < 1 || riempimento != 0 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1) ||
             v.miniatura.file.dimensione < 0 || v.offset < 0 || v.lunghezza > kMiniaturaMassima ||
             v.offset > fineDati - qint64(v.lunghezza) || (leggibile == 0) != (v.lunghezza == 0)) {
             voci.clear();

@@ -1,6 +1,7 @@
 #include "FinestraDoppioni.h"
 
 #include "ArchivioMiniature.h"
+#include "Conteggio.h"
 #include "ImprontaFoto.h"
 #include "ServizioMiniature.h"
 
@@ -190,8 +191,10 @@ void TfrmDoppioni::spnSogliaChange()
                                    ? QStringLiteral("uguali")
                                    : QStringLiteral("somiglianza %1 %").arg(ImprontaFoto::somiglianza(
                                          gruppo.distanzaMinima));
-        auto *capo = new QStandardItem(
-            QStringLiteral("Gruppo %1: %2 cartoline, %3").arg(numero).arg(gruppo.posizioni.size()).arg(perche));
+        auto *capo = new QStandardItem(QStringLiteral("Gruppo %1: %2 cartoline, %3")
+                                           .arg(numero)
+                                           .arg(gruppo.posizioni.size())
+                                           .arg(perche));
         for (qint64 posizione : gruppo.posizioni) {
             const SchedaDoppioni &scheda = schede_[std::size_t(posizione - 1)];
             auto *titolo = new QStandardItem(descrizione(posizione));
@@ -219,11 +222,15 @@ void TfrmDoppioni::aggiornaStato()
         if (!voce.impronta)
             ++senzaFoto;
     senzaFoto -= servizio_->frontiIlleggibili();
-    QString testo = QStringLiteral("%1 gruppi di doppioni su %2 cartoline").arg(trovati_.size()).arg(voci_.size());
+    QString testo = conteggio(qint64(trovati_.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi")) +
+                    QStringLiteral(" di doppioni su ") +
+                    conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
     if (senzaFoto > 0)
         testo += QStringLiteral(" · %1 senza foto del fronte").arg(senzaFoto);
     if (servizio_->frontiIlleggibili() > 0)
-        testo += QStringLiteral(" · %1 foto illeggibili saltate").arg(servizio_->frontiIlleggibili());
+        testo += QStringLiteral(" · ") +
+                 conteggio(servizio_->frontiIlleggibili(), QStringLiteral("foto illeggibile saltata"),
+                           QStringLiteral("foto illeggibili saltate"));
     lblStato->setText(testo);
 }
 

@@ -1,5 +1,6 @@
 #include "Sfoglia.h"
 
+#include "Conteggio.h"
 #include "ModelloMiniature.h"
 #include "SchedeGalleria.h"
 #include "ServizioMiniature.h"
@@ -123,11 +124,12 @@ void TfrmSfoglia::FormShow()
 void TfrmSfoglia::aggiornaStato()
 {
     const qint64 totale = modello_->totale();
-    QString testo = modello_->rowCount() == totale
-                        ? QStringLiteral("%1 cartoline").arg(totale)
-                        : QStringLiteral("%1 cartoline di %2").arg(modello_->rowCount()).arg(totale);
+    const QString cartoline = conteggio(modello_->rowCount(), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
+    QString testo = modello_->rowCount() == totale ? cartoline : QStringLiteral("%1 di %2").arg(cartoline).arg(totale);
     if (servizio_->illeggibili() > 0)
-        testo += QStringLiteral(" · %1 foto illeggibili saltate").arg(servizio_->illeggibili());
+        testo += QStringLiteral(" · ") +
+                 conteggio(servizio_->illeggibili(), QStringLiteral("foto illeggibile saltata"),
+                           QStringLiteral("foto illeggibili saltate"));
     lblStato->setText(testo);
 }
 

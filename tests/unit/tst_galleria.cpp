@@ -1,4 +1,3 @@
-// (A GUI application: the test pictures are drawn with text.)
 // Perceptual hashes, the grouping of doubles and the thumbnail store: what
 // changes a hash, which records end up together, and what the store trusts.
 #include "gallery/ArchivioMiniature.h"
@@ -330,5 +329,6 @@ private Q_SLOTS:
     }
 };
 
+// A GUI application: the test pictures are drawn with text.
 QTEST_MAIN(TestGalleria)
 #include "tst_galleria.moc"
