@@ -99,7 +99,8 @@ int main(int argc, char *argv[])
         for (const GruppoDoppioni &g : raggruppaDoppioni(voci, soglia))
             for (std::size_t a = 0; a < g.posizioni.size(); ++a)
                 for (std::size_t b = a + 1; b < g.posizioni.size(); ++b)
-                    (figure[std::size_t(g.posizioni[a] - 1)].famiglia == figure[std::size_t(g.posizioni[b] - 1)].famiglia
+                    (figure[std::size_t(g.posizioni[a] - 1)].famiglia
+                             == figure[std::size_t(g.posizioni[b] - 1)].famiglia
                          ? veriG
                          : falsiG)++;
         const auto rapporto = [](double a, double b) { return b > 0 ? a / b : 1.0; };

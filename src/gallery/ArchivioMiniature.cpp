@@ -22,13 +22,15 @@ constexpr qsizetype kDimensioneVoce = 64;
 constexpr quint32 kMiniaturaMassima = 1024 * 1024;
 constexpr int kQualitaMiniatura = 85;
 
-template <typename T> void metti(char *&p, T valore)
+template <typename T>
+void metti(char *&p, T valore)
 {
     qToLittleEndian(valore, p);
     p += sizeof(T);
 }
 
-template <typename T> T prendi(const char *&p)
+template <typename T>
+T prendi(const char *&p)
 {
     const T valore = qFromLittleEndian<T>(p);
     p += sizeof(T);
@@ -117,8 +119,8 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
     const char *p = byte.constData() + 8;
     fineDati = prendi<qint64>(p);
     const qint64 numero = prendi<qint64>(p);
-    if (fineDati < 0 || numero < 0 || numero != (byte.size() - kTestata - 8) / kDimensioneVoce ||
-        (byte.size() - kTestata - 8) % kDimensioneVoce != 0)
+    if (fineDati < 0 || numero < 0 || numero != (byte.size() - kTestata - 8) / kDimensioneVoce
+        || (byte.size() - kTestata - 8) % kDimensioneVoce != 0)
         return false;
     voci.reserve(std::size_t(numero));
     for (qint64 i = 0; i < numero; ++i) {
@@ -133,9 +135,9 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
         v.lunghezza = prendi<quint32>(p);
         const quint32 riempimento = prendi<quint32>(p);
         v.controllo = prendi<quint64>(p);
-        if (v.posizione < 1 || riempimento != 0 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1) ||
-            v.miniatura.file.dimensione < 0 || v.offset < 0 || v.lunghezza > kMiniaturaMassima ||
-            v.offset > fineDati - qint64(v.lunghezza) || (leggibile == 0) != (v.lunghezza == 0)) {
+        if (v.posizione < 1 || riempimento != 0 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1)
+            || v.miniatura.file.dimensione < 0 || v.offset < 0 || v.lunghezza > kMiniaturaMassima
+            || v.offset > fineDati - qint64(v.lunghezza) || (leggibile == 0) != (v.lunghezza == 0)) {
             voci.clear();
             return false;
         }
@@ -146,7 +148,8 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
     return true;
 }
 
-ArchivioMiniature::ArchivioMiniature(const QString &nomeCatalogo) : nome_(nomeCatalogo.trimmed())
+ArchivioMiniature::ArchivioMiniature(const QString &nomeCatalogo)
+    : nome_(nomeCatalogo.trimmed())
 {
     carica();
 }
@@ -180,8 +183,8 @@ void ArchivioMiniature::carica()
         return; // a new store: nothing to rebuild
     std::vector<VoceIndice> voci;
     qint64 fineDati = 0;
-    const bool integro = indice.open(QIODevice::ReadOnly) && leggiIndice(indice.readAll(), voci, fineDati) &&
-                         QFileInfo(percorsoDati()).size() >= fineDati;
+    const bool integro = indice.open(QIODevice::ReadOnly) && leggiIndice(indice.readAll(), voci, fineDati)
+                         && QFileInfo(percorsoDati()).size() >= fineDati;
     if (!integro) {
         svuota();
         return;
@@ -233,8 +236,8 @@ std::optional<Miniatura> ArchivioMiniature::leggi(qint64 posizione, LatoFoto lat
     if (!f.isOpen() || !f.seek(v.offset))
         return std::nullopt;
     trovata->jpeg = f.read(v.lunghezza);
-    if (trovata->jpeg.size() != qsizetype(v.lunghezza) ||
-        controlloByte(trovata->jpeg.constData(), trovata->jpeg.size()) != v.controllo)
+    if (trovata->jpeg.size() != qsizetype(v.lunghezza)
+        || controlloByte(trovata->jpeg.constData(), trovata->jpeg.size()) != v.controllo)
         return std::nullopt;
     return trovata;
 }

@@ -109,4 +109,3 @@ private:
     bool ricostruito_ = false;
     bool modificato_ = false;
 };
-

@@ -26,7 +26,9 @@ quint16 parte(quint64 impronta, int p)
 class Insiemi
 {
 public:
-    explicit Insiemi(std::size_t n) : padre_(n), distanza_(n, kNessunaDistanza)
+    explicit Insiemi(std::size_t n)
+        : padre_(n)
+        , distanza_(n, kNessunaDistanza)
     {
         std::iota(padre_.begin(), padre_.end(), std::size_t(0));
     }
@@ -121,8 +123,8 @@ QString chiaveCampi(const QString &titolo, const QString &editore, const QString
     if (t.isEmpty())
         return {};
     const QChar separatore(0x1F);
-    return maiuscoleAZ(t) + separatore + maiuscoleAZ(editore.trimmed()) + separatore +
-           maiuscoleAZ(serie.trimmed()) + separatore + maiuscoleAZ(anno.trimmed());
+    return maiuscoleAZ(t) + separatore + maiuscoleAZ(editore.trimmed()) + separatore + maiuscoleAZ(serie.trimmed())
+           + separatore + maiuscoleAZ(anno.trimmed());
 }
 
 std::vector<GruppoDoppioni> raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, int soglia)

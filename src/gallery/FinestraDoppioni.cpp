@@ -37,8 +37,9 @@ const AspettoFinestra kAspetto{
 };
 
 // Measured on generated postcards with rescaled, recompressed, cropped,
-// brightened and slightly rotated copies: see the quality tool in bench/.
-constexpr int kSogliaPredefinita = 10;
+// brightened and slightly rotated copies (bench/qualita_doppioni): at 12 both
+// the precision and the recall of the pairs found stay above 0.96.
+constexpr int kSogliaPredefinita = 12;
 constexpr int kSimili = 10;
 const QSize kIconaElenco(64, 48);
 
@@ -57,7 +58,8 @@ QLabel *titoletto(QWidget *padre, const QString &testo)
 
 } // namespace
 
-TfrmDoppioni::TfrmDoppioni(QWidget *padre) : FinestraDialogo(kAspetto, padre)
+TfrmDoppioni::TfrmDoppioni(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmDoppioni"));
     setStyleSheet(kStile);
@@ -187,14 +189,12 @@ void TfrmDoppioni::spnSogliaChange()
     int numero = 0;
     for (const GruppoDoppioni &gruppo : trovati_) {
         ++numero;
-        const QString perche = gruppo.distanzaMinima == 0
-                                   ? QStringLiteral("uguali")
-                                   : QStringLiteral("somiglianza %1 %").arg(ImprontaFoto::somiglianza(
-                                         gruppo.distanzaMinima));
-        auto *capo = new QStandardItem(QStringLiteral("Gruppo %1: %2 cartoline, %3")
-                                           .arg(numero)
-                                           .arg(gruppo.posizioni.size())
-                                           .arg(perche));
+        const QString perche =
+            gruppo.distanzaMinima == 0
+                ? QStringLiteral("uguali")
+                : QStringLiteral("somiglianza %1 %").arg(ImprontaFoto::somiglianza(gruppo.distanzaMinima));
+        auto *capo = new QStandardItem(
+            QStringLiteral("Gruppo %1: %2 cartoline, %3").arg(numero).arg(gruppo.posizioni.size()).arg(perche));
         for (qint64 posizione : gruppo.posizioni) {
             const SchedaDoppioni &scheda = schede_[std::size_t(posizione - 1)];
             auto *titolo = new QStandardItem(descrizione(posizione));
@@ -222,15 +222,15 @@ void TfrmDoppioni::aggiornaStato()
         if (!voce.impronta)
             ++senzaFoto;
     senzaFoto -= servizio_->frontiIlleggibili();
-    QString testo = conteggio(qint64(trovati_.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi")) +
-                    QStringLiteral(" di doppioni su ") +
-                    conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
+    QString testo = conteggio(qint64(trovati_.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi"))
+                    + QStringLiteral(" di doppioni su ")
+                    + conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
     if (senzaFoto > 0)
         testo += QStringLiteral(" · %1 senza foto del fronte").arg(senzaFoto);
     if (servizio_->frontiIlleggibili() > 0)
-        testo += QStringLiteral(" · ") +
-                 conteggio(servizio_->frontiIlleggibili(), QStringLiteral("foto illeggibile saltata"),
-                           QStringLiteral("foto illeggibili saltate"));
+        testo += QStringLiteral(" · ")
+                 + conteggio(servizio_->frontiIlleggibili(), QStringLiteral("foto illeggibile saltata"),
+                             QStringLiteral("foto illeggibili saltate"));
     lblStato->setText(testo);
 }
 

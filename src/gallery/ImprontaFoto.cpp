@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kLato = 32;
 constexpr int kFrequenze = 8;
+constexpr int kMarginePercento = 5;
 
 using Tabella = std::array<std::array<double, kLato>, kFrequenze>;
 
@@ -19,8 +20,7 @@ const Tabella &coseni()
         Tabella t{};
         for (int u = 0; u < kFrequenze; ++u)
             for (int x = 0; x < kLato; ++x)
-                t[std::size_t(u)][std::size_t(x)] =
-                    std::cos((2 * x + 1) * (u + 1) * std::numbers::pi / (2.0 * kLato));
+                t[std::size_t(u)][std::size_t(x)] = std::cos((2 * x + 1) * (u + 1) * std::numbers::pi / (2.0 * kLato));
         return t;
     }();
     return tabella;
@@ -32,9 +32,14 @@ quint64 ImprontaFoto::calcola(const QImage &immagine)
 {
     if (immagine.isNull())
         return 0;
-    // The grey copy ignores proportions: a crop or a rescale moves every
-    // frequency alike. The frequency 0 (the mean brightness) is left out.
-    const QImage grigia = immagine.convertToFormat(QImage::Format_Grayscale8)
+    // A band of 5 % along each edge is left out: the white edge of a card, the
+    // corners that a slightly turned scan shows and what a small crop removes
+    // all lie there. The grey copy ignores proportions, so that a rescale
+    // moves no frequency; the frequency 0 (the mean brightness) is not used.
+    const int mx = immagine.width() * kMarginePercento / 100;
+    const int my = immagine.height() * kMarginePercento / 100;
+    const QImage grigia = immagine.copy(mx, my, immagine.width() - 2 * mx, immagine.height() - 2 * my)
+                              .convertToFormat(QImage::Format_Grayscale8)
                               .scaled(kLato, kLato, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     std::array<std::array<double, kLato>, kLato> pixel{};
     for (int y = 0; y < kLato; ++y) {

@@ -31,12 +31,12 @@ QPixmap segnaposto(const QString &testo, const QColor &carta)
 } // namespace
 
 ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, QStringList titoli, QObject *padre)
-    : QAbstractListModel(padre),
-      servizio_(servizio),
-      titoli_(std::move(titoli)),
-      inAttesa_(segnaposto(QString(), QColor(0xF2, 0xF5, 0xF9))),
-      senzaFoto_(segnaposto(QStringLiteral("Nessuna foto"), Qt::white)),
-      illeggibile_(segnaposto(QStringLiteral("Foto illeggibile"), QColor(0xFB, 0xEE, 0xEE)))
+    : QAbstractListModel(padre)
+    , servizio_(servizio)
+    , titoli_(std::move(titoli))
+    , inAttesa_(segnaposto(QString(), QColor(0xF2, 0xF5, 0xF9)))
+    , senzaFoto_(segnaposto(QStringLiteral("Nessuna foto"), Qt::white))
+    , illeggibile_(segnaposto(QStringLiteral("Foto illeggibile"), QColor(0xFB, 0xEE, 0xEE)))
 {
     connect(&servizio_, &ServizioMiniature::pronta, this, &ModelloMiniature::miniaturaPronta);
 }

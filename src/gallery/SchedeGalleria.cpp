@@ -4,7 +4,8 @@
 
 namespace {
 
-template <typename Funzione> void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
+template <typename Funzione>
+void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
 {
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaSequenziale lettura(archivio);

@@ -10,10 +10,10 @@ constexpr int kAggiunteTraSalvataggi = 5000;
 } // namespace
 
 ServizioMiniature::ServizioMiniature(const QString &nomeCatalogo, QObject *padre)
-    : QObject(padre),
-      nome_(nomeCatalogo.trimmed()),
-      cartellaFoto_(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto)),
-      archivio_(nome_)
+    : QObject(padre)
+    , nome_(nomeCatalogo.trimmed())
+    , cartellaFoto_(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto))
+    , archivio_(nome_)
 {
     immagini_.setMaxCost(kByteInMemoria);
 }
@@ -89,7 +89,8 @@ void ServizioMiniature::avvia()
         const QString file = percorso(qint64(k / 2), k % 2 == 0 ? LatoFoto::Fronte : LatoFoto::Retro);
         pool_.start([this, k, file] {
             const Miniatura miniatura = creaMiniatura(file);
-            QMetaObject::invokeMethod(this, [this, k, miniatura] { ricevi(k, miniatura); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, k, miniatura] { ricevi(k, miniatura); }, Qt::QueuedConnection);
         });
     }
 }

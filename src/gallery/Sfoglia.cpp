@@ -40,7 +40,8 @@ const QString kStile = QStringLiteral(R"(
 
 } // namespace
 
-TfrmSfoglia::TfrmSfoglia(QWidget *padre) : FinestraDialogo(kAspetto, padre)
+TfrmSfoglia::TfrmSfoglia(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmSfoglia"));
     setStyleSheet(kStile);
@@ -127,9 +128,9 @@ void TfrmSfoglia::aggiornaStato()
     const QString cartoline = conteggio(modello_->rowCount(), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
     QString testo = modello_->rowCount() == totale ? cartoline : QStringLiteral("%1 di %2").arg(cartoline).arg(totale);
     if (servizio_->illeggibili() > 0)
-        testo += QStringLiteral(" · ") +
-                 conteggio(servizio_->illeggibili(), QStringLiteral("foto illeggibile saltata"),
-                           QStringLiteral("foto illeggibili saltate"));
+        testo += QStringLiteral(" · ")
+                 + conteggio(servizio_->illeggibili(), QStringLiteral("foto illeggibile saltata"),
+                             QStringLiteral("foto illeggibili saltate"));
     lblStato->setText(testo);
 }
 

@@ -30,9 +30,9 @@ struct VoceBersaglio {
 };
 
 inline constexpr VoceBersaglio kBersagli[] = {
-    {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
-    {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
-    {"foto", bersaglioFoto},     {"nome_allegato", bersaglioNomeAllegato},
+    {"scheda", bersaglioScheda},       {"password", bersaglioPassword},
+    {"valore", bersaglioValore},       {"nome_catalogo", bersaglioNomeCatalogo},
+    {"foto", bersaglioFoto},           {"nome_allegato", bersaglioNomeAllegato},
     {"miniature", bersaglioMiniature},
 };
 

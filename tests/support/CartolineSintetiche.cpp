@@ -180,8 +180,8 @@ QImage modifica(const QImage &immagine, Modifica m)
     }
     case Modifica::Tutte: {
         QImage tutte = immagine;
-        for (Modifica una : {Modifica::Rotazione15, Modifica::Ritaglio3, Modifica::Luce10, Modifica::Meta,
-                             Modifica::Jpeg50})
+        for (Modifica una :
+             {Modifica::Rotazione15, Modifica::Ritaglio3, Modifica::Luce10, Modifica::Meta, Modifica::Jpeg50})
             tutte = modifica(tutte, una);
         return tutte;
     }

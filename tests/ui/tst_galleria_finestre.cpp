@@ -188,7 +188,8 @@ private Q_SLOTS:
         finestra.show();
         QCOMPARE(finestra.windowTitle(), QStringLiteral(" Cartoline doppie"));
         QTRY_VERIFY(finestra.pronta());
-        QAbstractItemModelTester tester(finestra.modelloGruppi(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(finestra.modelloGruppi(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QStandardItemModel &gruppi = *finestra.modelloGruppi();
         QCOMPARE(finestra.treeGruppi->model(), &gruppi);
         // Agreeing fields first (nothing nearer), then the photographed double.
@@ -206,7 +207,7 @@ private Q_SLOTS:
         finestra.spnSoglia->setValue(0);
         QCOMPARE(gruppi.rowCount(), 1);
         QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
-        finestra.spnSoglia->setValue(10);
+        finestra.spnSoglia->setValue(12);
         QCOMPARE(gruppi.rowCount(), 2);
 
         // A double-click on a group does nothing; on a record it shows it.
@@ -242,7 +243,8 @@ private Q_SLOTS:
         int precedente = 100;
         for (int i = 0; i < finestra.lstSimili->count(); ++i) {
             const QString testo = finestra.lstSimili->item(i)->text();
-            const int somiglianza = testo.section(QStringLiteral("somiglianza "), 1).section(QLatin1Char(' '), 0, 0).toInt();
+            const int somiglianza =
+                testo.section(QStringLiteral("somiglianza "), 1).section(QLatin1Char(' '), 0, 0).toInt();
             QVERIFY2(testo.endsWith(QStringLiteral(" %")) && somiglianza <= precedente, qPrintable(testo));
             precedente = somiglianza;
         }

@@ -21,7 +21,7 @@ using namespace CartolineSintetiche;
 
 namespace {
 
-constexpr int kSoglia = 10; // the window's default
+constexpr int kSoglia = 12; // the window's default
 
 quint64 impronta(const QImage &immagine)
 {
@@ -92,7 +92,8 @@ private Q_SLOTS:
     {
         for (quint32 seme = 1; seme < 40; ++seme) {
             const int d = ImprontaFoto::distanza(impronta(cartolina(seme)), impronta(cartolina(seme + 1000)));
-            QVERIFY2(d > kSoglia, qPrintable(QStringLiteral("semi %1 e %2: distanza %3").arg(seme).arg(seme + 1000).arg(d)));
+            QVERIFY2(d > kSoglia,
+                     qPrintable(QStringLiteral("semi %1 e %2: distanza %3").arg(seme).arg(seme + 1000).arg(d)));
         }
         QCOMPARE(ImprontaFoto::calcola(QImage()), quint64(0));
         QCOMPARE(ImprontaFoto::somiglianza(2), 97);
@@ -120,7 +121,7 @@ private Q_SLOTS:
             voce(8, std::nullopt, chiaveCampi(QString(), QString(), QString(), QString())),
             voce(9, std::nullopt, chiaveCampi(QString(), QString(), QString(), QString())),
             voce(10, lontana),
-            voce(11, lontana ^ 0x7), // 3 bits from 10
+            voce(11, lontana ^ 0x7),                  // 3 bits from 10
             voce(12, lontana ^ 0x7 ^ (0x7ULL << 40)), // 3 from 11, 6 from 10
         };
         const auto gruppi = raggruppaDoppioni(voci, 3);
@@ -183,7 +184,7 @@ private Q_SLOTS:
     void piuViciniInOrdine()
     {
         const std::vector<VoceDoppioni> voci = {voce(1, 0xFF), voce(2, std::nullopt, QStringLiteral("x")),
-                                                 voce(3, 0x0F), voce(4, 0x01), voce(5, 0x0F)};
+                                                voce(3, 0x0F), voce(4, 0x01), voce(5, 0x0F)};
         const auto vicini = piuVicini(voci, 0x00, 3);
         QCOMPARE(vicini.size(), std::size_t(3));
         QCOMPARE(vicini[0].posizione, 4);
@@ -223,7 +224,10 @@ private Q_SLOTS:
             QVERIFY(!archivio.voce(1, LatoFoto::Fronte, {file.dimensione, file.modificato + 1000}));
         }
         scriviFoto(catalogo, 1, cartolina(2));
-        QVERIFY(QFile(foto).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        QFile sostituita(foto);
+        QVERIFY(sostituita.open(QIODevice::ReadWrite));
+        QVERIFY(sostituita.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        sostituita.close();
         {
             ArchivioMiniature archivio(catalogo);
             QVERIFY(!archivio.voce(1, LatoFoto::Fronte, improntaFile(foto)));
