@@ -75,6 +75,7 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     treeGruppi->setModel(gruppi_.get());
     treeGruppi->setIconSize(kIconaElenco);
     treeGruppi->setUniformRowHeights(true);
+    treeGruppi->setExpandsOnDoubleClick(false); // a double-click is for the records
     treeGruppi->setEditTriggers(QAbstractItemView::NoEditTriggers);
     treeGruppi->header()->setStretchLastSection(false);
     treeGruppi->header()->setSectionResizeMode(0, QHeaderView::Stretch);

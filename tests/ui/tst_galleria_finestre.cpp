@@ -165,7 +165,10 @@ private Q_SLOTS:
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
             const QModelIndex terza = finestra.lstMiniature->model()->index(2, 0);
+            QTRY_VERIFY(finestra.lstMiniature->visualRect(terza).isValid()); // laid out after showing
             const QPoint centro = finestra.lstMiniature->visualRect(terza).center();
+            // A double-click arrives as a click followed by the double-click event.
+            QTest::mouseClick(finestra.lstMiniature->viewport(), Qt::LeftButton, {}, centro);
             QTest::mouseDClick(finestra.lstMiniature->viewport(), Qt::LeftButton, {}, centro);
             QVERIFY(!finestra.isVisible());
             QCOMPARE(finestra.result(), int(QDialog::Accepted));
@@ -214,12 +217,16 @@ private Q_SLOTS:
         finestra.resize(1000, 700);
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
         const QModelIndex capo = gruppi.index(1, 0);
-        QTest::mouseDClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {},
-                           finestra.treeGruppi->visualRect(capo).center());
+        QTRY_VERIFY(finestra.treeGruppi->visualRect(capo).isValid());
+        const auto doppioClic = [&](const QModelIndex &indice) {
+            const QPoint centro = finestra.treeGruppi->visualRect(indice).center();
+            QTest::mouseClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {}, centro);
+        };
+        doppioClic(capo);
         QVERIFY(finestra.isVisible());
         const QModelIndex figlio = gruppi.index(1, 0, capo);
-        QTest::mouseDClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {},
-                           finestra.treeGruppi->visualRect(figlio).center());
+        doppioClic(figlio);
         QVERIFY(!finestra.isVisible());
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("4"));
         QCOMPARE(editor->txtEditore->text(), QStringLiteral("Brunner"));
@@ -248,7 +255,9 @@ private Q_SLOTS:
             QVERIFY2(testo.endsWith(QStringLiteral(" %")) && somiglianza <= precedente, qPrintable(testo));
             precedente = somiglianza;
         }
-        QVERIFY(finestra.lstSimili->item(0)->text().section(QStringLiteral("somiglianza "), 1).toInt() >= 85);
+        // Within the default threshold of 12 bits: at least 81 %.
+        QVERIFY(finestra.lstSimili->item(0)->text().section(QStringLiteral("somiglianza "), 1).chopped(2).toInt()
+                >= 81);
 
         const QString rotta = applicazione->percorso(QStringLiteral("rotta.jpg"));
         QVERIFY(scriviFile(rotta, "\xFF\xD8\xFF nient'altro"));
