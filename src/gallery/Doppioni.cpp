@@ -22,13 +22,15 @@ quint16 parte(quint64 impronta, int p)
     return quint16(impronta >> (p * kBitParte));
 }
 
-// Union-find over the entries, remembering each set's nearest pair.
+// Union-find over the entries, remembering each set's nearest pair of hashes
+// and whether fields joined any of its entries.
 class Insiemi
 {
 public:
     explicit Insiemi(std::size_t n)
         : padre_(n)
         , distanza_(n, kNessunaDistanza)
+        , campi_(n, false)
     {
         std::iota(padre_.begin(), padre_.end(), std::size_t(0));
     }
@@ -38,6 +40,7 @@ public:
             i = padre_[i] = padre_[padre_[i]];
         return i;
     }
+    // `distanza` is kNessunaDistanza for a join by fields.
     void unisci(std::size_t a, std::size_t b, int distanza)
     {
         a = radice(a);
@@ -45,12 +48,16 @@ public:
         if (a != b)
             padre_[b] = a;
         distanza_[a] = std::min({distanza_[a], distanza_[b], distanza});
+        campi_[a] = campi_[a] || campi_[b] || distanza == kNessunaDistanza;
     }
     int distanza(std::size_t radice) const { return distanza_[radice]; }
+    bool campi(std::size_t radice) const { return campi_[radice]; }
+    bool unita(std::size_t radice) const { return distanza_[radice] != kNessunaDistanza || campi_[radice]; }
 
 private:
     std::vector<std::size_t> padre_;
     std::vector<int> distanza_;
+    std::vector<bool> campi_;
 };
 
 // Every 16-bit mask of at most `raggio` bits.
@@ -111,7 +118,7 @@ void uniscePerCampi(const std::vector<VoceDoppioni> &voci, Insiemi &insiemi)
         if (trovata == prima.cend())
             prima.insert(voci[i].chiaveCampi, i);
         else
-            insiemi.unisci(*trovata, i, 0);
+            insiemi.unisci(*trovata, i, kNessunaDistanza);
     }
 }
 
@@ -138,20 +145,24 @@ std::vector<GruppoDoppioni> raggruppaDoppioni(const std::vector<VoceDoppioni> &v
     std::vector<GruppoDoppioni> gruppi;
     for (std::size_t i = 0; i < voci.size(); ++i) {
         const std::size_t r = insiemi.radice(i);
-        if (insiemi.distanza(r) == kNessunaDistanza)
+        if (!insiemi.unita(r))
             continue; // joined to nothing
         auto trovato = gruppoDi.constFind(r);
         if (trovato == gruppoDi.cend()) {
             trovato = gruppoDi.insert(r, gruppi.size());
-            gruppi.push_back({{}, insiemi.distanza(r)});
+            GruppoDoppioni gruppo;
+            if (insiemi.distanza(r) != kNessunaDistanza)
+                gruppo.distanzaMinima = insiemi.distanza(r);
+            gruppo.campiUguali = insiemi.campi(r);
+            gruppi.push_back(std::move(gruppo));
         }
         gruppi[*trovato].posizioni.push_back(voci[i].posizione);
     }
     for (GruppoDoppioni &g : gruppi)
         std::sort(g.posizioni.begin(), g.posizioni.end());
     std::sort(gruppi.begin(), gruppi.end(), [](const GruppoDoppioni &a, const GruppoDoppioni &b) {
-        if (a.distanzaMinima != b.distanzaMinima)
-            return a.distanzaMinima < b.distanzaMinima;
+        if (a.distanzaPerOrdine() != b.distanzaPerOrdine())
+            return a.distanzaPerOrdine() < b.distanzaPerOrdine();
         if (a.posizioni.size() != b.posizioni.size())
             return a.posizioni.size() > b.posizioni.size();
         return a.posizioni.front() < b.posizioni.front();

@@ -16,8 +16,11 @@ struct VoceDoppioni {
 };
 
 struct GruppoDoppioni {
-    std::vector<qint64> posizioni; // file order
-    int distanzaMinima = 0;        // the nearest pair's hash distance; 0 when fields agree
+    std::vector<qint64> posizioni;     // file order
+    std::optional<int> distanzaMinima; // the nearest pair's hash distance, when hashes joined any
+    bool campiUguali = false;          // some of its records agree in their fields
+    // What orders the groups: 0 when fields agree, else the nearest distance.
+    int distanzaPerOrdine() const { return campiUguali ? 0 : distanzaMinima.value_or(0); }
 };
 
 // Title, publisher, series and year trimmed and folded A to Z, joined. Empty

@@ -74,7 +74,7 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     treeGruppi = creaControllo<QTreeView>(this, "treeGruppi");
     treeGruppi->setModel(gruppi_.get());
     treeGruppi->setIconSize(kIconaElenco);
-    treeGruppi->setUniformRowHeights(true);
+    // Group rows have no picture: rows differ in height.
     treeGruppi->setExpandsOnDoubleClick(false); // a double-click is for the records
     treeGruppi->setEditTriggers(QAbstractItemView::NoEditTriggers);
     treeGruppi->header()->setStretchLastSection(false);
@@ -190,12 +190,15 @@ void TfrmDoppioni::spnSogliaChange()
     int numero = 0;
     for (const GruppoDoppioni &gruppo : trovati_) {
         ++numero;
-        const QString perche =
-            gruppo.distanzaMinima == 0
-                ? QStringLiteral("uguali")
-                : QStringLiteral("somiglianza %1 %").arg(ImprontaFoto::somiglianza(gruppo.distanzaMinima));
-        auto *capo = new QStandardItem(
-            QStringLiteral("Gruppo %1: %2 cartoline, %3").arg(numero).arg(gruppo.posizioni.size()).arg(perche));
+        QStringList perche;
+        if (gruppo.campiUguali)
+            perche.append(QStringLiteral("stessi dati"));
+        if (gruppo.distanzaMinima)
+            perche.append(QStringLiteral("somiglianza %1 %").arg(ImprontaFoto::somiglianza(*gruppo.distanzaMinima)));
+        auto *capo = new QStandardItem(QStringLiteral("Gruppo %1: %2 cartoline, %3")
+                                           .arg(numero)
+                                           .arg(gruppo.posizioni.size())
+                                           .arg(perche.join(QStringLiteral(", "))));
         for (qint64 posizione : gruppo.posizioni) {
             const SchedaDoppioni &scheda = schede_[std::size_t(posizione - 1)];
             auto *titolo = new QStandardItem(descrizione(posizione));

@@ -58,7 +58,8 @@ TfrmSfoglia::TfrmSfoglia(QWidget *padre)
     lstMiniature->setResizeMode(QListView::Adjust);
     lstMiniature->setUniformItemSizes(true);
     lstMiniature->setIconSize(kMisuraMiniatura);
-    lstMiniature->setGridSize(QSize(kMisuraMiniatura.width() + 24, kMisuraMiniatura.height() + 34));
+    // Room for the tallest picture and a line of title under it.
+    lstMiniature->setGridSize(QSize(kMisuraMiniatura.width() + 24, kMisuraMiniatura.height() + 44));
     lstMiniature->setTextElideMode(Qt::ElideRight);
     lstMiniature->setWordWrap(false);
     lstMiniature->setSelectionMode(QAbstractItemView::SingleSelection);

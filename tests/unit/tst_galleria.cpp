@@ -125,11 +125,15 @@ private Q_SLOTS:
             voce(12, lontana ^ 0x7 ^ (0x7ULL << 40)), // 3 from 11, 6 from 10
         };
         const auto gruppi = raggruppaDoppioni(voci, 3);
-        // Fields first (distance 0), then by nearest pair, the larger group first.
-        const std::vector<std::vector<qint64>> attesi = {{4, 7}, {10, 11, 12}};
-        QCOMPARE(posizioni(gruppi).front(), attesi.front());
-        QVERIFY(std::find(posizioni(gruppi).begin(), posizioni(gruppi).end(), attesi[1]) != posizioni(gruppi).end());
-        QCOMPARE(gruppi.front().distanzaMinima, 0);
+        // Fields first, then by nearest pair (the photographed double is 2 bits
+        // from its card), the chain joined through its middle.
+        QVERIFY(ImprontaFoto::distanza(*voci[0].impronta, *voci[2].impronta) < 3);
+        const std::vector<std::vector<qint64>> attesi = {{4, 7}, {1, 3}, {10, 11, 12}};
+        QCOMPARE(posizioni(gruppi), attesi);
+        QVERIFY(gruppi.front().campiUguali);
+        QVERIFY(!gruppi.front().distanzaMinima);
+        QCOMPARE(gruppi[2].distanzaMinima, 3);
+        QVERIFY(!gruppi[2].campiUguali);
 
         const auto perSoglia = posizioni(raggruppaDoppioni(voci, kSoglia));
         for (const std::vector<qint64> &atteso : {std::vector<qint64>{1, 3}, {5, 6}, {4, 7}, {10, 11, 12}})
