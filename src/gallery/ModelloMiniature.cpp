@@ -28,6 +28,18 @@ QPixmap segnaposto(const QString &testo, const QColor &carta)
     return disegno;
 }
 
+// A thumbnail centred in the full box: every item then has the same size,
+// placeholders included, and titles line up under the pictures.
+QPixmap nelRiquadro(const QImage &miniatura)
+{
+    QPixmap disegno(kMisuraMiniatura);
+    disegno.fill(Qt::transparent);
+    QPainter pittore(&disegno);
+    pittore.drawImage((kMisuraMiniatura.width() - miniatura.width()) / 2,
+                      (kMisuraMiniatura.height() - miniatura.height()) / 2, miniatura);
+    return disegno;
+}
+
 } // namespace
 
 ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, QStringList titoli, QObject *padre)
@@ -68,7 +80,7 @@ QVariant ModelloMiniature::data(const QModelIndex &indice, int ruolo) const
         const ServizioMiniature::Risposta risposta = servizio_.miniatura(p, lato_);
         switch (risposta.stato) {
         case ServizioMiniature::Stato::Pronta:
-            return QPixmap::fromImage(risposta.immagine);
+            return nelRiquadro(risposta.immagine);
         case ServizioMiniature::Stato::SenzaFoto:
             return senzaFoto_;
         case ServizioMiniature::Stato::Illeggibile:

@@ -58,7 +58,7 @@ TfrmSfoglia::TfrmSfoglia(QWidget *padre)
     lstMiniature->setResizeMode(QListView::Adjust);
     lstMiniature->setUniformItemSizes(true);
     lstMiniature->setIconSize(kMisuraMiniatura);
-    // Room for the tallest picture and a line of title under it.
+    // Room for the picture and a line of title under it.
     lstMiniature->setGridSize(QSize(kMisuraMiniatura.width() + 24, kMisuraMiniatura.height() + 44));
     lstMiniature->setTextElideMode(Qt::ElideRight);
     lstMiniature->setWordWrap(false);

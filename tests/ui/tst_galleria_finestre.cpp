@@ -137,8 +137,7 @@ private Q_SLOTS:
         QTRY_COMPARE(servizio.miniatura(8, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Illeggibile);
         QCOMPARE(servizio.miniatura(6, LatoFoto::Fronte).stato, ServizioMiniature::Stato::SenzaFoto);
         QTRY_VERIFY(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")));
-        QCOMPARE(modello->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().size(),
-                 servizio.miniatura(1, LatoFoto::Fronte).immagine.size());
+        QCOMPARE(modello->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().size(), kMisuraMiniatura);
 
         // A to Z folded: "como" finds "Como", "COMO" and "Como", not "Rapallo".
         finestra.txtFiltro->setText(QStringLiteral("como"));
