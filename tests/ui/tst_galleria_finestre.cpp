@@ -137,7 +137,14 @@ private Q_SLOTS:
         QTRY_COMPARE(servizio.miniatura(8, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Illeggibile);
         QCOMPARE(servizio.miniatura(6, LatoFoto::Fronte).stato, ServizioMiniature::Stato::SenzaFoto);
         QTRY_VERIFY(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")));
-        QCOMPARE(modello->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().size(), kMisuraMiniatura);
+        // The thumbnail itself, centred in the full box (no placeholder).
+        const QImage mostrata = modello->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+        const QImage miniatura = servizio.miniatura(1, LatoFoto::Fronte).immagine;
+        QCOMPARE(mostrata.size(), kMisuraMiniatura);
+        const QPoint scarto((kMisuraMiniatura.width() - miniatura.width()) / 2,
+                            (kMisuraMiniatura.height() - miniatura.height()) / 2);
+        for (const QPoint punto : {QPoint(3, 3), QPoint(miniatura.width() / 2, miniatura.height() / 2)})
+            QCOMPARE(QColor(mostrata.pixel(punto + scarto)), QColor(miniatura.pixel(punto)));
 
         // A to Z folded: "como" finds "Como", "COMO" and "Como", not "Rapallo".
         finestra.txtFiltro->setText(QStringLiteral("como"));
