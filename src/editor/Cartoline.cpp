@@ -223,7 +223,10 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     // The top strip is full: the tools that work on the whole collection sit
     // beside the hint strip, four slots of 41 pixels from x = 5.
     gruppo = creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
-    cmdImporta = creaComando(gruppo, "cmdImporta", icona("importa"), QRect(QPoint(5, 4), QSize(37, 36)));
+    const auto strumento = [](int x) { return QRect(QPoint(x, 4), QSize(37, 36)); };
+    cmdImporta = creaComando(gruppo, "cmdImporta", icona("importa"), strumento(5));
+    cmdSfoglia = creaComando(gruppo, "cmdSfoglia", icona("sfoglia"), strumento(46));
+    cmdDoppioni = creaComando(gruppo, "cmdDoppioni", icona("doppioni"), strumento(87));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)

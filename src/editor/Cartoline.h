@@ -91,6 +91,8 @@ public:
     EtichettaCliccabile *cmdSlideShow = nullptr;
     EtichettaCliccabile *cmdGuida = nullptr;
     EtichettaCliccabile *cmdEsci = nullptr;
+    EtichettaCliccabile *cmdSfoglia = nullptr;
+    EtichettaCliccabile *cmdDoppioni = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -129,6 +131,8 @@ public:
     void cmdSlideShowClick();
     void cmdGuidaClick();
     void cmdEsciClick();
+    void cmdSfogliaClick();
+    void cmdDoppioniClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

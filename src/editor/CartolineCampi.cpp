@@ -35,6 +35,8 @@ void TfrmCartoline::collegaComandi()
         {cmdSlideShow, &TfrmCartoline::cmdSlideShowClick},
         {cmdGuida, &TfrmCartoline::cmdGuidaClick},
         {cmdEsci, &TfrmCartoline::cmdEsciClick},
+        {cmdSfoglia, &TfrmCartoline::cmdSfogliaClick},
+        {cmdDoppioni, &TfrmCartoline::cmdDoppioniClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -27,6 +27,16 @@ void TfrmCartoline::cmdCercaDisponibiliClick()
     AperturaFinestre::inVendita(this);
 }
 
+void TfrmCartoline::cmdSfogliaClick()
+{
+    AperturaFinestre::sfoglia(this);
+}
+
+void TfrmCartoline::cmdDoppioniClick()
+{
+    AperturaFinestre::doppioni(this);
+}
+
 void TfrmCartoline::cmdFileClick()
 {
     eseguiDialogo<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella &finestra) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QImage;
 class QString;
 class QWidget;
 
@@ -25,4 +26,9 @@ void scanner(QWidget *proprietario, const QString &apertura);
 // and leaves the folder once a record holding it is saved.
 bool offriCoppiaAcquisita();
 void coppiaAcquisitaSalvata();
+void sfoglia(QWidget *proprietario);
+void doppioni(QWidget *proprietario);
+// The webcam window, for a photo to look for: the frame captured and imported,
+// or a null picture when the user closed the window without one.
+QImage fotoDaWebcam(QWidget *proprietario);
 } // namespace AperturaFinestre

@@ -21,6 +21,8 @@ int bersaglioNomeCatalogo(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
 // The name of an attached file taken from a record.
 int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
+// The index of a catalogue's thumbnail store.
+int bersaglioMiniature(const std::uint8_t *dati, std::size_t dimensione);
 
 // The CSV reader, then the cell rules on every row it gives.
 int bersaglioImportaCsv(const std::uint8_t *dati, std::size_t dimensione);
@@ -44,6 +46,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"importa_csv", bersaglioImportaCsv},
     {"importa_foglio", bersaglioImportaFoglio},
     {"scansione", bersaglioScansione},
+    {"miniature", bersaglioMiniature},
 };
 
 // Aborts with a message when a promised property does not hold.

@@ -1,0 +1,24 @@
+#include "CaricaScheda.h"
+
+#include "Cartoline.h"
+#include "FotoScheda.h"
+#include "MostraScheda.h"
+
+#include "store/Archivio.h"
+#include "store/Codifica1252.h"
+
+#include <QLabel>
+
+void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione)
+{
+    TSchedaCartolina scheda;
+    {
+        Archivio archivio = ApriArchivio(taglia(editor.lblFile->text()));
+        if (posizione < 1 || posizione > archivio.NumeroSchede())
+            throw ErroreIO(QStringLiteral("posizione fuori dall'archivio: %1").arg(posizione));
+        scheda = archivio.LeggiScheda(posizione);
+    }
+    MostraScheda(editor, scheda);
+    editor.lblPosizione->setText(QString::number(posizione));
+    subCaricaFoto(editor);
+}

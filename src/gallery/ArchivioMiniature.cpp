@@ -1,0 +1,282 @@
+#include "ArchivioMiniature.h"
+
+#include "ImprontaFoto.h"
+
+#include "store/Cartelle.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+const QByteArray kIntestazione = QByteArrayLiteral("VPMINI01");
+constexpr qsizetype kTestata = 8 + 8 + 8; // header, end of data, count
+constexpr qsizetype kDimensioneVoce = 64;
+constexpr quint32 kMiniaturaMassima = 1024 * 1024;
+constexpr int kQualitaMiniatura = 85;
+
+template <typename T>
+void metti(char *&p, T valore)
+{
+    qToLittleEndian(valore, p);
+    p += sizeof(T);
+}
+
+template <typename T>
+T prendi(const char *&p)
+{
+    const T valore = qFromLittleEndian<T>(p);
+    p += sizeof(T);
+    return valore;
+}
+
+} // namespace
+
+ImprontaFile improntaFile(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (!info.isFile())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+quint64 improntaMiniatura(const QImage &immagine)
+{
+    if (immagine.width() <= kMisuraMiniatura.width() && immagine.height() <= kMisuraMiniatura.height())
+        return ImprontaFoto::calcola(immagine);
+    return ImprontaFoto::calcola(immagine.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+Miniatura creaMiniatura(const QString &percorso)
+{
+    Miniatura miniatura;
+    miniatura.file = improntaFile(percorso);
+    if (!miniatura.file.esiste())
+        return miniatura;
+    const QImage immagine = Foto::decodifica(percorso, kMisuraMiniatura);
+    if (immagine.isNull())
+        return miniatura;
+    QBuffer buffer(&miniatura.jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter scrittore(&buffer, "jpeg");
+    scrittore.setQuality(kQualitaMiniatura);
+    if (!scrittore.write(immagine.convertToFormat(QImage::Format_RGB32)))
+        return miniatura;
+    miniatura.leggibile = true;
+    miniatura.impronta = improntaMiniatura(immagine);
+    return miniatura;
+}
+
+quint64 controlloByte(const char *dati, qsizetype lunghezza)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (qsizetype i = 0; i < lunghezza; ++i) {
+        h ^= quint8(dati[i]);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
+{
+    QByteArray byte(kTestata + qsizetype(voci.size()) * kDimensioneVoce + 8, '\0');
+    char *p = byte.data();
+    std::memcpy(p, kIntestazione.constData(), 8);
+    p += 8;
+    metti<qint64>(p, fineDati);
+    metti<qint64>(p, qint64(voci.size()));
+    for (const VoceIndice &v : voci) {
+        metti<qint64>(p, v.posizione);
+        metti<qint32>(p, v.lato == LatoFoto::Fronte ? 0 : 1);
+        metti<qint32>(p, v.miniatura.leggibile ? 1 : 0);
+        metti<qint64>(p, v.miniatura.file.dimensione);
+        metti<qint64>(p, v.miniatura.file.modificato);
+        metti<quint64>(p, v.miniatura.impronta);
+        metti<qint64>(p, v.offset);
+        metti<quint32>(p, v.lunghezza);
+        metti<quint32>(p, 0);
+        metti<quint64>(p, v.controllo);
+    }
+    metti<quint64>(p, controlloByte(byte.constData(), byte.size() - 8));
+    return byte;
+}
+
+bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fineDati)
+{
+    voci.clear();
+    if (byte.size() < kTestata + 8 || !byte.startsWith(kIntestazione))
+        return false;
+    const char *fondo = byte.constData() + byte.size() - 8;
+    if (prendi<quint64>(fondo) != controlloByte(byte.constData(), byte.size() - 8))
+        return false;
+    const char *p = byte.constData() + 8;
+    fineDati = prendi<qint64>(p);
+    const qint64 numero = prendi<qint64>(p);
+    if (fineDati < 0 || numero < 0 || numero != (byte.size() - kTestata - 8) / kDimensioneVoce
+        || (byte.size() - kTestata - 8) % kDimensioneVoce != 0)
+        return false;
+    voci.reserve(std::size_t(numero));
+    for (qint64 i = 0; i < numero; ++i) {
+        VoceIndice v;
+        v.posizione = prendi<qint64>(p);
+        const qint32 lato = prendi<qint32>(p);
+        const qint32 leggibile = prendi<qint32>(p);
+        v.miniatura.file.dimensione = prendi<qint64>(p);
+        v.miniatura.file.modificato = prendi<qint64>(p);
+        v.miniatura.impronta = prendi<quint64>(p);
+        v.offset = prendi<qint64>(p);
+        v.lunghezza = prendi<quint32>(p);
+        const quint32 riempimento = prendi<quint32>(p);
+        v.controllo = prendi<quint64>(p);
+        if (v.posizione < 1 || riempimento != 0 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1)
+            || v.miniatura.file.dimensione < 0 || v.offset < 0 || v.lunghezza > kMiniaturaMassima
+            || v.offset > fineDati - qint64(v.lunghezza) || (leggibile == 0) != (v.lunghezza == 0)) {
+            voci.clear();
+            return false;
+        }
+        v.lato = lato == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
+        v.miniatura.leggibile = leggibile == 1;
+        voci.push_back(v);
+    }
+    return true;
+}
+
+ArchivioMiniature::ArchivioMiniature(const QString &nomeCatalogo)
+    : nome_(nomeCatalogo.trimmed())
+{
+    carica();
+}
+
+ArchivioMiniature::~ArchivioMiniature() = default;
+
+QString ArchivioMiniature::cartella()
+{
+    return Cartelle::percorsoInCartella(QStringLiteral("Miniature_Cartoline"));
+}
+
+QString ArchivioMiniature::percorsoIndice() const
+{
+    return cartella() + QLatin1Char('/') + nome_ + QStringLiteral(".indice");
+}
+
+QString ArchivioMiniature::percorsoDati() const
+{
+    return cartella() + QLatin1Char('/') + nome_ + QStringLiteral(".dati");
+}
+
+quint64 ArchivioMiniature::chiave(qint64 posizione, LatoFoto lato)
+{
+    return quint64(posizione) * 2 + (lato == LatoFoto::Fronte ? 0 : 1);
+}
+
+void ArchivioMiniature::carica()
+{
+    QFile indice(percorsoIndice());
+    if (!indice.exists())
+        return; // a new store: nothing to rebuild
+    std::vector<VoceIndice> voci;
+    qint64 fineDati = 0;
+    const bool integro = indice.open(QIODevice::ReadOnly) && leggiIndice(indice.readAll(), voci, fineDati)
+                         && QFileInfo(percorsoDati()).size() >= fineDati;
+    if (!integro) {
+        svuota();
+        return;
+    }
+    voci_.reserve(qsizetype(voci.size()));
+    for (const VoceIndice &v : voci)
+        voci_.insert(chiave(v.posizione, v.lato), v);
+    fineDati_ = fineDati;
+}
+
+void ArchivioMiniature::svuota()
+{
+    voci_.clear();
+    fineDati_ = 0;
+    ricostruito_ = true;
+    modificato_ = true;
+    QFile::remove(percorsoIndice());
+    QFile::remove(percorsoDati());
+}
+
+QFile &ArchivioMiniature::dati()
+{
+    if (!dati_) {
+        QDir().mkpath(cartella());
+        dati_ = std::make_unique<QFile>(percorsoDati());
+        // Bytes after the indexed end were appended by a session that never
+        // wrote its index: they belong to no entry.
+        if (dati_->open(QIODevice::ReadWrite) && dati_->size() > fineDati_)
+            dati_->resize(fineDati_);
+    }
+    return *dati_;
+}
+
+std::optional<Miniatura> ArchivioMiniature::voce(qint64 posizione, LatoFoto lato, const ImprontaFile &file) const
+{
+    const auto trovata = voci_.constFind(chiave(posizione, lato));
+    if (trovata == voci_.cend() || !file.esiste() || trovata->miniatura.file != file)
+        return std::nullopt;
+    return trovata->miniatura;
+}
+
+std::optional<Miniatura> ArchivioMiniature::leggi(qint64 posizione, LatoFoto lato, const ImprontaFile &file)
+{
+    std::optional<Miniatura> trovata = voce(posizione, lato, file);
+    if (!trovata || !trovata->leggibile)
+        return trovata;
+    const VoceIndice &v = voci_[chiave(posizione, lato)];
+    QFile &f = dati();
+    if (!f.isOpen() || !f.seek(v.offset))
+        return std::nullopt;
+    trovata->jpeg = f.read(v.lunghezza);
+    if (trovata->jpeg.size() != qsizetype(v.lunghezza)
+        || controlloByte(trovata->jpeg.constData(), trovata->jpeg.size()) != v.controllo)
+        return std::nullopt;
+    return trovata;
+}
+
+void ArchivioMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura)
+{
+    if (!miniatura.file.esiste())
+        return;
+    VoceIndice v;
+    v.posizione = posizione;
+    v.lato = lato;
+    v.miniatura = miniatura;
+    v.miniatura.jpeg.clear();
+    if (miniatura.leggibile) {
+        QFile &f = dati();
+        if (!f.isOpen() || !f.seek(fineDati_) || f.write(miniatura.jpeg) != miniatura.jpeg.size())
+            return; // kept out of the store: it is made again next time
+        v.offset = fineDati_;
+        v.lunghezza = quint32(miniatura.jpeg.size());
+        v.controllo = controlloByte(miniatura.jpeg.constData(), miniatura.jpeg.size());
+        fineDati_ += miniatura.jpeg.size();
+    }
+    voci_.insert(chiave(posizione, lato), v);
+    modificato_ = true;
+}
+
+bool ArchivioMiniature::salva()
+{
+    if (!modificato_)
+        return true;
+    if (dati_ && dati_->isOpen() && !dati_->flush())
+        return false;
+    std::vector<VoceIndice> voci;
+    voci.reserve(std::size_t(voci_.size()));
+    for (const VoceIndice &v : std::as_const(voci_))
+        voci.push_back(v);
+    QDir().mkpath(cartella());
+    if (!Foto::scriviFile(scriviIndice(voci, fineDati_), percorsoIndice()))
+        return false;
+    modificato_ = false;
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Doppioni.h"
+#include "SchedeGalleria.h"
+
+#include "widgets/Finestra.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class QImage;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QModelIndex;
+class QPushButton;
+class QSpinBox;
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
+class ServizioMiniature;
+
+// The likely doubles of the editor's catalogue, in groups, and the records
+// nearest to a photo chosen from a file or taken with the webcam ("ce l'ho
+// già?"). Double-click on a record closes the window and shows it in the editor.
+class TfrmDoppioni : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDoppioni(QWidget *padre = nullptr);
+    ~TfrmDoppioni() override;
+
+    QSpinBox *spnSoglia = nullptr;
+    QTreeView *treeGruppi = nullptr;
+    QLabel *lblStato = nullptr;
+    QPushButton *btnCercaFoto = nullptr;
+    QPushButton *btnCercaWebcam = nullptr;
+    QListWidget *lstSimili = nullptr;
+    QPushButton *btnChiudi = nullptr;
+
+    QStandardItemModel *modelloGruppi() const { return gruppi_.get(); }
+    ServizioMiniature *servizio() const { return servizio_.get(); }
+    // True once every front photo has its hash.
+    bool pronta() const { return pronta_; }
+
+    void FormShow();
+    void spnSogliaChange();
+    void btnCercaFotoClick();
+    void btnCercaWebcamClick();
+    void treeGruppiDblClick(const QModelIndex &indice);
+    void lstSimiliDblClick(QListWidgetItem *voce);
+    // The ten records nearest to a picture, into lstSimili.
+    void cercaSimili(const QImage &foto);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void improntePronte();
+    void aggiornaStato();
+    void mostraScheda(qint64 posizione);
+    QString descrizione(qint64 posizione) const;
+
+    std::unique_ptr<ServizioMiniature> servizio_;
+    std::unique_ptr<QStandardItemModel> gruppi_;
+    std::vector<SchedaDoppioni> schede_;
+    std::vector<VoceDoppioni> voci_;
+    std::vector<GruppoDoppioni> trovati_;
+    bool pronta_ = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ArchivioMiniature.h"
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+
+#include <optional>
+#include <vector>
+
+// Hands out the thumbnails of a catalogue's photos to the windows without ever
+// making them wait: a thumbnail in memory or in the store comes at once; any
+// other is made on a pool of worker threads, the latest asked first (the
+// visible ones), and announced by `pronta`. Lives on the user-interface thread.
+class ServizioMiniature : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Stato { Pronta, InAttesa, SenzaFoto, Illeggibile };
+    struct Risposta {
+        Stato stato = Stato::InAttesa;
+        QImage immagine;
+    };
+
+    explicit ServizioMiniature(const QString &nomeCatalogo, QObject *padre = nullptr);
+    // Waits for the workers in flight, then writes the store's index.
+    ~ServizioMiniature() override;
+
+    Risposta miniatura(qint64 posizione, LatoFoto lato);
+
+    // Makes every front photo of records 1 to numeroSchede that the store lacks,
+    // reporting `avanzamento` and then `fronti`.
+    void preparaFronti(qint64 numeroSchede);
+    // After `fronti`: the front hash of a record; none without a readable photo.
+    std::optional<quint64> impronta(qint64 posizione) const;
+    // Front photos found unreadable by preparaFronti.
+    qint64 frontiIlleggibili() const { return frontiIlleggibili_; }
+
+    // Sides found unreadable since this service was made.
+    int illeggibili() const { return illeggibili_; }
+    bool occupato() const { return inVolo_ > 0 || !pila_.empty(); }
+    void setThreadMassimi(int numero) { pool_.setMaxThreadCount(numero); }
+
+    ArchivioMiniature &archivio() { return archivio_; }
+
+signals:
+    void pronta(qint64 posizione, LatoFoto lato);
+    void avanzamento(qint64 fatte, qint64 totale);
+    void fronti();
+
+private:
+    static quint64 chiave(qint64 posizione, LatoFoto lato);
+    QString percorso(qint64 posizione, LatoFoto lato) const;
+    void accoda(quint64 chiave);
+    void avvia();
+    void ricevi(quint64 chiave, const Miniatura &miniatura);
+    void concludiFronti();
+
+    QString nome_;
+    QString cartellaFoto_;
+    ArchivioMiniature archivio_;
+    QThreadPool pool_;
+    QCache<quint64, QImage> immagini_;
+    QHash<quint64, Stato> stati_; // sides known to have no thumbnail
+    std::vector<quint64> pila_;
+    QSet<quint64> richieste_;
+    int inVolo_ = 0;
+    int illeggibili_ = 0;
+    int aggiunteDaSalvare_ = 0;
+
+    // preparaFronti's batch.
+    qint64 frontiTotali_ = 0;
+    qint64 frontiMancanti_ = 0;
+    qint64 frontiIlleggibili_ = 0;
+    QHash<qint64, quint64> impronte_;
+};

@@ -1,0 +1,178 @@
+#include "Sfoglia.h"
+
+#include "Conteggio.h"
+#include "ModelloMiniature.h"
+#include "SchedeGalleria.h"
+#include "ServizioMiniature.h"
+
+#include "desktop/Messaggi.h"
+#include "editor/CaricaScheda.h"
+#include "editor/Cartoline.h"
+#include "store/Archivio.h"
+#include "store/Codifica1252.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Sfoglia le cartoline"),
+    .area = QSize(1000, 700),
+};
+
+const QString kStile = QStringLiteral(R"(
+    QListView#lstMiniature { background: white; border: 1px solid #9DB8D4; border-radius: 6px; }
+    QLabel#lblStato { color: #1F3A5F; }
+)");
+
+} // namespace
+
+TfrmSfoglia::TfrmSfoglia(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+{
+    setObjectName(QStringLiteral("TfrmSfoglia"));
+    setStyleSheet(kStile);
+
+    txtFiltro = creaControllo<QLineEdit>(this, "txtFiltro");
+    txtFiltro->setPlaceholderText(QStringLiteral("Filtra per titolo"));
+    txtFiltro->setClearButtonEnabled(true);
+    chkRetro = creaControllo<QCheckBox>(this, "chkRetro");
+    chkRetro->setText(QStringLiteral("Mostra il retro"));
+
+    lstMiniature = creaControllo<QListView>(this, "lstMiniature");
+    lstMiniature->setViewMode(QListView::IconMode);
+    lstMiniature->setMovement(QListView::Static);
+    lstMiniature->setResizeMode(QListView::Adjust);
+    lstMiniature->setUniformItemSizes(true);
+    lstMiniature->setIconSize(kMisuraMiniatura);
+    // Room for the picture and a line of title under it.
+    lstMiniature->setGridSize(QSize(kMisuraMiniatura.width() + 24, kMisuraMiniatura.height() + 44));
+    lstMiniature->setTextElideMode(Qt::ElideRight);
+    lstMiniature->setWordWrap(false);
+    lstMiniature->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstMiniature->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstMiniature->installEventFilter(this);
+
+    lblStato = creaControllo<QLabel>(this, "lblStato");
+    btnChiudi = creaControllo<QPushButton>(this, "btnChiudi");
+    btnChiudi->setText(QStringLiteral("Chiudi"));
+    btnChiudi->setAutoDefault(false);
+
+    auto *alto = new QHBoxLayout;
+    alto->addWidget(new QLabel(QStringLiteral("Titolo contiene:"), this));
+    alto->addWidget(txtFiltro, 1);
+    alto->addSpacing(16);
+    alto->addWidget(chkRetro);
+    auto *basso = new QHBoxLayout;
+    basso->addWidget(lblStato, 1);
+    basso->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(12, 12, 12, 12);
+    colonna->addLayout(alto);
+    colonna->addWidget(lstMiniature, 1);
+    colonna->addLayout(basso);
+
+    connect(txtFiltro, &QLineEdit::textChanged, this, &TfrmSfoglia::txtFiltroChange);
+    connect(chkRetro, &QCheckBox::toggled, this, &TfrmSfoglia::chkRetroClick);
+    connect(lstMiniature, &QListView::doubleClicked, this, &TfrmSfoglia::lstMiniatureDblClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The model goes before the service it reads from.
+TfrmSfoglia::~TfrmSfoglia()
+{
+    lstMiniature->setModel(nullptr);
+    modello_.reset();
+}
+
+void TfrmSfoglia::showEvent(QShowEvent *evento)
+{
+    FinestraDialogo::showEvent(evento);
+    if (!evento->spontaneous() && !modello_)
+        FormShow();
+}
+
+void TfrmSfoglia::FormShow()
+{
+    const TfrmCartoline &editor = *Finestre::frmCartoline;
+    servizio_ = std::make_unique<ServizioMiniature>(taglia(editor.lblNome->text()));
+    QStringList titoli;
+    try {
+        titoli = leggiTitoli(taglia(editor.lblFile->text()));
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+    }
+    modello_ = std::make_unique<ModelloMiniature>(*servizio_, std::move(titoli));
+    lstMiniature->setModel(modello_.get());
+    connect(servizio_.get(), &ServizioMiniature::pronta, this, &TfrmSfoglia::aggiornaStato);
+    connect(modello_.get(), &QAbstractItemModel::modelReset, this, &TfrmSfoglia::aggiornaStato);
+    aggiornaStato();
+    lstMiniature->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmSfoglia::aggiornaStato()
+{
+    const qint64 totale = modello_->totale();
+    const QString cartoline = conteggio(modello_->rowCount(), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
+    QString testo = modello_->rowCount() == totale ? cartoline : QStringLiteral("%1 di %2").arg(cartoline).arg(totale);
+    if (servizio_->illeggibili() > 0)
+        testo += QStringLiteral(" · ")
+                 + conteggio(servizio_->illeggibili(), QStringLiteral("foto illeggibile saltata"),
+                             QStringLiteral("foto illeggibili saltate"));
+    lblStato->setText(testo);
+}
+
+void TfrmSfoglia::txtFiltroChange()
+{
+    if (modello_)
+        modello_->impostaFiltro(txtFiltro->text());
+}
+
+void TfrmSfoglia::chkRetroClick()
+{
+    if (modello_)
+        modello_->impostaLato(chkRetro->isChecked() ? LatoFoto::Retro : LatoFoto::Fronte);
+}
+
+void TfrmSfoglia::lstMiniatureDblClick(const QModelIndex &indice)
+{
+    if (!indice.isValid())
+        return;
+    const qint64 posizione = indice.data(Qt::UserRole).toLongLong();
+    accept();
+    try {
+        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
+    }
+}
+
+bool TfrmSfoglia::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == lstMiniature && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent *>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            lstMiniatureDblClick(lstMiniature->currentIndex());
+            return true;
+        }
+    }
+    return FinestraDialogo::eventFilter(oggetto, evento);
+}
+
+void AperturaFinestre::sfoglia(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmSfoglia>(proprietario);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "widgets/Finestra.h"
+
+#include <memory>
+
+class ModelloMiniature;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QModelIndex;
+class QPushButton;
+class ServizioMiniature;
+
+// A wall of thumbnails of the editor's whole catalogue, one per record in file
+// order with its title under it. Double-click or Return on one closes the
+// window and shows that record in the editor.
+class TfrmSfoglia : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmSfoglia(QWidget *padre = nullptr);
+    ~TfrmSfoglia() override;
+
+    QLineEdit *txtFiltro = nullptr;
+    QCheckBox *chkRetro = nullptr;
+    QListView *lstMiniature = nullptr;
+    QLabel *lblStato = nullptr;
+    QPushButton *btnChiudi = nullptr;
+
+    ModelloMiniature *modello() const { return modello_.get(); }
+    ServizioMiniature *servizio() const { return servizio_.get(); }
+
+    void FormShow();
+    void txtFiltroChange();
+    void chkRetroClick();
+    void lstMiniatureDblClick(const QModelIndex &indice);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void aggiornaStato();
+
+    std::unique_ptr<ServizioMiniature> servizio_;
+    std::unique_ptr<ModelloMiniature> modello_;
+};

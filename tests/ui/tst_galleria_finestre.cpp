@@ -1,0 +1,308 @@
+// The browse and duplicates windows offscreen on a small catalogue with
+// photos: order, filter and back photos, the groups of doubles, the ten
+// nearest records to a chosen photo, and the double-click into the editor.
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "gallery/FinestraDoppioni.h"
+#include "gallery/ModelloMiniature.h"
+#include "gallery/ServizioMiniature.h"
+#include "gallery/Sfoglia.h"
+#include "store/Archivio.h"
+#include "store/Foto.h"
+#include "support/CartolineSintetiche.h"
+#include "support/ClicVeri.h"
+#include "support/SupportoFinestre.h"
+#include "widgets/Finestre.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+using namespace CartolineSintetiche;
+
+namespace {
+
+struct Voce {
+    const char *titolo;
+    const char *editore;
+    const char *serie;
+    const char *anno;
+    int foto; // seed of the front picture; 0 none, -1 a file that is no picture
+    Modifica modifica = Modifica::Nessuna;
+};
+
+// 14 records: 4 is record 1 photographed again, 6 and 7 agree in their fields
+// (7's differ in case and blanks only) and have no photo, 8's photo is damaged.
+const Voce kVoci[] = {
+    {"Saluti da Como", "Brunner", "A", "1910", 1},
+    {"Rapallo, il porto", "Alterocca", "", "1925", 2},
+    {"COMO di sera", "Brunner", "B", "1912", 3},
+    {"Lago di Como (doppione)", "Brunner", "A", "1911", 1, Modifica::Tutte},
+    {"Assisi", "Alinari", "", "1930", 5},
+    {"Taormina", "Crupi", "C", "1905", 0},
+    {" taormina ", "CRUPI", "c", "1905", 0},
+    {"Bormio", "", "", "1920", -1},
+    {"Amalfi", "", "", "1931", 9},
+    {"Trento", "", "", "1932", 10},
+    {"Orvieto", "", "", "1933", 11},
+    {"Siena", "", "", "1934", 12},
+    {"Lucca", "", "", "1935", 13},
+    {"Pisa", "", "", "1936", 14},
+};
+constexpr int kSchede = int(std::size(kVoci));
+
+QByteArray record(const Voce &v)
+{
+    TSchedaCartolina s;
+    s.impostaCampo(Campo::Titolo, QString::fromUtf8(v.titolo));
+    s.impostaCampo(Campo::Editore, QString::fromUtf8(v.editore));
+    s.impostaCampo(Campo::Serie, QString::fromUtf8(v.serie));
+    s.impostaCampo(Campo::Anno, QString::fromUtf8(v.anno));
+    return QByteArray(s.dati(), kDimensioneScheda);
+}
+
+QString percorsoFoto(qint64 posizione, LatoFoto lato)
+{
+    return Foto::percorsoFoto(Foto::preparaCartellaFoto(), QStringLiteral("Galleria"), QString::number(posizione),
+                              lato);
+}
+
+QList<qint64> posizioniFigli(const QStandardItemModel &modello, int gruppo)
+{
+    QList<qint64> posizioni;
+    const QStandardItem *capo = modello.item(gruppo);
+    for (int r = 0; r < capo->rowCount(); ++r)
+        posizioni.append(capo->child(r)->data(Qt::UserRole).toLongLong());
+    return posizioni;
+}
+
+} // namespace
+
+class TestGalleriaFinestre : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installaFiltroAvvisi(); }
+
+    void init()
+    {
+        applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        editor = Finestre::frmCartoline;
+        const QString percorso = applicazione->percorso(QStringLiteral("Galleria.dbc"));
+        editor->lblFile->setText(percorso);
+        editor->lblNome->setText(QStringLiteral("Galleria"));
+        QByteArray schede;
+        for (int i = 0; i < kSchede; ++i) {
+            schede += record(kVoci[i]);
+            const Voce &v = kVoci[i];
+            if (v.foto > 0)
+                QVERIFY(modifica(cartolina(quint32(v.foto)), v.modifica)
+                            .save(percorsoFoto(i + 1, LatoFoto::Fronte), "JPEG", 90));
+            else if (v.foto < 0)
+                QVERIFY(scriviFile(percorsoFoto(i + 1, LatoFoto::Fronte), "non una foto"));
+        }
+        QVERIFY(cartolina(77).save(percorsoFoto(2, LatoFoto::Retro), "JPEG", 90));
+        QVERIFY(scriviFile(percorso, schede));
+    }
+
+    void cleanup() { applicazione.reset(); }
+
+    void sfogliaOrdineFiltroRetro()
+    {
+        TfrmSfoglia finestra(editor);
+        finestra.show();
+        QCOMPARE(finestra.windowTitle(), QStringLiteral(" Sfoglia le cartoline"));
+        QAbstractItemModel *modello = finestra.lstMiniature->model();
+        QAbstractItemModelTester tester(modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(modello->rowCount(), kSchede);
+        for (int r = 0; r < kSchede; ++r) {
+            QCOMPARE(modello->index(r, 0).data(Qt::UserRole).toLongLong(), r + 1);
+            QCOMPARE(modello->index(r, 0).data().toString(), QString::fromUtf8(kVoci[r].titolo).trimmed());
+        }
+        // Placeholders at first, the thumbnails as the workers deliver them.
+        ServizioMiniature &servizio = *finestra.servizio();
+        QTRY_COMPARE(servizio.miniatura(1, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Pronta);
+        QTRY_COMPARE(servizio.miniatura(8, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Illeggibile);
+        QCOMPARE(servizio.miniatura(6, LatoFoto::Fronte).stato, ServizioMiniature::Stato::SenzaFoto);
+        QTRY_VERIFY(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")));
+        // The thumbnail itself, centred in the full box (no placeholder).
+        const QImage mostrata = modello->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+        const QImage miniatura = servizio.miniatura(1, LatoFoto::Fronte).immagine;
+        QCOMPARE(mostrata.size(), kMisuraMiniatura);
+        const QPoint scarto((kMisuraMiniatura.width() - miniatura.width()) / 2,
+                            (kMisuraMiniatura.height() - miniatura.height()) / 2);
+        for (const QPoint punto : {QPoint(3, 3), QPoint(miniatura.width() / 2, miniatura.height() / 2)})
+            QCOMPARE(QColor(mostrata.pixel(punto + scarto)), QColor(miniatura.pixel(punto)));
+
+        // A to Z folded: "como" finds "Como", "COMO" and "Como", not "Rapallo".
+        finestra.txtFiltro->setText(QStringLiteral("como"));
+        QCOMPARE(modello->rowCount(), 3);
+        QCOMPARE(modello->index(1, 0).data(Qt::UserRole).toLongLong(), 3);
+        QCOMPARE(modello->index(2, 0).data(Qt::UserRole).toLongLong(), 4);
+        QVERIFY(finestra.lblStato->text().startsWith(QStringLiteral("3 cartoline di 14")));
+        finestra.txtFiltro->setText(QStringLiteral("ASSISI "));
+        QCOMPARE(modello->rowCount(), 1);
+        finestra.txtFiltro->clear();
+        QCOMPARE(modello->rowCount(), kSchede);
+
+        QTest::mouseClick(finestra.chkRetro, Qt::LeftButton);
+        QCOMPARE(finestra.modello()->lato(), LatoFoto::Retro);
+        QTRY_COMPARE(servizio.miniatura(2, LatoFoto::Retro).stato, ServizioMiniature::Stato::Pronta);
+        QCOMPARE(servizio.miniatura(1, LatoFoto::Retro).stato, ServizioMiniature::Stato::SenzaFoto);
+    }
+
+    void sfogliaDoppioClicEInvio()
+    {
+        {
+            TfrmSfoglia finestra(editor);
+            finestra.resize(1000, 700);
+            finestra.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+            const QModelIndex terza = finestra.lstMiniature->model()->index(2, 0);
+            QTRY_VERIFY(finestra.lstMiniature->visualRect(terza).isValid()); // laid out after showing
+            const QPoint centro = finestra.lstMiniature->visualRect(terza).center();
+            // A double-click arrives as a click followed by the double-click event.
+            QTest::mouseClick(finestra.lstMiniature->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(finestra.lstMiniature->viewport(), Qt::LeftButton, {}, centro);
+            QVERIFY(!finestra.isVisible());
+            QCOMPARE(finestra.result(), int(QDialog::Accepted));
+            QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
+            QCOMPARE(editor->txtTitolo->text(), QStringLiteral("COMO di sera"));
+        }
+        TfrmSfoglia finestra(editor);
+        finestra.show();
+        finestra.txtFiltro->setText(QStringLiteral("pisa"));
+        finestra.lstMiniature->setCurrentIndex(finestra.lstMiniature->model()->index(0, 0));
+        QTest::keyClick(finestra.lstMiniature, Qt::Key_Return);
+        QVERIFY(!finestra.isVisible());
+        QCOMPARE(editor->lblPosizione->text(), QString::number(kSchede));
+        QCOMPARE(editor->txtTitolo->text(), QStringLiteral("Pisa"));
+    }
+
+    void doppioniGruppiESoglia()
+    {
+        TfrmDoppioni finestra(editor);
+        finestra.show();
+        QCOMPARE(finestra.windowTitle(), QStringLiteral(" Cartoline doppie"));
+        QTRY_VERIFY(finestra.pronta());
+        QAbstractItemModelTester tester(finestra.modelloGruppi(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStandardItemModel &gruppi = *finestra.modelloGruppi();
+        QCOMPARE(finestra.treeGruppi->model(), &gruppi);
+        // Agreeing fields first (nothing nearer), then the photographed double.
+        QCOMPARE(gruppi.rowCount(), 2);
+        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
+        QCOMPARE(posizioniFigli(gruppi, 1), (QList<qint64>{1, 4}));
+        QCOMPARE(gruppi.item(1)->child(1, 0)->text(), QStringLiteral("Lago di Como (doppione)"));
+        QCOMPARE(gruppi.item(1)->child(1, 1)->text(), QStringLiteral("Brunner"));
+        QCOMPARE(gruppi.item(1)->child(1, 2)->text(), QStringLiteral("1911"));
+        QVERIFY(!gruppi.item(1)->child(0)->icon().isNull());
+        QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")),
+                 qPrintable(finestra.lblStato->text()));
+        QVERIFY(finestra.lblStato->text().contains(QStringLiteral("2 senza foto")));
+
+        finestra.spnSoglia->setValue(0);
+        QCOMPARE(gruppi.rowCount(), 1);
+        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
+        finestra.spnSoglia->setValue(12);
+        QCOMPARE(gruppi.rowCount(), 2);
+
+        // A double-click on a group does nothing; on a record it shows it.
+        finestra.resize(1000, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        const QModelIndex capo = gruppi.index(1, 0);
+        QTRY_VERIFY(finestra.treeGruppi->visualRect(capo).isValid());
+        const auto doppioClic = [&](const QModelIndex &indice) {
+            const QPoint centro = finestra.treeGruppi->visualRect(indice).center();
+            QTest::mouseClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {}, centro);
+        };
+        doppioClic(capo);
+        QVERIFY(finestra.isVisible());
+        const QModelIndex figlio = gruppi.index(1, 0, capo);
+        doppioClic(figlio);
+        QVERIFY(!finestra.isVisible());
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("4"));
+        QCOMPARE(editor->txtEditore->text(), QStringLiteral("Brunner"));
+    }
+
+    // "Ce l'ho già?": a new photo of record 2's card finds it first, and the
+    // list stops at ten; a file that is no picture gets a warning.
+    void ceLHoGia()
+    {
+        TfrmDoppioni finestra(editor);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        const QString scattata = applicazione->percorso(QStringLiteral("scattata.jpg"));
+        QVERIFY(modifica(cartolina(2), Modifica::Tutte).save(scattata, "JPEG", 60));
+        DialoghiFile::Prova::accodaPercorso(scattata);
+        QTest::mouseClick(finestra.btnCercaFoto, Qt::LeftButton);
+        QCOMPARE(finestra.lstSimili->count(), 10);
+        QCOMPARE(finestra.lstSimili->item(0)->data(Qt::UserRole).toLongLong(), 2);
+        QVERIFY2(finestra.lstSimili->item(0)->text().startsWith(QStringLiteral("Rapallo, il porto\nsomiglianza ")),
+                 qPrintable(finestra.lstSimili->item(0)->text()));
+        int precedente = 100;
+        for (int i = 0; i < finestra.lstSimili->count(); ++i) {
+            const QString testo = finestra.lstSimili->item(i)->text();
+            const int somiglianza =
+                testo.section(QStringLiteral("somiglianza "), 1).section(QLatin1Char(' '), 0, 0).toInt();
+            QVERIFY2(testo.endsWith(QStringLiteral(" %")) && somiglianza <= precedente, qPrintable(testo));
+            precedente = somiglianza;
+        }
+        // Within the default threshold of 12 bits: at least 81 %.
+        QVERIFY(finestra.lstSimili->item(0)->text().section(QStringLiteral("somiglianza "), 1).chopped(2).toInt()
+                >= 81);
+
+        const QString rotta = applicazione->percorso(QStringLiteral("rotta.jpg"));
+        QVERIFY(scriviFile(rotta, "\xFF\xD8\xFF nient'altro"));
+        DialoghiFile::Prova::accodaPercorso(rotta);
+        finestra.btnCercaFotoClick();
+        QCOMPARE(Messaggi::Prova::mostrati().size(), 1);
+        QCOMPARE(Messaggi::Prova::mostrati().first().tipo, Messaggi::Tipo::Avviso);
+        QCOMPARE(finestra.lstSimili->count(), 10); // the previous answer stays
+
+        finestra.lstSimili->scrollToTop();
+        finestra.lstSimiliDblClick(finestra.lstSimili->item(0));
+        QVERIFY(!finestra.isVisible());
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+    }
+
+    // The same warning as a user meets it: a real box, answered with a real click.
+    void fotoIllegibileConClicVeri()
+    {
+        TfrmDoppioni finestra(editor);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QTRY_VERIFY(finestra.pronta());
+        const QString rotta = applicazione->percorso(QStringLiteral("rotta.png"));
+        QVERIFY(scriviFile(rotta, "\x89PNG rotta"));
+        DialoghiFile::Prova::accodaPercorso(rotta);
+        Messaggi::Prova::disattiva();
+        RisposteConClic risposte({{QMessageBox::Ok, 0}});
+        QTest::mouseClick(finestra.btnCercaFoto, Qt::LeftButton);
+        QCOMPARE(risposte.testi(),
+                 QStringList{QStringLiteral("Impossibile leggere la foto scelta: non è un'immagine valida.")});
+        QCOMPARE(risposte.bloccate(), 0);
+        QVERIFY(finestra.isVisible());
+        QCOMPARE(finestra.lstSimili->count(), 0);
+    }
+
+private:
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
+    TfrmCartoline *editor = nullptr;
+};
+
+QTEST_MAIN(TestGalleriaFinestre)
+#include "tst_galleria_finestre.moc"

@@ -1,0 +1,342 @@
+// Perceptual hashes, the grouping of doubles and the thumbnail store: what
+// changes a hash, which records end up together, and what the store trusts.
+#include "gallery/ArchivioMiniature.h"
+#include "gallery/Doppioni.h"
+#include "gallery/ImprontaFoto.h"
+#include "gallery/ServizioMiniature.h"
+#include "store/Cartelle.h"
+#include "store/Foto.h"
+#include "support/CartolineSintetiche.h"
+#include "support/SupportoProve.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <set>
+
+using namespace CartolineSintetiche;
+
+namespace {
+
+constexpr int kSoglia = 12; // the window's default
+
+quint64 impronta(const QImage &immagine)
+{
+    return improntaMiniatura(immagine);
+}
+
+VoceDoppioni voce(qint64 posizione, std::optional<quint64> h, const QString &chiave = {})
+{
+    return {posizione, h, chiave};
+}
+
+std::vector<std::vector<qint64>> posizioni(const std::vector<GruppoDoppioni> &gruppi)
+{
+    std::vector<std::vector<qint64>> tutte;
+    for (const GruppoDoppioni &g : gruppi)
+        tutte.push_back(g.posizioni);
+    return tutte;
+}
+
+// The pairs within `soglia`, by comparing every pair.
+std::set<std::pair<qint64, qint64>> coppieTutte(const std::vector<VoceDoppioni> &voci, int soglia)
+{
+    std::set<std::pair<qint64, qint64>> coppie;
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        for (std::size_t j = i + 1; j < voci.size(); ++j)
+            if (ImprontaFoto::distanza(*voci[i].impronta, *voci[j].impronta) <= soglia)
+                coppie.insert({voci[i].posizione, voci[j].posizione});
+    return coppie;
+}
+
+QString percorsoFoto(const QString &catalogo, qint64 posizione, LatoFoto lato = LatoFoto::Fronte)
+{
+    return Foto::percorsoFoto(Foto::preparaCartellaFoto(), catalogo, QString::number(posizione), lato);
+}
+
+void scriviFoto(const QString &catalogo, qint64 posizione, const QImage &immagine)
+{
+    QVERIFY(immagine.save(percorsoFoto(catalogo, posizione), "JPEG", 90));
+}
+
+} // namespace
+
+class TestGalleria : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void robustezza_data()
+    {
+        QTest::addColumn<quint32>("seme");
+        QTest::addColumn<int>("modifica");
+        for (quint32 seme : {11u, 202u, 3003u})
+            for (Modifica m : kModifiche)
+                QTest::addRow("%s, cartolina %u", qPrintable(nome(m)), seme) << seme << int(m);
+    }
+
+    void robustezza()
+    {
+        QFETCH(quint32, seme);
+        QFETCH(int, modifica);
+        const QImage originale = cartolina(seme);
+        const int d = ImprontaFoto::distanza(impronta(originale),
+                                             impronta(CartolineSintetiche::modifica(originale, Modifica(modifica))));
+        QVERIFY2(d <= kSoglia, qPrintable(QStringLiteral("distanza %1").arg(d)));
+    }
+
+    void cartolineDiverseLontane()
+    {
+        for (quint32 seme = 1; seme < 40; ++seme) {
+            const int d = ImprontaFoto::distanza(impronta(cartolina(seme)), impronta(cartolina(seme + 1000)));
+            QVERIFY2(d > kSoglia,
+                     qPrintable(QStringLiteral("semi %1 e %2: distanza %3").arg(seme).arg(seme + 1000).arg(d)));
+        }
+        QCOMPARE(ImprontaFoto::calcola(QImage()), quint64(0));
+        QCOMPARE(ImprontaFoto::somiglianza(2), 97);
+        QCOMPARE(ImprontaFoto::somiglianza(0), 100);
+    }
+
+    // A labelled set: two photographed doubles, a pair agreeing in its fields
+    // only (no photos), a chain joined through its middle, and loners.
+    void gruppiEtichettati()
+    {
+        const QImage a = cartolina(1), c = cartolina(3);
+        const quint64 lontana = impronta(cartolina(5));
+        const QString chiaveD = chiaveCampi(QStringLiteral(" Saluti da Como "), QStringLiteral("Brunner"),
+                                            QStringLiteral("A"), QStringLiteral("1910"));
+        const std::vector<VoceDoppioni> voci = {
+            voce(1, impronta(a)),
+            voce(2, impronta(cartolina(2))),
+            voce(3, impronta(modifica(a, Modifica::Tutte))),
+            voce(4, std::nullopt, chiaveD),
+            voce(5, impronta(c)),
+            voce(6, impronta(modifica(c, Modifica::Ritaglio3))),
+            voce(7, std::nullopt,
+                 chiaveCampi(QStringLiteral("SALUTI DA COMO"), QStringLiteral("brunner"), QStringLiteral("a"),
+                             QStringLiteral("1910 "))),
+            voce(8, std::nullopt, chiaveCampi(QString(), QString(), QString(), QString())),
+            voce(9, std::nullopt, chiaveCampi(QString(), QString(), QString(), QString())),
+            voce(10, lontana),
+            voce(11, lontana ^ 0x7),                  // 3 bits from 10
+            voce(12, lontana ^ 0x7 ^ (0x7ULL << 40)), // 3 from 11, 6 from 10
+        };
+        const auto gruppi = raggruppaDoppioni(voci, 3);
+        // Fields first, then by nearest pair (the photographed double is 2 bits
+        // from its card), the chain joined through its middle.
+        QVERIFY(ImprontaFoto::distanza(*voci[0].impronta, *voci[2].impronta) < 3);
+        const std::vector<std::vector<qint64>> attesi = {{4, 7}, {1, 3}, {10, 11, 12}};
+        QCOMPARE(posizioni(gruppi), attesi);
+        QVERIFY(gruppi.front().campiUguali);
+        QVERIFY(!gruppi.front().distanzaMinima);
+        QCOMPARE(gruppi[2].distanzaMinima, 3);
+        QVERIFY(!gruppi[2].campiUguali);
+
+        const auto perSoglia = posizioni(raggruppaDoppioni(voci, kSoglia));
+        for (const std::vector<qint64> &atteso : {std::vector<qint64>{1, 3}, {5, 6}, {4, 7}, {10, 11, 12}})
+            QVERIFY2(std::find(perSoglia.begin(), perSoglia.end(), atteso) != perSoglia.end(),
+                     qPrintable(QStringLiteral("manca il gruppo che inizia con %1").arg(atteso.front())));
+        QCOMPARE(perSoglia.size(), std::size_t(4)); // 2, 8 and 9 stay alone
+    }
+
+    // The four-part lookup finds exactly the pairs that comparing all pairs finds.
+    void comeTutteLeCoppie_data()
+    {
+        QTest::addColumn<int>("soglia");
+        for (int s : {0, 3, 4, 7, 10, 13, 16})
+            QTest::addRow("soglia %d", s) << s;
+    }
+
+    void comeTutteLeCoppie()
+    {
+        QFETCH(int, soglia);
+        QRandomGenerator g(7);
+        std::vector<VoceDoppioni> voci;
+        for (qint64 p = 1; p <= 600; ++p) {
+            quint64 h = g.generate64();
+            if (p % 3 == 0) { // a near copy of an earlier one, 0 to 20 bits away
+                h = *voci[std::size_t(g.bounded(int(p - 1)))].impronta;
+                for (int b = g.bounded(21); b > 0; --b)
+                    h ^= quint64(1) << g.bounded(64);
+            }
+            voci.push_back(voce(p, h));
+        }
+        const auto coppie = coppieTutte(voci, soglia);
+        // Every pair within the threshold lies in one group, and every group is
+        // held together by such pairs.
+        std::map<qint64, std::size_t> gruppoDi;
+        const auto gruppi = raggruppaDoppioni(voci, soglia);
+        for (std::size_t i = 0; i < gruppi.size(); ++i)
+            for (qint64 p : gruppi[i].posizioni)
+                gruppoDi[p] = i;
+        for (const auto &[a, b] : coppie) {
+            QVERIFY(gruppoDi.count(a) && gruppoDi.count(b));
+            QCOMPARE(gruppoDi[a], gruppoDi[b]);
+        }
+        std::size_t inGruppi = 0;
+        for (const GruppoDoppioni &gr : gruppi)
+            inGruppi += gr.posizioni.size();
+        std::set<qint64> inCoppie;
+        for (const auto &[a, b] : coppie)
+            inCoppie.insert({a, b});
+        QCOMPARE(inGruppi, inCoppie.size());
+    }
+
+    void piuViciniInOrdine()
+    {
+        const std::vector<VoceDoppioni> voci = {voce(1, 0xFF), voce(2, std::nullopt, QStringLiteral("x")),
+                                                voce(3, 0x0F), voce(4, 0x01), voce(5, 0x0F)};
+        const auto vicini = piuVicini(voci, 0x00, 3);
+        QCOMPARE(vicini.size(), std::size_t(3));
+        QCOMPARE(vicini[0].posizione, 4);
+        QCOMPARE(vicini[0].distanza, 1);
+        QCOMPARE(vicini[1].posizione, 3); // equal distances in file order
+        QCOMPARE(vicini[2].posizione, 5);
+        QCOMPARE(piuVicini(voci, 0, 10).size(), std::size_t(4)); // no hash, no place
+    }
+
+    // The store keeps a thumbnail for the file it was made from: another file
+    // at the same place, or a damaged store, gives none.
+    void archivioInvalidazione()
+    {
+        const CartellaProva cartella;
+        const QString catalogo = QStringLiteral("Prove");
+        scriviFoto(catalogo, 1, cartolina(1));
+        const QString foto = percorsoFoto(catalogo, 1);
+        const Miniatura fatta = creaMiniatura(foto);
+        QVERIFY(fatta.leggibile);
+        QVERIFY(!fatta.jpeg.isEmpty());
+        const ImprontaFile file = improntaFile(foto);
+        {
+            ArchivioMiniature archivio(catalogo);
+            archivio.aggiungi(1, LatoFoto::Fronte, fatta);
+            QVERIFY(archivio.salva());
+        }
+        {
+            ArchivioMiniature archivio(catalogo);
+            QVERIFY(!archivio.ricostruito());
+            const auto letta = archivio.leggi(1, LatoFoto::Fronte, file);
+            QVERIFY(letta);
+            QCOMPARE(letta->jpeg, fatta.jpeg);
+            QCOMPARE(letta->impronta, fatta.impronta);
+            QVERIFY(!archivio.voce(1, LatoFoto::Retro, file));
+            // The photo replaced: another size or time is another file.
+            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, {file.dimensione + 1, file.modificato}));
+            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, {file.dimensione, file.modificato + 1000}));
+        }
+        scriviFoto(catalogo, 1, cartolina(2));
+        QFile sostituita(foto);
+        QVERIFY(sostituita.open(QIODevice::ReadWrite));
+        QVERIFY(sostituita.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        sostituita.close();
+        {
+            ArchivioMiniature archivio(catalogo);
+            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, improntaFile(foto)));
+        }
+
+        // A damaged thumbnail reads as missing; the rest of the store stays.
+        const QString dati = ArchivioMiniature(catalogo).percorsoDati();
+        QByteArray byte = leggiFile(dati);
+        byte[byte.size() / 2] = char(byte[byte.size() / 2] ^ 0x55);
+        QVERIFY(scriviFile(dati, byte));
+        {
+            ArchivioMiniature archivio(catalogo);
+            QVERIFY(!archivio.ricostruito());
+            QVERIFY(archivio.voce(1, LatoFoto::Fronte, file));
+            QVERIFY(!archivio.leggi(1, LatoFoto::Fronte, file));
+        }
+    }
+
+    void archivioDanneggiato_data()
+    {
+        QTest::addColumn<int>("danno");
+        QTest::newRow("un byte cambiato") << 0;
+        QTest::newRow("indice troncato") << 1;
+        QTest::newRow("dati piu corti dell'indice") << 2;
+        QTest::newRow("indice vuoto") << 3;
+    }
+
+    void archivioDanneggiato()
+    {
+        QFETCH(int, danno);
+        const CartellaProva cartella;
+        const QString catalogo = QStringLiteral("Prove");
+        scriviFoto(catalogo, 1, cartolina(1));
+        const Miniatura fatta = creaMiniatura(percorsoFoto(catalogo, 1));
+        QString indice, dati;
+        {
+            ArchivioMiniature archivio(catalogo);
+            archivio.aggiungi(1, LatoFoto::Fronte, fatta);
+            archivio.aggiungi(2, LatoFoto::Retro, fatta);
+            QVERIFY(archivio.salva());
+            indice = archivio.percorsoIndice();
+            dati = archivio.percorsoDati();
+        }
+        QByteArray byte = leggiFile(indice);
+        switch (danno) {
+        case 0:
+            byte[40] = char(byte[40] ^ 1);
+            QVERIFY(scriviFile(indice, byte));
+            break;
+        case 1:
+            QVERIFY(scriviFile(indice, byte.left(byte.size() - 9)));
+            break;
+        case 2:
+            QVERIFY(scriviFile(dati, leggiFile(dati).left(10)));
+            break;
+        case 3:
+            QVERIFY(scriviFile(indice, {}));
+            break;
+        }
+        ArchivioMiniature archivio(catalogo);
+        QVERIFY(archivio.ricostruito());
+        QVERIFY(!archivio.voce(1, LatoFoto::Fronte, fatta.file));
+        QVERIFY(!QFile::exists(indice));
+        // Rebuilt as new.
+        archivio.aggiungi(1, LatoFoto::Fronte, fatta);
+        QVERIFY(archivio.salva());
+        QVERIFY(ArchivioMiniature(catalogo).leggi(1, LatoFoto::Fronte, fatta.file));
+    }
+
+    // Thumbnails come from the workers, then from memory; missing and
+    // undecodable photos are told apart, and the fronts' hashes are collected.
+    void servizio()
+    {
+        const CartellaProva cartella;
+        const QString catalogo = QStringLiteral("Prove");
+        scriviFoto(catalogo, 1, cartolina(1));
+        QVERIFY(scriviFile(percorsoFoto(catalogo, 3), QByteArray("\xFF\xD8 non una foto", 16)));
+        {
+            ServizioMiniature servizio(catalogo);
+            QSignalSpy pronte(&servizio, &ServizioMiniature::pronta);
+            QCOMPARE(servizio.miniatura(1, LatoFoto::Fronte).stato, ServizioMiniature::Stato::InAttesa);
+            QCOMPARE(servizio.miniatura(2, LatoFoto::Fronte).stato, ServizioMiniature::Stato::SenzaFoto);
+            QCOMPARE(servizio.miniatura(3, LatoFoto::Fronte).stato, ServizioMiniature::Stato::InAttesa);
+            QTRY_COMPARE(pronte.size(), 2);
+            const auto pronta = servizio.miniatura(1, LatoFoto::Fronte);
+            QCOMPARE(pronta.stato, ServizioMiniature::Stato::Pronta);
+            QVERIFY(pronta.immagine.width() <= kMisuraMiniatura.width());
+            QVERIFY(pronta.immagine.height() <= kMisuraMiniatura.height());
+            QCOMPARE(servizio.miniatura(3, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Illeggibile);
+            QCOMPARE(servizio.illeggibili(), 1);
+        }
+        // A second session finds everything in the store: no work, no wait.
+        ServizioMiniature servizio(catalogo);
+        QSignalSpy fronti(&servizio, &ServizioMiniature::fronti);
+        servizio.preparaFronti(3);
+        QCOMPARE(fronti.size(), 1);
+        QVERIFY(!servizio.occupato());
+        QCOMPARE(servizio.impronta(1), creaMiniatura(percorsoFoto(catalogo, 1)).impronta);
+        QVERIFY(!servizio.impronta(2));
+        QVERIFY(!servizio.impronta(3));
+        QCOMPARE(servizio.frontiIlleggibili(), 1);
+        QCOMPARE(servizio.miniatura(1, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Pronta);
+    }
+};
+
+// A GUI application: the test pictures are drawn with text.
+QTEST_MAIN(TestGalleria)
+#include "tst_galleria.moc"
