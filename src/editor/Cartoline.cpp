@@ -6,6 +6,7 @@
 #include "Segnaposti.h"
 #include "Suggerimenti.h"
 
+#include "widgets/BackupAutomatico.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -383,6 +384,7 @@ void TfrmCartoline::FormShow()
 
 void TfrmCartoline::FormClose()
 {
+    BackupAutomatico::catalogoChiuso(lblFile->text(), panInfo);
     Finestre::schermataIniziale()->mostra();
 }
 
