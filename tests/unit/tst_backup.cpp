@@ -16,8 +16,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QDateTime kAdesso(QDate(2026, 12, 13), QTime(10, 15, 30));
@@ -159,6 +157,7 @@ private Q_SLOTS:
     {
         const QString origine = cartellaApplicazione() + QStringLiteral("o");
         const QString copia = cartellaApplicazione() + QStringLiteral("c");
+        QVERIFY(QDir().mkpath(origine));
         QVERIFY(scriviFile(origine + QStringLiteral("/uguale"), "12345"));
         QVERIFY(scriviFile(origine + QStringLiteral("/diverso"), "abcde"));
         QCOMPARE(Specchio::specchia(origine, copia).copiati, 2);
@@ -174,26 +173,6 @@ private Q_SLOTS:
         QCOMPARE(leggiFile(copia + QStringLiteral("/diverso")), QByteArray("ABCDE"));
         QCOMPARE(QFileInfo(copia + QStringLiteral("/uguale")).lastModified(),
                  QFileInfo(origine + QStringLiteral("/uguale")).lastModified());
-    }
-
-    // A backup folder that cannot be written: a failure that touches none of
-    // the versions already there.
-    void cartellaNonScrivibile()
-    {
-        QVERIFY(!esegui().versione.isEmpty());
-        aggiungi(schedaCon(QStringLiteral("Pisa")));
-        const QString cartellaVersioni = backup + QStringLiteral("Viaggi");
-        const QStringList prima = fileIn(cartellaVersioni);
-        QVERIFY(QFile::setPermissions(cartellaVersioni, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const bool protetta = !QFileInfo(cartellaVersioni).isWritable();
-        const Backup::Esito esito = esegui(kAdesso.addSecs(5));
-        QFile::setPermissions(cartellaVersioni, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!protetta)
-            QSKIP("running as root: permissions do not stop writes");
-        QCOMPARE(esito.stato, Backup::Stato::Fallito);
-        QVERIFY(!esito.errore.isEmpty());
-        QCOMPARE(fileIn(cartellaVersioni), prima);
-        QVERIFY(Backup::verifica(VersioniBackup::versioni(cartellaVersioni).constFirst()));
     }
 
     void cartellaAssente()

@@ -28,7 +28,7 @@ private Q_SLOTS:
         QList<QDateTime> oggi;
         QList<bool> oggiAttese;
         for (int i = 0; i < 15; ++i) {
-            oggi.append(tra(0, i % 12).addSecs(-i));
+            oggi.append(tra(0).addSecs(-60 * i));
             oggiAttese.append(i < 10);
         }
         QTest::newRow("15 di oggi: le 10 più recenti") << oggi << oggiAttese;
