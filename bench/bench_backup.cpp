@@ -61,7 +61,8 @@ void preparaFoto(qint64 schede)
                 throw ErroreIO(file.fileName());
         }
     }
-    std::printf("   %lld foto create in %.1f s\n", static_cast<long long>(2 * schede), double(cronometro.elapsed()) / 1000);
+    std::printf("   %lld foto create in %.1f s\n", static_cast<long long>(2 * schede),
+                double(cronometro.elapsed()) / 1000);
 }
 
 Backup::Esito backup(const QString &cartellaBackup, const QDateTime &quando)
@@ -103,7 +104,8 @@ void primoBackup(const QString &radice, int giri)
         QDir().mkpath(perCp);
         esegui(QStringLiteral("sync"), {});
         const QStringList sorgenti = {Cartelle::percorsoCatalogo(kNome), applicazione + Cartelle::kCartellaFoto};
-        tempiCp.push_back(cronometra([&] { esegui(QStringLiteral("cp"), QStringList{"-r"} + sorgenti + QStringList{perCp}); }).ms);
+        tempiCp.push_back(
+            cronometra([&] { esegui(QStringLiteral("cp"), QStringList{"-r"} + sorgenti + QStringList{perCp}); }).ms);
         QDir(perCp).removeRecursively();
         QDir().mkpath(perCp);
         esegui(QStringLiteral("sync"), {});
@@ -142,7 +144,9 @@ void backupInvariato(const QString &radice, int giri)
             throw ErroreIO(QStringLiteral("il backup doveva copiare il solo catalogo"));
         tieniSoloUltima(cartellaBackup);
         QFile::remove(perCp);
-        tempiCp.push_back(cronometra([&] { esegui(QStringLiteral("cp"), {Cartelle::percorsoCatalogo(kNome), perCp}); }).ms);
+        tempiCp.push_back(cronometra([&] {
+                              esegui(QStringLiteral("cp"), {Cartelle::percorsoCatalogo(kNome), perCp});
+                          }).ms);
     }
     QFile::remove(perCp);
     const double b = mediana(tempiBackup);
@@ -166,7 +170,8 @@ void costoGiornale(int giri)
         // The overwrite as it was before the journal: seek, write, sync.
         senza.push_back(cronometra([&] {
                             QFile file(percorso);
-                            if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.seek(49999LL * kDimensioneScheda)
+                            if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+                                || !file.seek(49999LL * kDimensioneScheda)
                                 || file.write(scheda.dati(), kDimensioneScheda) != kDimensioneScheda
                                 || !Durevole::sincronizzaFile(file.handle()))
                                 throw ErroreIO(percorso);

@@ -77,8 +77,8 @@ void rimuoviManifestiOrfani(const QDir &cartella)
 {
     const QString filtro = QLatin1Char('*') + VersioniBackup::kEstensioneManifesto;
     for (const QFileInfo &info : cartella.entryInfoList({filtro}, QDir::Files)) {
-        const QString versione = info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
-                                 + Cartelle::kEstensioneCatalogo;
+        const QString versione =
+            info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + Cartelle::kEstensioneCatalogo;
         if (!QFileInfo::exists(versione))
             QFile::remove(info.absoluteFilePath());
     }
@@ -209,13 +209,14 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const auto avanzaFile = [&](qint64 esaminati) {
         avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
     };
-    const Specchio::Esito foto =
-        Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), cartellaBackup + Cartelle::kCartellaFoto,
-                           {taglia(nome) + QStringLiteral("_Foto_"), controllo.annullato, avanzaFile});
+    const Specchio::Esito foto = Specchio::specchia(
+        Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), cartellaBackup + Cartelle::kCartellaFoto,
+        {taglia(nome) + QStringLiteral("_Foto_"), controllo.annullato, avanzaFile});
     Specchio::Esito allegati;
     if (foto.riuscito && !foto.annullato)
-        allegati = Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
-                                      cartellaBackup + Cartelle::kCartellaAllegati, {{}, controllo.annullato, avanzaFile});
+        allegati =
+            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
+                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, controllo.annullato, avanzaFile});
     esito.fileCopiati = foto.copiati + allegati.copiati;
     if (!foto.riuscito || !allegati.riuscito) {
         esito.stato = Stato::Fallito;

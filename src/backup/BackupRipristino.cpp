@@ -182,7 +182,8 @@ void TfrmBackup::btnRipristinaClick()
     const Ripristino::Risultato risultato = Ripristino::ripristina(versione, *nome);
     switch (risultato.esito) {
     case Ripristino::Esito::Fatto:
-        Messaggi::informazione(this, ripristinato(Cartelle::nomeDaFileCatalogo(QFileInfo(risultato.percorso).fileName())));
+        Messaggi::informazione(this,
+                               ripristinato(Cartelle::nomeDaFileCatalogo(QFileInfo(risultato.percorso).fileName())));
         break;
     case Ripristino::Esito::NomeVuoto:
         Messaggi::avviso(this, kNomeMancante);

@@ -116,7 +116,8 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
         const QString destinazione = Allegati::cartella() + allegato;
         if (esiste(destinazione) || !QFileInfo::exists(allegatiBackup + allegato))
             continue;
-        if (!CopiaDurevole::copia(allegatiBackup + allegato, destinazione, {.sincronizza = false, .conservaData = true}))
+        if (!CopiaDurevole::copia(allegatiBackup + allegato, destinazione,
+                                  {.sincronizza = false, .conservaData = true}))
             return risultato;
         ++risultato.allegati;
     }

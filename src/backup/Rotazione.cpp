@@ -21,8 +21,7 @@ QList<bool> daTenere(const QList<QDateTime> &versioni, const QDateTime &adesso)
     QList<qsizetype> ordine(versioni.size());
     std::iota(ordine.begin(), ordine.end(), 0);
     // Newest first; stable, so that versions of one second keep their order.
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [&](qsizetype a, qsizetype b) { return versioni[a] > versioni[b]; });
+    std::stable_sort(ordine.begin(), ordine.end(), [&](qsizetype a, qsizetype b) { return versioni[a] > versioni[b]; });
 
     const QDate oggi = adesso.date();
     const QDate primoGiorno = oggi.addDays(-(kGiorni - 1));

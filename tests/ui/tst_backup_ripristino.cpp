@@ -101,8 +101,8 @@ private Q_SLOTS:
     void aspetto()
     {
         QCOMPARE(finestra->windowTitle(), QStringLiteral(" Backup e ripristino"));
-        for (const char *nome : {"lblCartella", "btnCambiaCartella", "btnBackupOra", "lstVersioni", "btnRipristina",
-                                 "btnChiudi"})
+        for (const char *nome :
+             {"lblCartella", "btnCambiaCartella", "btnBackupOra", "lstVersioni", "btnRipristina", "btnChiudi"})
             QVERIFY2(finestra->findChild<QWidget *>(QString::fromLatin1(nome)), nome);
         QCOMPARE(finestra->lblCartella->text(), QDir::toNativeSeparators(app->percorso(QStringLiteral("Backup/"))));
         QCOMPARE(modello()->rowCount(), 0);

@@ -279,8 +279,9 @@ private:
     // removed by the next write into its folder: at most the last kill's is left.
     void verificaAvanzi(const QString &radice)
     {
-        const QStringList foto =
-            QDir(radice + Cartelle::kCartellaFoto).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".jpg."));
+        const QStringList foto = QDir(radice + Cartelle::kCartellaFoto)
+                                     .entryList(QDir::Files | QDir::Hidden)
+                                     .filter(QStringLiteral(".jpg."));
         const QStringList archivio =
             QDir(radice).entryList({Cartelle::kArchivioPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(foto.size() <= 1, qPrintable(foto.join(QLatin1Char(' '))));

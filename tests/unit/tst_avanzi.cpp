@@ -68,8 +68,8 @@ private Q_SLOTS:
         const QString fotoCartella = Foto::preparaCartellaFoto();
         const QString avanzoFoto = fotoCartella + QStringLiteral("/Viaggi_Foto_A_1.jpg.Ab12Cd");
         QVERIFY(scriviFile(avanzoFoto, "a metà"));
-        QVERIFY(Foto::scriviFile("foto", Foto::percorsoFoto(fotoCartella, QStringLiteral("Viaggi"), QStringLiteral("2"),
-                                                             LatoFoto::Fronte)));
+        QVERIFY(Foto::scriviFile(
+            "foto", Foto::percorsoFoto(fotoCartella, QStringLiteral("Viaggi"), QStringLiteral("2"), LatoFoto::Fronte)));
         QVERIFY(!QFile::exists(avanzoFoto));
 
         const QString allegati = cartella.percorso(QStringLiteral("Documenti_Allegati"));

@@ -148,7 +148,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(foto(QStringLiteral("Viaggi"), 1, LatoFoto::Retro)));
         const Backup::Esito esito = esegui(kAdesso.addSecs(2));
         QCOMPARE(esito.fileCopiati, 1);
-        QCOMPARE(leggiFile(backup + QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg")), QByteArray("fronte 1 nuova"));
+        QCOMPARE(leggiFile(backup + QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg")),
+                 QByteArray("fronte 1 nuova"));
         QCOMPARE(leggiFile(backup + QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg")), QByteArray("retro 1"));
     }
 

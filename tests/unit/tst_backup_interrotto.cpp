@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace {
@@ -38,6 +40,13 @@ TSchedaCartolina schedaDi(qint64 n)
     return scheda;
 }
 
+void annuncia(const QByteArray &riga)
+{
+    // Unbuffered, so that the parent sees every line written before the kill.
+    const QByteArray conFine = riga + '\n';
+    [[maybe_unused]] const auto scritti = ::write(STDOUT_FILENO, conFine.constData(), std::size_t(conFine.size()));
+}
+
 // The child: changes a record and backs up, until killed. Each version gets
 // its own second, as a real user's closings do.
 int figlio(const QString &cartella, qint64 giro)
@@ -51,8 +60,10 @@ int figlio(const QString &cartella, qint64 giro)
             archivio.ScriviScheda(1 + n % kSchede, schedaDi(giro * 100000 + n));
             Backup::Controllo controllo;
             controllo.adesso = quando = quando.addSecs(1);
+            annuncia("B");
             if (Backup::esegui(percorsoCatalogo(), backup, controllo).stato != Backup::Stato::Fatto)
                 return 1;
+            annuncia("F");
         }
     } catch (const ErroreIO &) {
         return 1;
@@ -77,10 +88,10 @@ private Q_SLOTS:
         const QString versioni = ImpostazioniBackup::cartella() + QStringLiteral("Grande");
         QRandomGenerator caso(20261213);
         QStringList contate;
-        int temporaneiVisti = 0;
+        int duranteUnBackup = 0;
         for (int giro = 0; giro < kArresti; ++giro) {
             QProcess processo;
-            processo.setProcessChannelMode(QProcess::ForwardedChannels);
+            processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             processo.start(QCoreApplication::applicationFilePath(),
                            {QString::fromLatin1(kArgomentoBackup), cartella.percorso(), QString::number(giro)});
             QVERIFY(processo.waitForStarted(30000));
@@ -101,12 +112,13 @@ private Q_SLOTS:
                 QVERIFY2(ora.contains(prima) || nuove >= 10, qPrintable(prima));
             }
             contate = ora;
-            temporaneiVisti += QDir(versioni).entryList({QStringLiteral("*.dbc.*")}, QDir::Files).size();
+            const QList<QByteArray> righe = processo.readAllStandardOutput().trimmed().split('\n');
+            duranteUnBackup += righe.constLast() == "B";
         }
-        qInfo("%d arresti, %d versioni al termine, %d copie incompiute trovate dopo un arresto", kArresti,
-              int(contate.size()), temporaneiVisti);
+        qInfo("%d arresti, %d durante un backup, %d versioni al termine", kArresti, duranteUnBackup,
+              int(contate.size()));
         QVERIFY(!contate.isEmpty());
-        QVERIFY(temporaneiVisti > 0); // some kills did fall during a copy
+        QVERIFY(duranteUnBackup > kArresti / 4);
     }
 };
 

@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTest::newRow("una al mese per 12 mesi") << mesi << mesiAttese;
 
         // A version newer than the clock (the clock was put back) is among the last ones.
-        QTest::newRow("versione nel futuro") << QList<QDateTime>{kAdesso.addDays(3), tra(400)}
-                                             << QList<bool>{true, true};
+        QTest::newRow("versione nel futuro")
+            << QList<QDateTime>{kAdesso.addDays(3), tra(400)} << QList<bool>{true, true};
         // The same second twice: both are among the last 10.
         QTest::newRow("stesso secondo") << QList<QDateTime>{kAdesso, kAdesso} << QList<bool>{true, true};
     }
