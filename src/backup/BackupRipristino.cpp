@@ -42,11 +42,6 @@ const QString kNessunArchivio = QStringLiteral("Attenzione: l'elenco non contien
 const QString kSelezionaVersione =
     QStringLiteral("Attenzione: selezionare dall'elenco la versione da ripristinare prima di premere il pulsante "
                    "Ripristina.");
-const QString kNomeMancante =
-    QStringLiteral("Attenzione: per creare l'archivio di cartoline è necessario indicarne il nome.");
-const QString kNomeNonValido = QStringLiteral(
-    "Attenzione: il nome dell'archivio di cartoline indicato non è valido: non può contenere le barre / e \\ "
-    "né essere \".\" oppure \"..\".\r\n\r\nInserire un nome diverso.");
 const QString kNomeUsato =
     QStringLiteral("Attenzione: il nome dell'archivio di cartoline indicato è già stato utilizzato in precedenza."
                    "\r\n\r\nInserire un nome diverso per l'archivio ripristinato.");
@@ -186,10 +181,10 @@ void TfrmBackup::btnRipristinaClick()
                                ripristinato(Cartelle::nomeDaFileCatalogo(QFileInfo(risultato.percorso).fileName())));
         break;
     case Ripristino::Esito::NomeVuoto:
-        Messaggi::avviso(this, kNomeMancante);
+        Messaggi::avviso(this, NomeCatalogo::kAvvisoVuoto);
         break;
     case Ripristino::Esito::NomeNonValido:
-        Messaggi::avviso(this, kNomeNonValido);
+        Messaggi::avviso(this, NomeCatalogo::kAvvisoNonValido);
         break;
     case Ripristino::Esito::NomeUsato:
         Messaggi::avviso(this, kNomeUsato);
