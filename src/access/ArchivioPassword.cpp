@@ -171,7 +171,7 @@ bool scriviValore(const QString &valore)
         attuale.close();
     }
     QSaveFile nuovo(percorso());
-    if (!nuovo.open(QIODevice::WriteOnly))
+    if (!Durevole::apri(nuovo))
         return false;
     const QByteArray scritto = conValoreIni(contenuto, kSezione, kChiave, valore);
     if (nuovo.write(scritto) != scritto.size()) {

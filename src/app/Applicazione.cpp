@@ -7,6 +7,7 @@
 #include "home/Avvio.h"
 #include "home/Info.h"
 #include "home/Splash.h"
+#include "widgets/BackupAutomatico.h"
 #include "widgets/Finestre.h"
 #include "widgets/Flusso.h"
 
@@ -24,6 +25,7 @@
 #include "search/TrovaCartoline.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -113,6 +115,9 @@ void avvia()
 
 void termina()
 {
+    // The catalogue still open in the editor is backed up, and no backup is cut short.
+    const bool editorAperto = Finestre::frmCartoline && Finestre::frmCartoline->isVisible();
+    BackupAutomatico::allaFine(editorAperto ? Finestre::frmCartoline->lblFile->text() : QString());
     Stato &s = stato();
     while (!s.finestre.empty())
         s.finestre.pop_back();

@@ -34,15 +34,10 @@ const AspettoFinestra kAspetto{
 
 constexpr int kLunghezzaNome = 250;
 
-const QString kNomeMancante =
-    QStringLiteral("Attenzione: per creare l'archivio di cartoline è necessario indicarne il nome.");
 const QString kNomeUsato = QStringLiteral(
     "Attenzione: il nome dell'archivio di cartoline indicato è già stato utilizzato in precedenza.\r\n\r\n"
     "Inserire un nome diverso oppure, se si desidera aprire un archivio di cartoline già creato, premere il "
     "pulsante Apri archivio esistente.");
-const QString kNomeNonValido = QStringLiteral(
-    "Attenzione: il nome dell'archivio di cartoline indicato non è valido: non può contenere le barre / e \\ "
-    "né essere \".\" oppure \"..\".\r\n\r\nInserire un nome diverso.");
 const QString kErroreCreazione =
     QStringLiteral("Attenzione: non è stato possibile creare il file dell'archivio di cartoline.\r\n\r\n"
                    "Il nome potrebbe essere troppo lungo o non ammesso dal sistema, oppure la cartella del programma "
@@ -117,11 +112,11 @@ void TfrmCreaCatalogo::btnApplicaClick()
     const QString nome = taglia(txtFile->text());
     switch (NomeCatalogo::verifica(nome)) {
     case NomeCatalogo::Verifica::Vuoto:
-        Messaggi::avviso(this, kNomeMancante);
+        Messaggi::avviso(this, NomeCatalogo::kAvvisoVuoto);
         txtFile->setFocus();
         return;
     case NomeCatalogo::Verifica::NonValido:
-        Messaggi::avviso(this, kNomeNonValido);
+        Messaggi::avviso(this, NomeCatalogo::kAvvisoNonValido);
         txtFile->setFocus();
         return;
     case NomeCatalogo::Verifica::Valido:

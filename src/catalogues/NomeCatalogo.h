@@ -22,4 +22,11 @@ enum class Verifica {
 // directly in the application folder.
 Verifica verifica(const QString &nome);
 
+// The warnings of the windows that name a new catalogue, for a name refused as Vuoto or NonValido.
+inline const QString kAvvisoVuoto =
+    QStringLiteral("Attenzione: per creare l'archivio di cartoline è necessario indicarne il nome.");
+inline const QString kAvvisoNonValido = QStringLiteral(
+    "Attenzione: il nome dell'archivio di cartoline indicato non è valido: non può contenere le barre / e \\ "
+    "né essere \".\" oppure \"..\".\r\n\r\nInserire un nome diverso.");
+
 } // namespace NomeCatalogo

@@ -50,6 +50,21 @@ QString salva(QWidget *padre, const Richiesta &richiesta)
     return esegui(padre, richiesta, QFileDialog::AcceptSave);
 }
 
+QString cartella(QWidget *padre, const QString &titolo, const QString &iniziale)
+{
+    StatoProva &p = prova();
+    if (p.attivo) {
+        p.richieste.append({titolo, {}, iniziale, {}});
+        return p.percorsi.isEmpty() ? QString() : p.percorsi.dequeue();
+    }
+    QFileDialog dialogo(padre, titolo, iniziale);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOption(QFileDialog::ShowDirsOnly);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
 namespace Prova {
 void attiva()
 {

@@ -19,6 +19,9 @@ QString apri(QWidget *padre, const Richiesta &richiesta);
 // Asks before overwriting an existing file.
 QString salva(QWidget *padre, const Richiesta &richiesta);
 
+// A folder dialog, starting at iniziale; empty when the user cancelled.
+QString cartella(QWidget *padre, const QString &titolo, const QString &iniziale);
+
 // Test hook: while active, no dialog appears; each call takes the next queued
 // path (an empty text, or an empty queue, is a cancel) and is recorded.
 namespace Prova {

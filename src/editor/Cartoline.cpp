@@ -7,6 +7,7 @@
 #include "Suggerimenti.h"
 
 #include "widgets/AperturaFinestre.h"
+#include "widgets/BackupAutomatico.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -391,6 +392,7 @@ void TfrmCartoline::FormShow()
 
 void TfrmCartoline::FormClose()
 {
+    BackupAutomatico::catalogoChiuso(lblFile->text(), panInfo);
     Finestre::schermataIniziale()->mostra();
 }
 

@@ -3,11 +3,11 @@
 #include "NomeAllegato.h"
 
 #include "store/Cartelle.h"
+#include "store/CopiaDurevole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
@@ -42,23 +42,7 @@ bool stessoFile(const QString &primo, const QString &secondo)
 
 bool copiaSostituendo(const QString &sorgente, const QString &destinazione)
 {
-    // Reserves a fresh name beside the target; removed again unless renamed.
-    QTemporaryFile nuovo(QFileInfo(destinazione).absolutePath() + QStringLiteral("/.allegato-XXXXXX"));
-    if (!nuovo.open())
-        return false;
-    nuovo.close();
-    std::error_code errore;
-    const std::filesystem::path temporaneo = percorsoDiSistema(nuovo.fileName());
-    // The kernel copies the bytes, as cp does; the mode follows the source's.
-    if (!std::filesystem::copy_file(percorsoDiSistema(sorgente), temporaneo,
-                                    std::filesystem::copy_options::overwrite_existing, errore)
-        || errore)
-        return false;
-    std::filesystem::rename(temporaneo, percorsoDiSistema(destinazione), errore);
-    if (errore)
-        return false;
-    nuovo.setAutoRemove(false);
-    return true;
+    return CopiaDurevole::copia(sorgente, destinazione);
 }
 
 Allegato allega(const QString &sorgente, const std::function<bool()> &sostituire)

@@ -15,6 +15,7 @@
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
 
+#include "backup/BackupRipristino.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
 
@@ -61,12 +62,15 @@ TfrmAvvio::TfrmAvvio(QWidget *padre)
     imgSito = creaControllo<EtichettaCliccabile>(pannello, "imgSito");
     imgCopyright = creaControllo<EtichettaCliccabile>(pannello, "imgCopyright");
     imgEsci = creaControllo<EtichettaCliccabile>(pannello, "imgEsci");
+    cmdBackup = creaControllo<EtichettaCliccabile>(pannello, "cmdBackup");
 
     // Top strip: information, the product's icon and name, help, the subtitle.
     disegna(imgInfo, "avvio_info.svg", {16, 16, 30, 30});
     disegna(icoIcona, "avvio_icona.svg", {222, 6, 84, 84});
     disegna(icoTitolo01, "avvio_titolo.svg", {228, 8, 640, 80});
     disegna(imgGuida, "avvio_guida.svg", {950, 17, 29, 28});
+    disegna(cmdBackup, "avvio_backup.svg", {908, 16, 30, 30});
+    cmdBackup->setToolTip(QStringLiteral("Backup e ripristino degli archivi"));
     disegna(imgSottotitolo, "avvio_sottotitolo.svg", {60, 96, 875, 56});
 
     // The two work areas.
@@ -94,6 +98,7 @@ TfrmAvvio::TfrmAvvio(QWidget *padre)
     connect(imgSito, &EtichettaCliccabile::clic, this, &TfrmAvvio::imgSitoClick);
     connect(imgCopyright, &EtichettaCliccabile::clic, this, &TfrmAvvio::imgCopyrightClick);
     connect(imgEsci, &EtichettaCliccabile::clic, this, &TfrmAvvio::imgEsciClick);
+    connect(cmdBackup, &EtichettaCliccabile::clic, this, &TfrmAvvio::cmdBackupClick);
 }
 
 void TfrmAvvio::imgApp01Click()
@@ -129,6 +134,11 @@ void TfrmAvvio::imgCopyrightClick()
 void TfrmAvvio::imgEsciClick()
 {
     richiediTermine();
+}
+
+void TfrmAvvio::cmdBackupClick()
+{
+    eseguiDialogo<TfrmBackup>(this);
 }
 
 void TfrmAvvio::FormClose()

@@ -26,6 +26,7 @@ public:
     EtichettaCliccabile *imgSito;
     EtichettaCliccabile *imgCopyright;
     EtichettaCliccabile *imgEsci;
+    EtichettaCliccabile *cmdBackup;
 
     void imgApp01Click(); // create a catalogue
     void imgApp02Click(); // open a catalogue
@@ -34,6 +35,7 @@ public:
     void imgSitoClick();
     void imgCopyrightClick();
     void imgEsciClick();
+    void cmdBackupClick(); // backups and restore
 
 protected:
     void FormClose() override;

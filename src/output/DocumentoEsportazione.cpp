@@ -219,7 +219,7 @@ Esito esportaInFile(const QString &percorso, qint64 righe, const Riga &riga, con
     // The new file is written beside the old one and renamed over it on commit;
     // without commit, its destructor removes the new file.
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!Durevole::apri(file))
         return Esito::Fallita;
     const Esito esito = scrivi(file, righe, riga, avanzamento);
     if (esito != Esito::Completata) {

@@ -1,6 +1,7 @@
 #include "Archivio.h"
 
 #include "Durevole.h"
+#include "Giornale.h"
 
 #include <QFileInfo>
 
@@ -67,6 +68,14 @@ Archivio::Archivio(const QString &percorso)
     // that the caller is about to write into it.
     if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(percorso).absolutePath()))
         throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorso));
+    // An overwrite cut short by a kill or a power cut is completed, or
+    // discarded when its journal was itself cut short, before anyone reads.
+    // The check is repeated under the lock: a writer in another process holds
+    // it until its own journal is gone.
+    if (QFileInfo::exists(Giornale::percorso(percorso))) {
+        const Blocco blocco(*this, LOCK_EX);
+        Giornale::ripristina(*file_, percorso_);
+    }
 }
 
 Archivio::~Archivio() = default;
@@ -125,7 +134,11 @@ void Archivio::ScriviScheda(qint64 posizione, const TSchedaCartolina &scheda)
     if (posizione < 1)
         throw ErroreIO(QStringLiteral("posizione non valida: %1").arg(posizione));
     const Blocco blocco(*this, LOCK_EX);
+    // The new bytes are on the disk beside the catalogue before the record
+    // changes, so that a write cut short can be completed at the next opening.
+    Giornale::scrivi(percorso_, posizione - 1, scheda);
     scrivi(posizione - 1, scheda);
+    Giornale::rimuovi(percorso_);
 }
 
 qint64 Archivio::AccodaScheda(const TSchedaCartolina &scheda)
@@ -162,23 +175,30 @@ void LetturaSequenziale::termina()
     archivio_.rilascia();
 }
 
+bool LetturaSequenziale::riempi()
+{
+    if (usateDelBlocco_ < nelBlocco_)
+        return true;
+    const qint64 restanti = totale_ - archivio_.indiceCorrente_;
+    if (restanti <= 0) {
+        // Writers wait only for the reading, not for what the caller does next.
+        termina();
+        return false;
+    }
+    const qint64 capienza = qint64(blocco_.size()) / kDimensioneScheda;
+    const int daLeggere = int(std::min(restanti, capienza));
+    const qint64 byte = qint64(daLeggere) * kDimensioneScheda;
+    if (archivio_.file_->read(blocco_.data(), byte) != byte)
+        fallisci(*archivio_.file_, "lettura");
+    nelBlocco_ = daLeggere;
+    usateDelBlocco_ = 0;
+    return true;
+}
+
 const char *LetturaSequenziale::prossima()
 {
-    if (usateDelBlocco_ == nelBlocco_) {
-        const qint64 restanti = totale_ - archivio_.indiceCorrente_;
-        if (restanti <= 0) {
-            // Writers wait only for the reading, not for what the caller does next.
-            termina();
-            return nullptr;
-        }
-        const qint64 capienza = qint64(blocco_.size()) / kDimensioneScheda;
-        const int daLeggere = int(std::min(restanti, capienza));
-        const qint64 byte = qint64(daLeggere) * kDimensioneScheda;
-        if (archivio_.file_->read(blocco_.data(), byte) != byte)
-            fallisci(*archivio_.file_, "lettura");
-        nelBlocco_ = daLeggere;
-        usateDelBlocco_ = 0;
-    }
+    if (!riempi())
+        return nullptr;
     ++archivio_.indiceCorrente_;
     return blocco_.data() + std::size_t(usateDelBlocco_++) * kDimensioneScheda;
 }
@@ -242,4 +262,17 @@ void AccodamentoUnico::conferma()
         throw ErroreIO(QStringLiteral("sincronizzazione %1: %2").arg(archivio_.percorso_, qt_error_string(errno)));
     archivio_.indiceCorrente_ = prossimoIndice_;
     confermato_ = true;
+}
+
+const char *LetturaSequenziale::prossimoBlocco(int &schede)
+{
+    if (!riempi()) {
+        schede = 0;
+        return nullptr;
+    }
+    schede = nelBlocco_ - usateDelBlocco_;
+    const char *inizio = blocco_.data() + std::size_t(usateDelBlocco_) * kDimensioneScheda;
+    usateDelBlocco_ = nelBlocco_;
+    archivio_.indiceCorrente_ += schede;
+    return inizio;
 }

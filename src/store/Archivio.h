@@ -34,7 +34,8 @@ public:
     // Reads the record at a 1-based position; the current index then equals it.
     TSchedaCartolina LeggiScheda(qint64 posizione);
 
-    // Overwrites the record at a 1-based position in place.
+    // Overwrites the record at a 1-based position in place, through the
+    // journal (Giornale.h): a kill never leaves the record part old, part new.
     void ScriviScheda(qint64 posizione, const TSchedaCartolina &scheda);
 
     // Writes after the last whole record and returns the new record's position.
@@ -66,7 +67,8 @@ private:
 };
 
 // Opens a catalogue file for reading and writing, creating it empty when it
-// does not exist. Throws ErroreIO when neither is possible.
+// does not exist, and completes or discards the journal of an overwrite that
+// was cut short. Throws ErroreIO when that is not possible.
 Archivio ApriArchivio(const QString &percorso);
 
 // Reads the records of an open catalogue from position 1 to the last whole
@@ -86,10 +88,16 @@ public:
     // The next record's bytes, valid until the next call; nullptr after the last.
     const char *prossima();
 
+    // The next records' bytes as one read gave them (at least one record, their
+    // number in schede), valid until the next call; nullptr after the last.
+    const char *prossimoBlocco(int &schede);
+
     // 1-based position of the record that prossima() returned last.
     qint64 posizione() const { return archivio_.indiceCorrente_; }
 
 private:
+    // Reads the next block when the current one is used up; false after the last record.
+    bool riempi();
     void termina();
 
     Archivio &archivio_;

@@ -1,5 +1,7 @@
 #include "Durevole.h"
 
+#include "Avanzi.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -44,6 +46,15 @@ bool sincronizzaCartella(const QString &cartella)
     }
     ::close(descrittore);
     return riuscita;
+}
+
+bool apri(QSaveFile &file)
+{
+    Avanzi::rimuoviUnaVolta(QFileInfo(file.fileName()).absolutePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    Avanzi::segnaInScrittura(file);
+    return true;
 }
 
 bool conferma(QSaveFile &file)

@@ -16,6 +16,10 @@ bool sincronizzaFile(int descrittore);
 // survives a power cut. True also where the file system offers no way to do it.
 bool sincronizzaCartella(const QString &cartella);
 
+// Opens a QSaveFile for writing: first removes the leftovers of killed writes
+// in the target's folder (Avanzi.h), then marks the new file as being written.
+bool apri(QSaveFile &file);
+
 // Completes a QSaveFile: its bytes reach the disk, then it replaces the old file,
 // then the folder records the replacement. On failure before the replacement the
 // old file stays as it was and the result is false.

@@ -153,7 +153,7 @@ bool scriviFile(const QByteArray &dati, const QString &percorso)
         esistente.size() == dati.size() && esistente.open(QIODevice::ReadOnly) && esistente.readAll() == dati)
         return true;
     QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size()) {
+    if (!Durevole::apri(file) || file.write(dati) != dati.size()) {
         file.cancelWriting();
         return false;
     }

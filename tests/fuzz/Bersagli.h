@@ -30,6 +30,8 @@ int bersaglioImportaCsv(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioImportaFoglio(const std::uint8_t *dati, std::size_t dimensione);
 // A scan assembled from a scanner's frame parameters and bytes, and the card finder on it.
 int bersaglioScansione(const std::uint8_t *dati, std::size_t dimensione);
+// The journal of an overwrite, a backup version's manifest and file name.
+int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione);
 
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
@@ -47,6 +49,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"importa_foglio", bersaglioImportaFoglio},
     {"scansione", bersaglioScansione},
     {"miniature", bersaglioMiniature},
+    {"backup", bersaglioBackup},
 };
 
 // Aborts with a message when a promised property does not hold.

@@ -3,6 +3,7 @@
 #include "app/Applicazione.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
+#include "desktop/RichiestaTesto.h"
 #include "search/ModelloRighe.h"
 #include "search/RigaRiepilogo.h"
 
@@ -14,8 +15,10 @@ ApplicazioneDiProva::ApplicazioneDiProva(Dialoghi dialoghi)
 {
     Applicazione::avvia();
     Messaggi::Prova::attiva();
-    if (dialoghi_ == Dialoghi::DiProva)
+    if (dialoghi_ == Dialoghi::DiProva) {
         DialoghiFile::Prova::attiva();
+        RichiestaTesto::Prova::attiva();
+    }
 }
 
 ApplicazioneDiProva::~ApplicazioneDiProva()
@@ -24,8 +27,10 @@ ApplicazioneDiProva::~ApplicazioneDiProva()
     if (QWidget *modale = QApplication::activeModalWidget())
         modale->close();
     Messaggi::Prova::disattiva();
-    if (dialoghi_ == Dialoghi::DiProva)
+    if (dialoghi_ == Dialoghi::DiProva) {
         DialoghiFile::Prova::disattiva();
+        RichiestaTesto::Prova::disattiva();
+    }
     Applicazione::termina();
 }
 

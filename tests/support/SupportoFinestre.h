@@ -9,7 +9,7 @@ class ModelloRighe;
 
 // The application running for one window test: a fresh application folder, the
 // windows made, message boxes recorded instead of shown and, when asked, file
-// dialogs answered by the test. The destructor first closes any modal window
+// dialogs and text requests answered by the test. The destructor first closes any modal window
 // left open, then undoes the rest in reverse order.
 class ApplicazioneDiProva
 {

@@ -53,15 +53,16 @@ private Q_SLOTS:
     void immaginiCliccabiliConManina()
     {
         const QList<EtichettaCliccabile *> immagini = avvio->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(immagini.size(), 7);
-        const std::initializer_list<QWidget *> comandi = {avvio->imgInfo,  avvio->imgGuida,     avvio->imgApp01,
-                                                          avvio->btnApp01, avvio->imgApp02,     avvio->btnApp02,
-                                                          avvio->imgSito,  avvio->imgCopyright, avvio->imgEsci};
+        QCOMPARE(immagini.size(), 8);
+        const std::initializer_list<QWidget *> comandi = {
+            avvio->imgInfo,  avvio->imgGuida, avvio->imgApp01,     avvio->btnApp01, avvio->imgApp02,
+            avvio->btnApp02, avvio->imgSito,  avvio->imgCopyright, avvio->imgEsci,  avvio->cmdBackup};
         for (QWidget *w : comandi)
             QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
         const std::initializer_list<QLabel *> immaginiDisegnate = {
-            avvio->imgInfo,      avvio->imgGuida, avvio->imgApp01, avvio->imgApp02,    avvio->imgSito,
-            avvio->imgCopyright, avvio->imgEsci,  avvio->icoIcona, avvio->icoTitolo01, avvio->imgSottotitolo};
+            avvio->imgInfo,     avvio->imgGuida,       avvio->imgApp01, avvio->imgApp02,
+            avvio->imgSito,     avvio->imgCopyright,   avvio->imgEsci,  avvio->icoIcona,
+            avvio->icoTitolo01, avvio->imgSottotitolo, avvio->cmdBackup};
         for (QLabel *l : immaginiDisegnate)
             QVERIFY2(!l->pixmap().isNull(), qPrintable(l->objectName()));
         QCOMPARE(avvio->btnApp01->text(), QStringLiteral("CREA NUOVO ARCHIVIO"));

@@ -1,17 +1,22 @@
-// A writer killed with SIGKILL at random moments, 200 times: a child process
-// (this executable run with --scrivi) appends and overwrites records, replaces
-// a photo and rewrites the password store in a loop, announcing each operation
-// before it starts and when it ends. After each kill the test checks that every
-// record not being written is intact byte for byte, that the count is the old
-// one or the old one plus one, that a torn tail is ignored and later
-// overwritten, that the file lists normally, and that the photo and the
-// password store hold their old or their new content, never a mix.
+// A writer killed with SIGKILL at random moments, 200 times (or as many as
+// VESTALURIA_ARRESTI says): a child process (this executable run with --scrivi)
+// appends and overwrites records, replaces a photo and rewrites the password
+// store in a loop, announcing each operation before it starts and when it
+// ends. After each kill the test opens the catalogue as the program does
+// (which completes or discards an overwrite's journal) and checks that every
+// record is intact byte for byte and the one being overwritten is the old or
+// the new one, never a mix, that the count is the old one or the old one plus
+// one, that a torn tail is ignored and later overwritten, that the file lists
+// normally, that the photo and the password store hold their old or their new
+// content, and that the new file of a write killed before its rename is gone
+// once the folder has been written again.
 #include "access/ArchivioPassword.h"
 #include "search/FiltriRicerca.h"
 #include "search/ScansioneArchivio.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"
+#include "store/Giornale.h"
 
 #include "support/SupportoProve.h"
 
@@ -33,7 +38,7 @@
 namespace {
 
 const char *const kArgomentoScrittore = "--scrivi";
-constexpr int kArresti = 200;
+constexpr int kArrestiPredefiniti = 200;
 const QString kNomeCatalogo = QStringLiteral("Prova");
 
 QString percorsoCatalogo()
@@ -146,11 +151,10 @@ struct Conteggi {
     int codeAggiunte = 0;     // torn tails added by the test
     int codeSovrascritte = 0; // of both, those an append later wrote over
     bool codaPresente = false;
-    int sovrascrittureTroncate = 0;
+    int sovrascrittureNuove = 0; // overwrites under way whose record is then the new one
 };
 
-// What the files must hold: the generation of every record (-1 for a record
-// whose overwrite was cut short), the photo and the password.
+// What the files must hold: the generation of every record, the photo and the password.
 struct Atteso {
     QList<qint64> generazioni; // index = position - 1
     int foto = 0;
@@ -200,7 +204,10 @@ private Q_SLOTS:
         qint64 generazione = 1;
         Conteggi conteggi;
         QHash<char, int> interrotte;
-        for (int arresto = 0; arresto < kArresti; ++arresto) {
+        const int arresti = qEnvironmentVariableIsSet("VESTALURIA_ARRESTI")
+                                ? qEnvironmentVariableIntValue("VESTALURIA_ARRESTI")
+                                : kArrestiPredefiniti;
+        for (int arresto = 0; arresto < arresti; ++arresto) {
             // Every 25 kills, a torn tail such as a kill during an append leaves,
             // so that the next append is always seen to write over one.
             const qint64 dimensionePrima = QFileInfo(percorsoCatalogo()).size();
@@ -252,32 +259,50 @@ private Q_SLOTS:
             verificaFotoEPassword(atteso, inCorso);
             if (QTest::currentTestFailed())
                 return;
+            verificaAvanzi(radice);
+            if (QTest::currentTestFailed())
+                return;
         }
-        qInfo(
-            "%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d, una foto %d, la "
-            "password %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte; %d sovrascritture "
-            "troncate",
-            kArresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
-            interrotte.value('I'), interrotte.value('P'), conteggi.code, conteggi.codeAggiunte,
-            conteggi.codeSovrascritte, conteggi.sovrascrittureTroncate);
+        qInfo("%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d (%d poi con la "
+              "scheda nuova), una foto %d, la password %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi "
+              "sovrascritte",
+              arresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
+              conteggi.sovrascrittureNuove, interrotte.value('I'), interrotte.value('P'), conteggi.code,
+              conteggi.codeAggiunte, conteggi.codeSovrascritte);
+        qInfo("al più %d file nuovi incompiuti dopo un arresto", int(avanziVisti_));
         QVERIFY(conteggi.codeSovrascritte > 0);
-        // New files of a photo or store write killed before its rename: nothing
-        // reads them, and nothing removes them either.
-        const int avanzi =
-            int(QDir(radice + Cartelle::kCartellaFoto).entryList(QDir::Files).size() - 1
-                + QDir(radice)
-                      .entryList({Cartelle::kArchivioPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)
-                      .size());
-        qInfo("%d file nuovi incompiuti rimasti accanto alla foto e all'archivio delle password", avanzi);
         impostaCartellaApplicazione({});
     }
 
 private:
+    // The new file of a photo or store write killed before its rename is
+    // removed by the next write into its folder: at most the last kill's is left.
+    void verificaAvanzi(const QString &radice)
+    {
+        const QStringList foto = QDir(radice + Cartelle::kCartellaFoto)
+                                     .entryList(QDir::Files | QDir::Hidden)
+                                     .filter(QStringLiteral(".jpg."));
+        const QStringList archivio =
+            QDir(radice).entryList({Cartelle::kArchivioPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        QVERIFY2(foto.size() <= 1, qPrintable(foto.join(QLatin1Char(' '))));
+        QVERIFY2(archivio.size() <= 1, qPrintable(archivio.join(QLatin1Char(' '))));
+        avanziVisti_ = std::max<qsizetype>(avanziVisti_, foto.size() + archivio.size());
+    }
+
+    qsizetype avanziVisti_ = 0;
+
     // The record file against what the completed operations wrote; the
-    // operation under way may have happened or not, and an overwrite may have
-    // been cut short, leaving in its record only bytes of the old or the new one.
+    // operation under way may have happened or not, an overwrite as a whole.
     void verificaArchivio(Atteso &atteso, const std::optional<Operazione> &inCorso, int accodate, Conteggi &conteggi)
     {
+        // Opened first, as the program opens it: a journal left by the kill is
+        // completed or discarded here.
+        try {
+            Archivio archivio = ApriArchivio(percorsoCatalogo());
+        } catch (const ErroreIO &errore) {
+            QFAIL(errore.what());
+        }
+        QVERIFY(!QFileInfo::exists(Giornale::percorso(percorsoCatalogo())));
         const QByteArray byte = leggiFile(percorsoCatalogo());
         const qint64 schede = byte.size() / kDimensioneScheda;
         if (inCorso && inCorso->tipo == 'A' && schede == atteso.generazioni.size() + 1)
@@ -286,22 +311,13 @@ private:
         for (qint64 p = 1; p <= schede; ++p) {
             const QByteArray letti = byte.mid((p - 1) * kDimensioneScheda, kDimensioneScheda);
             qint64 &generazione = atteso.generazioni[p - 1];
-            const QByteArray attesi = byteDi(schedaDi(p, generazione));
-            if (inCorso && inCorso->tipo == 'S' && inCorso->posizione == p) {
-                const QByteArray nuovi = byteDi(schedaDi(p, inCorso->generazione));
-                if (letti == nuovi) {
-                    generazione = inCorso->generazione;
-                } else if (generazione < 0 || letti != attesi) {
-                    // Cut short: what the next overwrite of this position replaces.
-                    for (int i = 0; generazione >= 0 && i < kDimensioneScheda; ++i)
-                        QVERIFY2(letti[i] == attesi[i] || letti[i] == nuovi[i], qPrintable(QString::number(p)));
-                    generazione = -1;
-                    ++conteggi.sovrascrittureTroncate;
-                }
-                continue;
+            if (inCorso && inCorso->tipo == 'S' && inCorso->posizione == p
+                && letti == byteDi(schedaDi(p, inCorso->generazione))) {
+                generazione = inCorso->generazione;
+                ++conteggi.sovrascrittureNuove;
             }
-            if (generazione >= 0) // not a record cut short earlier and not written since
-                QVERIFY2(letti == attesi, qPrintable(QStringLiteral("scheda %1 alterata").arg(p)));
+            QVERIFY2(letti == byteDi(schedaDi(p, generazione)),
+                     qPrintable(QStringLiteral("scheda %1 né vecchia né nuova").arg(p)));
         }
 
         // A torn tail counts for nothing (checked above), and the next append writes over it.

@@ -1,0 +1,231 @@
+#include "Backup.h"
+
+#include "Rotazione.h"
+#include "Specchio.h"
+
+#include "store/Archivio.h"
+#include "store/Avanzi.h"
+#include "store/Cartelle.h"
+#include "store/Codifica1252.h"
+#include "store/Durevole.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr int kSchedePerBlocco = 1024; // 3.4 MB per read and write
+constexpr qint64 kBloccoVerifica = qint64(kSchedePerBlocco) * kDimensioneScheda;
+
+struct StatoOrigine {
+    qint64 dimensione = 0;
+    qint64 modifica = 0;
+};
+
+StatoOrigine statoOrigine(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+QString nomeCatalogo(const QString &percorsoCatalogo)
+{
+    return Cartelle::nomeDaFileCatalogo(QFileInfo(percorsoCatalogo).fileName());
+}
+
+quint32 aggiornaCrc(quint32 crc, const char *byte, qint64 quanti)
+{
+    return quint32(::crc32(crc, reinterpret_cast<const Bytef *>(byte), uInt(quanti)));
+}
+
+// The checksum of a file's bytes from its start, read in large blocks.
+bool crcFile(QFileDevice &file, quint32 &crc, qint64 &dimensione)
+{
+    if (!file.seek(0))
+        return false;
+    QByteArray blocco(kBloccoVerifica, Qt::Uninitialized);
+    crc = quint32(::crc32(0, nullptr, 0));
+    dimensione = 0;
+    for (;;) {
+        const qint64 letti = file.read(blocco.data(), blocco.size());
+        if (letti < 0)
+            return false;
+        if (letti == 0)
+            return true;
+        crc = aggiornaCrc(crc, blocco.constData(), letti);
+        dimensione += letti;
+    }
+}
+
+// A name not yet taken within this second: " 2", " 3"... for the next ones.
+QString nomeLibero(const QDir &cartella, const QString &nome, const QDateTime &adesso)
+{
+    for (int numero = 1;; ++numero) {
+        const QString candidato = VersioniBackup::nomeVersione(nome, adesso, numero);
+        const QString percorso = cartella.filePath(candidato);
+        if (!QFileInfo::exists(percorso) && !QFileInfo::exists(VersioniBackup::percorsoManifesto(percorso)))
+            return candidato;
+    }
+}
+
+// Manifests whose version never got its name: a backup stopped in between.
+void rimuoviManifestiOrfani(const QDir &cartella)
+{
+    const QString filtro = QLatin1Char('*') + VersioniBackup::kEstensioneManifesto;
+    for (const QFileInfo &info : cartella.entryInfoList({filtro}, QDir::Files)) {
+        const QString versione =
+            info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + Cartelle::kEstensioneCatalogo;
+        if (!QFileInfo::exists(versione))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
+void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
+{
+    const QList<VersioniBackup::Versione> versioni = VersioniBackup::versioni(cartellaCatalogo);
+    QList<QDateTime> tempi;
+    for (const VersioniBackup::Versione &v : versioni)
+        tempi.append(v.quando);
+    const QList<bool> tenere = Rotazione::daTenere(tempi, adesso);
+    for (qsizetype i = 0; i < versioni.size(); ++i) {
+        // The version goes first: a manifest alone counts for nothing.
+        if (!tenere[i] && QFile::remove(versioni[i].percorso))
+            QFile::remove(VersioniBackup::percorsoManifesto(versioni[i].percorso));
+    }
+}
+
+Backup::Esito fallito(const QString &errore)
+{
+    return {Backup::Stato::Fallito, {}, errore, 0};
+}
+
+} // namespace
+
+namespace Backup {
+
+bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup)
+{
+    const QList<VersioniBackup::Versione> versioni =
+        VersioniBackup::versioni(cartellaBackup + nomeCatalogo(percorsoCatalogo));
+    if (versioni.isEmpty())
+        return true;
+    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
+    const VersioniBackup::Manifesto &ultimo = versioni.constFirst().manifesto;
+    return origine.dimensione != ultimo.dimensioneOrigine || origine.modifica != ultimo.modificaOrigine;
+}
+
+bool verifica(const VersioniBackup::Versione &versione)
+{
+    QFile file(versione.percorso);
+    quint32 crc = 0;
+    qint64 dimensione = 0;
+    return file.open(QIODevice::ReadOnly) && crcFile(file, crc, dimensione)
+           && dimensione == versione.manifesto.dimensione && crc == versione.manifesto.crc32
+           && dimensione == versione.manifesto.schede * kDimensioneScheda;
+}
+
+Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo)
+{
+    const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
+    const auto avanza = [&](const QString &testo) {
+        if (controllo.avanzamento)
+            controllo.avanzamento(testo);
+    };
+    const QString nome = nomeCatalogo(percorsoCatalogo);
+    if (!QFileInfo(percorsoCatalogo).isFile())
+        return fallito(QStringLiteral("L'archivio %1 non esiste più.").arg(percorsoCatalogo));
+    const QDir cartella(cartellaBackup + nome);
+    if (!QDir().mkpath(cartella.path()))
+        return fallito(QStringLiteral("Non è stato possibile creare la cartella %1.").arg(cartella.path()));
+    Avanzi::rimuoviUnaVolta(cartella.path());
+    rimuoviManifestiOrfani(cartella);
+    avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede...").arg(nome));
+
+    const QList<VersioniBackup::Versione> precedenti = VersioniBackup::versioni(cartella.path());
+    const QString nomeVersione = nomeLibero(cartella, nome, controllo.adesso);
+    const QString percorsoVersione = cartella.filePath(nomeVersione);
+    // Taken before the copy: a save during the copy shows as a change next time.
+    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
+    QTemporaryFile nuova(percorsoVersione + QStringLiteral(".XXXXXX"));
+    if (!nuova.open())
+        return fallito(QStringLiteral("Non è stato possibile scrivere nella cartella %1.").arg(cartella.path()));
+    Avanzi::segnaInScrittura(nuova);
+
+    VersioniBackup::Manifesto manifesto;
+    manifesto.crc32 = quint32(::crc32(0, nullptr, 0));
+    manifesto.dimensioneOrigine = origine.dimensione;
+    manifesto.modificaOrigine = origine.modifica;
+    try {
+        // Whole records, under the shared lock: no record half-way through a
+        // save, and a torn tail of a killed append is left out.
+        Archivio archivio = ApriArchivio(percorsoCatalogo);
+        LetturaSequenziale lettura(archivio, kSchedePerBlocco);
+        int schede = 0;
+        while (const char *byte = lettura.prossimoBlocco(schede)) {
+            if (annullato())
+                return {Stato::Annullato, {}, {}, 0};
+            const qint64 quanti = qint64(schede) * kDimensioneScheda;
+            if (nuova.write(byte, quanti) != quanti)
+                return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
+            manifesto.crc32 = aggiornaCrc(manifesto.crc32, byte, quanti);
+            manifesto.schede += schede;
+        }
+    } catch (const ErroreIO &errore) {
+        return fallito(QString::fromStdString(errore.what()));
+    }
+    manifesto.dimensione = manifesto.schede * kDimensioneScheda;
+    if (!nuova.flush() || !Durevole::sincronizzaFile(int(nuova.handle())))
+        return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
+
+    const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
+                            && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
+    Esito esito;
+    if (!comeUltima) {
+        // What reached the file is read back and must agree with what was read.
+        quint32 crcLetto = 0;
+        qint64 dimensioneLetta = 0;
+        if (!crcFile(nuova, crcLetto, dimensioneLetta) || crcLetto != manifesto.crc32
+            || dimensioneLetta != manifesto.dimensione)
+            return fallito(QStringLiteral("La copia %1 non corrisponde all'archivio.").arg(percorsoVersione));
+        QSaveFile fileManifesto(VersioniBackup::percorsoManifesto(percorsoVersione));
+        const QByteArray testo = VersioniBackup::testoManifesto(manifesto);
+        if (!Durevole::apri(fileManifesto) || fileManifesto.write(testo) != testo.size()
+            || !Durevole::conferma(fileManifesto))
+            return fallito(QStringLiteral("Scrittura di %1").arg(fileManifesto.fileName()));
+        // The rename is what makes the version count.
+        if (!nuova.rename(percorsoVersione))
+            return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
+        nuova.setAutoRemove(false);
+        Durevole::sincronizzaCartella(cartella.path());
+        esito.versione = percorsoVersione;
+        ruota(cartella.path(), controllo.adesso);
+    }
+
+    avanza(QStringLiteral("Backup dell'archivio %1: copia delle foto e degli allegati...").arg(nome));
+    const auto avanzaFile = [&](qint64 esaminati) {
+        avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
+    };
+    const Specchio::Esito foto = Specchio::specchia(
+        Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), cartellaBackup + Cartelle::kCartellaFoto,
+        {taglia(nome) + QStringLiteral("_Foto_"), controllo.annullato, avanzaFile});
+    Specchio::Esito allegati;
+    if (foto.riuscito && !foto.annullato)
+        allegati =
+            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
+                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, controllo.annullato, avanzaFile});
+    esito.fileCopiati = foto.copiati + allegati.copiati;
+    if (!foto.riuscito || !allegati.riuscito) {
+        esito.stato = Stato::Fallito;
+        esito.errore =
+            QStringLiteral("Non è stato possibile copiare %1.").arg(foto.riuscito ? allegati.errore : foto.errore);
+    } else if (foto.annullato || allegati.annullato) {
+        esito.stato = Stato::Annullato;
+    }
+    return esito;
+}
+
+} // namespace Backup

@@ -1,0 +1,83 @@
+#include "ServizioBackup.h"
+
+#include "Backup.h"
+#include "ImpostazioniBackup.h"
+
+#include <QThread>
+
+ServizioBackup::ServizioBackup(QObject *padre)
+    : QObject(padre)
+{}
+
+ServizioBackup::~ServizioBackup()
+{
+    annulla();
+    attendi();
+}
+
+void ServizioBackup::accoda(const QStringList &percorsi, bool soloSeCambiato)
+{
+    const QMutexLocker blocco(&mutex_);
+    for (const QString &percorso : percorsi) {
+        if (coda_.contains(percorso))
+            continue;
+        coda_.append(percorso);
+        if (soloSeCambiato)
+            soloSeCambiato_.append(percorso);
+    }
+    if (attivo_ || coda_.isEmpty())
+        return;
+    // The previous worker has left its loop: it ends at once.
+    if (thread_)
+        thread_->wait();
+    annulla_ = false;
+    attivo_ = true;
+    thread_.reset(QThread::create([this] { lavora(); }));
+    thread_->start(QThread::LowPriority);
+}
+
+bool ServizioBackup::inCorso() const
+{
+    const QMutexLocker blocco(&mutex_);
+    return attivo_;
+}
+
+void ServizioBackup::attendi()
+{
+    if (thread_)
+        thread_->wait();
+}
+
+void ServizioBackup::annulla()
+{
+    const QMutexLocker blocco(&mutex_);
+    coda_.clear();
+    soloSeCambiato_.clear();
+    annulla_ = true;
+}
+
+void ServizioBackup::lavora()
+{
+    for (;;) {
+        QString percorso;
+        bool soloSeCambiato = false;
+        {
+            const QMutexLocker blocco(&mutex_);
+            if (coda_.isEmpty()) {
+                attivo_ = false;
+                break;
+            }
+            percorso = coda_.takeFirst();
+            soloSeCambiato = soloSeCambiato_.removeAll(percorso) > 0;
+        }
+        const QString cartella = ImpostazioniBackup::cartella();
+        if (soloSeCambiato && !Backup::cambiato(percorso, cartella))
+            continue;
+        Backup::Controllo controllo;
+        controllo.annullato = [this] { return annulla_.load(); };
+        controllo.avanzamento = [this](const QString &testo) { Q_EMIT avanzamento(testo); };
+        const Backup::Esito esito = Backup::esegui(percorso, cartella, controllo);
+        Q_EMIT eseguito(percorso, cartella, esito.stato == Backup::Stato::Fallito ? esito.errore : QString());
+    }
+    Q_EMIT finito();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Mirrors the files of a folder into another: copies only what is new or
+// changed since the last mirroring and never deletes from the copy what was
+// deleted from the original. A file counts as unchanged when size and
+// modification time agree; when only the time differs, the bytes decide. The
+// copies keep the original's modification time, so the next mirroring
+// recognises them from their metadata alone.
+namespace Specchio {
+
+struct Esito {
+    qint64 copiati = 0;
+    qint64 invariati = 0;
+    qint64 byteCopiati = 0;
+    bool riuscito = true;
+    bool annullato = false;
+    QString errore; // the first file that could not be copied, or the folder
+};
+
+struct Controllo {
+    // Only files whose name starts with this are mirrored (empty: all).
+    QString prefisso;
+    std::function<bool()> annullato;
+    // Called every few hundred files with the files examined so far.
+    std::function<void(qint64 esaminati)> avanzamento;
+};
+
+// A missing original folder is nothing to mirror. The destination is created
+// when missing. The copies reach the disk before it returns.
+Esito specchia(const QString &origine, const QString &destinazione, const Controllo &controllo = {});
+
+} // namespace Specchio

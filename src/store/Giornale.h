@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Scheda.h"
+
+#include <QString>
+
+class QFile;
+
+// The journal of an in-place overwrite: the record's new bytes, its index and
+// a checksum, written and synced beside the catalogue before the record is
+// overwritten and removed once the overwrite is on the disk. A kill or a power
+// cut in between leaves a complete journal, which the next opening replays, so
+// that the record is the old one or the new one, never a mix of both. A journal
+// cut short by the kill itself is discarded: the record was not touched yet.
+namespace Giornale {
+
+// Catalogue path + ".giornale". The name does not end in ".dbc", so the
+// journal is never listed as a catalogue.
+QString percorso(const QString &percorsoCatalogo);
+
+// Size of a complete journal file.
+inline constexpr qint64 kDimensione = 8 + 8 + kDimensioneScheda + 32;
+
+// The journal's bytes for the record at a 0-based index.
+QByteArray contenuto(qint64 indice, const TSchedaCartolina &scheda);
+
+struct Voce {
+    qint64 indice = -1;
+    TSchedaCartolina scheda;
+};
+
+// Reads journal bytes; false when they are not a complete, intact journal.
+bool leggi(const QByteArray &byte, Voce &voce);
+
+// Writes and syncs the journal of a catalogue. Throws ErroreIO on failure, so
+// that no overwrite starts without its journal.
+void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartolina &scheda);
+
+// Removes the journal once its overwrite is on the disk.
+void rimuovi(const QString &percorsoCatalogo);
+
+// Called with the catalogue open for writing and locked exclusively: replays a
+// complete journal whose record lies in the file, discards any other, and
+// removes it. Throws ErroreIO when the replay cannot be written (the journal
+// stays, for the next opening) or the journal cannot be read.
+void ripristina(QFile &catalogo, const QString &percorsoCatalogo);
+
+} // namespace Giornale

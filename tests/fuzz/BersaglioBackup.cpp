@@ -1,0 +1,44 @@
+#include "Bersagli.h"
+
+#include "backup/VersioniBackup.h"
+#include "store/Giornale.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What the program reads back from the disk in its own formats, which a
+// damaged disk or another program may have changed: the journal of an
+// overwrite, a version's manifest and a version's file name. What each reader
+// accepts must be what the writer writes.
+int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
+{
+    const QByteArray byte(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
+
+    Giornale::Voce voce;
+    if (Giornale::leggi(byte, voce)) {
+        pretendi(voce.indice >= 0, "giornale: posizione non negativa");
+        pretendi(Giornale::contenuto(voce.indice, voce.scheda) == byte, "giornale: riscritto uguale");
+    }
+
+    VersioniBackup::Manifesto manifesto;
+    if (VersioniBackup::leggiManifesto(byte, manifesto)) {
+        pretendi(manifesto.schede >= 0 && manifesto.dimensione == manifesto.schede * kDimensioneScheda,
+                 "manifesto: dimensione di schede intere");
+        VersioniBackup::Manifesto riletto;
+        pretendi(VersioniBackup::leggiManifesto(VersioniBackup::testoManifesto(manifesto), riletto)
+                     && riletto.schede == manifesto.schede && riletto.crc32 == manifesto.crc32
+                     && riletto.dimensioneOrigine == manifesto.dimensioneOrigine
+                     && riletto.modificaOrigine == manifesto.modificaOrigine,
+                 "manifesto: riscritto e riletto uguale");
+    }
+
+    const QString nomeFile = QStringLiteral("Viaggi ") + QString::fromUtf8(byte);
+    QDateTime quando;
+    int numero = 0;
+    if (VersioniBackup::leggiNome(nomeFile, QStringLiteral("Viaggi"), quando, numero)) {
+        pretendi(quando.isValid() && numero >= 1, "nome: data valida e numero da 1");
+        pretendi(VersioniBackup::nomeVersione(QStringLiteral("Viaggi"), quando, numero) == nomeFile,
+                 "nome: riscritto uguale");
+    }
+    return 0;
+}

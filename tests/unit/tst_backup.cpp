@@ -1,0 +1,268 @@
+// Backups of a catalogue: the version's name and bytes, its manifest, the
+// mirror of photos and attachments, a failing backup folder, and the restore
+// of a version as a new catalogue.
+#include "backup/Backup.h"
+#include "backup/ImpostazioniBackup.h"
+#include "backup/Ripristino.h"
+#include "backup/Specchio.h"
+#include "backup/VersioniBackup.h"
+#include "store/Archivio.h"
+#include "store/Cartelle.h"
+#include "store/Foto.h"
+#include "support/SupportoProve.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+const QDateTime kAdesso(QDate(2026, 12, 13), QTime(10, 15, 30));
+
+TSchedaCartolina schedaCon(const QString &titolo, const QString &allegato = {})
+{
+    TSchedaCartolina scheda;
+    scheda.impostaCampo(Campo::Titolo, titolo);
+    scheda.impostaCampo(Campo::File01, allegato);
+    return scheda;
+}
+
+QStringList fileIn(const QString &cartella)
+{
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CartellaProva> app;
+    QString backup;   // the backup folder, with "/"
+    QString catalogo; // Viaggi.dbc
+
+    void aggiungi(const TSchedaCartolina &scheda)
+    {
+        Archivio archivio = ApriArchivio(catalogo);
+        archivio.AccodaScheda(scheda);
+    }
+    QString foto(const QString &nome, int posizione, LatoFoto lato) const
+    {
+        return Foto::percorsoFoto(Foto::preparaCartellaFoto(), nome, QString::number(posizione), lato);
+    }
+    Backup::Esito esegui(const QDateTime &quando = kAdesso)
+    {
+        Backup::Controllo controllo;
+        controllo.adesso = quando;
+        return Backup::esegui(catalogo, backup, controllo);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        app = std::make_unique<CartellaProva>();
+        backup = ImpostazioniBackup::cartella();
+        catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
+        aggiungi(schedaCon(QStringLiteral("Roma"), QStringLiteral("lettera.pdf")));
+        aggiungi(schedaCon(QStringLiteral("Siena")));
+        QVERIFY(scriviFile(foto(QStringLiteral("Viaggi"), 1, LatoFoto::Fronte), "fronte 1"));
+        QVERIFY(scriviFile(foto(QStringLiteral("Viaggi"), 1, LatoFoto::Retro), "retro 1"));
+        QVERIFY(scriviFile(foto(QStringLiteral("Altro"), 1, LatoFoto::Fronte), "di un altro archivio"));
+        QVERIFY(QDir().mkpath(cartellaApplicazione() + Cartelle::kCartellaAllegati));
+        QVERIFY(scriviFile(cartellaApplicazione() + QStringLiteral("Documenti_Allegati/lettera.pdf"), "%PDF lettera"));
+    }
+    void cleanup() { app.reset(); }
+
+    void cartellaPredefinitaEScelta()
+    {
+        QCOMPARE(ImpostazioniBackup::cartella(), cartellaApplicazione() + QStringLiteral("Backup/"));
+        QVERIFY(ImpostazioniBackup::impostaCartella(cartellaApplicazione() + QStringLiteral("Copie")));
+        QCOMPARE(ImpostazioniBackup::cartella(), cartellaApplicazione() + QStringLiteral("Copie/"));
+        // Inside the application folder the choice is kept relative: the folder stays portable.
+        QVERIFY(leggiFile(cartellaApplicazione() + ImpostazioniBackup::kFileImpostazioni).contains("Cartella=Copie"));
+        QTemporaryDir chiavetta;
+        QVERIFY(ImpostazioniBackup::impostaCartella(chiavetta.path()));
+        QCOMPARE(ImpostazioniBackup::cartella(), chiavetta.path() + QLatin1Char('/'));
+        QVERIFY(ImpostazioniBackup::impostaCartella({}));
+        QCOMPARE(ImpostazioniBackup::cartella(), cartellaApplicazione() + QStringLiteral("Backup/"));
+    }
+
+    void versioneEManifesto()
+    {
+        const Backup::Esito esito = esegui();
+        QCOMPARE(esito.stato, Backup::Stato::Fatto);
+        const QString attesa = backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30.dbc");
+        QCOMPARE(esito.versione, attesa);
+        QCOMPARE(leggiFile(attesa), leggiFile(catalogo));
+        QCOMPARE(fileIn(backup + QStringLiteral("Viaggi")),
+                 QStringList({QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc"),
+                              QStringLiteral("Viaggi 2026-12-13 10.15.30.manifesto")}));
+        const QList<VersioniBackup::Versione> versioni = VersioniBackup::versioni(backup + QStringLiteral("Viaggi"));
+        QCOMPARE(versioni.size(), 1);
+        QCOMPARE(versioni[0].manifesto.schede, 2);
+        QVERIFY(Backup::verifica(versioni[0]));
+        QVERIFY(!Backup::cambiato(catalogo, backup));
+
+        // Mirrored: this catalogue's photos and the attachments, nothing else.
+        QCOMPARE(fileIn(backup + Cartelle::kCartellaFoto),
+                 QStringList({QStringLiteral("Viaggi_Foto_A_1.jpg"), QStringLiteral("Viaggi_Foto_B_1.jpg")}));
+        QCOMPARE(leggiFile(backup + QStringLiteral("Documenti_Allegati/lettera.pdf")), QByteArray("%PDF lettera"));
+    }
+
+    void secondaVersioneNelloStessoSecondo()
+    {
+        QVERIFY(!esegui().versione.isEmpty());
+        aggiungi(schedaCon(QStringLiteral("Pisa")));
+        QVERIFY(Backup::cambiato(catalogo, backup));
+        QCOMPARE(esegui().versione, backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30 2.dbc"));
+        aggiungi(schedaCon(QStringLiteral("Lucca")));
+        QCOMPARE(esegui().versione, backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30 3.dbc"));
+        const QList<VersioniBackup::Versione> versioni = VersioniBackup::versioni(backup + QStringLiteral("Viaggi"));
+        QCOMPARE(versioni.size(), 3);
+        QCOMPARE(versioni[0].manifesto.schede, 4); // newest first
+        QCOMPARE(versioni[2].manifesto.schede, 2);
+    }
+
+    // The same bytes as the last version add no version.
+    void catalogoInvariato()
+    {
+        QVERIFY(!esegui().versione.isEmpty());
+        const Backup::Esito esito = esegui(kAdesso.addSecs(60));
+        QCOMPARE(esito.stato, Backup::Stato::Fatto);
+        QVERIFY(esito.versione.isEmpty());
+        QCOMPARE(VersioniBackup::versioni(backup + QStringLiteral("Viaggi")).size(), 1);
+    }
+
+    // Only new or changed files are copied; a file deleted from the
+    // application folder stays in the backup.
+    void specchio()
+    {
+        QCOMPARE(esegui().fileCopiati, 3);
+        QCOMPARE(esegui(kAdesso.addSecs(1)).fileCopiati, 0);
+
+        const QString fronte = foto(QStringLiteral("Viaggi"), 1, LatoFoto::Fronte);
+        QVERIFY(scriviFile(fronte, "fronte 1 nuova"));
+        QVERIFY(QFile::remove(foto(QStringLiteral("Viaggi"), 1, LatoFoto::Retro)));
+        const Backup::Esito esito = esegui(kAdesso.addSecs(2));
+        QCOMPARE(esito.fileCopiati, 1);
+        QCOMPARE(leggiFile(backup + QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg")),
+                 QByteArray("fronte 1 nuova"));
+        QCOMPARE(leggiFile(backup + QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg")), QByteArray("retro 1"));
+    }
+
+    // Same size, another time: the bytes decide.
+    void specchioInDubbio()
+    {
+        const QString origine = cartellaApplicazione() + QStringLiteral("o");
+        const QString copia = cartellaApplicazione() + QStringLiteral("c");
+        QVERIFY(QDir().mkpath(origine));
+        QVERIFY(scriviFile(origine + QStringLiteral("/uguale"), "12345"));
+        QVERIFY(scriviFile(origine + QStringLiteral("/diverso"), "abcde"));
+        QCOMPARE(Specchio::specchia(origine, copia).copiati, 2);
+        // Touched, and rewritten with other bytes of the same size.
+        QFile uguale(origine + QStringLiteral("/uguale"));
+        QVERIFY(uguale.open(QIODevice::ReadWrite));
+        QVERIFY(uguale.setFileTime(QDateTime::currentDateTime().addSecs(100), QFileDevice::FileModificationTime));
+        uguale.close();
+        QVERIFY(scriviFile(origine + QStringLiteral("/diverso"), "ABCDE"));
+        const Specchio::Esito esito = Specchio::specchia(origine, copia);
+        QCOMPARE(esito.copiati, 1);
+        QCOMPARE(esito.invariati, 1);
+        QCOMPARE(leggiFile(copia + QStringLiteral("/diverso")), QByteArray("ABCDE"));
+        QCOMPARE(QFileInfo(copia + QStringLiteral("/uguale")).lastModified(),
+                 QFileInfo(origine + QStringLiteral("/uguale")).lastModified());
+    }
+
+    void cartellaAssente()
+    {
+        // A file where the backup folder should be: nothing can be created under it.
+        QVERIFY(scriviFile(cartellaApplicazione() + QStringLiteral("Chiavetta"), "non una cartella"));
+        const Backup::Esito esito = Backup::esegui(catalogo, cartellaApplicazione() + QStringLiteral("Chiavetta/"));
+        QCOMPARE(esito.stato, Backup::Stato::Fallito);
+        QVERIFY(esito.errore.contains(QStringLiteral("Chiavetta")));
+    }
+
+    void discoPieno()
+    {
+        QVERIFY(!esegui().versione.isEmpty());
+        aggiungi(schedaCon(QStringLiteral("Pisa")));
+        const QStringList prima = fileIn(backup + QStringLiteral("Viaggi"));
+        Backup::Esito esito;
+        {
+            const DiscoPieno pieno;
+            esito = esegui(kAdesso.addSecs(5));
+        }
+        QCOMPARE(esito.stato, Backup::Stato::Fallito);
+        QCOMPARE(fileIn(backup + QStringLiteral("Viaggi")), prima);
+    }
+
+    // A version whose manifest is missing or disagrees does not count.
+    void versioneSenzaManifestoNonConta()
+    {
+        const QString versione = esegui().versione;
+        QVERIFY(QFile::remove(VersioniBackup::percorsoManifesto(versione)));
+        QVERIFY(VersioniBackup::versioni(backup + QStringLiteral("Viaggi")).isEmpty());
+        QVERIFY(VersioniBackup::cataloghi(backup).isEmpty());
+    }
+
+    void ripristinoIdentico()
+    {
+        const QString versione = esegui().versione;
+        const QByteArray catalogoSalvato = leggiFile(catalogo);
+        // Later changes, then the files of the application folder are lost.
+        aggiungi(schedaCon(QStringLiteral("Pisa")));
+        QVERIFY(QFile::remove(cartellaApplicazione() + QStringLiteral("Documenti_Allegati/lettera.pdf")));
+
+        const Ripristino::Risultato risultato = Ripristino::ripristina(versione, QStringLiteral("  Viaggi salvati "));
+        QCOMPARE(risultato.esito, Ripristino::Esito::Fatto);
+        QCOMPARE(risultato.percorso, Cartelle::percorsoCatalogo(QStringLiteral("Viaggi salvati")));
+        QCOMPARE(leggiFile(risultato.percorso), catalogoSalvato);
+        QCOMPARE(leggiFile(foto(QStringLiteral("Viaggi salvati"), 1, LatoFoto::Fronte)), QByteArray("fronte 1"));
+        QCOMPARE(leggiFile(foto(QStringLiteral("Viaggi salvati"), 1, LatoFoto::Retro)), QByteArray("retro 1"));
+        QCOMPARE(leggiFile(cartellaApplicazione() + QStringLiteral("Documenti_Allegati/lettera.pdf")),
+                 QByteArray("%PDF lettera"));
+        QCOMPARE(risultato.foto, 2);
+        QCOMPARE(risultato.allegati, 1);
+    }
+
+    void ripristinoRifiutato_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<Ripristino::Esito>("esito");
+        QTest::newRow("nome in uso") << QStringLiteral("Viaggi") << Ripristino::Esito::NomeUsato;
+        QTest::newRow("nome in uso con spazi") << QStringLiteral(" Viaggi ") << Ripristino::Esito::NomeUsato;
+        QTest::newRow("vuoto") << QStringLiteral("   ") << Ripristino::Esito::NomeVuoto;
+        QTest::newRow("fuori dalla cartella") << QStringLiteral("../Fuori") << Ripristino::Esito::NomeNonValido;
+    }
+    void ripristinoRifiutato()
+    {
+        QFETCH(QString, nome);
+        QFETCH(Ripristino::Esito, esito);
+        const QString versione = esegui().versione;
+        aggiungi(schedaCon(QStringLiteral("Pisa")));
+        const QByteArray catalogoAttuale = leggiFile(catalogo);
+        const QStringList fotoPrima = fileIn(Foto::preparaCartellaFoto());
+        const QStringList cartellaPrima = fileIn(cartellaApplicazione());
+        QCOMPARE(Ripristino::ripristina(versione, nome).esito, esito);
+        QCOMPARE(leggiFile(catalogo), catalogoAttuale);
+        QCOMPARE(fileIn(Foto::preparaCartellaFoto()), fotoPrima);
+        QCOMPARE(fileIn(cartellaApplicazione()), cartellaPrima);
+    }
+
+    void ripristinoDiVersioneDanneggiata()
+    {
+        const QString versione = esegui().versione;
+        QByteArray byte = leggiFile(versione);
+        byte[10] = char(byte[10] ^ 1);
+        QVERIFY(scriviFile(versione, byte));
+        QCOMPARE(Ripristino::ripristina(versione, QStringLiteral("Nuovo")).esito,
+                 Ripristino::Esito::VersioneDanneggiata);
+        QVERIFY(!QFileInfo::exists(Cartelle::percorsoCatalogo(QStringLiteral("Nuovo"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
