@@ -221,7 +221,8 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
 
     // The top strip is full: the tools that work on the whole collection sit
     // beside the hint strip, four slots of 41 pixels from x = 5.
-    creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
+    QWidget *strumenti = creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
+    cmdStatistiche = creaComando(strumenti, "cmdStatistiche", icona("statistiche"), QRect(128, 4, 37, 36));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)

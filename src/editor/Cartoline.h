@@ -90,6 +90,7 @@ public:
     EtichettaCliccabile *cmdSlideShow = nullptr;
     EtichettaCliccabile *cmdGuida = nullptr;
     EtichettaCliccabile *cmdEsci = nullptr;
+    EtichettaCliccabile *cmdStatistiche = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -125,6 +126,7 @@ public:
     void cmdSlideShowClick();
     void cmdGuidaClick();
     void cmdEsciClick();
+    void cmdStatisticheClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

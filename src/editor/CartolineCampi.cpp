@@ -34,6 +34,7 @@ void TfrmCartoline::collegaComandi()
         {cmdSlideShow, &TfrmCartoline::cmdSlideShowClick},
         {cmdGuida, &TfrmCartoline::cmdGuidaClick},
         {cmdEsci, &TfrmCartoline::cmdEsciClick},
+        {cmdStatistiche, &TfrmCartoline::cmdStatisticheClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -27,6 +27,7 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdSlideShow"), QStringLiteral("Esegui lo slide show delle cartoline in archivio.")},
         {QStringLiteral("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
         {QStringLiteral("cmdEsci"), QStringLiteral("Esci da questa schermata.")},
+        {QStringLiteral("cmdStatistiche"), QStringLiteral("Visualizza le statistiche della collezione, con i grafici.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

@@ -15,4 +15,5 @@ void anteprimaCartolina(QWidget *proprietario);
 void stampaCartolina(QWidget *proprietario);
 void expCartoline(QWidget *proprietario);
 void slideshow(QWidget *proprietario);
+void statistiche(QWidget *proprietario);
 } // namespace AperturaFinestre
