@@ -3,6 +3,7 @@
 #include "GruppiTesto.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ struct FigureCollezione {
     QList<Gruppo> stati;
     QList<Gruppo> rarita;
 };
+
+Q_DECLARE_METATYPE(FigureCollezione)
 
 inline const QString kSenzaAnno = QStringLiteral("senza anno");
 inline constexpr qsizetype kEditoriMostrati = 15;

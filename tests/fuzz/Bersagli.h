@@ -21,6 +21,8 @@ int bersaglioNomeCatalogo(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
 // The name of an attached file taken from a record.
 int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
+// The figures of the statistics over any records.
+int bersaglioStatistiche(const std::uint8_t *dati, std::size_t dimensione);
 
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
@@ -31,6 +33,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"scheda", bersaglioScheda}, {"password", bersaglioPassword},
     {"valore", bersaglioValore}, {"nome_catalogo", bersaglioNomeCatalogo},
     {"foto", bersaglioFoto},     {"nome_allegato", bersaglioNomeAllegato},
+    {"statistiche", bersaglioStatistiche},
 };
 
 // Aborts with a message when a promised property does not hold.
