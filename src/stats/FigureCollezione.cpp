@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kPassoAvanzamento = 16384;

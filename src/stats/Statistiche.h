@@ -32,11 +32,11 @@ public:
     QLabel *lblAvanzamento;
     QTabWidget *tabGrafici;
     std::array<QChartView *, 5> grafici{}; // graDecenni, graTipologie... in kFigure order
-    QTableView *grdDecenni;
-    QTableView *grdTipologie;
-    QTableView *grdEditori;
-    QTableView *grdStati;
-    QTableView *grdRarita;
+    QTableView *grdDecenni = nullptr;
+    QTableView *grdTipologie = nullptr;
+    QTableView *grdEditori = nullptr;
+    QTableView *grdStati = nullptr;
+    QTableView *grdRarita = nullptr;
     QPushButton *btnStampa;
     QPushButton *btnSalva;
     QPushButton *btnChiudi;

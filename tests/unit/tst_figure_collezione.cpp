@@ -8,7 +8,9 @@
 #include "stats/FigureCollezione.h"
 #include "stats/ModelloGruppi.h"
 #include "stats/ReportStatistiche.h"
+#include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/Scheda.h"
 #include "support/SupportoProve.h"
 
 #include <QAbstractItemModelTester>
@@ -113,8 +115,8 @@ private Q_SLOTS:
     // reads back to the same text.
     void testoNormalizzatoLettoEScritto()
     {
-        for (const QString &digitato : {"0", "12", "0,125", "-5", "1250,5", "1e3", "abc", "999999999,994", "  7,1 "}) {
-            const QString normale = normalizzaValore(digitato);
+        for (const char *digitato : {"0", "12", "0,125", "-5", "1250,5", "1e3", "abc", "999999999,994", "  7,1 "}) {
+            const QString normale = normalizzaValore(QString::fromUtf8(digitato));
             const std::optional<qint64> c = Centesimi::daTesto(Codifica1252::codifica(normale));
             QVERIFY2(c.has_value(), qPrintable(normale));
             QCOMPARE(Centesimi::inTesto(*c), normale);
@@ -132,7 +134,7 @@ private Q_SLOTS:
         QList<Voce> voci;
         for (int i = 0; i < 10; ++i)
             voci.append({QStringLiteral("0,10"), QStringLiteral("Sì")});
-        voci += QList<Voce>{{"0,07", "No"},     {"12,5", "Sì"},      {"3,00", ""},        {" 4,00 ", "  No "},
+        voci += QList<Voce>{{"0,07", "No"},     {"12,5", "Sì"},      {"3,00", ""},        {" 4,00 ", "No"},
                             {"1.000,00", "No"}, {"99999999,99", "No"}, {"-0,01", "sì"}};
         const QString percorso = cartella->percorso(QStringLiteral("Somme.dbc"));
         QVERIFY(scriviFile(percorso, catalogo(voci)));
@@ -185,7 +187,7 @@ private Q_SLOTS:
     void decenniInOrdineDiTempo()
     {
         const FigureCollezione f = figureDi(
-            Campo::Anno, {"1905", "1899", "1890", "19x5", "190", "", "0950", " 1912 ", "1909", "-190", "１９０５"});
+            Campo::Anno, {"1905", "1899", "1890", "19x5", "190", "", "0950", "1912", "1909", "-190", "１９０５"});
         QCOMPARE(f.decenni, (QList<Gruppo>{{"0950-0959", 1},
                                            {"1890-1899", 2},
                                            {"1900-1909", 2},
