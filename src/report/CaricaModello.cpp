@@ -197,8 +197,8 @@ OggettoReport leggiOggetto(Voce &voce)
     else if (voce.ha("disegno"))
         oggetto = leggiDisegno(voce);
     else
-        voce.errore(QStringLiteral(
-            "un oggetto deve essere \"testo\", \"rettangolo\", \"immagine\", \"disegno\" o \"campo\""));
+        voce.errore(
+            QStringLiteral("un oggetto deve essere \"testo\", \"rettangolo\", \"immagine\", \"disegno\" o \"campo\""));
     voce.fine();
     return oggetto;
 }

@@ -34,7 +34,8 @@ void CalcoloStatistiche::avvia(const QString &percorsoArchivio, const QString &c
             QMetaObject::invokeMethod(this, [this, lette, totale] { Q_EMIT avanzamento(lette, totale); });
         };
         try {
-            FigureCollezione figure = calcolaFigure(percorsoArchivio, cartellaFoto, nomeCatalogo, riferisci, annulla.get());
+            FigureCollezione figure =
+                calcolaFigure(percorsoArchivio, cartellaFoto, nomeCatalogo, riferisci, annulla.get());
             if (annulla->load())
                 return;
             QMetaObject::invokeMethod(this, [this, figure = std::move(figure)] {

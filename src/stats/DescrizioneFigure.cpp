@@ -7,8 +7,8 @@ const std::array<DescrizioneFigura, 5> kFigure = {{
      &FigureCollezione::tipologie},
     {Figura::Editori, "Editori", QStringLiteral("I 15 editori più presenti"), QStringLiteral("Editore"), false,
      &FigureCollezione::editori},
-    {Figura::Stati, "Stati", QStringLiteral("Schede per stato di conservazione"), QStringLiteral("Stato di conservazione"),
-     false, &FigureCollezione::stati},
+    {Figura::Stati, "Stati", QStringLiteral("Schede per stato di conservazione"),
+     QStringLiteral("Stato di conservazione"), false, &FigureCollezione::stati},
     {Figura::Rarita, "Rarita", QStringLiteral("Schede per rarità"), QStringLiteral("Rarità"), false,
      &FigureCollezione::rarita},
 }};

@@ -14,8 +14,8 @@ enum class Figura { Decenni, Tipologie, Editori, Stati, Rarita };
 struct DescrizioneFigura {
     Figura figura;
     const char *nome;
-    QString titolo;  // the chart's title
-    QString colonna; // the heading of the table's first column
+    QString titolo;   // the chart's title
+    QString colonna;  // the heading of the table's first column
     bool cronologica; // rows in time order, drawn as upright bars
     QList<Gruppo> FigureCollezione::*gruppi;
 };

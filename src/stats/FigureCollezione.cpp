@@ -69,8 +69,7 @@ void RaccoltaFigure::aggiungi(const char *record)
 {
     ++schede_;
     // Fewer than 10^15 cents a record: no sum of a file that fits on a disk overflows.
-    const qint64 centesimi =
-        Centesimi::daTesto(TSchedaCartolina::byteCampoDa(record, Campo::Valore)).value_or(0);
+    const qint64 centesimi = Centesimi::daTesto(TSchedaCartolina::byteCampoDa(record, Campo::Valore)).value_or(0);
     centesimiTotali_ += centesimi;
     if (schedaInVendita(record)) {
         ++inVendita_;

@@ -78,7 +78,7 @@ std::unique_ptr<QChart> crea(const DescrizioneFigura &descrizione, const QList<G
         massimo = std::max(massimo, g.schede);
     }
     QAbstractBarSeries *serie = descrizione.cronologica ? static_cast<QAbstractBarSeries *>(new QBarSeries)
-                                                         : static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries);
+                                                        : static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries);
     serie->append(insieme);
     serie->setBarWidth(0.7);
     serie->setLabelsVisible(true);

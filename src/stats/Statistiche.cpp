@@ -180,7 +180,8 @@ void TfrmStatistiche::FormShow()
 void TfrmStatistiche::mostraAvanzamento(qint64 lette, qint64 totale)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    lblAvanzamento->setText(QStringLiteral("Schede lette: %1 di %2").arg(italiano.toString(lette), italiano.toString(totale)));
+    lblAvanzamento->setText(
+        QStringLiteral("Schede lette: %1 di %2").arg(italiano.toString(lette), italiano.toString(totale)));
     prgAvanzamento->setRange(0, 1000);
     prgAvanzamento->setValue(totale > 0 ? int(lette * 1000 / totale) : 0);
 }
@@ -228,9 +229,8 @@ void TfrmStatistiche::btnSalvaClick()
 {
     if (!calcolate_)
         return;
-    QString percorso = DialoghiFile::salva(this, {kTitoloSalva, kFiltroSalva,
-                                                  nomeCatalogo() + QStringLiteral("_statistiche.png"),
-                                                  QStringLiteral("png")});
+    QString percorso = DialoghiFile::salva(
+        this, {kTitoloSalva, kFiltroSalva, nomeCatalogo() + QStringLiteral("_statistiche.png"), QStringLiteral("png")});
     if (percorso.isEmpty())
         return;
     const QString estensione = QFileInfo(percorso).suffix().toLower();

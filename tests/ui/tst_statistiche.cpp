@@ -57,20 +57,14 @@ QByteArray catalogo(const QList<Cartolina> &cartoline)
 }
 
 const QList<Cartolina> kCollezione = {
-    {"Veduta", "Alinari", "1905", "12,50", "Sì", "Ottimo"},
-    {"veduta", "Brogi", "1908", "0,10", "No", "Buono"},
-    {"Veduta", "Alinari", "1912", "0,20", "Sì", "Ottimo"},
-    {"Reggimentale", "", "19?", "abc", "No", "Ottimo"},
+    {"Veduta", "Alinari", "1905", "12,50", "Sì", "Ottimo"}, {"veduta", "Brogi", "1908", "0,10", "No", "Buono"},
+    {"Veduta", "Alinari", "1912", "0,20", "Sì", "Ottimo"},  {"Reggimentale", "", "19?", "abc", "No", "Ottimo"},
     {"Augurale", "ALINARI", "1899", "1000,00", "No", ""},
 };
 
 const QStringList kTotali = {
-    "Schede: 5",
-    "Con foto del fronte: 1",
-    "Con foto del retro: 0",
-    "In vendita: 2",
-    "Valore stimato totale: € 1012,80",
-    "Valore delle cartoline in vendita: € 12,70",
+    "Schede: 5",     "Con foto del fronte: 1",           "Con foto del retro: 0",
+    "In vendita: 2", "Valore stimato totale: € 1012,80", "Valore delle cartoline in vendita: € 12,70",
 };
 
 QList<QStringList> righe(const QTableView *tabella)

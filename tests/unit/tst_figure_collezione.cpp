@@ -134,12 +134,12 @@ private Q_SLOTS:
         QList<Voce> voci;
         for (int i = 0; i < 10; ++i)
             voci.append({QStringLiteral("0,10"), QStringLiteral("Sì")});
-        voci += QList<Voce>{{"0,07", "No"},     {"12,5", "Sì"},      {"3,00", ""},        {" 4,00 ", "No"},
+        voci += QList<Voce>{{"0,07", "No"},     {"12,5", "Sì"},        {"3,00", ""},   {" 4,00 ", "No"},
                             {"1.000,00", "No"}, {"99999999,99", "No"}, {"-0,01", "sì"}};
         const QString percorso = cartella->percorso(QStringLiteral("Somme.dbc"));
         QVERIFY(scriviFile(percorso, catalogo(voci)));
-        const FigureCollezione f = calcolaFigure(percorso, cartella->percorso(QStringLiteral("Foto_Cartoline")),
-                                                 QStringLiteral("Somme"));
+        const FigureCollezione f =
+            calcolaFigure(percorso, cartella->percorso(QStringLiteral("Foto_Cartoline")), QStringLiteral("Somme"));
         QCOMPARE(f.schede, 17);
         QCOMPARE(f.inVendita, 13); // ten "Sì", "12,5", the empty mark, "sì"
         QCOMPARE(righeTotali(f), (QStringList{
@@ -156,18 +156,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("testi");
         QTest::addColumn<QList<Gruppo>>("attesi");
-        QTest::newRow("spazi intorno tolti") << QStringList{"  Alinari ", "Alinari", "\tAlinari"}
-                                             << QList<Gruppo>{{"Alinari", 3}};
-        QTest::newRow("A-Z senza maiuscole") << QStringList{"alinari", "ALINARI", "Alinari", "Alinari"}
-                                             << QList<Gruppo>{{"Alinari", 4}};
-        QTest::newRow("accentate non piegate") << QStringList{"Città", "CITTÀ", "città"}
-                                               << QList<Gruppo>{{"Città", 2}, {"CITTÀ", 1}};
-        QTest::newRow("grafia più frequente") << QStringList{"brogi", "Brogi", "BROGI", "Brogi"}
-                                              << QList<Gruppo>{{"Brogi", 4}};
-        QTest::newRow("pari: la prima incontrata") << QStringList{"brogi", "Brogi", "Brogi", "brogi"}
-                                                   << QList<Gruppo>{{"brogi", 4}};
-        QTest::newRow("vuoto: non indicato") << QStringList{"", "   ", "Veduta", "Non Indicato"}
-                                             << QList<Gruppo>{{"non indicato", 3}, {"Veduta", 1}};
+        QTest::newRow("spazi intorno tolti")
+            << QStringList{"  Alinari ", "Alinari", "\tAlinari"} << QList<Gruppo>{{"Alinari", 3}};
+        QTest::newRow("A-Z senza maiuscole")
+            << QStringList{"alinari", "ALINARI", "Alinari", "Alinari"} << QList<Gruppo>{{"Alinari", 4}};
+        QTest::newRow("accentate non piegate")
+            << QStringList{"Città", "CITTÀ", "città"} << QList<Gruppo>{{"Città", 2}, {"CITTÀ", 1}};
+        QTest::newRow("grafia più frequente")
+            << QStringList{"brogi", "Brogi", "BROGI", "Brogi"} << QList<Gruppo>{{"Brogi", 4}};
+        QTest::newRow("pari: la prima incontrata")
+            << QStringList{"brogi", "Brogi", "Brogi", "brogi"} << QList<Gruppo>{{"brogi", 4}};
+        QTest::newRow("vuoto: non indicato")
+            << QStringList{"", "   ", "Veduta", "Non Indicato"} << QList<Gruppo>{{"non indicato", 3}, {"Veduta", 1}};
         QTest::newRow("per numero, pari in ordine A-Z")
             << QStringList{"beta", "Delta", "Alfa", "gamma", "gamma", "delta"}
             << QList<Gruppo>{{"Delta", 2}, {"gamma", 2}, {"Alfa", 1}, {"beta", 1}};
@@ -188,11 +188,9 @@ private Q_SLOTS:
     {
         const FigureCollezione f = figureDi(
             Campo::Anno, {"1905", "1899", "1890", "19x5", "190", "", "0950", "1912", "1909", "-190", "１９０５"});
-        QCOMPARE(f.decenni, (QList<Gruppo>{{"0950-0959", 1},
-                                           {"1890-1899", 2},
-                                           {"1900-1909", 2},
-                                           {"1910-1919", 1},
-                                           {"senza anno", 5}}));
+        QCOMPARE(
+            f.decenni,
+            (QList<Gruppo>{{"0950-0959", 1}, {"1890-1899", 2}, {"1900-1909", 2}, {"1910-1919", 1}, {"senza anno", 5}}));
         QVERIFY(figureDi(Campo::Anno, {}).decenni.isEmpty());
     }
 
@@ -217,10 +215,10 @@ private Q_SLOTS:
     {
         const QString foto = cartella->percorso(QStringLiteral("Foto_Cartoline"));
         QVERIFY(QDir().mkpath(foto + QStringLiteral("/Viaggi_Foto_B_2.jpg"))); // a folder, not a photo
-        for (const char *nome : {"Viaggi_Foto_A_1.jpg", "Viaggi_Foto_A_3.jpg", "Viaggi_Foto_B_1.jpg",
-                                 "Viaggi_Foto_A_007.jpg", "Viaggi_Foto_A_+4.jpg", "Viaggi_Foto_A_9.jpg",
-                                 "Viaggi_Foto_A_0.jpg", "Altro_Foto_A_2.jpg", "Viaggi_Foto_A_2.jpg.bak",
-                                 "Viaggi_Foto_A_2.JPG", "viaggi_Foto_A_5.jpg", "Viaggi 2_Foto_A_4.jpg"})
+        for (const char *nome :
+             {"Viaggi_Foto_A_1.jpg", "Viaggi_Foto_A_3.jpg", "Viaggi_Foto_B_1.jpg", "Viaggi_Foto_A_007.jpg",
+              "Viaggi_Foto_A_+4.jpg", "Viaggi_Foto_A_9.jpg", "Viaggi_Foto_A_0.jpg", "Altro_Foto_A_2.jpg",
+              "Viaggi_Foto_A_2.jpg.bak", "Viaggi_Foto_A_2.JPG", "viaggi_Foto_A_5.jpg", "Viaggi 2_Foto_A_4.jpg"})
             QVERIFY(scriviFile(foto + QLatin1Char('/') + QLatin1String(nome), "x"));
         const ConteggioFoto conteggio = contaFoto(foto, QStringLiteral(" Viaggi "), 5);
         QCOMPARE(conteggio.fronte, 2);
