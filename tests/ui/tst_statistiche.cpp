@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -212,7 +213,8 @@ private Q_SLOTS:
         QProcess immagini;
         immagini.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         QVERIFY(immagini.waitForFinished(10000));
-        QCOMPARE(immagini.readAllStandardOutput().split('\n').size(), 3 + 1); // two heading lines, no picture
+        // Two heading lines and the final line break: no picture listed.
+        QCOMPARE(immagini.readAllStandardOutput().split('\n').size(), 3);
     }
 
     void graficiSalvatiInPngESvg()
