@@ -80,7 +80,8 @@ std::unique_ptr<QChart> crea(const DescrizioneFigura &descrizione, const QList<G
     QAbstractBarSeries *serie = descrizione.cronologica ? static_cast<QAbstractBarSeries *>(new QBarSeries)
                                                         : static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries);
     serie->append(insieme);
-    serie->setBarWidth(0.7);
+    // A few bars stay slim rather than filling the whole chart.
+    serie->setBarWidth(std::min(0.7, 0.2 * double(std::max<qsizetype>(1, barre.size()))));
     serie->setLabelsVisible(true);
     serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     serie->setLabelsFormat(QStringLiteral("@value"));
@@ -105,10 +106,12 @@ std::unique_ptr<QChart> crea(const DescrizioneFigura &descrizione, const QList<G
 }
 
 void disegna(const DescrizioneFigura &descrizione, const QList<Gruppo> &gruppi, QPainter &pittore,
-             const QSizeF &dimensione)
+             const QSizeF &dimensione, Titolo titolo)
 {
     QGraphicsScene scena;
     QChart *grafico = crea(descrizione, gruppi).release();
+    if (titolo == Titolo::Senza)
+        grafico->setTitle(QString());
     scena.addItem(grafico); // the scene owns it now
     grafico->resize(dimensione);
     grafico->layout()->activate();

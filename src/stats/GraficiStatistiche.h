@@ -20,9 +20,10 @@ namespace GraficiStatistiche {
 std::unique_ptr<QChart> crea(const DescrizioneFigura &descrizione, const QList<Gruppo> &gruppi);
 
 // Lays out a fresh chart at `dimensione` and draws it from the painter's
-// origin: vectors on a vector device.
+// origin: vectors on a vector device. Without title where a heading above says it.
+enum class Titolo { Con, Senza };
 void disegna(const DescrizioneFigura &descrizione, const QList<Gruppo> &gruppi, QPainter &pittore,
-             const QSizeF &dimensione);
+             const QSizeF &dimensione, Titolo titolo = Titolo::Con);
 
 // The five charts in one picture, two to a row; PNG or SVG as the file's
 // extension says. False when the file cannot be written.

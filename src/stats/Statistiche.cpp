@@ -219,7 +219,8 @@ void TfrmStatistiche::btnStampaClick()
     ReportStatistiche::compila(frxReport, figure_, nomeCatalogo(), QDateTime::currentDateTime(),
                                [figure = figure_](Figura figura, QPainter &pittore, const QSizeF &dimensione) {
                                    const DescrizioneFigura &d = kFigure[std::size_t(figura)];
-                                   GraficiStatistiche::disegna(d, figure.*d.gruppi, pittore, dimensione);
+                                   GraficiStatistiche::disegna(d, figure.*d.gruppi, pittore, dimensione,
+                                                               GraficiStatistiche::Titolo::Senza);
                                });
     frxReport.prepara();
     StampaReport::stampa(frxReport, this);

@@ -206,9 +206,13 @@ private Q_SLOTS:
                                + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
         for (const QString &riga : kTotali)
             QVERIFY2(testo.contains(riga), qPrintable(riga));
-        // Each chart's title is printed twice: over its band, and inside the chart as text.
-        QCOMPARE(testo.count(QStringLiteral("Schede per decennio di emissione")), 2);
-        QCOMPARE(testo.count(QStringLiteral("Schede per rarità")), 2);
+        // The charts' labels are text on the page, beside the same names in the tables.
+        QCOMPARE(testo.count(QStringLiteral("1890-1899")), 2);
+        QCOMPARE(testo.count(QStringLiteral("Reggimentale")), 2);
+        // Each heading stays on the page of its chart.
+        const QList<SupportoPdf::Parola> parole = SupportoPdf::parole(pdf);
+        QVERIFY(SupportoPdf::trova(parole, QStringLiteral("conservazione"), 0).mm.isNull());
+        QVERIFY(!SupportoPdf::trova(parole, QStringLiteral("conservazione"), 1).mm.isNull());
         // The charts are vectors: the page holds no picture.
         QProcess immagini;
         immagini.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
