@@ -23,6 +23,7 @@ namespace {
 // Bars shown at most in a chart of groups; the rest join "altri" (the table lists them all).
 constexpr qsizetype kBarreMassime = 16;
 constexpr int kLettereEtichetta = 26;
+constexpr qsizetype kDecenniDiritti = 5;
 const QSize kCella(560, 340); // one chart in a saved picture
 const QColor kColoreBarre(0x3D, 0x7C, 0xC9);
 
@@ -92,6 +93,9 @@ std::unique_ptr<QChart> crea(const DescrizioneFigura &descrizione, const QList<G
     categorie->append(etichette(barre));
     categorie->setLabelsFont(carattere(10));
     categorie->setGridLineVisible(false);
+    // Many decades side by side: slanted, so that each "1890-1899" is read whole.
+    if (descrizione.cronologica && barre.size() > kDecenniDiritti)
+        categorie->setLabelsAngle(-45);
     auto *valori = new QValueAxis;
     valori->setLabelFormat(QStringLiteral("%.0f"));
     valori->setLabelsFont(carattere(10));

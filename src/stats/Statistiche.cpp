@@ -101,14 +101,16 @@ TfrmStatistiche::TfrmStatistiche(QWidget *padre)
     setObjectName(QStringLiteral("TfrmStatistiche"));
     setStyleSheet(kStile);
 
-    lblTotali->setFont(QFont(QStringLiteral("Verdana"), 10));
+    lblTotali->setFont(QFont(QStringLiteral("Verdana"), 9));
     lblTotali->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTotali->setFixedWidth(300);
+    // A large value wraps rather than running out of the label.
+    lblTotali->setWordWrap(true);
+    lblTotali->setFixedWidth(330);
     lblTotali->setMinimumHeight(150);
     lblTotali->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    prgAvanzamento->setFixedWidth(300);
+    prgAvanzamento->setFixedWidth(330);
     prgAvanzamento->setRange(0, 0);
-    lblAvanzamento->setFixedWidth(300);
+    lblAvanzamento->setFixedWidth(330);
     lblAvanzamento->setWordWrap(true);
     tabGrafici->setFont(QFont(QStringLiteral("Verdana"), 9));
 
