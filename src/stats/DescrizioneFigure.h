@@ -21,3 +21,7 @@ struct DescrizioneFigura {
 };
 
 extern const std::array<DescrizioneFigura, 5> kFigure;
+
+// Bars shown at most in a chart of groups by number: the rest join "altri"
+// (the table lists them all). Decades are all shown, in time order.
+inline constexpr qsizetype kBarreMassime = 16;

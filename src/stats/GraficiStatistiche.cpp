@@ -20,8 +20,6 @@ namespace GraficiStatistiche {
 
 namespace {
 
-// Bars shown at most in a chart of groups; the rest join "altri" (the table lists them all).
-constexpr qsizetype kBarreMassime = 16;
 constexpr int kLettereEtichetta = 26;
 constexpr qsizetype kDecenniDiritti = 5;
 const QSize kCella(560, 340); // one chart in a saved picture

@@ -13,7 +13,10 @@ namespace ReportStatistiche {
 
 namespace {
 
-constexpr double kMargineSotto = 3; // units below the table's last line
+constexpr double kMargineSotto = 3; // units below the lowest object
+// What a chart needs besides its bars (axis, margins), and each bar with room for its label.
+constexpr double kGraficoFisso = 30;
+constexpr double kPerBarra = 15;
 
 // A text as wide as its object allows, measured at the engine's 96 units an inch.
 QString adatta(const OggettoTesto &oggetto, const QString &testo)
@@ -23,6 +26,15 @@ QString adatta(const OggettoTesto &oggetto, const QString &testo)
     campione.setDotsPerMeterY(qRound(96 / 0.0254));
     const QFontMetricsF misure(carattereTesto(oggetto), &campione);
     return misure.elidedText(testo, Qt::ElideRight, oggetto.area.width() - 2 * OggettoTesto::kRientro);
+}
+
+// The lowest edge of the band's objects.
+double fondoBanda(const Banda &banda)
+{
+    double fondo = 0;
+    for (const OggettoReport &oggetto : banda.oggetti)
+        fondo = std::max(fondo, std::visit([](const auto &o) { return o.area.bottom(); }, oggetto));
+    return fondo;
 }
 
 } // namespace
@@ -55,12 +67,19 @@ void compila(Report &frxReport, const FigureCollezione &figure, const QString &n
         gruppi.impostaAltezza(altezza);
         schede.impostaAltezza(altezza);
         Banda &banda = frxReport.banda(nome);
-        banda.impostaAltezza(std::max(banda.altezza, gruppi.area.top() + altezza + kMargineSotto));
+
+        // A chart of many bars grows downwards, its frame with it.
+        OggettoDisegno &grafico = frxReport.disegno(QStringLiteral("gra") + nome);
+        const qsizetype barre = d.cronologica ? 0 : std::min(kBarreMassime, (figure.*d.gruppi).size());
+        const double allungamento = std::max(0.0, kGraficoFisso + double(barre) * kPerBarra - grafico.area.height());
+        grafico.area.setHeight(grafico.area.height() + allungamento);
+        for (OggettoReport &oggetto : banda.oggetti)
+            if (auto *cornice = std::get_if<OggettoRettangolo>(&oggetto))
+                cornice->area.setHeight(cornice->area.height() + allungamento);
+        banda.impostaAltezza(std::max(banda.altezza, fondoBanda(banda) + kMargineSotto));
 
         const Figura figura = d.figura;
-        frxReport.disegno(QStringLiteral("gra") + nome).disegna = [disegna, figura](QPainter &p, const QSizeF &s) {
-            disegna(figura, p, s);
-        };
+        grafico.disegna = [disegna, figura](QPainter &p, const QSizeF &s) { disegna(figura, p, s); };
     }
 }
 
