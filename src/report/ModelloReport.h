@@ -91,7 +91,8 @@ struct OggettoRettangolo {
 
 // A drawing that its owner makes when the page is painted, in the engine's
 // units with the area's top-left corner as origin: on a printer or in a PDF
-// file it stays vectors, sharp at any zoom.
+// file it stays vectors, sharp at any zoom. Its fonts are sized in pixels
+// (engine units): a size in points would follow the device's resolution.
 struct OggettoDisegno {
     QString nome;
     QRectF area;
