@@ -91,9 +91,9 @@ std::unique_ptr<QChart> crea(const DescrizioneFigura &descrizione, const QList<G
     categorie->append(etichette(barre));
     categorie->setLabelsFont(carattere(10));
     categorie->setGridLineVisible(false);
-    // Many decades side by side: slanted, so that each "1890-1899" is read whole.
+    // Many decades side by side: upright text, so that each "1890-1899" is read whole.
     if (descrizione.cronologica && barre.size() > kDecenniDiritti)
-        categorie->setLabelsAngle(-45);
+        categorie->setLabelsAngle(-90);
     auto *valori = new QValueAxis;
     valori->setLabelFormat(QStringLiteral("%.0f"));
     valori->setLabelsFont(carattere(10));
