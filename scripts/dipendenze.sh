@@ -9,6 +9,8 @@ pacchetti=(
   libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
   # the checksums of backup versions
   zlib1g-dev
+  # Qt Charts' CMake package needs the OpenGL one, which qt6-charts-dev does not pull in
+  libqt6opengl6-dev
   # run: JPEG is in the Qt GUI library, SVG pictures, the camera path
   libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # the scanner backends, with the virtual devices "pnm" and "test" that the tests use

@@ -228,6 +228,7 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     cmdImporta = creaComando(gruppo, "cmdImporta", icona("importa"), strumento(5));
     cmdSfoglia = creaComando(gruppo, "cmdSfoglia", icona("sfoglia"), strumento(46));
     cmdDoppioni = creaComando(gruppo, "cmdDoppioni", icona("doppioni"), strumento(87));
+    cmdStatistiche = creaComando(gruppo, "cmdStatistiche", icona("statistiche"), strumento(128));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)

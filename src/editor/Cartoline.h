@@ -93,6 +93,7 @@ public:
     EtichettaCliccabile *cmdEsci = nullptr;
     EtichettaCliccabile *cmdSfoglia = nullptr;
     EtichettaCliccabile *cmdDoppioni = nullptr;
+    EtichettaCliccabile *cmdStatistiche = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -133,6 +134,7 @@ public:
     void cmdEsciClick();
     void cmdSfogliaClick();
     void cmdDoppioniClick();
+    void cmdStatisticheClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

@@ -37,6 +37,7 @@ void TfrmCartoline::collegaComandi()
         {cmdEsci, &TfrmCartoline::cmdEsciClick},
         {cmdSfoglia, &TfrmCartoline::cmdSfogliaClick},
         {cmdDoppioni, &TfrmCartoline::cmdDoppioniClick},
+        {cmdStatistiche, &TfrmCartoline::cmdStatisticheClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -76,6 +76,11 @@ void TfrmCartoline::cmdSlideShowClick()
     AperturaFinestre::slideshow(this);
 }
 
+void TfrmCartoline::cmdStatisticheClick()
+{
+    AperturaFinestre::statistiche(this);
+}
+
 void TfrmCartoline::cmdGuidaClick()
 {
     mostraArgomentoGuida(this, argomentoEditor());

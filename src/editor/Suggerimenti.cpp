@@ -32,6 +32,8 @@ QHash<QString, QString> costruisciSuggerimenti()
          QStringLiteral("Sfoglia le cartoline dell'archivio attraverso le loro immagini.")},
         {QStringLiteral("cmdDoppioni"),
          QStringLiteral("Trova le cartoline doppie e cerca se una cartolina è già in archivio.")},
+        {QStringLiteral("cmdStatistiche"),
+         QStringLiteral("Visualizza le statistiche della collezione, con i grafici.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

@@ -177,6 +177,14 @@ OggettoImmagine leggiImmagine(Voce &voce)
     return i;
 }
 
+OggettoDisegno leggiDisegno(Voce &voce)
+{
+    OggettoDisegno d;
+    d.nome = voce.testo("disegno");
+    d.area = area(voce);
+    return d;
+}
+
 OggettoReport leggiOggetto(Voce &voce)
 {
     OggettoReport oggetto;
@@ -186,8 +194,11 @@ OggettoReport leggiOggetto(Voce &voce)
         oggetto = leggiRettangolo(voce);
     else if (voce.ha("immagine"))
         oggetto = leggiImmagine(voce);
+    else if (voce.ha("disegno"))
+        oggetto = leggiDisegno(voce);
     else
-        voce.errore(QStringLiteral("un oggetto deve essere \"testo\", \"rettangolo\", \"immagine\" o \"campo\""));
+        voce.errore(
+            QStringLiteral("un oggetto deve essere \"testo\", \"rettangolo\", \"immagine\", \"disegno\" o \"campo\""));
     voce.fine();
     return oggetto;
 }

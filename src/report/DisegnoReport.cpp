@@ -32,7 +32,9 @@ struct Finestra {
     }
 };
 
-QFont carattere(const OggettoTesto &testo)
+} // namespace
+
+QFont carattereTesto(const OggettoTesto &testo)
 {
     QFont font(testo.famiglia);
     font.setPointSizeF(testo.punti);
@@ -41,6 +43,8 @@ QFont carattere(const OggettoTesto &testo)
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
+
+namespace {
 
 // Band-local height of the first line: the lines are placed as a block, top,
 // centre or bottom of the object as its alignment says.
@@ -60,7 +64,7 @@ void dipingi(QPainter &pittore, const Scala &scala, const Finestra &finestra, co
     pittore.setClipRect(scala(finestra.visibile(testo.area)));
     if (testo.sfondo.isValid())
         pittore.fillRect(scala(finestra.visibile(testo.area)), testo.sfondo);
-    pittore.setFont(carattere(testo));
+    pittore.setFont(carattereTesto(testo));
     pittore.setPen(testo.colore);
     const Qt::Alignment orizzontale = testo.allineamento & Qt::AlignHorizontal_Mask;
     if (testo.aCapo) {
@@ -115,6 +119,19 @@ void dipingi(QPainter &pittore, const Scala &scala, const Finestra &finestra, co
         pittore.setBrush(Qt::NoBrush);
         pittore.drawRect(area.adjusted(spessore / 2, spessore / 2, -spessore / 2, -spessore / 2));
     }
+}
+
+void dipingi(QPainter &pittore, const Scala &scala, const Finestra &finestra, const OggettoDisegno &disegno)
+{
+    if (!disegno.disegna)
+        return;
+    pittore.setClipRect(scala(finestra.visibile(disegno.area)));
+    pittore.save();
+    const QRectF area = scala(finestra.sullaPagina(disegno.area));
+    pittore.translate(area.topLeft());
+    pittore.scale(scala.x, scala.y);
+    disegno.disegna(pittore, disegno.area.size());
+    pittore.restore();
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include <functional>
 #include <vector>
 
+class QFont;
 class QPainter;
+
+// The font a text object is painted with.
+QFont carattereTesto(const OggettoTesto &testo);
 
 // Paints one page (0-based) of a prepared report. The painter's origin is the
 // top-left corner of the printable area, and its device's resolution gives the

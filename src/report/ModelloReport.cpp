@@ -44,6 +44,11 @@ OggettoImmagine &ModelloReport::immagine(const QString &nomeOggetto)
     return oggetto<OggettoImmagine>(nomeOggetto, "l'immagine");
 }
 
+OggettoDisegno &ModelloReport::disegno(const QString &nomeOggetto)
+{
+    return oggetto<OggettoDisegno>(nomeOggetto, "il disegno");
+}
+
 Banda &ModelloReport::banda(const QString &nomeBanda)
 {
     for (PaginaReport &p : pagine)

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+class QPainter;
+
+#include <functional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -86,7 +89,17 @@ struct OggettoRettangolo {
     double spessore = 1;
 };
 
-using OggettoReport = std::variant<OggettoTesto, OggettoImmagine, OggettoRettangolo>;
+// A drawing that its owner makes when the page is painted, in the engine's
+// units with the area's top-left corner as origin: on a printer or in a PDF
+// file it stays vectors, sharp at any zoom. Its fonts are sized in pixels
+// (engine units): a size in points would follow the device's resolution.
+struct OggettoDisegno {
+    QString nome;
+    QRectF area;
+    std::function<void(QPainter &pittore, const QSizeF &dimensione)> disegna;
+};
+
+using OggettoReport = std::variant<OggettoTesto, OggettoImmagine, OggettoRettangolo, OggettoDisegno>;
 
 enum class TipoBanda { TitoloReport, DatiPrincipali, PiePagina };
 
@@ -140,6 +153,7 @@ public:
     // no such name with that kind.
     OggettoTesto &testo(const QString &nomeOggetto);
     OggettoImmagine &immagine(const QString &nomeOggetto);
+    OggettoDisegno &disegno(const QString &nomeOggetto);
     Banda &banda(const QString &nomeBanda);
     // A report page by index, the data page counting as 0.
     PaginaReport &pagina(int indice);

@@ -31,4 +31,5 @@ void doppioni(QWidget *proprietario);
 // The webcam window, for a photo to look for: the frame captured and imported,
 // or a null picture when the user closed the window without one.
 QImage fotoDaWebcam(QWidget *proprietario);
+void statistiche(QWidget *proprietario);
 } // namespace AperturaFinestre

@@ -32,6 +32,8 @@ int bersaglioImportaFoglio(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioScansione(const std::uint8_t *dati, std::size_t dimensione);
 // The journal of an overwrite, a backup version's manifest and file name.
 int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione);
+// The figures of the statistics over any records.
+int bersaglioStatistiche(const std::uint8_t *dati, std::size_t dimensione);
 
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
@@ -50,6 +52,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"scansione", bersaglioScansione},
     {"miniature", bersaglioMiniature},
     {"backup", bersaglioBackup},
+    {"statistiche", bersaglioStatistiche},
 };
 
 // Aborts with a message when a promised property does not hold.

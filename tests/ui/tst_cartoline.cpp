@@ -593,7 +593,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 27);
+        QCOMPARE(comandi.size(), 31);
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
@@ -628,6 +628,9 @@ private Q_SLOTS:
         QTest::newRow("slide show") << "cmdSlideShow"
                                     << "TfrmSlideshow_Euro_01"
                                     << "";
+        QTest::newRow("statistiche") << "cmdStatistiche"
+                                     << "TfrmStatistiche"
+                                     << "";
         QTest::newRow("guida") << "cmdGuida"
                                << "TfrmGuida"
                                << "";

@@ -2,12 +2,14 @@
 // poppler: positions in millimetres, page count, literal texts, fonts, and the
 // front photo centred in its frame with its proportions kept.
 #include "output/SchedaReport.h"
+#include "report/CaricaModello.h"
 #include "report/DisegnoReport.h"
 #include "report/Report.h"
 #include "search/RiepilogoReport.h"
 #include "support/SupportoPdf.h"
 
 #include <QDateTime>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,6 +243,38 @@ private Q_SLOTS:
         }
         // The title bar royal blue.
         QVERIFY(vicino(colore(pagina, 60, kMargine + 5.5, dpi), QColor(0x41, 0x69, 0xE1)));
+    }
+
+    // A drawing object is drawn by its owner in engine units from its area's
+    // corner, at the area's size, and stays text and shapes in the PDF.
+    void disegnoDelProprietario()
+    {
+        Report report(leggiModello(R"({"report": "Disegno", "opzioni": {"stampante": "predefinita",
+            "anteprima": {"pulsanti": [], "zoom": 100}}, "pagine": [{"dati": true}, {"nome": "P",
+            "carta": "A4", "orientamento": "verticale", "margini": {"sinistra": 10, "alto": 10, "destra": 10,
+            "basso": 10}, "bande": [{"nome": "B", "tipo": "datiPrincipali", "altezza": 100, "oggetti": [
+            {"disegno": "graProva", "sinistra": 40, "alto": 30, "larghezza": 50, "altezza": 20}]}]}]})",
+                                   QStringLiteral("prova")));
+        QSizeF ricevuta;
+        report.disegno(QStringLiteral("graProva")).disegna = [&ricevuta](QPainter &p, const QSizeF &dimensione) {
+            ricevuta = dimensione;
+            p.fillRect(QRectF(QPointF(), dimensione), Qt::red);
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(16); // engine units, whatever the device's resolution
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QRectF(QPointF(), dimensione), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Angolo"));
+        };
+        report.prepara();
+        const QString pdf = scriviPdf(report, dir.filePath(QStringLiteral("disegno.pdf")));
+        QCOMPARE(ricevuta, QSizeF(Unita::daMillimetri(50), Unita::daMillimetri(20)));
+        const Parola angolo = SupportoPdf::trova(SupportoPdf::parole(pdf), QStringLiteral("Angolo"));
+        QVERIFY(std::abs(angolo.mm.left() - (kMargine + 40)) < 1);
+        QVERIFY(std::abs(angolo.mm.top() - (kMargine + 30)) < 1.5);
+        const QImage pagina = SupportoPdf::pagina(pdf, 0, 96);
+        QVERIFY(vicino(colore(pagina, kMargine + 40 + 48, kMargine + 30 + 18, 96), Qt::red));
+        QVERIFY(!vicino(colore(pagina, kMargine + 40 + 52, kMargine + 30 + 18, 96), Qt::red));
+        QVERIFY(!vicino(colore(pagina, kMargine + 40 + 48, kMargine + 30 + 22, 96), Qt::red));
     }
 
 private:
