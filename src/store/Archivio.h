@@ -49,6 +49,7 @@ public:
 private:
     friend Archivio ApriArchivio(const QString &percorso);
     friend class LetturaSequenziale;
+    friend class LetturaParallela;
     class Blocco;
     explicit Archivio(const QString &percorso);
     void posiziona(qint64 indice);
