@@ -2,8 +2,9 @@
 // driven through the windows' own handlers offscreen on a generated catalogue
 // (100,000 records unless --schede says otherwise), against a plain C++
 // program in the same run that reads the file with read(), builds the same
-// summary lines as bytes and sorts them with the same comparison. Each
-// variant reports its time and its peak memory.
+// summary lines as bytes and sorts them with the same comparison, and against
+// the floor of reading the file's bytes alone as dd does. Each variant reports
+// its time and its peak memory.
 //
 // bench_ricerca [CARTELLA] [--giri N] [--schede N]
 //
@@ -173,6 +174,22 @@ qint64 baseline(const QString &percorso, Scelta scelta)
     return qint64(righe.size());
 }
 
+// The floor: the file's bytes read with read() in blocks of 1 MB into one
+// buffer and thrown away, as `dd bs=1M of=/dev/null` does. Gives the records read.
+qint64 leggiComeDd(const QString &percorso)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY);
+    if (fd < 0)
+        throw ErroreIO(QStringLiteral("apertura %1").arg(percorso));
+    std::vector<char> blocco(std::size_t(1) << 20);
+    qint64 byte = 0;
+    ssize_t letti = 0;
+    while ((letti = ::read(fd, blocco.data(), blocco.size())) > 0)
+        byte += letti;
+    ::close(fd);
+    return byte / kDimensioneScheda;
+}
+
 // --- The windows ----------------------------------------------------------------------
 
 qint64 cercaNellaFinestra(const QString &titolo)
@@ -193,12 +210,14 @@ qint64 apriInVendita()
     return finestra.panContainer->modello->rowCount();
 }
 
-void stampa(const Variante &v, double base)
+// One line of the table: the ratio against its own baseline and against the plain read (0).
+void stampa(const Variante &v, double base, double lettura)
 {
     const double m = mediana(v.tempi);
-    std::printf("%-48s %9.1f %9.1f %9.1f %8lld %9.1f %9.1f %8.2f\n", v.nome, m,
+    std::printf("%-48s %9.1f %9.1f %9.1f %8lld %9.1f %9.1f %8.2f %8.2f\n", v.nome, m,
                 *std::min_element(v.tempi.begin(), v.tempi.end()), *std::max_element(v.tempi.begin(), v.tempi.end()),
-                static_cast<long long>(v.ultima.righe), double(v.ultima.byteLetti) / 1e6, v.ultima.piccoMB, m / base);
+                static_cast<long long>(v.ultima.righe), double(v.ultima.byteLetti) / 1e6, v.ultima.piccoMB, m / base,
+                m / lettura);
 }
 
 } // namespace
@@ -219,6 +238,10 @@ int main(int argc, char *argv[])
         Finestre::frmCartoline->lblFile->setText(percorso);
         Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
 
+        Variante lettura{"(0) lettura del file (read da 1 MB, come dd)",
+                         [&] { return cronometra([&] { return leggiComeDd(percorso); }); },
+                         {},
+                         {}};
         Variante tutteBase{
             "(a) base: lettura, righe, ordinamento",
             [&] { return cronometra([&] { return baseline(percorso, [](const char *) { return true; }); }); },
@@ -270,8 +293,8 @@ int main(int argc, char *argv[])
                             {},
                             {}};
 
-        std::vector<Variante *> varianti = {&tutteBase,   &tutteFinestra,   &filtroBase, &filtroFinestra,
-                                            &venditaBase, &venditaFinestra, &doppioClic};
+        std::vector<Variante *> varianti = {&lettura,        &tutteBase,   &tutteFinestra,   &filtroBase,
+                                            &filtroFinestra, &venditaBase, &venditaFinestra, &doppioClic};
         baseline(percorso, [](const char *) { return false; }); // page cache warm for everyone
         std::printf("%lld schede, %d giri, ordine a rotazione\n", static_cast<long long>(opzioni.schede), opzioni.giri);
         for (int giro = 0; giro < opzioni.giri; ++giro)
@@ -307,22 +330,29 @@ int main(int argc, char *argv[])
                                       }).ms);
         }
 
-        std::printf("\n%-48s %9s %9s %9s %8s %9s %9s %8s\n", "variante", "mediana ms", "min ms", "max ms", "righe",
-                    "MB letti", "MB picco", "rapporto");
+        std::printf("\n%-48s %9s %9s %9s %8s %9s %9s %8s %8s\n", "variante", "mediana ms", "min ms", "max ms", "righe",
+                    "MB letti", "MB picco", "rapporto", "su (0)");
+        const double l = mediana(lettura.tempi);
+        stampa(lettura, l, l);
         const std::pair<Variante *, Variante *> coppie[] = {
             {&tutteBase, &tutteFinestra}, {&filtroBase, &filtroFinestra}, {&venditaBase, &venditaFinestra}};
         bool entro = true;
         for (const auto &[base, finestra] : coppie) {
             const double b = mediana(base->tempi);
-            stampa(*base, b);
-            stampa(*finestra, b);
+            stampa(*base, b, l);
+            stampa(*finestra, b, l);
             entro = entro && mediana(finestra->tempi) <= 1.5 * b && base->ultima.righe == finestra->ultima.righe;
         }
-        stampa(doppioClic, mediana(tutteBase.tempi)); // against the whole baseline (a)
+        stampa(doppioClic, mediana(tutteBase.tempi), l); // against the whole baseline (a)
         std::printf("\nTrova su %d righe: nessuna corrispondenza %.2f ms (mediana), corrispondenza successiva "
                     "%.2f ms\n",
                     righeElenco, mediana(trovaNessuna), mediana(trovaSuccessiva));
         std::printf("Obiettivo finestra/base <= 1.50 e stesse righe: %s\n", entro ? "raggiunto" : "MANCATO");
+        const bool vicinoAllaLettura = mediana(tutteFinestra.tempi) <= 2.0 * l
+                                       && mediana(filtroFinestra.tempi) <= 1.3 * l
+                                       && mediana(venditaFinestra.tempi) <= 1.3 * l;
+        std::printf("Obiettivo su (0): (b) <= 2.00, (d) <= 1.30, (f) <= 1.30: %s\n",
+                    vicinoAllaLettura ? "raggiunto" : "MANCATO");
         elencoPieno.reset();
         Applicazione::termina();
     } catch (const ErroreIO &errore) {

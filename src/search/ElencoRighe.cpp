@@ -1,42 +1,8 @@
 #include "ElencoRighe.h"
 
+#include "OrdinaRighe.h"
+
 #include "store/Codifica1252.h"
-#include "store/Maiuscole.h"
-
-#include <algorithm>
-#include <array>
-
-namespace {
-
-// For each byte, the character it decodes to with a to z folded to A to Z:
-// comparing lines byte by byte through this table orders them exactly as
-// confrontaAZ orders their decoded text, without decoding them.
-const std::array<char16_t, 256> kChiavi = [] {
-    std::array<char16_t, 256> chiavi{};
-    for (int b = 0; b < 256; ++b) {
-        const char c = char(b);
-        chiavi[std::size_t(b)] = maiuscolaAZ(Codifica1252::decodifica(&c, 1).front().unicode());
-    }
-    return chiavi;
-}();
-
-bool precede(QByteArrayView a, QByteArrayView b)
-{
-    const auto *x = reinterpret_cast<const unsigned char *>(a.data());
-    const auto *y = reinterpret_cast<const unsigned char *>(b.data());
-    const qsizetype comune = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < comune; ++i) {
-        if (x[i] == y[i])
-            continue;
-        const char16_t cx = kChiavi[x[i]];
-        const char16_t cy = kChiavi[y[i]];
-        if (cx != cy)
-            return cx < cy;
-    }
-    return a.size() < b.size();
-}
-
-} // namespace
 
 ElencoRighe::ElencoRighe(const QStringList &righe)
 {
@@ -44,16 +10,44 @@ ElencoRighe::ElencoRighe(const QStringList &righe)
         append(Codifica1252::codifica(riga));
 }
 
+QByteArray &ElencoRighe::ultimoBuffer()
+{
+    if (testi_.empty())
+        testi_.emplace_back();
+    return testi_.back();
+}
+
+void ElencoRighe::riserva(qsizetype byte)
+{
+    QByteArray &testo = ultimoBuffer();
+    testo.reserve(testo.size() + byte);
+}
+
 void ElencoRighe::append(QByteArrayView riga)
 {
-    voci_.push_back({testo_.size(), riga.size()});
-    testo_.append(riga);
+    QByteArray &testo = ultimoBuffer();
+    voci_.push_back({quint32(testi_.size() - 1), quint32(riga.size()), testo.size()});
+    testo.append(riga);
+}
+
+void ElencoRighe::accoda(ElencoRighe &&altre)
+{
+    const auto primoBuffer = quint32(testi_.size());
+    voci_.reserve(voci_.size() + altre.voci_.size());
+    for (Voce v : altre.voci_) {
+        v.buffer += primoBuffer;
+        voci_.push_back(v);
+    }
+    for (QByteArray &testo : altre.testi_)
+        testi_.push_back(std::move(testo));
+    altre.voci_.clear();
+    altre.testi_.clear();
 }
 
 QByteArrayView ElencoRighe::byte(qsizetype indice) const
 {
     const Voce &v = voci_[std::size_t(indice)];
-    return QByteArrayView(testo_).sliced(v.inizio, v.lunghezza);
+    return QByteArrayView(testi_[v.buffer]).sliced(v.inizio, v.lunghezza);
 }
 
 QString ElencoRighe::at(qsizetype indice) const
@@ -64,10 +58,12 @@ QString ElencoRighe::at(qsizetype indice) const
 
 void ElencoRighe::ordina()
 {
-    const char *base = testo_.constData();
-    std::sort(voci_.begin(), voci_.end(), [base](const Voce &a, const Voce &b) {
-        return precede(QByteArrayView(base + a.inizio, a.lunghezza), QByteArrayView(base + b.inizio, b.lunghezza));
-    });
+    const std::vector<std::uint32_t> ordine = ordineRighe(size(), [this](qsizetype i) { return byte(i); });
+    std::vector<Voce> ordinate;
+    ordinate.reserve(voci_.size());
+    for (const std::uint32_t i : ordine)
+        ordinate.push_back(voci_[i]);
+    voci_ = std::move(ordinate);
 }
 
 QStringList ElencoRighe::toStringList() const

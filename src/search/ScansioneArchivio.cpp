@@ -4,36 +4,94 @@
 
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/LetturaParallela.h"
 
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace {
 
 // Records read between two progress reports.
 constexpr qint64 kPassoAvanzamento = 16384;
+// From this many records on, the two halves of the file are read at once.
+constexpr qint64 kSchedeDueParti = 20000;
 
-// Appends the line of every record that `scelta` takes, building it straight
-// from the record's bytes into the list's buffer.
-template <typename Scelta>
-void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
-                 Scelta &&scelta)
+// Appends the line of every record of `parte` that `scelta` takes, building it
+// from the record's bytes; `letti` is told every kPassoAvanzamento records.
+// Stops early when `ferma` is set.
+template <typename Scelta, typename Letti>
+void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta &scelta, const Letti &letti,
+                const std::atomic<bool> &ferma)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
-    LetturaSequenziale lettura(archivio);
-    const qint64 totale = archivio.NumeroSchede();
     // Reserved, not touched: a filtered search that keeps few lines costs little.
-    righe.riserva(totale * RigaRiepilogo::kLunghezzaMassima);
+    righe.riserva(parte.quante() * RigaRiepilogo::kLunghezzaMassima);
     QByteArray riga;
     riga.reserve(RigaRiepilogo::kLunghezzaMassima);
-    while (const char *record = lettura.prossima()) {
+    qint64 lette = 0;
+    while (const char *record = parte.prossima()) {
         if (scelta(record)) {
             riga.clear();
             accodaRigaRiepilogo(riga, record);
             righe.append(riga);
         }
-        if (avanzamento && lettura.posizione() % kPassoAvanzamento == 0)
-            avanzamento(lettura.posizione(), totale);
+        if (++lette % kPassoAvanzamento == 0) {
+            if (ferma.load(std::memory_order_relaxed))
+                return;
+            letti(lette);
+        }
     }
+}
+
+// Appends the line of every record that `scelta` takes, in file order. A long
+// file is read in two halves at once: the second on another thread, the first
+// on this one, which also reports the progress of both, so that the waiting
+// notice counts and the windows paint as before.
+template <typename Scelta>
+void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
+                 const Scelta &scelta)
+{
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    LetturaParallela lettura(archivio);
+    const qint64 totale = lettura.totale();
+    const int parti = totale >= kSchedeDueParti ? 2 : 1;
+
+    std::atomic<qint64> letteSeconda{0};
+    std::atomic<bool> ferma{false};
+    ElencoRighe seconda;
+    std::exception_ptr erroreSeconda;
+    std::thread altro;
+    if (parti == 2)
+        altro = std::thread([&] {
+            try {
+                leggiParte(
+                    lettura.parte(1, 2), seconda, scelta, [&](qint64 n) { letteSeconda = n; }, ferma);
+            } catch (...) {
+                erroreSeconda = std::current_exception();
+            }
+        });
+    try {
+        leggiParte(
+            lettura.parte(0, parti), righe, scelta,
+            [&](qint64 n) {
+                if (avanzamento)
+                    avanzamento(n + letteSeconda, totale);
+            },
+            ferma);
+    } catch (...) {
+        // The lines read before the failure stay; the other half is not wanted.
+        ferma = true;
+        if (altro.joinable())
+            altro.join();
+        throw;
+    }
+    if (altro.joinable())
+        altro.join();
+    // In file order: the second half's lines, up to its failure if it failed.
+    righe.accoda(std::move(seconda));
+    if (erroreSeconda)
+        std::rethrow_exception(erroreSeconda);
 }
 
 } // namespace

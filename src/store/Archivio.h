@@ -51,6 +51,7 @@ private:
     friend Archivio ApriArchivio(const QString &percorso);
     friend class LetturaSequenziale;
     friend class AccodamentoUnico;
+    friend class LetturaParallela;
     class Blocco;
     explicit Archivio(const QString &percorso);
     void posiziona(qint64 indice);

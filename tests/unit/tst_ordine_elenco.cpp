@@ -34,6 +34,8 @@ private slots:
     void titoloPrefissoDiUnAltroVienePrima();
     void righeUgualiSenzaMaiuscoleRestanoTutte();
     void ogniByteOrdinatoComeIlSuoCarattere();
+    void listaLungaComeIlConfronto_data();
+    void listaLungaComeIlConfronto();
 };
 
 void TestOrdineElenco::confronto_data()
@@ -102,16 +104,60 @@ void TestOrdineElenco::titoloPrefissoDiUnAltroVienePrima()
                                  rigaDiTitolo("Roma2"), rigaDiTitolo("ROMANO")}));
 }
 
+// Lines equal but for the case of a to z keep the order they came in.
 void TestOrdineElenco::righeUgualiSenzaMaiuscoleRestanoTutte()
 {
     QStringList righe{"bari", "Como", "BARI", "Bari", "ancona"};
     ordinaRighe(righe);
-    QCOMPARE(righe.size(), 5);
-    QCOMPARE(righe.first(), QStringLiteral("ancona"));
-    QCOMPARE(righe.last(), QStringLiteral("Como"));
-    QStringList mezzo = righe.mid(1, 3);
-    mezzo.sort();
-    QCOMPARE(mezzo, (QStringList{"BARI", "Bari", "bari"}));
+    QCOMPARE(righe, (QStringList{"ancona", "bari", "BARI", "Bari", "Como"}));
+}
+
+// Lines that share long beginnings (the keys tie and are refined further on),
+// differ only in case, end inside a key or are equal, in lists short and long
+// (a long one is sorted in two halves and merged): the same order as a stable
+// sort with confrontaAZ.
+void TestOrdineElenco::listaLungaComeIlConfronto_data()
+{
+    QTest::addColumn<int>("quante");
+    QTest::newRow("poche") << 50;
+    QTest::newRow("sotto la soglia dei due thread") << 19999;
+    QTest::newRow("sopra la soglia, dispari") << 20001;
+    QTest::newRow("molte") << 60000;
+}
+
+void TestOrdineElenco::listaLungaComeIlConfronto()
+{
+    QFETCH(int, quante);
+    const QStringList parti{"Roma - Il Colosseo",
+                            "roma - il colosseo",
+                            "Roma",
+                            "ROMA - IL COLOSSEO (animata)",
+                            "Èrice",
+                            "_b",
+                            "Trieste - Il Molo",
+                            "Trieste - Il Molo San Carlo",
+                            "",
+                            "Zara  Tipo: a"};
+    quint32 seme = 7;
+    const auto caso = [&seme](int n) {
+        seme = seme * 1103515245u + 12345u;
+        return int((seme >> 16) % quint32(n));
+    };
+    QStringList righe;
+    for (int i = 0; i < quante; ++i) {
+        QString riga = parti.at(caso(int(parti.size())));
+        // Differences far after the first sixteen characters, or none at all.
+        if (caso(3) > 0)
+            riga += QStringLiteral("  Anno: %1").arg(1890 + caso(30));
+        if (caso(2) > 0)
+            riga += QStringLiteral("  Da: %1").arg(QLatin1String(caso(2) ? "anna" : "ANNA"));
+        righe.append(riga);
+    }
+    QStringList attese = righe;
+    std::stable_sort(attese.begin(), attese.end(),
+                     [](const QString &a, const QString &b) { return confrontaAZ(a, b) < 0; });
+    ordinaRighe(righe);
+    QCOMPARE(righe, attese);
 }
 
 QTEST_GUILESS_MAIN(TestOrdineElenco)

@@ -105,6 +105,39 @@ private slots:
         QCOMPARE(righe.at(2).left(4), QStringLiteral("Como"));
     }
 
+    // A long file is read in two halves at once: every line once, in file
+    // order across the seam, with the progress counting up to the total.
+    void fileLungoLettoInDuePartiInOrdine()
+    {
+        const QString percorso = cartella->percorso(QStringLiteral("Lungo.dbc"));
+        const int quante = 40001; // odd: the halves differ by one record
+        QByteArray byte;
+        byte.reserve(qsizetype(quante) * kDimensioneScheda);
+        for (int i = 0; i < quante; ++i)
+            byte += byteDi({scheda(QStringLiteral("Scheda %1").arg(i), QString::number(1900 + i % 100),
+                                   i % 3 == 0 ? QStringLiteral("Sì") : QStringLiteral("No"))});
+        QVERIFY(scriviFile(percorso, byte));
+
+        qint64 ultimaLette = 0;
+        qint64 totaleDetto = 0;
+        const ElencoRighe tutte = righeTrovate(percorso, FiltriRicerca({}), [&](qint64 lette, qint64 totale) {
+            QVERIFY(lette >= ultimaLette);
+            ultimaLette = lette;
+            totaleDetto = totale;
+        });
+        QCOMPARE(tutte.size(), quante);
+        QCOMPARE(totaleDetto, qint64(quante));
+        QVERIFY(ultimaLette >= 16384 && ultimaLette <= quante);
+        for (int i = 0; i < quante; ++i)
+            QVERIFY2(tutte.at(i).startsWith(QStringLiteral("Scheda %1 ").arg(i)), qPrintable(tutte.at(i)));
+
+        ElencoRighe inVendita(QStringList{QStringLiteral("già qui")});
+        aggiungiRigheInVendita(percorso, inVendita);
+        QCOMPARE(inVendita.size(), 1 + (quante + 2) / 3);
+        for (int k = 1; k < inVendita.size(); ++k)
+            QVERIFY(inVendita.at(k).startsWith(QStringLiteral("Scheda %1 ").arg(3 * (k - 1))));
+    }
+
     void ogniSchedaConLaRigaInOrdineDiFile()
     {
         const QString percorso = cartella->percorso(QStringLiteral("Doppi.dbc"));
