@@ -593,7 +593,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 25);
+        QCOMPARE(comandi.size(), 26);
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
