@@ -145,6 +145,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as soon as it is measured
     MisuraBench::Opzioni opzioni;
     if (!MisuraBench::leggiOpzioni("bench_galleria", opzioni, 100))
         return 2;
