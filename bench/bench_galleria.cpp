@@ -145,6 +145,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as soon as it is measured
     MisuraBench::Opzioni opzioni;
     if (!MisuraBench::leggiOpzioni("bench_galleria", opzioni, 100))
         return 2;
@@ -213,14 +214,15 @@ int main(int argc, char *argv[])
         for (int giro = 0; giro < opzioni.giri; ++giro) {
             QElapsedTimer tempo;
             tempo.start();
-            gruppi = raggruppaDoppioni(voci, 10).size();
+            gruppi = raggruppaDoppioni(voci, 12).size();
             raggruppa.push_back(double(tempo.nsecsElapsed()) / 1e6);
         }
         std::printf("(d) confronto di un'impronta con tutte (i 10 piu vicini): %.1f ms\n", uno);
-        std::printf("(e) raggruppamento di %lld impronte, soglia 10: %.0f ms = %.0f x (d), %zu gruppi; tutte le "
+        std::printf("(e) raggruppamento di %lld impronte, soglia 12: %.0f ms = %.0f x (d), %zu gruppi; tutte le "
                     "coppie sarebbero %.0f x (d)\n",
                     qint64(schede), MisuraBench::mediana(raggruppa), MisuraBench::mediana(raggruppa) / uno, gruppi,
                     double(schede) / 2);
+        Applicazione::termina(); // the windows go before the application object
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());
         return 1;
