@@ -593,7 +593,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 25);
+        QCOMPARE(comandi.size(), 27); // with the two scanner buttons
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
