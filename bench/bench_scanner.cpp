@@ -45,10 +45,10 @@ const QColor kNero(18, 18, 20);
 
 QList<CartaSulVetro> quattroCarte()
 {
-    return {{QPointF(60, 70), QSizeF(90, 140), 7, QColor(200, 30, 30)},
-            {QPointF(155, 75), QSizeF(90, 140), -12, QColor(30, 150, 40)},
-            {QPointF(60, 225), QSizeF(90, 140), 3, QColor(30, 60, 200)},
-            {QPointF(155, 222), QSizeF(90, 140), -30, QColor(220, 180, 20)}};
+    return {{QPointF(52, 76), QSizeF(85, 130), 4, QColor(200, 30, 30)},
+            {QPointF(158, 78), QSizeF(85, 130), -5, QColor(30, 150, 40)},
+            {QPointF(53, 222), QSizeF(85, 130), 3, QColor(30, 60, 200)},
+            {QPointF(157, 220), QSizeF(85, 130), -6, QColor(220, 180, 20)}};
 }
 
 double mediana(int giri, const std::function<void()> &lavoro)

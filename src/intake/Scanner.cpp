@@ -6,6 +6,7 @@
 #include "ScannerScheda.h"
 
 #include "desktop/Messaggi.h"
+#include "editor/RiquadroFoto.h"
 #include "editor/StileDialoghiEditor.h"
 #include "store/Codifica1252.h"
 #include "store/Foto.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -61,6 +63,11 @@ struct TfrmScanner::Elaborata {
     QList<QImage> cartoline;
     QImage ridotta;
     QList<AnteprimaScanner::Contorno> contorniRidotti;
+    // One card for the record: the largest, or the whole scan when the glass
+    // shows none, already scaled for the editor's frame.
+    std::optional<RiquadroFoto::FotoPronta> perScheda;
+
+    void preparaPerScheda(const QImage &scansione, QSize pixel);
 };
 
 TfrmScanner::Elaborata TfrmScanner::elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
@@ -85,6 +92,17 @@ TfrmScanner::Elaborata TfrmScanner::elabora(const QImage &scansione, const QList
             risultato.cartoline.append(raddrizzaCartolina(scansione, cartolina.angoli));
     }
     return risultato;
+}
+
+void TfrmScanner::Elaborata::preparaPerScheda(const QImage &scansione, QSize pixel)
+{
+    const QImage &scelta =
+        cartoline.isEmpty()
+            ? scansione
+            : *std::max_element(cartoline.begin(), cartoline.end(), [](const QImage &a, const QImage &b) {
+                  return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+              });
+    perScheda = RiquadroFoto::prepara({{}, scelta}, pixel);
 }
 
 TfrmScanner::TfrmScanner(QWidget *padre)
@@ -351,12 +369,18 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
         }
     }
     const int quante = passata_ == Passata::Singola ? 1 : kCartolineSerie;
+    // The photo is scaled for the record's frame beside the finder, not on this thread.
+    const RiquadroFoto *bersaglio =
+        !anteprima && passata_ == Passata::Singola ? riquadroScheda(taglia(lblMemory->text())) : nullptr;
+    const QSize pixel = bersaglio ? bersaglio->pixelMostrati() : QSize();
     impostaFase(Fase::Elaborazione);
     if (elaborazione_)
         elaborazione_->wait();
-    elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima] {
+    elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel] {
         const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
         Elaborata risultato = elabora(immagine, corretti, massimo, !anteprima);
+        if (!pixel.isEmpty())
+            risultato.preparaPerScheda(immagine, pixel);
         QMetaObject::invokeMethod(
             this,
             [this, immagine, risultato, anteprima] {
@@ -381,13 +405,9 @@ void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
 {
     const QList<QImage> &raddrizzate = elaborata.cartoline;
     if (passata_ == Passata::Singola) {
-        // The largest card, or the whole scan when the glass shows none.
-        consegnaSingola(
-            raddrizzate.isEmpty()
-                ? scansione
-                : *std::max_element(raddrizzate.begin(), raddrizzate.end(), [](const QImage &a, const QImage &b) {
-                      return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
-                  }));
+        if (elaborata.perScheda)
+            consegnaFotoScheda(taglia(lblMemory->text()), *elaborata.perScheda);
+        accept();
         return;
     }
     imgAnteprima->mostra(elaborata.ridotta, elaborata.contorniRidotti);
@@ -400,12 +420,6 @@ void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
         salvaFronti(raddrizzate, elaborata.contorni);
     else
         salvaRetri(raddrizzate, elaborata.contorni, scansione.size());
-}
-
-void TfrmScanner::consegnaSingola(const QImage &cartolina)
-{
-    consegnaFotoScheda(taglia(lblMemory->text()), cartolina);
-    accept();
 }
 
 void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni)

@@ -68,7 +68,6 @@ private:
     static Elaborata elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti, int quante,
                              bool raddrizza);
     void cartoline(const QImage &scansione, const Elaborata &elaborata);
-    void consegnaSingola(const QImage &cartolina);
     void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
     void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
     void impostaFase(Fase fase);

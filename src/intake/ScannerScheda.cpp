@@ -28,15 +28,22 @@ bool stessiByte(const RiquadroFoto *riquadro, const QString &percorso)
 
 } // namespace
 
-void consegnaFotoScheda(const QString &apertura, const QImage &cartolina)
+RiquadroFoto *riquadroScheda(const QString &apertura)
 {
     TfrmCartoline *editor = Finestre::frmCartoline;
-    if (!editor || cartolina.isNull())
-        return;
+    if (!editor)
+        return nullptr;
     if (apertura == QLatin1String("foto01"))
-        editor->imgFoto->setFoto({{}, cartolina});
-    else if (apertura == QLatin1String("foto02"))
-        editor->imgFoto02->setFoto({{}, cartolina});
+        return editor->imgFoto;
+    if (apertura == QLatin1String("foto02"))
+        return editor->imgFoto02;
+    return nullptr;
+}
+
+void consegnaFotoScheda(const QString &apertura, RiquadroFoto::FotoPronta cartolina)
+{
+    if (RiquadroFoto *riquadro = riquadroScheda(apertura))
+        riquadro->mostra(std::move(cartolina));
 }
 
 void offriCoppiaSeSchedaNuova()
