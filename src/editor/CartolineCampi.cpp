@@ -69,6 +69,7 @@ void TfrmCartoline::preparaSuggerimenti()
         if (suggerimento.isEmpty())
             continue;
         suggerimenti_.insert(controllo, suggerimento);
+        controllo->setMouseTracking(true);
         controllo->installEventFilter(this);
     }
     // Moving over the background empties the strip; edits, captions and the
@@ -113,6 +114,13 @@ bool TfrmCartoline::eventFilter(QObject *oggetto, QEvent *evento)
             panInfo->setText(*trovato);
         break;
     case QEvent::MouseMove:
+        // A control with a hint keeps its own moves, which would otherwise
+        // reach the panel behind it and empty the strip again.
+        if (const auto trovato = suggerimenti_.constFind(oggetto);
+            trovato != suggerimenti_.cend() && static_cast<QMouseEvent *>(evento)->buttons() == Qt::NoButton) {
+            panInfo->setText(*trovato);
+            return true;
+        }
         if (sfondo_.contains(oggetto))
             panInfo->clear();
         break;

@@ -55,3 +55,9 @@ void RisposteConClic::rispondi(QMessageBox *box, Risposta risposta)
         guardia->done(risposta.pulsante);
     }
 }
+
+void muoviMouseVero(QWidget *widget, QPoint punto)
+{
+    QTest::mouseMove(widget, punto);
+    QApplication::processEvents();
+}

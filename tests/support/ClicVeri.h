@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
@@ -37,3 +38,8 @@ private:
     int bloccate_ = 0;
     int sopra_ = 0;
 };
+
+// Moves the mouse to `punto` of `widget` through the window system, as a
+// user's mouse does: the widgets it leaves and enters are told, and the move
+// goes to the widget under the mouse, then up to its parents.
+void muoviMouseVero(QWidget *widget, QPoint punto);

@@ -10,6 +10,7 @@
 #include "home/Avvio.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
+#include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
@@ -600,6 +601,25 @@ private Q_SLOTS:
             QVERIFY2(!editor->panInfo->text().isEmpty(), qPrintable(c->objectName()));
             QCOMPARE(c->cursor().shape(), Qt::PointingHandCursor);
         }
+    }
+
+    // A real mouse: it enters a command from the panel behind it and moves on
+    // over it; the command's moves must not reach the panel, which would
+    // empty the strip again.
+    void suggerimentoConIlMouseVero()
+    {
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        EtichettaCliccabile *salva = comando(QStringLiteral("cmdSalva"));
+        QWidget *gruppo = salva->parentWidget();
+        muoviMouseVero(gruppo, QPoint(1, 1));
+        QVERIFY(editor->panInfo->text().isEmpty());
+        const QPoint centro = salva->geometry().center();
+        muoviMouseVero(gruppo, centro);
+        muoviMouseVero(gruppo, centro + QPoint(2, 1));
+        QCOMPARE(editor->panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
+        muoviMouseVero(gruppo, QPoint(1, 1));
+        QVERIFY(editor->panInfo->text().isEmpty());
     }
 
     void comandiApronoFinestre_data()
