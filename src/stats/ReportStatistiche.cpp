@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kMargineSotto = 3; // units below the lowest object
 // What a chart needs besides its bars (axis, margins), and each bar with room for its label.
-constexpr double kGraficoFisso = 30;
-constexpr double kPerBarra = 15;
+constexpr double kGraficoFisso = 40;
+constexpr double kPerBarra = 26;
 
 // A text as wide as its object allows, measured at the engine's 96 units an inch.
 QString adatta(const OggettoTesto &oggetto, const QString &testo)
