@@ -109,6 +109,9 @@ namespace Backup {
 
 bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup)
 {
+    // A catalogue that is gone (deleted, or never written) has nothing new to keep.
+    if (!QFileInfo(percorsoCatalogo).isFile())
+        return false;
     const QList<VersioniBackup::Versione> versioni =
         VersioniBackup::versioni(cartellaBackup + nomeCatalogo(percorsoCatalogo));
     if (versioni.isEmpty())

@@ -34,7 +34,8 @@ struct Esito {
     qint64 fileCopiati = 0; // photos and attachments copied into the mirror
 };
 
-// Whether the catalogue changed since its last version (or has none).
+// Whether the catalogue changed since its last version (or has none); false
+// when the catalogue file is not there.
 bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup);
 
 Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo = {});

@@ -70,8 +70,11 @@ void allaFine(const QString &percorsoCatalogoAperto)
     const QString percorso = taglia(percorsoCatalogoAperto);
     if (!percorso.isEmpty())
         servizioBackup().accoda({percorso}, true);
-    if (istanza())
+    if (istanza()) {
         istanza()->attendi();
+        // The outcome is told now, while the application is still there to show it.
+        QCoreApplication::sendPostedEvents(istanza(), QEvent::MetaCall);
+    }
 }
 
 } // namespace BackupAutomatico
