@@ -33,6 +33,10 @@ using Messaggi::Tipo;
 
 namespace {
 
+// Scans and the card finder are slow under the sanitizers: waits end as soon
+// as their condition holds, so a long limit costs nothing.
+constexpr int kAttesaScansione = 30000;
+
 // Where the "pnm" device reads its picture: one fixed path, so that the tests
 // that use it hold a ctest resource lock.
 const QString kVetro = QStringLiteral("/tmp/input.ppm");
@@ -86,12 +90,12 @@ private:
         finestra = std::make_unique<TfrmScanner>(editor);
         finestra->lblMemory->setText(apertura);
         finestra->show();
-        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
         const int indice = finestra->cmbScanner->findData(dispositivo);
         QVERIFY(indice >= 0);
         finestra->cmbScanner->setCurrentIndex(indice);
         Q_EMIT finestra->cmbScanner->activated(indice);
-        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
     }
 
     void compilaObbligatori(const QString &titolo)
@@ -167,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(scriviFile(elencoBackend(), "\n"));
         finestra = std::make_unique<TfrmScanner>(editor);
         finestra->show();
-        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::SenzaScanner);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::SenzaScanner, kAttesaScansione);
         QCOMPARE(finestra->lblStato->text(), kNessunoScanner);
         QVERIFY(!finestra->btnAcquisisci->isEnabled());
         QVERIFY(!finestra->btnAnteprima->isEnabled());
@@ -175,7 +179,7 @@ private Q_SLOTS:
         // The scanner is plugged in: Aggiorna finds it.
         QVERIFY(scriviFile(elencoBackend(), "pnm\ntest\n"));
         clic(finestra->btnAggiorna);
-        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
         QCOMPARE(finestra->cmbScanner->count(), 4);
         QVERIFY(finestra->btnAcquisisci->isEnabled());
     }
@@ -252,7 +256,7 @@ private Q_SLOTS:
         scriviVetro(disegnaScansione(kDpi, kBianco, {{QPointF(100, 140), QSizeF(140, 90), 8, colore}}));
         apri(QStringLiteral("foto01"));
         clic(finestra->btnAnteprima);
-        QTRY_COMPARE(finestra->imgAnteprima->contorni().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->imgAnteprima->contorni().size(), 1, kAttesaScansione);
         QVERIFY(finestra->lblStato->text().startsWith(QStringLiteral("Cartoline trovate: 1.")));
         finestra->grab().save(QDir::temp().filePath(QStringLiteral("vestaluria_scanner_anteprima.png")));
 
@@ -269,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(QLineF(anteprima->contorni()[0][2], prima[2]).length() > 20);
 
         clic(finestra->btnAcquisisci);
-        QTRY_VERIFY(!finestra->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
         QCOMPARE(finestra->result(), int(QDialog::Accepted));
         // The corrected outline was cut: a card smaller than the one drawn.
         const QImage cartolina = editor->imgFoto->immagine();
@@ -283,7 +287,7 @@ private Q_SLOTS:
         scriviVetro(vuoto);
         apri(QStringLiteral("foto02"));
         clic(finestra->btnAcquisisci);
-        QTRY_VERIFY(!finestra->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
         QCOMPARE(editor->imgFoto02->immagine().size(), vuoto.immagine.size());
         QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
     }
@@ -307,7 +311,7 @@ private Q_SLOTS:
         Scanner::Prova::impostaOpzioni({{opzione, true}});
         apri(QStringLiteral("foto01"));
         clic(finestra->btnAcquisisci);
-        QTRY_COMPARE(Messaggi::Prova::mostrati().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Messaggi::Prova::mostrati().size(), 1, kAttesaScansione);
         QCOMPARE(Messaggi::Prova::mostrati()[0].tipo, Tipo::Avviso);
         QCOMPARE(Messaggi::Prova::mostrati()[0].testo, messaggioScanner(esito));
         QCOMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
@@ -325,10 +329,10 @@ private Q_SLOTS:
         Messaggi::Prova::disattiva();
         RisposteConClic risposte({{QMessageBox::Ok, 200}});
         clic(finestra->btnAcquisisci);
-        QTRY_VERIFY(risposte.finite());
+        QTRY_VERIFY_WITH_TIMEOUT(risposte.finite(), kAttesaScansione);
         QCOMPARE(risposte.testi(), QStringList{messaggioScanner(EsitoScanner::Inceppato)});
         QCOMPARE(risposte.bloccate(), 0);
-        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
         QCOMPARE(finestra->lblStato->text(), QStringLiteral("Lo scanner segnala un inceppamento."));
         QVERIFY(segnaposto(editor->imgFoto, editor->imgBianco));
     }
@@ -345,7 +349,7 @@ private Q_SLOTS:
         // The interface answers while the scanner reads.
         QTest::qWait(150);
         clic(finestra->btnAnnulla);
-        QTRY_COMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
         QCOMPARE(finestra->lblStato->text(), QStringLiteral("Scansione annullata."));
         QVERIFY(finestra->isVisible());
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
@@ -367,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(finestra->chkSerie->isChecked());
         QCOMPARE(finestra->btnAcquisisci->text(), QStringLiteral("Acquisisci i fronti"));
         clic(finestra->btnAcquisisci);
-        QTRY_COMPARE(finestra->lstCoppie->count(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->lstCoppie->count(), 4, kAttesaScansione);
         QCOMPARE(finestra->btnAcquisisci->text(), QStringLiteral("Acquisisci i retri"));
         QCOMPARE(finestra->lblStato->text(), QStringLiteral("Fronti acquisiti: 4. Girare ogni cartolina sul posto e "
                                                             "premere Acquisisci i retri."));
@@ -382,7 +386,7 @@ private Q_SLOTS:
         }
         scriviVetro(disegnaScansione(kDpi, kBianco, girate, true, 7));
         clic(finestra->btnAcquisisci);
-        QTRY_VERIFY(!finestra->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
         QCOMPARE(Messaggi::Prova::mostrati().size(), 1);
         QCOMPARE(Messaggi::Prova::mostrati()[0].tipo, Tipo::Informazione);
         QVERIFY(Messaggi::Prova::mostrati()[0].testo.startsWith(
