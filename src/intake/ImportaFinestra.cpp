@@ -8,9 +8,8 @@
 #include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
+#include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
-#include "editor/FotoScheda.h"
-#include "editor/MostraScheda.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "widgets/AperturaFinestre.h"
@@ -313,15 +312,11 @@ void TfrmImporta::btnImportaClick()
 
 void TfrmImporta::mostraPrimaImportata(qint64 posizione)
 {
-    TfrmCartoline &editor = *Finestre::frmCartoline;
     try {
-        Archivio archivio = ApriArchivio(taglia(editor.lblFile->text()));
-        MostraScheda(editor, archivio.LeggiScheda(posizione));
-        editor.lblPosizione->setText(QString::number(posizione));
+        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
     } catch (const ErroreIO &) {
-        return; // the records are stored; the editor keeps what it showed
+        // The records are stored; the editor keeps what it showed.
     }
-    subCaricaFoto(editor);
 }
 
 void TfrmImporta::btnAnnullaClick()
