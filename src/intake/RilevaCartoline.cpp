@@ -1,5 +1,7 @@
 #include "RilevaCartoline.h"
 
+#include "RifinituraContorno.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <QLineF>
@@ -11,13 +13,17 @@
 namespace {
 
 // The cards are looked for on a copy whose long side is at most this many
-// pixels: plenty for an outline within a fraction of a millimetre, and the
-// time no longer grows with the resolution.
+// pixels (about 75 dpi on an A4 glass), reduced by a whole factor: OpenCV
+// averages whole blocks of pixels several times quicker than it spreads
+// fractions of them. Each outline is then set on the card's edges in the
+// whole scan, where only the pixels near it are read.
 constexpr int kLatoDiLavoro = 1000;
 // A card covers at least this share of the glass; smaller marks are dust.
 constexpr double kAreaMinima = 0.01;
 // How far from the background colour a pixel belongs to a card (0-255).
 constexpr double kSoglia = 28;
+// A turn this close to 45 degrees cannot be told from its opposite.
+constexpr double kIncertezzaGradi = 1;
 // A region this much less than its rectangle is no card (two cards touching).
 constexpr double kPienezzaMinima = 0.8;
 
@@ -56,10 +62,10 @@ cv::Scalar coloreSfondo(const cv::Mat &immagine)
 }
 
 // Where the picture differs from the lid: the largest difference of the three channels.
-cv::Mat maschera(const cv::Mat &immagine)
+cv::Mat maschera(const cv::Mat &immagine, const cv::Scalar &sfondo)
 {
     cv::Mat differenza;
-    cv::absdiff(immagine, coloreSfondo(immagine), differenza);
+    cv::absdiff(immagine, sfondo, differenza);
     std::array<cv::Mat, 4> canali;
     cv::split(differenza, canali.data());
     cv::Mat massimo = cv::max(cv::max(canali[0], canali[1]), canali[2]);
@@ -78,6 +84,13 @@ cv::Mat maschera(const cv::Mat &immagine)
 double lunghezza(QPointF p)
 {
     return std::hypot(p.x(), p.y());
+}
+
+// The turn of a card, clockwise: the mean slope of its top and bottom sides.
+double gradiDelLatoAlto(const std::array<QPointF, 4> &angoli)
+{
+    const QPointF orizzontale = (angoli[1] - angoli[0]) + (angoli[2] - angoli[3]);
+    return std::atan2(orizzontale.y(), orizzontale.x()) * 180 / std::numbers::pi;
 }
 
 } // namespace
@@ -112,16 +125,20 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
     if (scansione.width() < 8 || scansione.height() < 8)
         return {};
     const QImage sorgente = scansione.convertToFormat(QImage::Format_RGB32);
-    const double scala = std::max(1.0, double(std::max(sorgente.width(), sorgente.height())) / double(kLatoDiLavoro));
-    cv::Mat lavoro;
-    cv::resize(comeMat(sorgente), lavoro,
-               cv::Size(std::max(8, qRound(sorgente.width() / scala)), std::max(8, qRound(sorgente.height() / scala))),
-               0, 0, cv::INTER_AREA);
-    const double fattoreX = double(sorgente.width()) / lavoro.cols;
-    const double fattoreY = double(sorgente.height()) / lavoro.rows;
+    const int fattore = (std::max(sorgente.width(), sorgente.height()) + kLatoDiLavoro - 1) / kLatoDiLavoro;
+    // A strip so narrow that its copy would be a few pixels wide holds no card.
+    if (std::min(sorgente.width(), sorgente.height()) < 8 * fattore)
+        return {};
+    cv::Mat lavoro = comeMat(sorgente);
+    if (fattore > 1)
+        cv::resize(comeMat(sorgente), lavoro, cv::Size(), 1.0 / fattore, 1.0 / fattore, cv::INTER_AREA);
+    const cv::Scalar sfondo = coloreSfondo(lavoro);
+    const QRgb coperchio = qRgb(int(sfondo[2]), int(sfondo[1]), int(sfondo[0]));
+    // Across each side, the edge is looked for as far as the coarse outline may stray.
+    const double raggio = 3.0 * fattore + 4;
 
     std::vector<std::vector<cv::Point>> contorni;
-    cv::findContours(maschera(lavoro), contorni, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(maschera(lavoro, sfondo), contorni, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     const double areaLavoro = double(lavoro.cols) * lavoro.rows;
     QList<CartolinaTrovata> trovate;
     for (const auto &contorno : contorni) {
@@ -138,19 +155,26 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
         rettangolo.points(punti.data());
         std::array<QPointF, 4> angoli;
         for (std::size_t i = 0; i < 4; ++i)
-            angoli[i] = QPointF((punti[i].x + 0.5) * fattoreX, (punti[i].y + 0.5) * fattoreY);
+            angoli[i] = QPointF((punti[i].x + 0.5) * fattore, (punti[i].y + 0.5) * fattore);
         const QPointF centro = (angoli[0] + angoli[1] + angoli[2] + angoli[3]) / 4.0;
         const QPointF lato1 = angoli[1] - angoli[0];
         const QPointF lato2 = angoli[2] - angoli[1];
-        // The side nearer the horizontal is the card's width: a turn of at most 45 degrees.
-        QPointF orizzontale = std::abs(lato1.x()) >= std::abs(lato1.y()) ? lato1 : lato2;
+        // The side nearer the horizontal is the card's width: a turn of at most
+        // 45 degrees. A card turned by about 45 degrees reads either way; then
+        // the longer side is the width, as on most postcards.
+        const double pendenza = std::atan2(std::abs(lato1.y()), std::abs(lato1.x())) * 180 / std::numbers::pi;
+        QPointF orizzontale = std::abs(pendenza - 45) < kIncertezzaGradi
+                                  ? (lunghezza(lato1) >= lunghezza(lato2) ? lato1 : lato2)
+                                  : (pendenza <= 45 ? lato1 : lato2);
         const QPointF verticale = orizzontale == lato1 ? lato2 : lato1;
         if (orizzontale.x() < 0)
             orizzontale = -orizzontale;
         const double gradi = std::atan2(orizzontale.y(), orizzontale.x()) * 180 / std::numbers::pi;
-        const double mezzoPixel = (fattoreX + fattoreY) / 2;
-        trovate.append(cartolinaDaRettangolo(centro, lunghezza(orizzontale) + mezzoPixel,
-                                             lunghezza(verticale) + mezzoPixel, gradi));
+        CartolinaTrovata trovata =
+            cartolinaDaRettangolo(centro, lunghezza(orizzontale) + fattore, lunghezza(verticale) + fattore, gradi);
+        trovata.angoli = rifinisciContorno(sorgente, coperchio, kSoglia, trovata.angoli, raggio);
+        trovata.rotazione = gradiDelLatoAlto(trovata.angoli);
+        trovate.append(trovata);
     }
     std::sort(trovate.begin(), trovate.end(),
               [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.area() > b.area(); });

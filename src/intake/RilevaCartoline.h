@@ -11,7 +11,8 @@ struct CartolinaTrovata {
     // Top left, top right, bottom right, bottom left of the card as it is
     // read once straightened, in pixels of the scan.
     std::array<QPointF, 4> angoli;
-    // How far the card is turned clockwise, in degrees, from -45 to 45.
+    // How far the card is turned clockwise, in degrees, from -45 to 45 (a
+    // card turned by about 45 degrees is read with its longer side as the width).
     double rotazione = 0;
 
     QPointF centro() const;

@@ -4,6 +4,7 @@
 #include "support/ScansioneSintetica.h"
 
 #include <QLineF>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -130,6 +131,30 @@ private Q_SLOTS:
         QCOMPARE(sfondo, 0);
     }
 
+    void polvereAccantoAlBordo()
+    {
+        // Specks of dust on the glass just outside a side (0.8 mm from it) join
+        // the card on the reduced copy; on the whole scan they neither move
+        // nor bend that side.
+        ScansioneSintetica scansione =
+            disegnaScansione(150, kBianco, {{QPointF(105, 150), QSizeF(140, 90), 10, QColor(170, 30, 40)}});
+        const std::array<QPointF, 4> &vero = scansione.angoli[0];
+        const QPointF lungo = vero[1] - vero[0];
+        const QPointF fuori = QPointF(lungo.y(), -lungo.x()) / QLineF(vero[0], vero[1]).length();
+        const double mm = 150 / 25.4;
+        QPainter pittore(&scansione.immagine);
+        pittore.setRenderHint(QPainter::Antialiasing);
+        pittore.setPen(Qt::NoPen);
+        pittore.setBrush(QColor(60, 60, 60));
+        for (const double t : {0.15, 0.3, 0.45, 0.6, 0.75, 0.9})
+            pittore.drawEllipse(vero[0] + lungo * t + fuori * (1.2 * mm), 0.4 * mm, 0.4 * mm);
+        pittore.end();
+        const QList<CartolinaTrovata> trovate = rilevaCartoline(scansione.immagine);
+        QCOMPARE(trovate.size(), 1);
+        const double errore = erroreAngoli(vero, trovate[0].angoli);
+        QVERIFY2(errore < 0.005, qPrintable(QString::number(errore * 100)));
+    }
+
     void contornoCorretto()
     {
         // A bent outline the user dragged replaces the card it lies on; one
@@ -169,6 +194,8 @@ private Q_SLOTS:
     {
         QVERIFY(rilevaCartoline(QImage()).isEmpty());
         QVERIFY(rilevaCartoline(QImage(3, 2000, QImage::Format_RGB32)).isEmpty());
+        // So narrow that its reduced copy would be less than a pixel wide.
+        QVERIFY(rilevaCartoline(tinta(QSize(9, 20000))).isEmpty());
         QImage piena(400, 300, QImage::Format_Indexed8);
         piena.setColorTable({qRgb(0, 0, 0)});
         piena.fill(0);
