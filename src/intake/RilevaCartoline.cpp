@@ -13,10 +13,10 @@
 namespace {
 
 // The cards are looked for on a copy whose long side is at most this many
-// pixels (about 75 dpi on an A4 glass), reduced by a whole factor: OpenCV
-// averages whole blocks of pixels several times quicker than it spreads
-// fractions of them. Each outline is then set on the card's edges in the
-// whole scan, where only the pixels near it are read.
+// pixels (75 to 150 dpi on an A4 glass), halved as often as needed: OpenCV
+// averages blocks of 2 x 2 pixels several times quicker than larger or
+// fractional ones. Each outline is then set on the card's edges in the whole
+// scan, where only the pixels near it are read.
 constexpr int kLatoDiLavoro = 1000;
 // A card covers at least this share of the glass; smaller marks are dust.
 constexpr double kAreaMinima = 0.01;
@@ -125,13 +125,15 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
     if (scansione.width() < 8 || scansione.height() < 8)
         return {};
     const QImage sorgente = scansione.convertToFormat(QImage::Format_RGB32);
-    const int fattore = (std::max(sorgente.width(), sorgente.height()) + kLatoDiLavoro - 1) / kLatoDiLavoro;
+    int fattore = 1;
+    while (std::max(sorgente.width(), sorgente.height()) > kLatoDiLavoro * fattore)
+        fattore *= 2;
     // A strip so narrow that its copy would be a few pixels wide holds no card.
     if (std::min(sorgente.width(), sorgente.height()) < 8 * fattore)
         return {};
     cv::Mat lavoro = comeMat(sorgente);
-    if (fattore > 1)
-        cv::resize(comeMat(sorgente), lavoro, cv::Size(), 1.0 / fattore, 1.0 / fattore, cv::INTER_AREA);
+    for (int ridotto = 1; ridotto < fattore; ridotto *= 2)
+        cv::resize(lavoro, lavoro, cv::Size(), 0.5, 0.5, cv::INTER_AREA);
     const cv::Scalar sfondo = coloreSfondo(lavoro);
     const QRgb coperchio = qRgb(int(sfondo[2]), int(sfondo[1]), int(sfondo[0]));
     // Across each side, the edge is looked for as far as the coarse outline may stray.
