@@ -4,7 +4,8 @@
 //  2. straightening one 300 dpi card, against the same decoding;
 //  3. the user-interface thread's longest pause while the scanner window
 //     scans a 300 dpi A4 page through SANE's "pnm" device (it overwrites
-//     /tmp/input.ppm), finds the card and hands it to the editor;
+//     /tmp/input.ppm), finds the card and hands it to the editor, with the
+//     interface thread's own work in it;
 //  4. the corner errors of the finder on drawn scans, as a share of each
 //     card's diagonal.
 //
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -49,6 +51,14 @@ QList<CartaSulVetro> quattroCarte()
             {QPointF(158, 78), QSizeF(85, 130), -5, QColor(30, 150, 40)},
             {QPointF(53, 222), QSizeF(85, 130), 3, QColor(30, 60, 200)},
             {QPointF(157, 220), QSizeF(85, 130), -6, QColor(220, 180, 20)}};
+}
+
+// The processor time the calling thread has used.
+qint64 tempoDelThread()
+{
+    timespec tempo{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tempo);
+    return qint64(tempo.tv_sec) * 1000000000 + tempo.tv_nsec;
 }
 
 double mediana(int giri, const std::function<void()> &lavoro)
@@ -114,27 +124,41 @@ void pausaDellInterfaccia(const Opzioni &opzioni)
             return;
         }
         // A timer every millisecond: the longest gap between its ticks is the
-        // longest time the interface could not answer.
+        // longest time the interface could not answer. The processor time the
+        // interface thread spent in that gap tells its own work from the wait
+        // for a processor that other threads held.
         QElapsedTimer orologio;
         qint64 ultimo = 0;
+        qint64 ultimoCalcolo = 0;
         qint64 pausaMassima = 0;
+        qint64 calcoloNellaPausa = 0;
+        qint64 calcoloMassimo = 0;
         QTimer battito;
         battito.setInterval(1);
         QObject::connect(&battito, &QTimer::timeout, [&] {
             const qint64 adesso = orologio.nsecsElapsed();
-            pausaMassima = std::max(pausaMassima, adesso - ultimo);
+            const qint64 calcolo = tempoDelThread();
+            if (adesso - ultimo > pausaMassima) {
+                pausaMassima = adesso - ultimo;
+                calcoloNellaPausa = calcolo - ultimoCalcolo;
+            }
+            calcoloMassimo = std::max(calcoloMassimo, calcolo - ultimoCalcolo);
             ultimo = adesso;
+            ultimoCalcolo = calcolo;
         });
         orologio.start();
+        ultimoCalcolo = tempoDelThread();
         battito.start();
         finestra.btnAcquisisci->click();
         while (finestra.isVisible() && orologio.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         battito.stop();
         const QImage foto = Finestre::frmCartoline->imgFoto->immagine();
-        std::printf("   giro %d: %.0f ms dal clic alla foto nella scheda (%d x %d); pausa più lunga %.1f ms\n",
+        std::printf("   giro %d: %.0f ms dal clic alla foto nella scheda (%d x %d); pausa più lunga %.1f ms, "
+                    "di cui %.1f ms di calcolo del thread dell'interfaccia; il suo calcolo più lungo tra due "
+                    "battiti %.1f ms\n",
                     giro + 1, double(orologio.nsecsElapsed()) / 1e6, foto.width(), foto.height(),
-                    double(pausaMassima) / 1e6);
+                    double(pausaMassima) / 1e6, double(calcoloNellaPausa) / 1e6, double(calcoloMassimo) / 1e6);
     }
     QFile::remove(QStringLiteral("/tmp/input.ppm"));
 }

@@ -1,6 +1,7 @@
 #include "Scanner.h"
 
 #include "FotogrammaScanner.h"
+#include "PrioritaThread.h"
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
@@ -332,6 +333,7 @@ ServizioScanner::ServizioScanner(QObject *padre)
     thread_->setObjectName(QStringLiteral("scanner"));
     lavoratore_ = new Lavoratore(this, annulla_);
     lavoratore_->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::started, lavoratore_, &cediPrecedenzaAllInterfaccia, Qt::DirectConnection);
     thread_->start();
 }
 

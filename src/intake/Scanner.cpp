@@ -6,6 +6,7 @@
 #include "ScannerScheda.h"
 
 #include "desktop/Messaggi.h"
+#include "desktop/PrioritaThread.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/StileDialoghiEditor.h"
 #include "store/Codifica1252.h"
@@ -377,6 +378,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
     if (elaborazione_)
         elaborazione_->wait();
     elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel] {
+        cediPrecedenzaAllInterfaccia();
         const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
         Elaborata risultato = elabora(immagine, corretti, massimo, !anteprima);
         if (!pixel.isEmpty())

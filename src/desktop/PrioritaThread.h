@@ -1,0 +1,8 @@
+#pragma once
+
+// Work that runs beside the user interface (reading a scanner, finding the
+// cards on a scan) gives way to it when the processors are busy, so that the
+// window keeps answering: the calling thread, and the threads it starts from
+// then on, run at a lower priority. Qt's thread priorities leave ordinary
+// threads as they are on Linux, where the priority is each thread's own.
+void cediPrecedenzaAllInterfaccia();
