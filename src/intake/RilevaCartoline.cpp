@@ -75,8 +75,10 @@ cv::Mat maschera(const cv::Mat &immagine, const cv::Scalar &sfondo)
     cv::medianBlur(massimo, massimo, 3);
     cv::Mat binaria;
     cv::threshold(massimo, binaria, kSoglia, 255, cv::THRESH_BINARY);
-    // Pale parts of a card that reach its edge would cut into its outline.
-    const int lato = std::max(3, std::max(immagine.cols, immagine.rows) / 80) | 1;
+    // Pale parts of a card that reach its edge would cut into its outline. The
+    // block is about 1.5 mm of an A4 glass: two cards laid a couple of
+    // millimetres apart stay two.
+    const int lato = std::max(3, std::max(immagine.cols, immagine.rows) / 200) | 1;
     cv::morphologyEx(binaria, binaria, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {lato, lato}));
     return binaria;
 }

@@ -57,6 +57,12 @@ private Q_SLOTS:
         QTest::newRow("otto, coperchio bianco") << 150 << kBianco << ottoCarte() << false;
         QTest::newRow("otto, coperchio nero") << 150 << kNero << ottoCarte() << false;
         QTest::newRow("otto retri") << 150 << kBianco << ottoCarte() << true;
+        // Four large cards filling the glass, two to four millimetres apart.
+        const QList<CartaSulVetro> quattroVicine = {{{55, 76}, {90, 130}, 4, QColor(200, 30, 30)},
+                                                    {{158, 80}, {90, 130}, -5, QColor(30, 150, 40)},
+                                                    {{55, 222}, {90, 130}, 3, QColor(30, 60, 200)},
+                                                    {{157, 220}, {90, 130}, -6, QColor(220, 180, 20)}};
+        QTest::newRow("quattro vicine, 300 dpi") << 300 << kBianco << quattroVicine << false;
         QTest::newRow("vetro vuoto, bianco") << 150 << kBianco << QList<CartaSulVetro>{} << false;
         QTest::newRow("vetro vuoto, nero") << 150 << kNero << QList<CartaSulVetro>{} << false;
     }
