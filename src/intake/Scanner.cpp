@@ -2,7 +2,6 @@
 
 #include "RilevaCartoline.h"
 #include "ScannerAcquisizioni.h"
-#include "ScannerCoppie.h"
 #include "ScannerScheda.h"
 
 #include "desktop/Messaggi.h"
@@ -199,7 +198,7 @@ void TfrmScanner::impostaFase(Fase fase)
     cmbScanner->setEnabled(pronta || fase == Fase::SenzaScanner);
     btnAggiorna->setEnabled(pronta || fase == Fase::SenzaScanner);
     cmbRisoluzione->setEnabled(pronta);
-    chkSerie->setEnabled(pronta && passata_ != Passata::Retri);
+    chkSerie->setEnabled(pronta && passata() != Passata::Retri);
     btnAnteprima->setEnabled(pronta);
     btnAcquisisci->setEnabled(pronta);
     btnScarta->setEnabled(!occupata && lstCoppie->currentRow() >= 0);
@@ -287,12 +286,19 @@ void TfrmScanner::risoluzioniOfferte(const QString &dispositivo, const QList<int
     aggiornaPassata();
 }
 
+TfrmScanner::Passata TfrmScanner::passata() const
+{
+    if (serie_.attendeRetri())
+        return Passata::Retri;
+    return chkSerie->isChecked() ? Passata::Fronti : Passata::Singola;
+}
+
 void TfrmScanner::aggiornaPassata()
 {
-    if (passata_ == Passata::Singola) {
+    if (passata() == Passata::Singola) {
         btnAcquisisci->setText(QStringLiteral("Acquisisci"));
         mostraStato(QStringLiteral("Scanner pronto. Appoggiare la cartolina sul piano e premere Acquisisci."));
-    } else if (passata_ == Passata::Fronti) {
+    } else if (passata() == Passata::Fronti) {
         btnAcquisisci->setText(QStringLiteral("Acquisisci i fronti"));
         mostraStato(QStringLiteral("Appoggiare fino a %1 cartoline sul piano, con il fronte sul vetro, e premere "
                                    "Acquisisci i fronti.")
@@ -301,13 +307,12 @@ void TfrmScanner::aggiornaPassata()
         btnAcquisisci->setText(QStringLiteral("Acquisisci i retri"));
         mostraStato(QStringLiteral("Fronti acquisiti: %1. Girare ogni cartolina sul posto e premere Acquisisci i "
                                    "retri.")
-                        .arg(frontiSerie_.size()));
+                        .arg(serie_.frontiInAttesa()));
     }
 }
 
 void TfrmScanner::chkSerieClick()
 {
-    passata_ = chkSerie->isChecked() ? Passata::Fronti : Passata::Singola;
     aggiornaPassata();
 }
 
@@ -369,10 +374,10 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
             corretti.append(contorno);
         }
     }
-    const int quante = passata_ == Passata::Singola ? 1 : kCartolineSerie;
+    const int quante = passata() == Passata::Singola ? 1 : kCartolineSerie;
     // The photo is scaled for the record's frame beside the finder, not on this thread.
     const RiquadroFoto *bersaglio =
-        !anteprima && passata_ == Passata::Singola ? riquadroScheda(taglia(lblMemory->text())) : nullptr;
+        !anteprima && passata() == Passata::Singola ? riquadroScheda(taglia(lblMemory->text())) : nullptr;
     const QSize pixel = bersaglio ? bersaglio->pixelMostrati() : QSize();
     impostaFase(Fase::Elaborazione);
     if (elaborazione_)
@@ -406,7 +411,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
 void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
 {
     const QList<QImage> &raddrizzate = elaborata.cartoline;
-    if (passata_ == Passata::Singola) {
+    if (passata() == Passata::Singola) {
         if (elaborata.perScheda)
             consegnaFotoScheda(taglia(lblMemory->text()), *elaborata.perScheda);
         accept();
@@ -418,7 +423,7 @@ void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
         aggiornaPassata();
         return;
     }
-    if (passata_ == Passata::Fronti)
+    if (passata() == Passata::Fronti)
         salvaFronti(raddrizzate, elaborata.contorni);
     else
         salvaRetri(raddrizzate, elaborata.contorni, scansione.size());
@@ -426,15 +431,10 @@ void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
 
 void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni)
 {
-    const QList<int> numeri = Acquisizioni::aggiungiFronti(raddrizzate);
-    if (numeri.isEmpty()) {
+    if (!serie_.aggiungiFronti(raddrizzate, contorni)) {
         Messaggi::avviso(this, kCartellaNonScritta);
         return;
     }
-    frontiSerie_.clear();
-    for (int i = 0; i < numeri.size(); ++i)
-        frontiSerie_.append({numeri[i], CartolinaTrovata{contorni[i], 0}.centro()});
-    passata_ = Passata::Retri;
     aggiornaCoppie();
     impostaFase(Fase::Pronta);
     aggiornaPassata();
@@ -443,39 +443,20 @@ void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<Ante
 void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni,
                              QSize vetro)
 {
-    QList<QPointF> fronti;
-    for (const FronteSerie &fronte : frontiSerie_)
-        fronti.append(fronte.centro);
-    QList<QPointF> retri;
-    for (const auto &contorno : contorni)
-        retri.append(CartolinaTrovata{contorno, 0}.centro());
-    const QList<int> abbinati = abbinaRetri(fronti, retri, QSizeF(vetro));
-    int scritti = 0;
-    bool falliti = false;
-    for (int r = 0; r < abbinati.size(); ++r) {
-        if (abbinati[r] < 0)
-            continue;
-        if (Acquisizioni::aggiungiRetro(frontiSerie_[abbinati[r]].numero, raddrizzate[r]))
-            ++scritti;
-        else
-            falliti = true;
-    }
-    if (falliti) {
+    const SerieScanner::EsitoRetri esito = serie_.aggiungiRetri(raddrizzate, contorni, QSizeF(vetro));
+    if (esito.falliti) {
         // The fronts stay in the folder; the backs can be scanned again.
         Messaggi::avviso(this, kCartellaNonScritta);
         aggiornaCoppie();
         return;
     }
-    passata_ = Passata::Fronti;
-    const int quanteFronti = int(frontiSerie_.size());
-    frontiSerie_.clear();
     aggiornaCoppie();
-    mostraStato(QStringLiteral("Coppie pronte: %1.").arg(quanteFronti));
+    mostraStato(QStringLiteral("Coppie pronte: %1.").arg(esito.fronti));
     Messaggi::informazione(
         this, QStringLiteral("Sono state acquisite %1 cartoline, di cui %2 con il retro.\r\n\r\n"
                              "Ogni nuova scheda ne proporrà le foto, finché la cartella Acquisizioni non sarà vuota.")
-                  .arg(quanteFronti)
-                  .arg(scritti));
+                  .arg(esito.fronti)
+                  .arg(esito.conRetro));
     offriCoppiaSeSchedaNuova();
     accept();
 }
@@ -519,11 +500,10 @@ void TfrmScanner::btnScartaClick()
     const int numero = voce->data(Qt::UserRole).toInt();
     if (!Acquisizioni::scarta(numero))
         Messaggi::avviso(this, QStringLiteral("Attenzione: non è stato possibile eliminare le foto della coppia."));
-    frontiSerie_.removeIf([numero](const FronteSerie &fronte) { return fronte.numero == numero; });
-    if (passata_ == Passata::Retri && frontiSerie_.isEmpty()) {
-        passata_ = Passata::Fronti;
+    const bool attendevaRetri = serie_.attendeRetri();
+    serie_.scartata(numero);
+    if (attendevaRetri && !serie_.attendeRetri())
         aggiornaPassata();
-    }
     aggiornaCoppie();
 }
 

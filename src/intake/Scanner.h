@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ScannerAnteprima.h"
+#include "ScannerSerie.h"
 
 #include "desktop/Scanner.h"
 #include "widgets/Finestra.h"
-
-#include <QPointF>
 
 #include <memory>
 
@@ -70,6 +69,7 @@ private:
     void cartoline(const QImage &scansione, const Elaborata &elaborata);
     void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
     void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
+    Passata passata() const;
     void impostaFase(Fase fase);
     void mostraStato(const QString &testo);
     void aggiornaCoppie();
@@ -78,11 +78,6 @@ private:
     std::unique_ptr<ServizioScanner> servizio_;
     std::unique_ptr<QThread> elaborazione_; // finds and straightens the cards off the interface thread
     Fase fase_ = Fase::Ricerca;
-    Passata passata_ = Passata::Singola;
     bool anteprimaInCorso_ = false;
-    struct FronteSerie {
-        int numero;
-        QPointF centro;
-    };
-    QList<FronteSerie> frontiSerie_;
+    SerieScanner serie_;
 };

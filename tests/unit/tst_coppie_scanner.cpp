@@ -1,6 +1,7 @@
 // The series of a scan: backs paired with fronts, and the intake folder.
 #include "intake/ScannerAcquisizioni.h"
 #include "intake/ScannerCoppie.h"
+#include "intake/ScannerSerie.h"
 #include "store/Foto.h"
 #include "support/SupportoProve.h"
 
@@ -64,6 +65,53 @@ private Q_SLOTS:
         QVERIFY(Acquisizioni::scarta(3));
         QVERIFY(!Acquisizioni::prossima());
         QVERIFY(QFile::exists(cartella.percorso(QStringLiteral("Acquisizioni/Coppia_x_Fronte.jpg"))));
+    }
+
+    void serie()
+    {
+        // Two fronts, then their backs found the other way round on the glass:
+        // each back goes beside the front it was turned from.
+        CartellaProva cartella;
+        const auto contorno = [](QPointF centro) {
+            return SerieScanner::Contorno{centro + QPointF(-10, -5), centro + QPointF(10, -5), centro + QPointF(10, 5),
+                                          centro + QPointF(-10, 5)};
+        };
+        const QImage verde = tinta({8, 8}, Qt::green);
+        const QImage giallo = tinta({8, 8}, Qt::yellow);
+        SerieScanner serie;
+        QVERIFY(!serie.attendeRetri());
+        QVERIFY(serie.aggiungiFronti({tinta({8, 8}, Qt::red), tinta({8, 8}, Qt::blue)},
+                                     {contorno({30, 40}), contorno({150, 200})}));
+        QCOMPARE(serie.frontiInAttesa(), 2);
+        {
+            // A back that cannot be written leaves the fronts waiting for another pass.
+            DiscoPieno pieno;
+            QVERIFY(serie.aggiungiRetri({verde}, {contorno({151, 199})}, QSizeF(210, 297)).falliti);
+        }
+        QCOMPARE(serie.frontiInAttesa(), 2);
+        const SerieScanner::EsitoRetri esito =
+            serie.aggiungiRetri({verde, giallo}, {contorno({151, 199}), contorno({31, 41})}, QSizeF(210, 297));
+        QVERIFY(!esito.falliti);
+        QCOMPARE(esito.fronti, 2);
+        QCOMPARE(esito.conRetro, 2);
+        QVERIFY(!serie.attendeRetri());
+        const QList<Acquisizioni::Coppia> coppie = Acquisizioni::coppie();
+        QCOMPARE(coppie.size(), 2);
+        QCOMPARE(leggiFile(coppie[0].retro), Foto::codificaJpeg(giallo));
+        QCOMPARE(leggiFile(coppie[1].retro), Foto::codificaJpeg(verde));
+    }
+
+    void serieScartata()
+    {
+        // The series waits for the backs of the pairs not discarded.
+        CartellaProva cartella;
+        SerieScanner serie;
+        const SerieScanner::Contorno contorno = {QPointF(0, 0), QPointF(20, 0), QPointF(20, 10), QPointF(0, 10)};
+        QVERIFY(serie.aggiungiFronti({tinta({8, 8}, Qt::red), tinta({8, 8}, Qt::blue)}, {contorno, contorno}));
+        serie.scartata(1);
+        QCOMPARE(serie.frontiInAttesa(), 1);
+        serie.scartata(2);
+        QVERIFY(!serie.attendeRetri());
     }
 
     void discoPienoNonLasciaMezzeCoppie()
