@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/resource.h>
@@ -39,7 +40,7 @@ private Q_SLOTS:
         }));
         thread->start();
         QVERIFY(thread->wait(10000));
-        QVERIFY2(lavoro >= 10, qPrintable(QString::number(lavoro)));
+        QCOMPARE(lavoro, std::min(interfaccia + 5, 19));
         QCOMPARE(figlio, lavoro);
         QCOMPARE(gentilezza(), interfaccia);
     }
