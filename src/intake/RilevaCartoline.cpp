@@ -12,11 +12,11 @@
 
 namespace {
 
-// The cards are looked for on a copy whose long side is at most this many
-// pixels (75 to 150 dpi on an A4 glass), halved as often as needed: OpenCV
-// averages blocks of 2 x 2 pixels several times quicker than larger or
-// fractional ones. Each outline is then set on the card's edges in the whole
-// scan, where only the pixels near it are read.
+// The cards are looked for on a copy of the scan halved as often as needed
+// for its long side to be at most this many pixels (43 to 85 dpi on an A4
+// glass): OpenCV averages blocks of 2 x 2 pixels several times quicker than
+// larger or fractional ones. Each outline is then set on the card's edges in
+// the whole scan, where only the pixels near it are read.
 constexpr int kLatoDiLavoro = 1000;
 // A card covers at least this share of the glass; smaller marks are dust.
 constexpr double kAreaMinima = 0.01;
