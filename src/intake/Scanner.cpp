@@ -71,14 +71,15 @@ struct TfrmScanner::Elaborata {
 };
 
 TfrmScanner::Elaborata TfrmScanner::elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
-                                            int quante, bool raddrizza)
+                                            int quante, bool raddrizza, bool mostrata)
 {
     QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
     if (trovate.size() > quante)
         trovate.resize(quante);
     Elaborata risultato;
+    // A card that goes straight to the record is not shown here: no page to scale.
     risultato.ridotta =
-        scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima
+        mostrata && (scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima)
             ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             : scansione;
     const double scala = double(risultato.ridotta.width()) / scansione.width();
@@ -385,7 +386,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
     elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel] {
         cediPrecedenzaAllInterfaccia();
         const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
-        Elaborata risultato = elabora(immagine, corretti, massimo, !anteprima);
+        Elaborata risultato = elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
         if (!pixel.isEmpty())
             risultato.preparaPerScheda(immagine, pixel);
         QMetaObject::invokeMethod(

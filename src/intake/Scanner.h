@@ -65,7 +65,7 @@ private:
     void scansioneFallita(EsitoScanner esito);
     struct Elaborata;
     static Elaborata elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti, int quante,
-                             bool raddrizza);
+                             bool raddrizza, bool mostrata);
     void cartoline(const QImage &scansione, const Elaborata &elaborata);
     void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
     void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
