@@ -1,7 +1,7 @@
 #include "Scanner.h"
 
-#include "RilevaCartoline.h"
 #include "ScannerAcquisizioni.h"
+#include "ScannerElaborazione.h"
 #include "ScannerScheda.h"
 
 #include "desktop/Messaggi.h"
@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace {
 
@@ -44,7 +43,6 @@ const QString kCartellaNonScritta =
 constexpr int kCartolineSerie = 8;
 constexpr int kDpiPredefiniti = 300;
 const QSize kMiniatura(60, 40);
-constexpr int kLatoAnteprima = 1200;
 
 // The name the scanner was last chosen by, so that the window opens on it again.
 QString &ultimoScanner()
@@ -54,57 +52,6 @@ QString &ultimoScanner()
 }
 
 } // namespace
-
-// What the finder gives the window: the outlines on the scan, each card cut
-// out and straightened when asked, and the scan reduced for the preview, so
-// that the interface thread never scales a whole page.
-struct TfrmScanner::Elaborata {
-    QList<AnteprimaScanner::Contorno> contorni;
-    QList<QImage> cartoline;
-    QImage ridotta;
-    QList<AnteprimaScanner::Contorno> contorniRidotti;
-    // One card for the record: the largest, or the whole scan when the glass
-    // shows none, already scaled for the editor's frame.
-    std::optional<RiquadroFoto::FotoPronta> perScheda;
-
-    void preparaPerScheda(const QImage &scansione, QSize pixel);
-};
-
-TfrmScanner::Elaborata TfrmScanner::elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
-                                            int quante, bool raddrizza, bool mostrata)
-{
-    QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
-    if (trovate.size() > quante)
-        trovate.resize(quante);
-    Elaborata risultato;
-    // A card that goes straight to the record is not shown here: no page to scale.
-    risultato.ridotta =
-        mostrata && (scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima)
-            ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : scansione;
-    const double scala = double(risultato.ridotta.width()) / scansione.width();
-    for (const CartolinaTrovata &cartolina : inOrdineDiLettura(trovate)) {
-        risultato.contorni.append(cartolina.angoli);
-        AnteprimaScanner::Contorno ridotto = cartolina.angoli;
-        for (QPointF &angolo : ridotto)
-            angolo *= scala;
-        risultato.contorniRidotti.append(ridotto);
-        if (raddrizza)
-            risultato.cartoline.append(raddrizzaCartolina(scansione, cartolina.angoli));
-    }
-    return risultato;
-}
-
-void TfrmScanner::Elaborata::preparaPerScheda(const QImage &scansione, QSize pixel)
-{
-    const QImage &scelta =
-        cartoline.isEmpty()
-            ? scansione
-            : *std::max_element(cartoline.begin(), cartoline.end(), [](const QImage &a, const QImage &b) {
-                  return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
-              });
-    perScheda = RiquadroFoto::prepara({{}, scelta}, pixel);
-}
 
 TfrmScanner::TfrmScanner(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
@@ -386,7 +333,8 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
     elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel] {
         cediPrecedenzaAllInterfaccia();
         const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
-        Elaborata risultato = elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
+        ElaborazioneScansione risultato =
+            ElaborazioneScansione::elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
         if (!pixel.isEmpty())
             risultato.preparaPerScheda(immagine, pixel);
         QMetaObject::invokeMethod(
@@ -409,7 +357,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
     elaborazione_->start();
 }
 
-void TfrmScanner::cartoline(const QImage &scansione, const Elaborata &elaborata)
+void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione &elaborata)
 {
     const QList<QImage> &raddrizzate = elaborata.cartoline;
     if (passata() == Passata::Singola) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+struct ElaborazioneScansione;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -63,10 +64,7 @@ private:
     void risoluzioniOfferte(const QString &dispositivo, const QList<int> &dpi);
     void scansioneArrivata(const QImage &immagine, int dpi);
     void scansioneFallita(EsitoScanner esito);
-    struct Elaborata;
-    static Elaborata elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti, int quante,
-                             bool raddrizza, bool mostrata);
-    void cartoline(const QImage &scansione, const Elaborata &elaborata);
+    void cartoline(const QImage &scansione, const ElaborazioneScansione &elaborata);
     void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
     void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
     Passata passata() const;

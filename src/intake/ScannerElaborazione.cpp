@@ -1,0 +1,49 @@
+#include "ScannerElaborazione.h"
+
+#include "RilevaCartoline.h"
+
+#include <algorithm>
+
+namespace {
+
+// The long side of the page shown in the preview, in pixels.
+constexpr int kLatoAnteprima = 1200;
+
+} // namespace
+
+ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione,
+                                                     const QList<AnteprimaScanner::Contorno> &corretti, int quante,
+                                                     bool raddrizza, bool mostrata)
+{
+    QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
+    if (trovate.size() > quante)
+        trovate.resize(quante);
+    ElaborazioneScansione risultato;
+    // A card that goes straight to the record is not shown here: no page to scale.
+    risultato.ridotta =
+        mostrata && (scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima)
+            ? scansione.scaled(kLatoAnteprima, kLatoAnteprima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : scansione;
+    const double scala = double(risultato.ridotta.width()) / scansione.width();
+    for (const CartolinaTrovata &cartolina : inOrdineDiLettura(trovate)) {
+        risultato.contorni.append(cartolina.angoli);
+        AnteprimaScanner::Contorno ridotto = cartolina.angoli;
+        for (QPointF &angolo : ridotto)
+            angolo *= scala;
+        risultato.contorniRidotti.append(ridotto);
+        if (raddrizza)
+            risultato.cartoline.append(raddrizzaCartolina(scansione, cartolina.angoli));
+    }
+    return risultato;
+}
+
+void ElaborazioneScansione::preparaPerScheda(const QImage &scansione, QSize pixel)
+{
+    const QImage &scelta =
+        cartoline.isEmpty()
+            ? scansione
+            : *std::max_element(cartoline.begin(), cartoline.end(), [](const QImage &a, const QImage &b) {
+                  return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+              });
+    perScheda = RiquadroFoto::prepara({{}, scelta}, pixel);
+}

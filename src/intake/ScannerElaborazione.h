@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ScannerAnteprima.h"
+
+#include "editor/RiquadroFoto.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+
+#include <optional>
+
+// What the card finder gives the scanner window, made off the interface
+// thread: the outlines on the scan, each card cut out and straightened when
+// asked, and the scan reduced for the preview, so that the interface thread
+// never scales a whole page.
+struct ElaborazioneScansione {
+    QList<AnteprimaScanner::Contorno> contorni;
+    QList<QImage> cartoline;
+    QImage ridotta;
+    QList<AnteprimaScanner::Contorno> contorniRidotti;
+    // One card for the record: the largest, or the whole scan when the glass
+    // shows none, already scaled for the editor's frame.
+    std::optional<RiquadroFoto::FotoPronta> perScheda;
+
+    // At most quante cards in reading order, each outline the user corrected
+    // in place of the card it lies on; cut out when raddrizza; the page
+    // reduced only when the window shows it (mostrata).
+    static ElaborazioneScansione elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
+                                         int quante, bool raddrizza, bool mostrata);
+    void preparaPerScheda(const QImage &scansione, QSize pixel);
+};
