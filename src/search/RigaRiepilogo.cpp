@@ -3,6 +3,7 @@
 #include "store/Codifica1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -26,37 +27,46 @@ QString colonnaFissa(const QString &testo, int larghezza)
 
 namespace {
 
-void accodaColonnaByte(QByteArray &riga, QByteArrayView testo, int larghezza)
+char *scriviColonna(char *p, QByteArrayView testo, int larghezza)
 {
     const qsizetype presi = std::min<qsizetype>(testo.size(), larghezza);
-    riga.append(testo.first(presi));
-    riga.append(larghezza - presi, ' ');
+    std::memcpy(p, testo.data(), std::size_t(presi));
+    std::memset(p + presi, ' ', std::size_t(larghezza - presi));
+    return p + larghezza;
 }
 
-// The line from the six fields' trimmed bytes; "€" is byte 0x80 in the code page.
-void accodaRiga(QByteArray &riga, const std::array<QByteArrayView, 6> &campi)
+template <std::size_t N>
+char *scriviEtichetta(char *p, const char (&etichetta)[N])
 {
-    using namespace RigaRiepilogo;
-    accodaColonnaByte(riga, campi[0], kLarghezzaTitolo);
-    riga.append("  Tipo: ");
-    accodaColonnaByte(riga, campi[1], kLarghezzaTipologia);
-    riga.append("  Anno: ");
-    accodaColonnaByte(riga, campi[2], kLarghezzaAnno);
-    riga.append("  Da: ");
-    accodaColonnaByte(riga, campi[3], kLarghezzaPersona);
-    riga.append("  A: ");
-    accodaColonnaByte(riga, campi[4], kLarghezzaPersona);
-    riga.append("  Valore: \x80 ");
-    riga.append(campi[5]); // neither filled nor cut
+    std::memcpy(p, etichetta, N - 1);
+    return p + N - 1;
 }
 
 } // namespace
 
-void accodaRigaRiepilogo(QByteArray &riga, const char *record)
+CampiRiga campiRiga(const char *record)
 {
     const auto campo = [record](Campo c) { return TSchedaCartolina::byteCampoDa(record, c); };
-    accodaRiga(riga, {campo(Campo::Titolo), campo(Campo::Tipologia), campo(Campo::Anno), campo(Campo::Mittente),
-                      campo(Campo::Destinatario), campo(Campo::Valore)});
+    return {campo(Campo::Titolo),   campo(Campo::Tipologia),    campo(Campo::Anno),
+            campo(Campo::Mittente), campo(Campo::Destinatario), campo(Campo::Valore)};
+}
+
+// "€" is byte 0x80 in the code page.
+qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi)
+{
+    using namespace RigaRiepilogo;
+    char *p = scriviColonna(destinazione, campi[0], kLarghezzaTitolo);
+    p = scriviEtichetta(p, "  Tipo: ");
+    p = scriviColonna(p, campi[1], kLarghezzaTipologia);
+    p = scriviEtichetta(p, "  Anno: ");
+    p = scriviColonna(p, campi[2], kLarghezzaAnno);
+    p = scriviEtichetta(p, "  Da: ");
+    p = scriviColonna(p, campi[3], kLarghezzaPersona);
+    p = scriviEtichetta(p, "  A: ");
+    p = scriviColonna(p, campi[4], kLarghezzaPersona);
+    p = scriviEtichetta(p, "  Valore: \x80 ");
+    std::memcpy(p, campi[5].data(), std::size_t(campi[5].size())); // neither filled nor cut
+    return p + campi[5].size() - destinazione;
 }
 
 QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,
@@ -66,9 +76,8 @@ QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QSt
     const QString *testi[] = {&titolo, &tipologia, &anno, &mittente, &destinatario, &valore};
     for (std::size_t i = 0; i < byte.size(); ++i)
         byte[i] = Codifica1252::codifica(taglia(*testi[i]));
-    QByteArray riga;
-    riga.reserve(RigaRiepilogo::kLunghezzaMassima);
-    accodaRiga(riga, {byte[0], byte[1], byte[2], byte[3], byte[4], byte[5]});
+    QByteArray riga(RigaRiepilogo::kParteFissa + byte[5].size(), Qt::Uninitialized);
+    scriviRigaRiepilogo(riga.data(), {byte[0], byte[1], byte[2], byte[3], byte[4], byte[5]});
     return Codifica1252::decodifica(riga);
 }
 
@@ -79,8 +88,6 @@ QString rigaRiepilogo(const TSchedaCartolina &scheda)
 
 QString rigaRiepilogoDa(const char *record)
 {
-    QByteArray riga;
-    riga.reserve(RigaRiepilogo::kLunghezzaMassima);
-    accodaRigaRiepilogo(riga, record);
-    return Codifica1252::decodifica(riga);
+    SpazioRiga spazio;
+    return Codifica1252::decodifica(spazio.data(), int(scriviRigaRiepilogo(spazio.data(), campiRiga(record))));
 }

@@ -26,15 +26,15 @@ void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta 
                 const std::atomic<bool> &ferma)
 {
     // Reserved, not touched: a filtered search that keeps few lines costs little.
-    righe.riserva(parte.quante() * RigaRiepilogo::kLunghezzaMassima);
-    QByteArray riga;
-    riga.reserve(RigaRiepilogo::kLunghezzaMassima);
+    righe.riserva(parte.quante());
     qint64 lette = 0;
+    // A record is tested on the fields the choice needs; only a chosen one is read further.
     while (const char *record = parte.prossima()) {
         if (scelta(record)) {
-            riga.clear();
-            accodaRigaRiepilogo(riga, record);
-            righe.append(riga);
+            righe.aggiungiScheda(record);
+            // Read from a file shortened meanwhile: not kept, and prossima() throws.
+            if (!parte.intatta())
+                righe.togliUltima();
         }
         if (++lette % kPassoAvanzamento == 0) {
             if (ferma.load(std::memory_order_relaxed))
@@ -115,11 +115,10 @@ void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, 
     const QByteArray cercata = Codifica1252::codifica(taglia(riga));
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaSequenziale lettura(archivio);
-    QByteArray letta;
+    SpazioRiga spazio;
     while (const char *record = lettura.prossima()) {
-        letta.clear();
-        accodaRigaRiepilogo(letta, record);
-        if (taglia(QByteArrayView(letta)) != cercata)
+        const QByteArrayView letta(spazio.data(), scriviRigaRiepilogo(spazio.data(), campiRiga(record)));
+        if (taglia(letta) != cercata)
             continue;
         TSchedaCartolina scheda;
         std::memcpy(scheda.dati(), record, kDimensioneScheda);

@@ -77,15 +77,15 @@ const char *LetturaParallela::Parte::caricaBlocco(qint64 quante)
     return blocco_.data();
 }
 
-void LetturaParallela::Parte::verifica() const
+bool LetturaParallela::Parte::intatta() const
 {
-    if (finestra_ && finestra_->troncata())
-        throw fineInattesa(file_);
+    return !finestra_ || !finestra_->troncata();
 }
 
 const char *LetturaParallela::Parte::prossima()
 {
-    verifica();
+    if (!intatta())
+        throw fineInattesa(file_);
     if (posizione_ == primoDelBlocco_ + nelBlocco_) {
         const qint64 restanti = fine_ - posizione_;
         if (restanti <= 0) {

@@ -34,9 +34,10 @@ public:
     public:
         // The next record's bytes, valid until the next call; nullptr after the part's last.
         const char *prossima();
-        // Throws ErroreIO when the record handed out last was not read whole
-        // (the file was shortened under it): what was made of it is not to be kept.
-        void verifica() const;
+        // False when the record handed out last was not read whole (the file
+        // was shortened under it): what was made of it is not to be kept, and
+        // the next prossima() throws ErroreIO.
+        bool intatta() const;
         // 1-based position in the file of the record that prossima() returned last.
         qint64 posizione() const { return posizione_; }
         // Records in the part.
