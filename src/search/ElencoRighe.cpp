@@ -58,61 +58,63 @@ ElencoRighe::ElencoRighe(const QStringList &righe)
 void ElencoRighe::riserva(qsizetype schede)
 {
     // Address space only: the pages that no line reaches are never touched.
-    QByteArray &testo = bufferConSpazio(0);
+    QByteArray &testo = bufferConSpazio(false, 0);
     testo.reserve(std::min(kMassimoBuffer, testo.size() + schede * kMassimoScheda));
 }
 
-QByteArray &ElencoRighe::bufferConSpazio(qsizetype byte)
+QByteArray &ElencoRighe::bufferConSpazio(bool intere, qsizetype byte)
 {
-    if (testi_.empty() || testi_.back().size() + byte > kMassimoBuffer)
-        testi_.emplace_back();
-    return testi_.back();
+    if (testi_.empty() || testi_.back().intere != intere || testi_.back().byte.size() + byte > kMassimoBuffer)
+        testi_.push_back({{}, intere});
+    return testi_.back().byte;
 }
 
-void ElencoRighe::aggiungiVoce(bool intera, qsizetype byte)
+void ElencoRighe::aggiungiVoce(qsizetype byte)
 {
-    QByteArray &testo = testi_.back();
-    const quint32 buffer = quint32(testi_.size() - 1) | (intera ? kIntera : 0u);
-    voci_.push_back({buffer, quint32(testo.size() - byte)});
+    const qsizetype inizio = testi_.back().byte.size() - byte;
+    voci_.push_back(Voce(testi_.size() - 1) << 32 | Voce(inizio));
+}
+
+const char *ElencoRighe::inizio(Voce v) const
+{
+    return testi_[std::size_t(v >> 32)].byte.constData() + (v & 0xFFFFFFFFu);
 }
 
 void ElencoRighe::append(QByteArrayView riga)
 {
     if (riga.size() > kMassimoBuffer - kIntestazioneIntera)
         throw std::length_error("riga troppo lunga");
-    QByteArray &testo = bufferConSpazio(kIntestazioneIntera + riga.size());
+    QByteArray &testo = bufferConSpazio(true, kIntestazioneIntera + riga.size());
     const auto lunghezza = quint32(riga.size());
     testo.append(reinterpret_cast<const char *>(&lunghezza), kIntestazioneIntera);
     testo.append(riga);
-    aggiungiVoce(true, kIntestazioneIntera + riga.size());
+    aggiungiVoce(kIntestazioneIntera + riga.size());
 }
 
 void ElencoRighe::aggiungiScheda(const char *record)
 {
-    QByteArray &testo = bufferConSpazio(kMassimoScheda);
+    QByteArray &testo = bufferConSpazio(false, kMassimoScheda);
     const qsizetype prima = testo.size();
     testo.resize(prima + kMassimoScheda); // beyond the reserve only now and then
     const qsizetype scritti = scriviScheda(testo.data() + prima, record);
     testo.resize(prima + scritti);
-    aggiungiVoce(false, scritti);
+    aggiungiVoce(scritti);
 }
 
 void ElencoRighe::togliUltima()
 {
     const Voce v = voci_.back();
     voci_.pop_back();
-    testi_[v.buffer & ~kIntera].resize(v.inizio);
+    testi_[std::size_t(v >> 32)].byte.resize(qsizetype(v & 0xFFFFFFFFu));
 }
 
 void ElencoRighe::accoda(ElencoRighe &&altre)
 {
-    const auto primoBuffer = quint32(testi_.size());
+    const Voce primoBuffer = Voce(testi_.size()) << 32;
     voci_.reserve(voci_.size() + altre.voci_.size());
-    for (Voce v : altre.voci_) {
-        v.buffer += primoBuffer;
-        voci_.push_back(v);
-    }
-    for (QByteArray &testo : altre.testi_)
+    for (const Voce v : altre.voci_)
+        voci_.push_back(v + primoBuffer);
+    for (Testo &testo : altre.testi_)
         testi_.push_back(std::move(testo));
     altre.voci_.clear();
     altre.testi_.clear();
@@ -120,16 +122,19 @@ void ElencoRighe::accoda(ElencoRighe &&altre)
 
 QByteArrayView ElencoRighe::byte(qsizetype indice, SpazioRiga &spazio) const
 {
-    const Voce &v = voci_[std::size_t(indice)];
-    const char *p = testi_[v.buffer & ~kIntera].constData() + v.inizio;
-    if (v.buffer & kIntera) {
+    return rigaDi(voci_[std::size_t(indice)], spazio, RigaRiepilogo::kLunghezzaMassima);
+}
+
+QByteArrayView ElencoRighe::rigaDi(Voce v, SpazioRiga &spazio, qsizetype fino) const
+{
+    const char *p = inizio(v);
+    if (testi_[std::size_t(v >> 32)].intere) {
         quint32 lunghezza;
         std::memcpy(&lunghezza, p, sizeof lunghezza);
         return QByteArrayView(p + kIntestazioneIntera, lunghezza);
     }
-    return QByteArrayView(spazio.data(), scriviRigaRiepilogo(spazio.data(), leggiScheda(p)));
+    return QByteArrayView(spazio.data(), scriviRigaRiepilogo(spazio.data(), leggiScheda(p), fino));
 }
-
 QString ElencoRighe::at(qsizetype indice) const
 {
     SpazioRiga spazio;
@@ -139,13 +144,10 @@ QString ElencoRighe::at(qsizetype indice) const
 
 void ElencoRighe::ordina()
 {
-    const std::vector<std::uint32_t> ordine =
-        ordineRighe(size(), [this](qsizetype i, SpazioRiga &spazio) { return byte(i, spazio); });
-    std::vector<Voce> ordinate;
-    ordinate.reserve(voci_.size());
-    for (const std::uint32_t i : ordine)
-        ordinate.push_back(voci_[i]);
-    voci_ = std::move(ordinate);
+    // Lines equal in the order keep their order: it is that of their places in the buffers.
+    const RigheDaOrdinare righe{[this](Voce v, SpazioRiga &spazio, qsizetype fino) { return rigaDi(v, spazio, fino); },
+                                [this](Voce v) { return static_cast<const void *>(inizio(v)); }};
+    ordinaRighe(voci_, righe);
 }
 
 QStringList ElencoRighe::toStringList() const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 // The lines of a summary list, kept compact: one byte per character in the
@@ -51,15 +52,20 @@ public:
     QStringList toStringList() const;
 
 private:
-    struct Voce {
-        quint32 buffer; // its top bit marks a line kept whole
-        quint32 inizio;
+    // One buffer holds either records' lines or lines kept whole.
+    struct Testo {
+        QByteArray byte;
+        bool intere = false;
     };
-    static constexpr quint32 kIntera = 0x80000000u;
+    // A line: its buffer in the upper half, where it begins in the lower.
+    // In increasing order they are the order the lines were appended in.
+    using Voce = std::uint64_t;
 
-    QByteArray &bufferConSpazio(qsizetype byte);
-    void aggiungiVoce(bool intera, qsizetype byte);
+    QByteArray &bufferConSpazio(bool intere, qsizetype byte);
+    void aggiungiVoce(qsizetype byte);
+    const char *inizio(Voce v) const;
+    QByteArrayView rigaDi(Voce v, SpazioRiga &spazio, qsizetype fino) const;
 
-    std::vector<QByteArray> testi_;
+    std::vector<Testo> testi_;
     std::vector<Voce> voci_; // in list order
 };

@@ -38,7 +38,7 @@ const std::array<std::uint8_t, 256> kRango = [] {
 // that compare as the characters do.
 struct Chiave {
     std::array<std::uint64_t, 4> parole;
-    std::uint32_t indice;
+    std::uint64_t maniglia;
 };
 
 constexpr qsizetype kCaratteriChiave = 32;
@@ -49,15 +49,19 @@ constexpr qsizetype kCampione = 4096;
 
 // What one thread needs to rank lines.
 struct Contesto {
-    const RigheDaOrdinare &riga;
+    const RigheDaOrdinare &righe;
     SpazioRiga spazio{};
 };
 
-Chiave chiave(QByteArrayView riga, qsizetype da, std::uint32_t indice)
+// Lines whose keys are computed this many places ahead are fetched meanwhile:
+// in key order they lie anywhere in memory.
+constexpr qsizetype kAnticipo = 8;
+
+Chiave chiave(QByteArrayView riga, qsizetype da, std::uint64_t maniglia)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(riga.data());
     const qsizetype lunghezza = riga.size();
-    Chiave c{{}, indice};
+    Chiave c{{}, maniglia};
     qsizetype i = da;
     for (std::uint64_t &parola : c.parole) {
         std::uint64_t v = 0;
@@ -68,41 +72,59 @@ Chiave chiave(QByteArrayView riga, qsizetype da, std::uint32_t indice)
     return c;
 }
 
-Chiave chiaveDi(Contesto &contesto, std::uint32_t indice, qsizetype da)
+Chiave chiaveDi(Contesto &contesto, std::uint64_t maniglia, qsizetype da)
 {
-    return chiave(contesto.riga(indice, contesto.spazio), da, indice);
+    return chiave(contesto.righe.riga(maniglia, contesto.spazio, da + kCaratteriChiave), da, maniglia);
+}
+
+// Each key of [inizio, fine) replaced with its line's key from `da`.
+void ricalcola(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto)
+{
+    for (Chiave *c = inizio; c != fine; ++c) {
+        if (fine - c > kAnticipo)
+            __builtin_prefetch(contesto.righe.dove(c[kAnticipo].maniglia));
+        *c = chiaveDi(contesto, c->maniglia, da);
+    }
+}
+
+bool manigliaPrecede(const Chiave &a, const Chiave &b)
+{
+    return a.maniglia < b.maniglia;
 }
 
 bool stessaChiave(const Chiave &a, const Chiave &b)
 {
-    return a.parole == b.parole;
+    return a.parole[0] == b.parole[0] && a.parole[1] == b.parole[1] && a.parole[2] == b.parole[2]
+           && a.parole[3] == b.parole[3];
 }
 
 bool chiavePrecede(const Chiave &a, const Chiave &b)
 {
-    return a.parole < b.parole;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (a.parole[i] != b.parole[i])
+            return a.parole[i] < b.parole[i];
+    return a.parole[3] < b.parole[3];
 }
 
 void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto);
 
 // Lines whose keys from `da` tie: ordered on the next characters, or, when
 // they end within the key (all then end at the same place and are equal in
-// the order), by index. The tied keys are not needed any more: the next ones
+// the order), by handle. The tied keys are not needed any more: the next ones
 // take their place.
 void raffina(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto)
 {
-    if (contesto.riga(inizio->indice, contesto.spazio).size() < da + kCaratteriChiave) {
-        std::sort(inizio, fine, [](const Chiave &a, const Chiave &b) { return a.indice < b.indice; });
+    if (contesto.righe.riga(inizio->maniglia, contesto.spazio, 0).size() < da + kCaratteriChiave) {
+        std::sort(inizio, fine, manigliaPrecede);
         return;
     }
-    for (Chiave *c = inizio; c != fine; ++c)
-        *c = chiaveDi(contesto, c->indice, da + kCaratteriChiave);
+    ricalcola(inizio, fine, da + kCaratteriChiave, contesto);
     ordinaTratto(inizio, fine, da + kCaratteriChiave, contesto);
 }
 
 void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto)
 {
-    std::sort(inizio, fine, chiavePrecede);
+    std::sort(inizio, fine, [](const Chiave &a, const Chiave &b) { return chiavePrecede(a, b); });
     for (Chiave *i = inizio; i != fine;) {
         Chiave *j = i + 1;
         while (j != fine && stessaChiave(*i, *j))
@@ -111,12 +133,6 @@ void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto
             raffina(i, j, da, contesto);
         i = j;
     }
-}
-
-void calcolaChiavi(Chiave *chiavi, qsizetype da, qsizetype a, Contesto &contesto)
-{
-    for (qsizetype i = da; i < a; ++i)
-        chiavi[i] = chiaveDi(contesto, std::uint32_t(i), 0);
 }
 
 // Runs `prima` on another thread and `seconda` on this one.
@@ -152,44 +168,29 @@ Chiave *dividi(Chiave *inizio, Chiave *fine)
 
 } // namespace
 
-bool precedeRiga(QByteArrayView a, QByteArrayView b)
+void ordinaRighe(std::vector<std::uint64_t> &maniglie, const RigheDaOrdinare &righe)
 {
-    const auto *x = reinterpret_cast<const unsigned char *>(a.data());
-    const auto *y = reinterpret_cast<const unsigned char *>(b.data());
-    const qsizetype comune = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < comune; ++i) {
-        if (x[i] == y[i])
-            continue;
-        const std::uint8_t rx = kRango[x[i]];
-        const std::uint8_t ry = kRango[y[i]];
-        if (rx != ry)
-            return rx < ry;
-    }
-    return a.size() < b.size();
-}
-
-std::vector<std::uint32_t> ordineRighe(qsizetype quante, const RigheDaOrdinare &riga)
-{
-    std::vector<Chiave> chiavi(static_cast<std::size_t>(quante));
+    const auto quante = qsizetype(maniglie.size());
+    std::vector<Chiave> chiavi(maniglie.size());
     Chiave *base = chiavi.data();
-    Contesto questo{riga};
+    for (qsizetype i = 0; i < quante; ++i)
+        base[i].maniglia = maniglie[std::size_t(i)];
+    Contesto questo{righe};
     if (quante < kRigheDueThread) {
-        calcolaChiavi(base, 0, quante, questo);
+        ricalcola(base, base + quante, 0, questo);
         ordinaTratto(base, base + quante, 0, questo);
     } else {
         // Keyed in two halves at once, then parted in a lower and an upper
         // range of keys, each sorted on its own thread: the ranges follow each
         // other, and nothing is merged.
-        Contesto altro{riga};
+        Contesto altro{righe};
         const qsizetype meta = quante / 2;
-        insieme([&] { calcolaChiavi(base, 0, meta, altro); }, [&] { calcolaChiavi(base, meta, quante, questo); });
+        insieme([&] { ricalcola(base, base + meta, 0, altro); },
+                [&] { ricalcola(base + meta, base + quante, 0, questo); });
         Chiave *confine = dividi(base, base + quante);
         insieme([&] { ordinaTratto(base, confine, 0, altro); },
                 [&] { ordinaTratto(confine, base + quante, 0, questo); });
     }
-    std::vector<std::uint32_t> ordine;
-    ordine.reserve(std::size_t(quante));
-    for (const Chiave &c : chiavi)
-        ordine.push_back(c.indice);
-    return ordine;
+    for (qsizetype i = 0; i < quante; ++i)
+        maniglie[std::size_t(i)] = base[i].maniglia;
 }

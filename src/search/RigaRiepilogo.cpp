@@ -35,13 +35,6 @@ char *scriviColonna(char *p, QByteArrayView testo, int larghezza)
     return p + larghezza;
 }
 
-template <std::size_t N>
-char *scriviEtichetta(char *p, const char (&etichetta)[N])
-{
-    std::memcpy(p, etichetta, N - 1);
-    return p + N - 1;
-}
-
 } // namespace
 
 CampiRiga campiRiga(const char *record)
@@ -52,21 +45,22 @@ CampiRiga campiRiga(const char *record)
 }
 
 // "€" is byte 0x80 in the code page.
-qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi)
+qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi, qsizetype fino)
 {
     using namespace RigaRiepilogo;
-    char *p = scriviColonna(destinazione, campi[0], kLarghezzaTitolo);
-    p = scriviEtichetta(p, "  Tipo: ");
-    p = scriviColonna(p, campi[1], kLarghezzaTipologia);
-    p = scriviEtichetta(p, "  Anno: ");
-    p = scriviColonna(p, campi[2], kLarghezzaAnno);
-    p = scriviEtichetta(p, "  Da: ");
-    p = scriviColonna(p, campi[3], kLarghezzaPersona);
-    p = scriviEtichetta(p, "  A: ");
-    p = scriviColonna(p, campi[4], kLarghezzaPersona);
-    p = scriviEtichetta(p, "  Valore: \x80 ");
-    std::memcpy(p, campi[5].data(), std::size_t(campi[5].size())); // neither filled nor cut
-    return p + campi[5].size() - destinazione;
+    static constexpr const char *kEtichette[] = {"  Tipo: ", "  Anno: ", "  Da: ", "  A: ", "  Valore: \x80 "};
+    static constexpr int kLarghezze[] = {kLarghezzaTitolo, kLarghezzaTipologia, kLarghezzaAnno, kLarghezzaPersona,
+                                         kLarghezzaPersona};
+    char *p = destinazione;
+    for (std::size_t i = 0; i < std::size(kLarghezze) && p - destinazione < fino; ++i) {
+        p = scriviColonna(p, campi[i], kLarghezze[i]);
+        const std::size_t n = std::strlen(kEtichette[i]);
+        std::memcpy(p, kEtichette[i], n);
+        p += n;
+    }
+    if (p - destinazione < fino)
+        std::memcpy(p, campi[5].data(), std::size_t(campi[5].size())); // neither filled nor cut
+    return kParteFissa + campi[5].size();
 }
 
 QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,

@@ -31,8 +31,10 @@ using CampiRiga = std::array<QByteArrayView, 6>;
 CampiRiga campiRiga(const char *record);
 
 // Writes the line of these fields to `destinazione`, which has room for
-// RigaRiepilogo::kParteFissa bytes and the value, and gives its length.
-qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi);
+// RigaRiepilogo::kParteFissa bytes and the value, and gives its length. With
+// `fino`, the writing stops after the column that reaches `fino` bytes.
+qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi,
+                              qsizetype fino = RigaRiepilogo::kLunghezzaMassima);
 
 // The trimmed text filled on the right with blanks and cut to `larghezza`.
 QString colonnaFissa(const QString &testo, int larghezza);
