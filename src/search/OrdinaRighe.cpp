@@ -175,21 +175,26 @@ void ordinaRighe(std::vector<std::uint64_t> &maniglie, const RigheDaOrdinare &ri
     Chiave *base = chiavi.data();
     for (qsizetype i = 0; i < quante; ++i)
         base[i].maniglia = maniglie[std::size_t(i)];
-    Contesto questo{righe};
     if (quante < kRigheDueThread) {
-        ricalcola(base, base + quante, 0, questo);
-        ordinaTratto(base, base + quante, 0, questo);
+        Contesto contesto{righe};
+        ricalcola(base, base + quante, 0, contesto);
+        ordinaTratto(base, base + quante, 0, contesto);
     } else {
         // Keyed in two halves at once, then parted in a lower and an upper
         // range of keys, each sorted on its own thread: the ranges follow each
-        // other, and nothing is merged.
-        Contesto altro{righe};
-        const qsizetype meta = quante / 2;
-        insieme([&] { ricalcola(base, base + meta, 0, altro); },
-                [&] { ricalcola(base + meta, base + quante, 0, questo); });
-        Chiave *confine = dividi(base, base + quante);
-        insieme([&] { ordinaTratto(base, confine, 0, altro); },
-                [&] { ordinaTratto(confine, base + quante, 0, questo); });
+        // other, and nothing is merged. All of it off the calling thread: the
+        // user interface's code leaves the processor's vector registers in a
+        // state that slows the plain code of a long loop run after it.
+        std::thread([&] {
+            Contesto questo{righe};
+            Contesto altro{righe};
+            const qsizetype meta = quante / 2;
+            insieme([&] { ricalcola(base, base + meta, 0, altro); },
+                    [&] { ricalcola(base + meta, base + quante, 0, questo); });
+            Chiave *confine = dividi(base, base + quante);
+            insieme([&] { ordinaTratto(base, confine, 0, altro); },
+                    [&] { ordinaTratto(confine, base + quante, 0, questo); });
+        }).join();
     }
     for (qsizetype i = 0; i < quante; ++i)
         maniglie[std::size_t(i)] = base[i].maniglia;
