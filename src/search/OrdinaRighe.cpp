@@ -2,6 +2,7 @@
 
 #include "store/Codifica1252.h"
 #include "store/Maiuscole.h"
+#include "store/RegistriVettoriali.h"
 
 #include <algorithm>
 #include <array>
@@ -139,7 +140,10 @@ void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto
 template <typename Prima, typename Seconda>
 void insieme(Prima prima, Seconda seconda)
 {
-    std::thread altro(prima);
+    std::thread altro([&] {
+        liberaRegistriVettoriali();
+        prima();
+    });
     seconda();
     altro.join();
 }
@@ -175,6 +179,7 @@ void ordinaRighe(std::vector<std::uint64_t> &maniglie, const RigheDaOrdinare &ri
     Chiave *base = chiavi.data();
     for (qsizetype i = 0; i < quante; ++i)
         base[i].maniglia = maniglie[std::size_t(i)];
+    liberaRegistriVettoriali();
     if (quante < kRigheDueThread) {
         Contesto contesto{righe};
         ricalcola(base, base + quante, 0, contesto);
@@ -182,19 +187,15 @@ void ordinaRighe(std::vector<std::uint64_t> &maniglie, const RigheDaOrdinare &ri
     } else {
         // Keyed in two halves at once, then parted in a lower and an upper
         // range of keys, each sorted on its own thread: the ranges follow each
-        // other, and nothing is merged. All of it off the calling thread: the
-        // user interface's code leaves the processor's vector registers in a
-        // state that slows the plain code of a long loop run after it.
-        std::thread([&] {
-            Contesto questo{righe};
-            Contesto altro{righe};
-            const qsizetype meta = quante / 2;
-            insieme([&] { ricalcola(base, base + meta, 0, altro); },
-                    [&] { ricalcola(base + meta, base + quante, 0, questo); });
-            Chiave *confine = dividi(base, base + quante);
-            insieme([&] { ordinaTratto(base, confine, 0, altro); },
-                    [&] { ordinaTratto(confine, base + quante, 0, questo); });
-        }).join();
+        // other, and nothing is merged.
+        Contesto questo{righe};
+        Contesto altro{righe};
+        const qsizetype meta = quante / 2;
+        insieme([&] { ricalcola(base, base + meta, 0, altro); },
+                [&] { ricalcola(base + meta, base + quante, 0, questo); });
+        Chiave *confine = dividi(base, base + quante);
+        insieme([&] { ordinaTratto(base, confine, 0, altro); },
+                [&] { ordinaTratto(confine, base + quante, 0, questo); });
     }
     for (qsizetype i = 0; i < quante; ++i)
         maniglie[std::size_t(i)] = base[i].maniglia;

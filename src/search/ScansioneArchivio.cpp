@@ -5,6 +5,7 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
+#include "store/RegistriVettoriali.h"
 
 #include <array>
 #include <atomic>
@@ -53,9 +54,8 @@ void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta 
 // Appends the line of every record that `scelta` takes, in file order. A long
 // file is read in two halves at once, each on a thread of its own, while this
 // thread tells the progress of both now and then, so that the waiting notice
-// counts and the windows paint as before. (The reading itself stays off this
-// thread: the user interface's code leaves the processor's vector registers in
-// a state that slows the plain code of a long loop run after it.)
+// counts and the windows paint as before (painting here would slow a reading
+// on this thread: see liberaRegistriVettoriali).
 template <typename Scelta>
 void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
                  const Scelta &scelta)
@@ -81,6 +81,7 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
     std::condition_variable finito;
     int attive = 2;
     const auto leggi = [&](int indice) {
+        liberaRegistriVettoriali();
         Meta &m = meta[std::size_t(indice)];
         try {
             leggiParte(
