@@ -4,7 +4,6 @@
 #include "FinestraMappata.h"
 
 #include <memory>
-
 #include <vector>
 
 // Reads the records of an open catalogue in a few contiguous parts that
