@@ -2,6 +2,7 @@
 
 #include "store/Codifica1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -27,13 +28,27 @@ QString colonnaFissa(const QString &testo, int larghezza)
 
 namespace {
 
-char *scriviColonna(char *p, QByteArrayView testo, int larghezza)
-{
-    const qsizetype presi = std::min<qsizetype>(testo.size(), larghezza);
-    std::memcpy(p, testo.data(), std::size_t(presi));
-    std::memset(p + presi, ' ', std::size_t(larghezza - presi));
-    return p + larghezza;
-}
+// Where each of the five filled columns begins, and its width; the value follows at kParteFissa.
+struct Colonna {
+    int inizio;
+    int larghezza;
+};
+constexpr Colonna kColonne[] = {{0, RigaRiepilogo::kLarghezzaTitolo},
+                                {38, RigaRiepilogo::kLarghezzaTipologia},
+                                {70, RigaRiepilogo::kLarghezzaAnno},
+                                {80, RigaRiepilogo::kLarghezzaPersona},
+                                {110, RigaRiepilogo::kLarghezzaPersona}};
+
+// Every line but its texts: blank columns and the labels between them. "€" is
+// byte 0x80 in the code page.
+const std::array<char, RigaRiepilogo::kParteFissa> kSagoma = [] {
+    std::array<char, RigaRiepilogo::kParteFissa> sagoma;
+    const QByteArray testo = QByteArray(30, ' ') + "  Tipo: " + QByteArray(24, ' ') + "  Anno: " + QByteArray(4, ' ')
+                             + "  Da: " + QByteArray(25, ' ') + "  A: " + QByteArray(25, ' ') + "  Valore: \x80 ";
+    Q_ASSERT(testo.size() == RigaRiepilogo::kParteFissa);
+    std::memcpy(sagoma.data(), testo.constData(), sagoma.size());
+    return sagoma;
+}();
 
 } // namespace
 
@@ -44,22 +59,16 @@ CampiRiga campiRiga(const char *record)
             campo(Campo::Mittente), campo(Campo::Destinatario), campo(Campo::Valore)};
 }
 
-// "€" is byte 0x80 in the code page.
 qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi, qsizetype fino)
 {
     using namespace RigaRiepilogo;
-    static constexpr const char *kEtichette[] = {"  Tipo: ", "  Anno: ", "  Da: ", "  A: ", "  Valore: \x80 "};
-    static constexpr int kLarghezze[] = {kLarghezzaTitolo, kLarghezzaTipologia, kLarghezzaAnno, kLarghezzaPersona,
-                                         kLarghezzaPersona};
-    char *p = destinazione;
-    for (std::size_t i = 0; i < std::size(kLarghezze) && p - destinazione < fino; ++i) {
-        p = scriviColonna(p, campi[i], kLarghezze[i]);
-        const std::size_t n = std::strlen(kEtichette[i]);
-        std::memcpy(p, kEtichette[i], n);
-        p += n;
-    }
-    if (p - destinazione < fino)
-        std::memcpy(p, campi[5].data(), std::size_t(campi[5].size())); // neither filled nor cut
+    std::memcpy(destinazione, kSagoma.data(), std::size_t(std::clamp<qsizetype>(fino, 0, kParteFissa)));
+    for (std::size_t i = 0; i < std::size(kColonne) && kColonne[i].inizio < fino; ++i)
+        std::memcpy(destinazione + kColonne[i].inizio, campi[i].data(),
+                    std::size_t(std::min<qsizetype>(campi[i].size(), kColonne[i].larghezza)));
+    if (fino > kParteFissa)
+        std::memcpy(destinazione + kParteFissa, campi[5].data(),
+                    std::size_t(campi[5].size())); // neither filled nor cut
     return kParteFissa + campi[5].size();
 }
 
