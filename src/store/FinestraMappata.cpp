@@ -17,6 +17,7 @@ struct VistaAperta {
 thread_local VistaAperta tVista;
 
 struct sigaction gPrecedente;
+std::size_t gPagina = 4096; // read once, before the handler is installed
 
 // A fault inside this thread's view: the pages from the lost one on become
 // zeros, and the reading goes on to notice troncata(). Any other fault goes
@@ -26,8 +27,7 @@ void alSegnale(int, siginfo_t *informazioni, void *)
     auto *indirizzo = static_cast<char *>(informazioni->si_addr);
     VistaAperta &vista = tVista;
     if (vista.inizio && indirizzo >= vista.inizio && indirizzo < vista.inizio + vista.lunghezza) {
-        const auto pagina = std::size_t(::sysconf(_SC_PAGESIZE));
-        char *daQui = vista.inizio + std::size_t(indirizzo - vista.inizio) / pagina * pagina;
+        char *daQui = vista.inizio + std::size_t(indirizzo - vista.inizio) / gPagina * gPagina;
         const std::size_t resto = std::size_t(vista.inizio + vista.lunghezza - daQui);
         if (::mmap(daQui, resto, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
             vista.troncata = 1;
@@ -41,6 +41,7 @@ void installaGestore()
 {
     static std::once_flag fatto;
     std::call_once(fatto, [] {
+        gPagina = std::size_t(::sysconf(_SC_PAGESIZE));
         struct sigaction azione = {};
         azione.sa_sigaction = alSegnale;
         azione.sa_flags = SA_SIGINFO;
@@ -54,7 +55,7 @@ void installaGestore()
 FinestraMappata::FinestraMappata(int descrittore, qint64 inizio, qint64 lunghezza)
 {
     installaGestore();
-    const auto pagina = qint64(::sysconf(_SC_PAGESIZE));
+    const auto pagina = qint64(gPagina);
     const qint64 daPagina = inizio / pagina * pagina;
     lunghezzaMappa_ = std::size_t(inizio + lunghezza - daPagina);
     void *mappa = ::mmap(nullptr, lunghezzaMappa_, PROT_READ, MAP_SHARED, descrittore, off_t(daPagina));
