@@ -49,7 +49,8 @@ using MisuraBench::Opzioni;
 constexpr quint64 kSeme = 1;
 
 // What one timed pass saw: its time, how many lines it made and the bytes the
-// process read meanwhile (rchar of /proc/self/io), to show one reading of the file.
+// process read meanwhile (rchar of /proc/self/io), to show one reading of the
+// file by read() (a mapped reading does not count there).
 struct Passata {
     double ms = 0;
     qint64 righe = 0;
@@ -347,6 +348,8 @@ int main(int argc, char *argv[])
         std::printf("\nTrova su %d righe: nessuna corrispondenza %.2f ms (mediana), corrispondenza successiva "
                     "%.2f ms\n",
                     righeElenco, mediana(trovaNessuna), mediana(trovaSuccessiva));
+        std::printf("MB letti conta i byte passati da read(): le finestre leggono il file mappato, che non vi "
+                    "compare; MB picco vi conta le pagine mappate in quel momento.\n");
         std::printf("Obiettivo finestra/base <= 1.50 e stesse righe: %s\n", entro ? "raggiunto" : "MANCATO");
         const bool vicinoAllaLettura = mediana(tutteFinestra.tempi) <= 2.0 * l
                                        && mediana(filtroFinestra.tempi) <= 1.3 * l

@@ -4,66 +4,150 @@
 
 #include "store/Codifica1252.h"
 
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// A record's line is kept as six length bytes, then the six fields' bytes cut
+// to their columns; the value is kept as it is.
+constexpr int kLarghezze[6] = {
+    RigaRiepilogo::kLarghezzaTitolo,  RigaRiepilogo::kLarghezzaTipologia,
+    RigaRiepilogo::kLarghezzaAnno,    RigaRiepilogo::kLarghezzaPersona,
+    RigaRiepilogo::kLarghezzaPersona, RigaRiepilogo::kLunghezzaMassima - RigaRiepilogo::kParteFissa};
+constexpr qsizetype kMassimoScheda =
+    6 + kLarghezze[0] + kLarghezze[1] + kLarghezze[2] + kLarghezze[3] + kLarghezze[4] + kLarghezze[5];
+// A line kept whole: its length in four bytes, then its bytes.
+constexpr qsizetype kIntestazioneIntera = 4;
+// A buffer stays below what a 31-bit offset reaches.
+constexpr qsizetype kMassimoBuffer = qsizetype(1) << 31;
+
+qsizetype scriviScheda(char *p, const char *record)
+{
+    const CampiRiga campi = campiRiga(record);
+    char *dati = p + 6;
+    for (std::size_t i = 0; i < campi.size(); ++i) {
+        const auto n = std::min<qsizetype>(campi[i].size(), kLarghezze[i]);
+        p[i] = char(n);
+        std::memcpy(dati, campi[i].data(), std::size_t(n));
+        dati += n;
+    }
+    return dati - p;
+}
+
+CampiRiga leggiScheda(const char *p)
+{
+    CampiRiga campi;
+    const char *dati = p + 6;
+    for (std::size_t i = 0; i < campi.size(); ++i) {
+        const auto n = qsizetype(static_cast<unsigned char>(p[i]));
+        campi[i] = QByteArrayView(dati, n);
+        dati += n;
+    }
+    return campi;
+}
+
+} // namespace
+
 ElencoRighe::ElencoRighe(const QStringList &righe)
 {
     for (const QString &riga : righe)
         append(Codifica1252::codifica(riga));
 }
 
-QByteArray &ElencoRighe::ultimoBuffer()
+void ElencoRighe::riserva(qsizetype schede)
 {
-    if (testi_.empty())
-        testi_.emplace_back();
-    return testi_.back();
+    // Address space only: the pages that no line reaches are never touched.
+    QByteArray &testo = bufferConSpazio(false, 0);
+    testo.reserve(std::min(kMassimoBuffer, testo.size() + schede * kMassimoScheda));
 }
 
-void ElencoRighe::riserva(qsizetype byte)
+QByteArray &ElencoRighe::bufferConSpazio(bool intere, qsizetype byte)
 {
-    QByteArray &testo = ultimoBuffer();
-    testo.reserve(testo.size() + byte);
+    if (testi_.empty() || testi_.back().intere != intere || testi_.back().byte.size() + byte > kMassimoBuffer)
+        testi_.push_back({{}, intere});
+    return testi_.back().byte;
+}
+
+void ElencoRighe::aggiungiVoce(qsizetype byte)
+{
+    const qsizetype inizio = testi_.back().byte.size() - byte;
+    voci_.push_back(Voce(testi_.size() - 1) << 32 | Voce(inizio));
+}
+
+const char *ElencoRighe::inizio(Voce v) const
+{
+    return testi_[std::size_t(v >> 32)].byte.constData() + (v & 0xFFFFFFFFu);
 }
 
 void ElencoRighe::append(QByteArrayView riga)
 {
-    QByteArray &testo = ultimoBuffer();
-    voci_.push_back({quint32(testi_.size() - 1), quint32(riga.size()), testo.size()});
+    if (riga.size() > kMassimoBuffer - kIntestazioneIntera)
+        throw std::length_error("riga troppo lunga");
+    QByteArray &testo = bufferConSpazio(true, kIntestazioneIntera + riga.size());
+    const auto lunghezza = quint32(riga.size());
+    testo.append(reinterpret_cast<const char *>(&lunghezza), kIntestazioneIntera);
     testo.append(riga);
+    aggiungiVoce(kIntestazioneIntera + riga.size());
+}
+
+void ElencoRighe::aggiungiScheda(const char *record)
+{
+    QByteArray &testo = bufferConSpazio(false, kMassimoScheda);
+    const qsizetype prima = testo.size();
+    testo.resize(prima + kMassimoScheda); // beyond the reserve only now and then
+    const qsizetype scritti = scriviScheda(testo.data() + prima, record);
+    testo.resize(prima + scritti);
+    aggiungiVoce(scritti);
+}
+
+void ElencoRighe::togliUltima()
+{
+    const Voce v = voci_.back();
+    voci_.pop_back();
+    testi_[std::size_t(v >> 32)].byte.resize(qsizetype(v & 0xFFFFFFFFu));
 }
 
 void ElencoRighe::accoda(ElencoRighe &&altre)
 {
-    const auto primoBuffer = quint32(testi_.size());
+    const Voce primoBuffer = Voce(testi_.size()) << 32;
     voci_.reserve(voci_.size() + altre.voci_.size());
-    for (Voce v : altre.voci_) {
-        v.buffer += primoBuffer;
-        voci_.push_back(v);
-    }
-    for (QByteArray &testo : altre.testi_)
+    for (const Voce v : altre.voci_)
+        voci_.push_back(v + primoBuffer);
+    for (Testo &testo : altre.testi_)
         testi_.push_back(std::move(testo));
     altre.voci_.clear();
     altre.testi_.clear();
 }
 
-QByteArrayView ElencoRighe::byte(qsizetype indice) const
+QByteArrayView ElencoRighe::byte(qsizetype indice, SpazioRiga &spazio) const
 {
-    const Voce &v = voci_[std::size_t(indice)];
-    return QByteArrayView(testi_[v.buffer]).sliced(v.inizio, v.lunghezza);
+    return rigaDi(voci_[std::size_t(indice)], spazio, RigaRiepilogo::kLunghezzaMassima);
 }
 
+QByteArrayView ElencoRighe::rigaDi(Voce v, SpazioRiga &spazio, qsizetype fino) const
+{
+    const char *p = inizio(v);
+    if (testi_[std::size_t(v >> 32)].intere) {
+        quint32 lunghezza;
+        std::memcpy(&lunghezza, p, sizeof lunghezza);
+        return QByteArrayView(p + kIntestazioneIntera, lunghezza);
+    }
+    return QByteArrayView(spazio.data(), scriviRigaRiepilogo(spazio.data(), leggiScheda(p), fino));
+}
 QString ElencoRighe::at(qsizetype indice) const
 {
-    const QByteArrayView riga = byte(indice);
+    SpazioRiga spazio;
+    const QByteArrayView riga = byte(indice, spazio);
     return Codifica1252::decodifica(riga.data(), int(riga.size()));
 }
 
 void ElencoRighe::ordina()
 {
-    const std::vector<std::uint32_t> ordine = ordineRighe(size(), [this](qsizetype i) { return byte(i); });
-    std::vector<Voce> ordinate;
-    ordinate.reserve(voci_.size());
-    for (const std::uint32_t i : ordine)
-        ordinate.push_back(voci_[i]);
-    voci_ = std::move(ordinate);
+    // Lines equal in the order keep their order: it is that of their places in the buffers.
+    const RigheDaOrdinare righe{[this](Voce v, SpazioRiga &spazio, qsizetype fino) { return rigaDi(v, spazio, fino); },
+                                [this](Voce v) { return static_cast<const void *>(inizio(v)); }};
+    ordinaRighe(voci_, righe);
 }
 
 QStringList ElencoRighe::toStringList() const

@@ -2,6 +2,7 @@
 
 #include "store/Codifica1252.h"
 #include "store/Maiuscole.h"
+#include "store/RegistriVettoriali.h"
 
 #include <algorithm>
 #include <array>
@@ -34,152 +35,168 @@ const std::array<std::uint8_t, 256> kRango = [] {
     return rango;
 }();
 
-// Sixteen characters of a line from `da`, as two words of ranks.
+// Thirty-two characters of a line from some position, as four words of ranks
+// that compare as the characters do.
 struct Chiave {
-    std::uint64_t alta;
-    std::uint64_t bassa;
-    std::uint32_t indice;
+    std::array<std::uint64_t, 4> parole;
+    std::uint64_t maniglia;
 };
 
-constexpr qsizetype kCaratteriChiave = 16;
+constexpr qsizetype kCaratteriChiave = 32;
 // Below this many lines one thread sorts them all.
 constexpr qsizetype kRigheDueThread = 20000;
+// Keys looked at to choose where the two ranges part.
+constexpr qsizetype kCampione = 4096;
 
-using Righe = std::function<QByteArrayView(qsizetype)>;
+// What one thread needs to rank lines.
+struct Contesto {
+    const RigheDaOrdinare &righe;
+    SpazioRiga spazio{};
+};
 
-std::uint64_t ranghi(const unsigned char *p, qsizetype lunghezza, qsizetype da)
-{
-    std::uint64_t v = 0;
-    for (qsizetype i = da; i < da + 8; ++i)
-        v = (v << 8) | (i < lunghezza ? kRango[p[i]] : 0u);
-    return v;
-}
+// Lines whose keys are computed this many places ahead are fetched meanwhile:
+// in key order they lie anywhere in memory.
+constexpr qsizetype kAnticipo = 8;
 
-Chiave chiave(QByteArrayView riga, qsizetype da, std::uint32_t indice)
+Chiave chiave(QByteArrayView riga, qsizetype da, std::uint64_t maniglia)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(riga.data());
-    return {ranghi(p, riga.size(), da), ranghi(p, riga.size(), da + 8), indice};
+    const qsizetype lunghezza = riga.size();
+    Chiave c{{}, maniglia};
+    qsizetype i = da;
+    for (std::uint64_t &parola : c.parole) {
+        std::uint64_t v = 0;
+        for (const qsizetype fine = i + 8; i < fine; ++i)
+            v = (v << 8) | (i < lunghezza ? kRango[p[i]] : 0u);
+        parola = v;
+    }
+    return c;
+}
+
+Chiave chiaveDi(Contesto &contesto, std::uint64_t maniglia, qsizetype da)
+{
+    return chiave(contesto.righe.riga(maniglia, contesto.spazio, da + kCaratteriChiave), da, maniglia);
+}
+
+// Each key of [inizio, fine) replaced with its line's key from `da`.
+void ricalcola(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto)
+{
+    for (Chiave *c = inizio; c != fine; ++c) {
+        if (fine - c > kAnticipo)
+            __builtin_prefetch(contesto.righe.dove(c[kAnticipo].maniglia));
+        *c = chiaveDi(contesto, c->maniglia, da);
+    }
+}
+
+bool manigliaPrecede(const Chiave &a, const Chiave &b)
+{
+    return a.maniglia < b.maniglia;
 }
 
 bool stessaChiave(const Chiave &a, const Chiave &b)
 {
-    return a.alta == b.alta && a.bassa == b.bassa;
+    return a.parole[0] == b.parole[0] && a.parole[1] == b.parole[1] && a.parole[2] == b.parole[2]
+           && a.parole[3] == b.parole[3];
 }
 
 bool chiavePrecede(const Chiave &a, const Chiave &b)
 {
-    return a.alta != b.alta ? a.alta < b.alta : a.bassa < b.bassa;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (a.parole[i] != b.parole[i])
+            return a.parole[i] < b.parole[i];
+    return a.parole[3] < b.parole[3];
 }
 
-void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, const Righe &riga);
+void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto);
 
 // Lines whose keys from `da` tie: ordered on the next characters, or, when
 // they end within the key (all then end at the same place and are equal in
-// the order), by index.
-void raffina(Chiave *inizio, Chiave *fine, qsizetype da, const Righe &riga)
+// the order), by handle. The tied keys are not needed any more: the next ones
+// take their place.
+void raffina(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto)
 {
-    if (riga(inizio->indice).size() < da + kCaratteriChiave) {
-        std::sort(inizio, fine, [](const Chiave &a, const Chiave &b) { return a.indice < b.indice; });
+    if (contesto.righe.riga(inizio->maniglia, contesto.spazio, 0).size() < da + kCaratteriChiave) {
+        std::sort(inizio, fine, manigliaPrecede);
         return;
     }
-    std::vector<Chiave> seguito;
-    seguito.reserve(std::size_t(fine - inizio));
-    for (const Chiave *c = inizio; c != fine; ++c)
-        seguito.push_back(chiave(riga(c->indice), da + kCaratteriChiave, c->indice));
-    ordinaTratto(seguito.data(), seguito.data() + seguito.size(), da + kCaratteriChiave, riga);
-    // The keys from `da` are all equal here: only the indices move.
-    for (const Chiave &c : seguito)
-        (inizio++)->indice = c.indice;
+    ricalcola(inizio, fine, da + kCaratteriChiave, contesto);
+    ordinaTratto(inizio, fine, da + kCaratteriChiave, contesto);
 }
 
-void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, const Righe &riga)
+void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto)
 {
-    std::sort(inizio, fine, chiavePrecede);
+    std::sort(inizio, fine, [](const Chiave &a, const Chiave &b) { return chiavePrecede(a, b); });
     for (Chiave *i = inizio; i != fine;) {
         Chiave *j = i + 1;
         while (j != fine && stessaChiave(*i, *j))
             ++j;
         if (j - i > 1)
-            raffina(i, j, da, riga);
+            raffina(i, j, da, contesto);
         i = j;
     }
-}
-
-void calcolaChiavi(std::vector<Chiave> &chiavi, qsizetype da, qsizetype a, const Righe &riga)
-{
-    for (qsizetype i = da; i < a; ++i)
-        chiavi[std::size_t(i)] = chiave(riga(i), 0, std::uint32_t(i));
 }
 
 // Runs `prima` on another thread and `seconda` on this one.
 template <typename Prima, typename Seconda>
 void insieme(Prima prima, Seconda seconda)
 {
-    std::thread altro(prima);
+    std::thread altro([&] {
+        liberaRegistriVettoriali();
+        prima();
+    });
     seconda();
     altro.join();
 }
 
-} // namespace
-
-bool precedeRiga(QByteArrayView a, QByteArrayView b)
+// Moves the keys of a lower range of keys before the others, about half of
+// them, and gives where the upper range begins. Equal keys stay on one side.
+Chiave *dividi(Chiave *inizio, Chiave *fine)
 {
-    const auto *x = reinterpret_cast<const unsigned char *>(a.data());
-    const auto *y = reinterpret_cast<const unsigned char *>(b.data());
-    const qsizetype comune = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < comune; ++i) {
-        if (x[i] == y[i])
-            continue;
-        const std::uint8_t rx = kRango[x[i]];
-        const std::uint8_t ry = kRango[y[i]];
-        if (rx != ry)
-            return rx < ry;
-    }
-    return a.size() < b.size();
+    const qsizetype quante = fine - inizio;
+    std::vector<Chiave> campione;
+    campione.reserve(std::size_t(kCampione));
+    for (qsizetype k = 0; k < kCampione; ++k)
+        campione.push_back(inizio[k * quante / kCampione]);
+    const auto mezzo = campione.begin() + kCampione / 2;
+    std::nth_element(campione.begin(), mezzo, campione.end(), chiavePrecede);
+    const Chiave perno = *mezzo;
+    // The keys equal to the middle one go to the side that leaves the halves nearer in size.
+    const auto sotto =
+        std::count_if(campione.begin(), campione.end(), [&](const Chiave &c) { return chiavePrecede(c, perno); });
+    const auto finoA =
+        std::count_if(campione.begin(), campione.end(), [&](const Chiave &c) { return !chiavePrecede(perno, c); });
+    if (kCampione / 2 - sotto <= finoA - kCampione / 2)
+        return std::partition(inizio, fine, [&](const Chiave &c) { return chiavePrecede(c, perno); });
+    return std::partition(inizio, fine, [&](const Chiave &c) { return !chiavePrecede(perno, c); });
 }
 
-std::vector<std::uint32_t> ordineRighe(qsizetype quante, const Righe &riga)
-{
-    std::vector<Chiave> chiavi(static_cast<std::size_t>(quante));
-    std::vector<std::uint32_t> ordine;
-    ordine.reserve(std::size_t(quante));
-    if (quante < kRigheDueThread) {
-        calcolaChiavi(chiavi, 0, quante, riga);
-        ordinaTratto(chiavi.data(), chiavi.data() + quante, 0, riga);
-        for (const Chiave &c : chiavi)
-            ordine.push_back(c.indice);
-        return ordine;
-    }
+} // namespace
 
-    // Each half keyed and sorted on its own thread, then the two merged.
-    const qsizetype meta = quante / 2;
+void ordinaRighe(std::vector<std::uint64_t> &maniglie, const RigheDaOrdinare &righe)
+{
+    const auto quante = qsizetype(maniglie.size());
+    std::vector<Chiave> chiavi(maniglie.size());
     Chiave *base = chiavi.data();
-    insieme(
-        [&] {
-            calcolaChiavi(chiavi, 0, meta, riga);
-            ordinaTratto(base, base + meta, 0, riga);
-        },
-        [&] {
-            calcolaChiavi(chiavi, meta, quante, riga);
-            ordinaTratto(base + meta, base + quante, 0, riga);
-        });
-    const auto precede = [&riga](const Chiave &a, const Chiave &b) {
-        if (!stessaChiave(a, b))
-            return chiavePrecede(a, b);
-        const QByteArrayView ra = riga(a.indice);
-        const QByteArrayView rb = riga(b.indice);
-        if (precedeRiga(ra, rb))
-            return true;
-        if (precedeRiga(rb, ra))
-            return false;
-        return a.indice < b.indice;
-    };
-    const Chiave *i = base, *fineI = base + meta, *j = base + meta, *fineJ = base + quante;
-    while (i != fineI && j != fineJ)
-        ordine.push_back(precede(*j, *i) ? (j++)->indice : (i++)->indice);
-    for (; i != fineI; ++i)
-        ordine.push_back(i->indice);
-    for (; j != fineJ; ++j)
-        ordine.push_back(j->indice);
-    return ordine;
+    for (qsizetype i = 0; i < quante; ++i)
+        base[i].maniglia = maniglie[std::size_t(i)];
+    liberaRegistriVettoriali();
+    if (quante < kRigheDueThread) {
+        Contesto contesto{righe};
+        ricalcola(base, base + quante, 0, contesto);
+        ordinaTratto(base, base + quante, 0, contesto);
+    } else {
+        // Keyed in two halves at once, then parted in a lower and an upper
+        // range of keys, each sorted on its own thread: the ranges follow each
+        // other, and nothing is merged.
+        Contesto questo{righe};
+        Contesto altro{righe};
+        const qsizetype meta = quante / 2;
+        insieme([&] { ricalcola(base, base + meta, 0, altro); },
+                [&] { ricalcola(base + meta, base + quante, 0, questo); });
+        Chiave *confine = dividi(base, base + quante);
+        insieme([&] { ordinaTratto(base, confine, 0, altro); },
+                [&] { ordinaTratto(confine, base + quante, 0, questo); });
+    }
+    for (qsizetype i = 0; i < quante; ++i)
+        maniglie[std::size_t(i)] = base[i].maniglia;
 }

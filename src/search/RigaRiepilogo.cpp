@@ -2,7 +2,9 @@
 
 #include "store/Codifica1252.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -26,37 +28,48 @@ QString colonnaFissa(const QString &testo, int larghezza)
 
 namespace {
 
-void accodaColonnaByte(QByteArray &riga, QByteArrayView testo, int larghezza)
-{
-    const qsizetype presi = std::min<qsizetype>(testo.size(), larghezza);
-    riga.append(testo.first(presi));
-    riga.append(larghezza - presi, ' ');
-}
+// Where each of the five filled columns begins, and its width; the value follows at kParteFissa.
+struct Colonna {
+    int inizio;
+    int larghezza;
+};
+constexpr Colonna kColonne[] = {{0, RigaRiepilogo::kLarghezzaTitolo},
+                                {38, RigaRiepilogo::kLarghezzaTipologia},
+                                {70, RigaRiepilogo::kLarghezzaAnno},
+                                {80, RigaRiepilogo::kLarghezzaPersona},
+                                {110, RigaRiepilogo::kLarghezzaPersona}};
 
-// The line from the six fields' trimmed bytes; "€" is byte 0x80 in the code page.
-void accodaRiga(QByteArray &riga, const std::array<QByteArrayView, 6> &campi)
-{
-    using namespace RigaRiepilogo;
-    accodaColonnaByte(riga, campi[0], kLarghezzaTitolo);
-    riga.append("  Tipo: ");
-    accodaColonnaByte(riga, campi[1], kLarghezzaTipologia);
-    riga.append("  Anno: ");
-    accodaColonnaByte(riga, campi[2], kLarghezzaAnno);
-    riga.append("  Da: ");
-    accodaColonnaByte(riga, campi[3], kLarghezzaPersona);
-    riga.append("  A: ");
-    accodaColonnaByte(riga, campi[4], kLarghezzaPersona);
-    riga.append("  Valore: \x80 ");
-    riga.append(campi[5]); // neither filled nor cut
-}
+// Every line but its texts: blank columns and the labels between them. "€" is
+// byte 0x80 in the code page.
+const std::array<char, RigaRiepilogo::kParteFissa> kSagoma = [] {
+    std::array<char, RigaRiepilogo::kParteFissa> sagoma;
+    const QByteArray testo = QByteArray(30, ' ') + "  Tipo: " + QByteArray(24, ' ') + "  Anno: " + QByteArray(4, ' ')
+                             + "  Da: " + QByteArray(25, ' ') + "  A: " + QByteArray(25, ' ') + "  Valore: \x80 ";
+    Q_ASSERT(testo.size() == RigaRiepilogo::kParteFissa);
+    std::memcpy(sagoma.data(), testo.constData(), sagoma.size());
+    return sagoma;
+}();
 
 } // namespace
 
-void accodaRigaRiepilogo(QByteArray &riga, const char *record)
+CampiRiga campiRiga(const char *record)
 {
     const auto campo = [record](Campo c) { return TSchedaCartolina::byteCampoDa(record, c); };
-    accodaRiga(riga, {campo(Campo::Titolo), campo(Campo::Tipologia), campo(Campo::Anno), campo(Campo::Mittente),
-                      campo(Campo::Destinatario), campo(Campo::Valore)});
+    return {campo(Campo::Titolo),   campo(Campo::Tipologia),    campo(Campo::Anno),
+            campo(Campo::Mittente), campo(Campo::Destinatario), campo(Campo::Valore)};
+}
+
+qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi, qsizetype fino)
+{
+    using namespace RigaRiepilogo;
+    std::memcpy(destinazione, kSagoma.data(), std::size_t(std::clamp<qsizetype>(fino, 0, kParteFissa)));
+    for (std::size_t i = 0; i < std::size(kColonne) && kColonne[i].inizio < fino; ++i)
+        std::memcpy(destinazione + kColonne[i].inizio, campi[i].data(),
+                    std::size_t(std::min<qsizetype>(campi[i].size(), kColonne[i].larghezza)));
+    if (fino > kParteFissa)
+        std::memcpy(destinazione + kParteFissa, campi[5].data(),
+                    std::size_t(campi[5].size())); // neither filled nor cut
+    return kParteFissa + campi[5].size();
 }
 
 QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,
@@ -66,9 +79,8 @@ QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QSt
     const QString *testi[] = {&titolo, &tipologia, &anno, &mittente, &destinatario, &valore};
     for (std::size_t i = 0; i < byte.size(); ++i)
         byte[i] = Codifica1252::codifica(taglia(*testi[i]));
-    QByteArray riga;
-    riga.reserve(RigaRiepilogo::kLunghezzaMassima);
-    accodaRiga(riga, {byte[0], byte[1], byte[2], byte[3], byte[4], byte[5]});
+    QByteArray riga(RigaRiepilogo::kParteFissa + byte[5].size(), Qt::Uninitialized);
+    scriviRigaRiepilogo(riga.data(), {byte[0], byte[1], byte[2], byte[3], byte[4], byte[5]});
     return Codifica1252::decodifica(riga);
 }
 
@@ -79,8 +91,6 @@ QString rigaRiepilogo(const TSchedaCartolina &scheda)
 
 QString rigaRiepilogoDa(const char *record)
 {
-    QByteArray riga;
-    riga.reserve(RigaRiepilogo::kLunghezzaMassima);
-    accodaRigaRiepilogo(riga, record);
-    return Codifica1252::decodifica(riga);
+    SpazioRiga spazio;
+    return Codifica1252::decodifica(spazio.data(), int(scriviRigaRiepilogo(spazio.data(), campiRiga(record))));
 }

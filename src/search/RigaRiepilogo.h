@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The fixed-width one-line summary of a record that the search window and the
 // for-sale list show, and that the summary report prints:
 // title (30), "  Tipo: ", type (24), "  Anno: ", year (4), "  Da: ", sender (25),
@@ -19,12 +21,23 @@ inline constexpr int kLunghezzaMassima = kParteFissa + 12;
 
 } // namespace RigaRiepilogo
 
+// Room for the line of any record, as bytes.
+using SpazioRiga = std::array<char, RigaRiepilogo::kLunghezzaMassima>;
+
+// The six fields that a summary line shows, in its order, as trimmed code-page bytes.
+using CampiRiga = std::array<QByteArrayView, 6>;
+
+// The six fields of a record's line, views into `record`.
+CampiRiga campiRiga(const char *record);
+
+// Writes the line of these fields to `destinazione`, which has room for
+// RigaRiepilogo::kParteFissa bytes and the value, and gives its length. With
+// `fino`, the writing stops after the column that reaches `fino` bytes.
+qsizetype scriviRigaRiepilogo(char *destinazione, const CampiRiga &campi,
+                              qsizetype fino = RigaRiepilogo::kLunghezzaMassima);
+
 // The trimmed text filled on the right with blanks and cut to `larghezza`.
 QString colonnaFissa(const QString &testo, int larghezza);
-
-// Appends the summary line of a record's bytes to `riga`, in the code page
-// (one byte per character), decoding nothing: what the long lists keep.
-void accodaRigaRiepilogo(QByteArray &riga, const char *record);
 
 // The summary line from the six texts it shows (each trimmed first).
 QString rigaRiepilogo(const QString &titolo, const QString &tipologia, const QString &anno, const QString &mittente,

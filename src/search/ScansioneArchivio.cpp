@@ -5,16 +5,23 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
+#include "store/RegistriVettoriali.h"
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-// Records read between two progress reports.
+// Records read between two progress reports of a part.
 constexpr qint64 kPassoAvanzamento = 16384;
+// How often the progress of a reading on two threads is told.
+constexpr std::chrono::milliseconds kIntervalloAvanzamento{50};
 // From this many records on, the two halves of the file are read at once.
 constexpr qint64 kSchedeDueParti = 20000;
 
@@ -26,15 +33,15 @@ void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta 
                 const std::atomic<bool> &ferma)
 {
     // Reserved, not touched: a filtered search that keeps few lines costs little.
-    righe.riserva(parte.quante() * RigaRiepilogo::kLunghezzaMassima);
-    QByteArray riga;
-    riga.reserve(RigaRiepilogo::kLunghezzaMassima);
+    righe.riserva(parte.quante());
     qint64 lette = 0;
+    // A record is tested on the fields the choice needs; only a chosen one is read further.
     while (const char *record = parte.prossima()) {
         if (scelta(record)) {
-            riga.clear();
-            accodaRigaRiepilogo(riga, record);
-            righe.append(riga);
+            righe.aggiungiScheda(record);
+            // Read from a file shortened meanwhile: not kept, and prossima() throws.
+            if (!parte.intatta())
+                righe.togliUltima();
         }
         if (++lette % kPassoAvanzamento == 0) {
             if (ferma.load(std::memory_order_relaxed))
@@ -45,9 +52,10 @@ void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta 
 }
 
 // Appends the line of every record that `scelta` takes, in file order. A long
-// file is read in two halves at once: the second on another thread, the first
-// on this one, which also reports the progress of both, so that the waiting
-// notice counts and the windows paint as before.
+// file is read in two halves at once, each on a thread of its own, while this
+// thread tells the progress of both now and then, so that the waiting notice
+// counts and the windows paint as before (painting here would slow a reading
+// on this thread: see liberaRegistriVettoriali).
 template <typename Scelta>
 void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
                  const Scelta &scelta)
@@ -55,43 +63,65 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaParallela lettura(archivio);
     const qint64 totale = lettura.totale();
-    const int parti = totale >= kSchedeDueParti ? 2 : 1;
-
-    std::atomic<qint64> letteSeconda{0};
     std::atomic<bool> ferma{false};
-    ElencoRighe seconda;
-    std::exception_ptr erroreSeconda;
-    std::thread altro;
-    if (parti == 2)
-        altro = std::thread([&] {
-            try {
-                leggiParte(
-                    lettura.parte(1, 2), seconda, scelta, [&](qint64 n) { letteSeconda = n; }, ferma);
-            } catch (...) {
-                erroreSeconda = std::current_exception();
-            }
-        });
-    try {
+    if (totale < kSchedeDueParti) {
         leggiParte(
-            lettura.parte(0, parti), righe, scelta,
-            [&](qint64 n) {
-                if (avanzamento)
-                    avanzamento(n + letteSeconda, totale);
-            },
+            lettura.parte(0, 1), righe, scelta, [&](qint64 n) { avanzamento ? avanzamento(n, totale) : void(); },
             ferma);
-    } catch (...) {
-        // The lines read before the failure stay; the other half is not wanted.
-        ferma = true;
-        if (altro.joinable())
-            altro.join();
-        throw;
+        return;
     }
-    if (altro.joinable())
-        altro.join();
-    // In file order: the second half's lines, up to its failure if it failed.
-    righe.accoda(std::move(seconda));
-    if (erroreSeconda)
-        std::rethrow_exception(erroreSeconda);
+
+    struct Meta {
+        ElencoRighe righe;
+        std::atomic<qint64> lette{0};
+        std::exception_ptr errore;
+    };
+    std::array<Meta, 2> meta;
+    std::mutex mutex;
+    std::condition_variable finito;
+    int attive = 2;
+    const auto leggi = [&](int indice) {
+        liberaRegistriVettoriali();
+        Meta &m = meta[std::size_t(indice)];
+        try {
+            leggiParte(
+                lettura.parte(indice, 2), m.righe, scelta, [&m](qint64 n) { m.lette = n; }, ferma);
+        } catch (...) {
+            m.errore = std::current_exception();
+            // The lines after a failure in the first half are not wanted.
+            if (indice == 0)
+                ferma = true;
+        }
+        const std::lock_guard chiave(mutex);
+        --attive;
+        finito.notify_one();
+    };
+    std::thread prima(leggi, 0);
+    std::thread seconda(leggi, 1);
+    {
+        std::unique_lock chiave(mutex);
+        qint64 detto = 0;
+        while (!finito.wait_for(chiave, kIntervalloAvanzamento, [&] { return attive == 0; })) {
+            const qint64 lette = meta[0].lette + meta[1].lette;
+            if (avanzamento && lette != detto) {
+                detto = lette;
+                chiave.unlock();
+                avanzamento(lette, totale);
+                chiave.lock();
+            }
+        }
+    }
+    prima.join();
+    seconda.join();
+    // In file order: each half's lines up to its failure, none after a failure of the first.
+    righe.accoda(std::move(meta[0].righe));
+    if (meta[0].errore)
+        std::rethrow_exception(meta[0].errore);
+    righe.accoda(std::move(meta[1].righe));
+    if (meta[1].errore)
+        std::rethrow_exception(meta[1].errore);
+    if (avanzamento)
+        avanzamento(totale, totale);
 }
 
 } // namespace
@@ -115,11 +145,10 @@ void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, 
     const QByteArray cercata = Codifica1252::codifica(taglia(riga));
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaSequenziale lettura(archivio);
-    QByteArray letta;
+    SpazioRiga spazio;
     while (const char *record = lettura.prossima()) {
-        letta.clear();
-        accodaRigaRiepilogo(letta, record);
-        if (taglia(QByteArrayView(letta)) != cercata)
+        const QByteArrayView letta(spazio.data(), scriviRigaRiepilogo(spazio.data(), campiRiga(record)));
+        if (taglia(letta) != cercata)
             continue;
         TSchedaCartolina scheda;
         std::memcpy(scheda.dati(), record, kDimensioneScheda);

@@ -21,9 +21,10 @@ int trovaInElenco(const ElencoRighe &righe, int selezionata, const QString &test
     const QByteArray byteChiave = chiaveAZ(chiave);
     // The same text tests the selected line last; a new one tests every line from the first.
     const int primo = stessoTesto ? (partenza + 1) % n : 0;
+    SpazioRiga spazio;
     for (int passo = 0; passo < n; ++passo) {
         const int riga = (primo + passo) % n;
-        if (contieneAZ(righe.byte(riga), QByteArrayView(byteChiave)))
+        if (contieneAZ(righe.byte(riga, spazio), QByteArrayView(byteChiave)))
             return riga;
     }
     return partenza;

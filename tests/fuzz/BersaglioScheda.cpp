@@ -1,5 +1,6 @@
 #include "Bersagli.h"
 
+#include "search/ElencoRighe.h"
 #include "search/RigaRiepilogo.h"
 #include "store/Codifica1252.h"
 #include "store/Scheda.h"
@@ -26,5 +27,9 @@ int bersaglioScheda(const std::uint8_t *dati, std::size_t dimensione)
     pretendi(riga.size() <= RigaRiepilogo::kLunghezzaMassima, "la riga di riepilogo ha la sua larghezza");
     pretendi(riga == rigaRiepilogo(scheda), "la riga dai byte è quella della scheda");
     pretendi(rigaRiepilogoDa(riscritta.dati()) == riga, "la scheda riscritta dà la stessa riga");
+    // A long list keeps the line as its fields and builds it again when asked.
+    ElencoRighe elenco;
+    elenco.aggiungiScheda(scheda.dati());
+    pretendi(elenco.at(0) == riga, "la riga tenuta in un elenco torna uguale");
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "search/ConfrontoAZ.h"
 #include "search/ElencoRighe.h"
 #include "search/RigaRiepilogo.h"
+#include "store/Codifica1252.h"
 
 #include <QTest>
 
@@ -36,6 +37,8 @@ private slots:
     void ogniByteOrdinatoComeIlSuoCarattere();
     void listaLungaComeIlConfronto_data();
     void listaLungaComeIlConfronto();
+    void righeDiSchedeComeIlConfronto_data();
+    void righeDiSchedeComeIlConfronto();
 };
 
 void TestOrdineElenco::confronto_data()
@@ -158,6 +161,57 @@ void TestOrdineElenco::listaLungaComeIlConfronto()
                      [](const QString &a, const QString &b) { return confrontaAZ(a, b) < 0; });
     ordinaRighe(righe);
     QCOMPARE(righe, attese);
+}
+
+// Records' lines, kept as their fields and rebuilt, alone or after lines kept
+// whole, in short and long lists: each line as rigaRiepilogo writes it, and
+// the order of a stable sort with confrontaAZ. The fields repeat, so that
+// lines tie far beyond the first key: on the recipient, on the value's last
+// character, or all through.
+void TestOrdineElenco::righeDiSchedeComeIlConfronto_data()
+{
+    QTest::addColumn<int>("quante");
+    QTest::addColumn<bool>("conRigheIntere");
+    QTest::newRow("poche") << 60 << false;
+    QTest::newRow("poche, dopo righe intere") << 60 << true;
+    QTest::newRow("molte, due thread") << 30001 << true;
+}
+
+void TestOrdineElenco::righeDiSchedeComeIlConfronto()
+{
+    QFETCH(int, quante);
+    QFETCH(bool, conRigheIntere);
+    const QStringList titoli{
+        "Roma - Il Colosseo", "roma - il colosseo", "Roma", "Una veduta con un titolo lunghissimo", "Èrice", ""};
+    const QStringList persone{"Anna", "anna", "Anna Maria Rossi Bianchi Verdi", ""};
+    quint32 seme = 11;
+    const auto caso = [&seme](qsizetype n) {
+        seme = seme * 1103515245u + 12345u;
+        return int((seme >> 16) % quint32(n));
+    };
+    ElencoRighe elenco;
+    QStringList attese;
+    if (conRigheIntere)
+        for (const QString &riga : {QStringLiteral("zeta"), rigaDiTitolo("Roma"), QStringLiteral("")}) {
+            elenco.append(Codifica1252::codifica(riga));
+            attese.append(riga);
+        }
+    for (int i = 0; i < quante; ++i) {
+        TSchedaCartolina s;
+        s.impostaCampo(Campo::Titolo, titoli.at(caso(titoli.size())));
+        s.impostaCampo(Campo::Tipologia, caso(2) ? QStringLiteral("Veduta") : QStringLiteral("veduta aerea"));
+        s.impostaCampo(Campo::Anno, QString::number(1900 + caso(3)));
+        s.impostaCampo(Campo::Mittente, persone.at(caso(persone.size())));
+        s.impostaCampo(Campo::Destinatario, persone.at(caso(persone.size())));
+        s.impostaCampo(Campo::Valore, QStringList{"1,00", "1,0", "1,000", "€ 12.345,67", ""}.at(caso(5)));
+        elenco.aggiungiScheda(s.dati());
+        attese.append(rigaRiepilogo(s));
+    }
+    QCOMPARE(elenco.toStringList(), attese);
+    std::stable_sort(attese.begin(), attese.end(),
+                     [](const QString &a, const QString &b) { return confrontaAZ(a, b) < 0; });
+    elenco.ordina();
+    QCOMPARE(elenco.toStringList(), attese);
 }
 
 QTEST_GUILESS_MAIN(TestOrdineElenco)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <cstring>
 
@@ -120,14 +121,16 @@ private slots:
 
         qint64 ultimaLette = 0;
         qint64 totaleDetto = 0;
+        // Told on the calling thread, which paints the waiting notice.
         const ElencoRighe tutte = righeTrovate(percorso, FiltriRicerca({}), [&](qint64 lette, qint64 totale) {
+            QCOMPARE(QThread::currentThread(), thread());
             QVERIFY(lette >= ultimaLette);
             ultimaLette = lette;
             totaleDetto = totale;
         });
         QCOMPARE(tutte.size(), quante);
         QCOMPARE(totaleDetto, qint64(quante));
-        QVERIFY(ultimaLette >= 16384 && ultimaLette <= quante);
+        QCOMPARE(ultimaLette, qint64(quante));
         for (int i = 0; i < quante; ++i)
             QVERIFY2(tutte.at(i).startsWith(QStringLiteral("Scheda %1 ").arg(i)), qPrintable(tutte.at(i)));
 
