@@ -10,7 +10,10 @@
 // bench_backup [CARTELLA] [--giri N] [--schede N]
 //
 // Everything it makes goes under CARTELLA/backup (default: a folder in the
-// system temporary folder) and is deleted at the end.
+// system temporary folder) and is deleted at the end, unless the environment
+// variable BENCH_BACKUP_TIENI is set: then the catalogue, its photos and their
+// backup stay for the next run. BENCH_BACKUP_PARTI chooses the parts (e.g. "23"; all by
+// default): the first part spends most of its time deleting its copies.
 
 #include "GeneratoreCatalogo.h"
 #include "MisuraBench.h"
@@ -125,8 +128,8 @@ void primoBackup(const QString &radice, int giri)
 void backupInvariato(const QString &radice, int giri)
 {
     std::printf("2. backup dopo la modifica di una scheda, foto invariate\n");
+    // The first backup mirrors the photos (unless a kept run left them there).
     const QString cartellaBackup = radice + QStringLiteral("/copie/");
-    QDir(cartellaBackup).removeRecursively();
     QDateTime quando = QDateTime::currentDateTime();
     backup(cartellaBackup, quando);
     std::vector<double> tempiBackup;
@@ -182,11 +185,23 @@ void costoGiornale(int giri)
     std::printf("   prima (senza giornale): %.2f ms; dopo (con giornale): %.2f ms; rapporto: %.2f\n", s, con, con / s);
 }
 
+// Removes what the run made; the generated files and the backup only when not asked to keep them.
+void pulisci(const QString &radice)
+{
+    if (qEnvironmentVariableIsSet("BENCH_BACKUP_TIENI")) {
+        QDir(radice + QStringLiteral("/cp")).removeRecursively();
+        QFile::remove(radice + QStringLiteral("/catalogo_cp.dbc"));
+    } else {
+        QDir(radice).removeRecursively();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication applicazione(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as soon as it is measured
     MisuraBench::Opzioni opzioni;
     opzioni.giri = 3;
     if (!MisuraBench::leggiOpzioni("bench_backup", opzioni, 100))
@@ -203,14 +218,18 @@ int main(int argc, char **argv)
         preparaFoto(opzioni.schede);
         std::printf("%lld schede, %lld foto, %d giri\n", static_cast<long long>(opzioni.schede),
                     static_cast<long long>(2 * opzioni.schede), opzioni.giri);
-        primoBackup(radice, opzioni.giri);
-        backupInvariato(radice, opzioni.giri);
-        costoGiornale(opzioni.giri);
+        const QString parti = qEnvironmentVariable("BENCH_BACKUP_PARTI", QStringLiteral("123"));
+        if (parti.contains(QLatin1Char('1')))
+            primoBackup(radice, opzioni.giri);
+        if (parti.contains(QLatin1Char('2')))
+            backupInvariato(radice, opzioni.giri);
+        if (parti.contains(QLatin1Char('3')))
+            costoGiornale(opzioni.giri);
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());
-        QDir(radice).removeRecursively();
+        pulisci(radice);
         return 1;
     }
-    QDir(radice).removeRecursively();
+    pulisci(radice);
     return 0;
 }

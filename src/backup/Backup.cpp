@@ -98,6 +98,30 @@ void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
     }
 }
 
+// Makes a complete new version count: its bytes on the disk, its manifest
+// beside it, then the rename that gives it its name. Returns the error, or
+// an empty text. The checksum in the manifest was computed from the very bytes
+// written, each write complete, and the sync confirms them on the disk:
+// reading the copy back would only read the same pages from memory again.
+// A restore checks the version against its manifest before using it.
+QString confermaVersione(QTemporaryFile &nuova, const VersioniBackup::Manifesto &manifesto,
+                         const QString &percorsoVersione)
+{
+    if (!Durevole::sincronizzaFile(int(nuova.handle())) || nuova.size() != manifesto.dimensione)
+        return QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString());
+    QSaveFile fileManifesto(VersioniBackup::percorsoManifesto(percorsoVersione));
+    const QByteArray testo = VersioniBackup::testoManifesto(manifesto);
+    if (!Durevole::apri(fileManifesto) || fileManifesto.write(testo) != testo.size()
+        || !Durevole::conferma(fileManifesto))
+        return QStringLiteral("Scrittura di %1").arg(fileManifesto.fileName());
+    // The rename is what makes the version count.
+    if (!nuova.rename(percorsoVersione))
+        return QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString());
+    nuova.setAutoRemove(false);
+    Durevole::sincronizzaCartella(QFileInfo(percorsoVersione).absolutePath());
+    return {};
+}
+
 Backup::Esito fallito(const QString &errore)
 {
     return {Backup::Stato::Fallito, {}, errore, 0};
@@ -171,43 +195,22 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         while (const char *byte = lettura.prossimoBlocco(schede)) {
             if (annullato())
                 return {Stato::Annullato, {}, {}, 0};
+            // The checksum is of the very bytes handed to the file.
             const qint64 quanti = qint64(schede) * kDimensioneScheda;
-            if (nuova.write(byte, quanti) != quanti)
+            if (nuova.write(byte, quanti) != quanti || !nuova.flush())
                 return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
             manifesto.crc32 = aggiornaCrc(manifesto.crc32, byte, quanti);
+            Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
             manifesto.schede += schede;
         }
     } catch (const ErroreIO &errore) {
         return fallito(QString::fromStdString(errore.what()));
     }
     manifesto.dimensione = manifesto.schede * kDimensioneScheda;
-    if (!nuova.flush() || !Durevole::sincronizzaFile(int(nuova.handle())))
-        return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-
     const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
                             && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
-    Esito esito;
-    if (!comeUltima) {
-        // What reached the file is read back and must agree with what was read.
-        quint32 crcLetto = 0;
-        qint64 dimensioneLetta = 0;
-        if (!crcFile(nuova, crcLetto, dimensioneLetta) || crcLetto != manifesto.crc32
-            || dimensioneLetta != manifesto.dimensione)
-            return fallito(QStringLiteral("La copia %1 non corrisponde all'archivio.").arg(percorsoVersione));
-        QSaveFile fileManifesto(VersioniBackup::percorsoManifesto(percorsoVersione));
-        const QByteArray testo = VersioniBackup::testoManifesto(manifesto);
-        if (!Durevole::apri(fileManifesto) || fileManifesto.write(testo) != testo.size()
-            || !Durevole::conferma(fileManifesto))
-            return fallito(QStringLiteral("Scrittura di %1").arg(fileManifesto.fileName()));
-        // The rename is what makes the version count.
-        if (!nuova.rename(percorsoVersione))
-            return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-        nuova.setAutoRemove(false);
-        Durevole::sincronizzaCartella(cartella.path());
-        esito.versione = percorsoVersione;
-        ruota(cartella.path(), controllo.adesso);
-    }
 
+    // The photos and attachments are compared while the disk takes the version.
     avanza(QStringLiteral("Backup dell'archivio %1: copia delle foto e degli allegati...").arg(nome));
     const auto avanzaFile = [&](qint64 esaminati) {
         avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
@@ -220,6 +223,15 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         allegati =
             Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
                                cartellaBackup + Cartelle::kCartellaAllegati, {{}, controllo.annullato, avanzaFile});
+    Esito esito;
+    // Committed even when the mirror failed or was stopped: the version is whole.
+    if (!comeUltima) {
+        const QString errore = confermaVersione(nuova, manifesto, percorsoVersione);
+        if (!errore.isEmpty())
+            return fallito(errore);
+        esito.versione = percorsoVersione;
+        ruota(cartella.path(), controllo.adesso);
+    }
     esito.fileCopiati = foto.copiati + allegati.copiati;
     if (!foto.riuscito || !allegati.riuscito) {
         esito.stato = Stato::Fallito;
