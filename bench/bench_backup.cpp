@@ -3,7 +3,8 @@
 //     photos against cp -r of the same files (and cp -r followed by sync, as
 //     the backup puts its copies on the disk);
 //  2. a backup after a change of one record, with the photos unchanged since
-//     the last backup, against copying the catalogue file alone with cp;
+//     the last backup, against copying the catalogue file alone with cp (and
+//     cp followed by sync of that file);
 //  3. one overwrite of a record with its journal against the same overwrite
 //     without it (write and sync of the record alone).
 //
@@ -134,11 +135,14 @@ void backupInvariato(const QString &radice, int giri)
     backup(cartellaBackup, quando);
     std::vector<double> tempiBackup;
     std::vector<double> tempiCp;
+    std::vector<double> tempiCpSync;
     const QString perCp = radice + QStringLiteral("/catalogo_cp.dbc");
+    // A record unlike the one a kept catalogue got in an earlier run.
+    const qint64 variante = QDateTime::currentSecsSinceEpoch() % 1000000;
     for (int giro = 0; giro < giri; ++giro) {
         {
             Archivio archivio = ApriArchivio(Cartelle::percorsoCatalogo(kNome));
-            archivio.ScriviScheda(1 + giro, GeneratoreCatalogo::scheda(kSeme + 1, giro + 1));
+            archivio.ScriviScheda(1 + giro, GeneratoreCatalogo::scheda(kSeme + 1, variante + giro));
         }
         quando = quando.addSecs(1);
         Backup::Esito esito;
@@ -150,11 +154,19 @@ void backupInvariato(const QString &radice, int giri)
         tempiCp.push_back(cronometra([&] {
                               esegui(QStringLiteral("cp"), {Cartelle::percorsoCatalogo(kNome), perCp});
                           }).ms);
+        // The backup puts its version on the disk: cp followed by sync of that file alone.
+        QFile::remove(perCp);
+        tempiCpSync.push_back(cronometra([&] {
+                                  esegui(QStringLiteral("cp"), {Cartelle::percorsoCatalogo(kNome), perCp});
+                                  esegui(QStringLiteral("sync"), {perCp});
+                              }).ms);
     }
     QFile::remove(perCp);
     const double b = mediana(tempiBackup);
     const double cp = mediana(tempiCp);
-    std::printf("   backup: %.0f ms; cp del catalogo: %.0f ms; rapporto backup / cp: %.2f\n", b, cp, b / cp);
+    const double cpSync = mediana(tempiCpSync);
+    std::printf("   backup: %.0f ms; cp del catalogo: %.0f ms; cp e sync del catalogo: %.0f ms\n", b, cp, cpSync);
+    std::printf("   rapporto backup / cp: %.2f; backup / (cp e sync): %.2f\n", b / cp, b / cpSync);
 }
 
 void costoGiornale(int giri)

@@ -11,10 +11,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <zlib.h>
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -127,6 +131,32 @@ Backup::Esito fallito(const QString &errore)
     return {Backup::Stato::Fallito, {}, errore, 0};
 }
 
+struct Specchi {
+    Specchio::Esito foto;
+    Specchio::Esito allegati;
+};
+
+// The mirror of the catalogue's photos, then of the attachments.
+Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup,
+                              const std::function<bool()> &annullato, const std::function<void(qint64)> &avanzaFile)
+{
+    Specchi specchi;
+    specchi.foto = Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto),
+                                      cartellaBackup + Cartelle::kCartellaFoto,
+                                      {taglia(nome) + QStringLiteral("_Foto_"), annullato, avanzaFile});
+    if (specchi.foto.riuscito && !specchi.foto.annullato)
+        specchi.allegati =
+            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
+                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, annullato, avanzaFile});
+    return specchi;
+}
+
+// Stops the mirror's thread on every way out of a backup.
+struct FermaAllUscita {
+    std::atomic<bool> &ferma;
+    ~FermaAllUscita() { ferma = true; }
+};
+
 } // namespace
 
 namespace Backup {
@@ -158,7 +188,9 @@ bool verifica(const VersioniBackup::Versione &versione)
 Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo)
 {
     const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
+    QMutex unaRigaAllaVolta; // the mirror's thread reports too
     const auto avanza = [&](const QString &testo) {
+        const QMutexLocker blocco(&unaRigaAllaVolta);
         if (controllo.avanzamento)
             controllo.avanzamento(testo);
     };
@@ -170,7 +202,6 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         return fallito(QStringLiteral("Non è stato possibile creare la cartella %1.").arg(cartella.path()));
     Avanzi::rimuoviUnaVolta(cartella.path());
     rimuoviManifestiOrfani(cartella);
-    avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede...").arg(nome));
 
     const QList<VersioniBackup::Versione> precedenti = VersioniBackup::versioni(cartella.path());
     const QString nomeVersione = nomeLibero(cartella, nome, controllo.adesso);
@@ -181,6 +212,20 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     if (!nuova.open())
         return fallito(QStringLiteral("Non è stato possibile scrivere nella cartella %1.").arg(cartella.path()));
     Avanzi::segnaInScrittura(nuova);
+
+    // The photos and attachments are compared on a thread of their own while
+    // this one copies the catalogue: the one waits mostly on the file
+    // system's metadata, the other on the catalogue's bytes.
+    avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede, delle foto e degli allegati...").arg(nome));
+    std::atomic<bool> fermaSpecchio = false;
+    const std::function<bool()> annullaSpecchio = [&] { return fermaSpecchio.load() || annullato(); };
+    const std::function<void(qint64)> avanzaFile = [&](qint64 esaminati) {
+        avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
+    };
+    std::future<Specchi> specchi = std::async(
+        std::launch::async, [&] { return specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile); });
+    // Declared after the future, so it runs first: the future's end then waits for a stopped mirror.
+    const FermaAllUscita fermaAllUscita{fermaSpecchio};
 
     VersioniBackup::Manifesto manifesto;
     manifesto.crc32 = quint32(::crc32(0, nullptr, 0));
@@ -210,19 +255,9 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
                             && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
 
-    // The photos and attachments are compared while the disk takes the version.
-    avanza(QStringLiteral("Backup dell'archivio %1: copia delle foto e degli allegati...").arg(nome));
-    const auto avanzaFile = [&](qint64 esaminati) {
-        avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
-    };
-    const Specchio::Esito foto = Specchio::specchia(
-        Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), cartellaBackup + Cartelle::kCartellaFoto,
-        {taglia(nome) + QStringLiteral("_Foto_"), controllo.annullato, avanzaFile});
-    Specchio::Esito allegati;
-    if (foto.riuscito && !foto.annullato)
-        allegati =
-            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
-                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, controllo.annullato, avanzaFile});
+    const Specchi specchiati = specchi.get();
+    const Specchio::Esito &foto = specchiati.foto;
+    const Specchio::Esito &allegati = specchiati.allegati;
     Esito esito;
     // Committed even when the mirror failed or was stopped: the version is whole.
     if (!comeUltima) {
