@@ -3,14 +3,18 @@
 //     photos against cp -r of the same files (and cp -r followed by sync, as
 //     the backup puts its copies on the disk);
 //  2. a backup after a change of one record, with the photos unchanged since
-//     the last backup, against copying the catalogue file alone with cp;
+//     the last backup, against copying the catalogue file alone with cp (and
+//     cp followed by sync of that file);
 //  3. one overwrite of a record with its journal against the same overwrite
 //     without it (write and sync of the record alone).
 //
 // bench_backup [CARTELLA] [--giri N] [--schede N]
 //
 // Everything it makes goes under CARTELLA/backup (default: a folder in the
-// system temporary folder) and is deleted at the end.
+// system temporary folder) and is deleted at the end, unless the environment
+// variable BENCH_BACKUP_TIENI is set: then the catalogue, its photos and their
+// backup stay for the next run. BENCH_BACKUP_PARTI chooses the parts (e.g. "23"; all by
+// default): the first part spends most of its time deleting its copies.
 
 #include "GeneratoreCatalogo.h"
 #include "MisuraBench.h"
@@ -125,17 +129,20 @@ void primoBackup(const QString &radice, int giri)
 void backupInvariato(const QString &radice, int giri)
 {
     std::printf("2. backup dopo la modifica di una scheda, foto invariate\n");
+    // The first backup mirrors the photos (unless a kept run left them there).
     const QString cartellaBackup = radice + QStringLiteral("/copie/");
-    QDir(cartellaBackup).removeRecursively();
     QDateTime quando = QDateTime::currentDateTime();
     backup(cartellaBackup, quando);
     std::vector<double> tempiBackup;
     std::vector<double> tempiCp;
+    std::vector<double> tempiCpSync;
     const QString perCp = radice + QStringLiteral("/catalogo_cp.dbc");
+    // A record unlike the one a kept catalogue got in an earlier run.
+    const qint64 variante = QDateTime::currentSecsSinceEpoch() % 1000000;
     for (int giro = 0; giro < giri; ++giro) {
         {
             Archivio archivio = ApriArchivio(Cartelle::percorsoCatalogo(kNome));
-            archivio.ScriviScheda(1 + giro, GeneratoreCatalogo::scheda(kSeme + 1, giro + 1));
+            archivio.ScriviScheda(1 + giro, GeneratoreCatalogo::scheda(kSeme + 1, variante + giro));
         }
         quando = quando.addSecs(1);
         Backup::Esito esito;
@@ -147,11 +154,19 @@ void backupInvariato(const QString &radice, int giri)
         tempiCp.push_back(cronometra([&] {
                               esegui(QStringLiteral("cp"), {Cartelle::percorsoCatalogo(kNome), perCp});
                           }).ms);
+        // The backup puts its version on the disk: cp followed by sync of that file alone.
+        QFile::remove(perCp);
+        tempiCpSync.push_back(cronometra([&] {
+                                  esegui(QStringLiteral("cp"), {Cartelle::percorsoCatalogo(kNome), perCp});
+                                  esegui(QStringLiteral("sync"), {perCp});
+                              }).ms);
     }
     QFile::remove(perCp);
     const double b = mediana(tempiBackup);
     const double cp = mediana(tempiCp);
-    std::printf("   backup: %.0f ms; cp del catalogo: %.0f ms; rapporto backup / cp: %.2f\n", b, cp, b / cp);
+    const double cpSync = mediana(tempiCpSync);
+    std::printf("   backup: %.0f ms; cp del catalogo: %.0f ms; cp e sync del catalogo: %.0f ms\n", b, cp, cpSync);
+    std::printf("   rapporto backup / cp: %.2f; backup / (cp e sync): %.2f\n", b / cp, b / cpSync);
 }
 
 void costoGiornale(int giri)
@@ -182,11 +197,23 @@ void costoGiornale(int giri)
     std::printf("   prima (senza giornale): %.2f ms; dopo (con giornale): %.2f ms; rapporto: %.2f\n", s, con, con / s);
 }
 
+// Removes what the run made; the generated files and the backup only when not asked to keep them.
+void pulisci(const QString &radice)
+{
+    if (qEnvironmentVariableIsSet("BENCH_BACKUP_TIENI")) {
+        QDir(radice + QStringLiteral("/cp")).removeRecursively();
+        QFile::remove(radice + QStringLiteral("/catalogo_cp.dbc"));
+    } else {
+        QDir(radice).removeRecursively();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication applicazione(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as soon as it is measured
     MisuraBench::Opzioni opzioni;
     opzioni.giri = 3;
     if (!MisuraBench::leggiOpzioni("bench_backup", opzioni, 100))
@@ -203,14 +230,18 @@ int main(int argc, char **argv)
         preparaFoto(opzioni.schede);
         std::printf("%lld schede, %lld foto, %d giri\n", static_cast<long long>(opzioni.schede),
                     static_cast<long long>(2 * opzioni.schede), opzioni.giri);
-        primoBackup(radice, opzioni.giri);
-        backupInvariato(radice, opzioni.giri);
-        costoGiornale(opzioni.giri);
+        const QString parti = qEnvironmentVariable("BENCH_BACKUP_PARTI", QStringLiteral("123"));
+        if (parti.contains(QLatin1Char('1')))
+            primoBackup(radice, opzioni.giri);
+        if (parti.contains(QLatin1Char('2')))
+            backupInvariato(radice, opzioni.giri);
+        if (parti.contains(QLatin1Char('3')))
+            costoGiornale(opzioni.giri);
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());
-        QDir(radice).removeRecursively();
+        pulisci(radice);
         return 1;
     }
-    QDir(radice).removeRecursively();
+    pulisci(radice);
     return 0;
 }

@@ -11,10 +11,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <zlib.h>
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -98,10 +102,60 @@ void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
     }
 }
 
+// Makes a complete new version count: its bytes on the disk, its manifest
+// beside it, then the rename that gives it its name. Returns the error, or
+// an empty text. The checksum in the manifest was computed from the very bytes
+// written, each write complete, and the sync confirms them on the disk:
+// reading the copy back would only read the same pages from memory again.
+// A restore checks the version against its manifest before using it.
+QString confermaVersione(QTemporaryFile &nuova, const VersioniBackup::Manifesto &manifesto,
+                         const QString &percorsoVersione)
+{
+    if (!Durevole::sincronizzaFile(int(nuova.handle())) || nuova.size() != manifesto.dimensione)
+        return QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString());
+    QSaveFile fileManifesto(VersioniBackup::percorsoManifesto(percorsoVersione));
+    const QByteArray testo = VersioniBackup::testoManifesto(manifesto);
+    if (!Durevole::apri(fileManifesto) || fileManifesto.write(testo) != testo.size()
+        || !Durevole::conferma(fileManifesto))
+        return QStringLiteral("Scrittura di %1").arg(fileManifesto.fileName());
+    // The rename is what makes the version count.
+    if (!nuova.rename(percorsoVersione))
+        return QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString());
+    nuova.setAutoRemove(false);
+    Durevole::sincronizzaCartella(QFileInfo(percorsoVersione).absolutePath());
+    return {};
+}
+
 Backup::Esito fallito(const QString &errore)
 {
     return {Backup::Stato::Fallito, {}, errore, 0};
 }
+
+struct Specchi {
+    Specchio::Esito foto;
+    Specchio::Esito allegati;
+};
+
+// The mirror of the catalogue's photos, then of the attachments.
+Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup,
+                              const std::function<bool()> &annullato, const std::function<void(qint64)> &avanzaFile)
+{
+    Specchi specchi;
+    specchi.foto = Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto),
+                                      cartellaBackup + Cartelle::kCartellaFoto,
+                                      {taglia(nome) + QStringLiteral("_Foto_"), annullato, avanzaFile});
+    if (specchi.foto.riuscito && !specchi.foto.annullato)
+        specchi.allegati =
+            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
+                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, annullato, avanzaFile});
+    return specchi;
+}
+
+// Stops the mirror's thread on every way out of a backup.
+struct FermaAllUscita {
+    std::atomic<bool> &ferma;
+    ~FermaAllUscita() { ferma = true; }
+};
 
 } // namespace
 
@@ -134,7 +188,9 @@ bool verifica(const VersioniBackup::Versione &versione)
 Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo)
 {
     const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
+    QMutex unaRigaAllaVolta; // the mirror's thread reports too
     const auto avanza = [&](const QString &testo) {
+        const QMutexLocker blocco(&unaRigaAllaVolta);
         if (controllo.avanzamento)
             controllo.avanzamento(testo);
     };
@@ -146,7 +202,6 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         return fallito(QStringLiteral("Non è stato possibile creare la cartella %1.").arg(cartella.path()));
     Avanzi::rimuoviUnaVolta(cartella.path());
     rimuoviManifestiOrfani(cartella);
-    avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede...").arg(nome));
 
     const QList<VersioniBackup::Versione> precedenti = VersioniBackup::versioni(cartella.path());
     const QString nomeVersione = nomeLibero(cartella, nome, controllo.adesso);
@@ -157,6 +212,20 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     if (!nuova.open())
         return fallito(QStringLiteral("Non è stato possibile scrivere nella cartella %1.").arg(cartella.path()));
     Avanzi::segnaInScrittura(nuova);
+
+    // The photos and attachments are compared on a thread of their own while
+    // this one copies the catalogue: the one waits mostly on the file
+    // system's metadata, the other on the catalogue's bytes.
+    avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede, delle foto e degli allegati...").arg(nome));
+    std::atomic<bool> fermaSpecchio = false;
+    const std::function<bool()> annullaSpecchio = [&] { return fermaSpecchio.load() || annullato(); };
+    const std::function<void(qint64)> avanzaFile = [&](qint64 esaminati) {
+        avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
+    };
+    std::future<Specchi> specchi = std::async(
+        std::launch::async, [&] { return specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile); });
+    // Declared after the future, so it runs first: the future's end then waits for a stopped mirror.
+    const FermaAllUscita fermaAllUscita{fermaSpecchio};
 
     VersioniBackup::Manifesto manifesto;
     manifesto.crc32 = quint32(::crc32(0, nullptr, 0));
@@ -171,55 +240,33 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         while (const char *byte = lettura.prossimoBlocco(schede)) {
             if (annullato())
                 return {Stato::Annullato, {}, {}, 0};
+            // The checksum is of the very bytes handed to the file.
             const qint64 quanti = qint64(schede) * kDimensioneScheda;
-            if (nuova.write(byte, quanti) != quanti)
+            if (nuova.write(byte, quanti) != quanti || !nuova.flush())
                 return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
             manifesto.crc32 = aggiornaCrc(manifesto.crc32, byte, quanti);
+            Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
             manifesto.schede += schede;
         }
     } catch (const ErroreIO &errore) {
         return fallito(QString::fromStdString(errore.what()));
     }
     manifesto.dimensione = manifesto.schede * kDimensioneScheda;
-    if (!nuova.flush() || !Durevole::sincronizzaFile(int(nuova.handle())))
-        return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-
     const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
                             && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
+
+    const Specchi specchiati = specchi.get();
+    const Specchio::Esito &foto = specchiati.foto;
+    const Specchio::Esito &allegati = specchiati.allegati;
     Esito esito;
+    // Committed even when the mirror failed or was stopped: the version is whole.
     if (!comeUltima) {
-        // What reached the file is read back and must agree with what was read.
-        quint32 crcLetto = 0;
-        qint64 dimensioneLetta = 0;
-        if (!crcFile(nuova, crcLetto, dimensioneLetta) || crcLetto != manifesto.crc32
-            || dimensioneLetta != manifesto.dimensione)
-            return fallito(QStringLiteral("La copia %1 non corrisponde all'archivio.").arg(percorsoVersione));
-        QSaveFile fileManifesto(VersioniBackup::percorsoManifesto(percorsoVersione));
-        const QByteArray testo = VersioniBackup::testoManifesto(manifesto);
-        if (!Durevole::apri(fileManifesto) || fileManifesto.write(testo) != testo.size()
-            || !Durevole::conferma(fileManifesto))
-            return fallito(QStringLiteral("Scrittura di %1").arg(fileManifesto.fileName()));
-        // The rename is what makes the version count.
-        if (!nuova.rename(percorsoVersione))
-            return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-        nuova.setAutoRemove(false);
-        Durevole::sincronizzaCartella(cartella.path());
+        const QString errore = confermaVersione(nuova, manifesto, percorsoVersione);
+        if (!errore.isEmpty())
+            return fallito(errore);
         esito.versione = percorsoVersione;
         ruota(cartella.path(), controllo.adesso);
     }
-
-    avanza(QStringLiteral("Backup dell'archivio %1: copia delle foto e degli allegati...").arg(nome));
-    const auto avanzaFile = [&](qint64 esaminati) {
-        avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
-    };
-    const Specchio::Esito foto = Specchio::specchia(
-        Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), cartellaBackup + Cartelle::kCartellaFoto,
-        {taglia(nome) + QStringLiteral("_Foto_"), controllo.annullato, avanzaFile});
-    Specchio::Esito allegati;
-    if (foto.riuscito && !foto.annullato)
-        allegati =
-            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
-                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, controllo.annullato, avanzaFile});
     esito.fileCopiati = foto.copiati + allegati.copiati;
     if (!foto.riuscito || !allegati.riuscito) {
         esito.stato = Stato::Fallito;

@@ -15,6 +15,9 @@
 // version that counts, and never touches the versions already there.
 namespace Backup {
 
+// The backup copies the catalogue and mirrors the photos on two threads at
+// once: annullato may be called from both at the same time, avanzamento from
+// either, one call at a time.
 struct Controllo {
     std::function<bool()> annullato;
     std::function<void(const QString &)> avanzamento; // a line for the hint strip

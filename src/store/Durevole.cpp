@@ -32,6 +32,12 @@ bool sincronizzaFile(int descrittore)
     return true;
 }
 
+void avviaScrittura(int descrittore, qint64 inizio, qint64 lunghezza)
+{
+    // A failure here is found again by the sync that follows.
+    [[maybe_unused]] const int esito = ::sync_file_range(descrittore, inizio, lunghezza, SYNC_FILE_RANGE_WRITE);
+}
+
 bool sincronizzaCartella(const QString &cartella)
 {
     const int descrittore = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -12,6 +12,12 @@ namespace Durevole {
 // offers no way to do it (the bytes then go as fast as the system sends them).
 bool sincronizzaFile(int descrittore);
 
+// Starts sending a range of an open file's written bytes to the disk without
+// waiting for it, so that a long write overlaps with the disk and the
+// sincronizzaFile() at its end waits for little. It promises nothing: only
+// sincronizzaFile() does.
+void avviaScrittura(int descrittore, qint64 inizio, qint64 lunghezza);
+
 // Forces a folder's entries to the disk, so that a file created or renamed in it
 // survives a power cut. True also where the file system offers no way to do it.
 bool sincronizzaCartella(const QString &cartella);

@@ -199,6 +199,22 @@ private Q_SLOTS:
         QCOMPARE(fileIn(backup + QStringLiteral("Viaggi")), prima);
     }
 
+    // The photos cannot be mirrored (a file where their folder should be): the
+    // backup fails, and the catalogue's version, copied meanwhile, still counts.
+    void specchioImpossibileTieneLaVersione()
+    {
+        QVERIFY(QDir().mkpath(backup));
+        QVERIFY(scriviFile(backup + Cartelle::kCartellaFoto, "non una cartella"));
+        const Backup::Esito esito = esegui();
+        QCOMPARE(esito.stato, Backup::Stato::Fallito);
+        QVERIFY(esito.errore.contains(Cartelle::kCartellaFoto));
+        const auto versioni = VersioniBackup::versioni(backup + QStringLiteral("Viaggi"));
+        QCOMPARE(versioni.size(), 1);
+        QCOMPARE(versioni.constFirst().percorso, esito.versione);
+        QVERIFY(Backup::verifica(versioni.constFirst()));
+        QCOMPARE(leggiFile(esito.versione), leggiFile(catalogo));
+    }
+
     // A version whose manifest is missing or disagrees does not count.
     void versioneSenzaManifestoNonConta()
     {
