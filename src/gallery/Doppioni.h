@@ -33,8 +33,9 @@ inline constexpr int kSogliaMassima = 16;
 
 // Groups of two or more records joined by a hash distance up to `soglia` or
 // by equal field keys, transitively; best first: nearest pair, then larger
-// groups, then file order. The hashes are compared through four 16-bit parts
-// (two hashes within `soglia` have a part within soglia / 4), never all pairs.
+// groups, then file order. Equal hashes are joined at once; the others are
+// looked up through four 16-bit parts (multi-index hashing), never all pairs,
+// on every core when they are many.
 std::vector<GruppoDoppioni> raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, int soglia);
 
 struct Vicino {

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <map>
+#include <numeric>
 #include <set>
 
 using namespace CartolineSintetiche;
@@ -181,6 +183,76 @@ private Q_SLOTS:
         for (const auto &[a, b] : coppie)
             inCoppie.insert({a, b});
         QCOMPARE(inGruppi, inCoppie.size());
+    }
+
+    // Clustered hashes, as photos of a collection give: themes, cards near
+    // their theme, copies near their card, equal copies. The groups and their
+    // nearest distances are those that comparing every pair gives, on enough
+    // hashes for the search to share its work among threads.
+    void comeTutteLeCoppieRaggruppate_data()
+    {
+        QTest::addColumn<int>("soglia");
+        for (int s : {0, 1, 2, 5, 8, 12, 16})
+            QTest::addRow("soglia %d", s) << s;
+    }
+
+    void comeTutteLeCoppieRaggruppate()
+    {
+        QFETCH(int, soglia);
+        QRandomGenerator g(11);
+        const auto vicina = [&g](quint64 h, int bit) {
+            for (int b = g.bounded(bit + 1); b > 0; --b)
+                h ^= quint64(1) << g.bounded(64);
+            return h;
+        };
+        std::vector<quint64> temi, carte;
+        for (int t = 0; t < 40; ++t)
+            temi.push_back(g.generate64());
+        for (int c = 0; c < 600; ++c)
+            carte.push_back(vicina(temi[std::size_t(g.bounded(int(temi.size())))], 24));
+        std::vector<VoceDoppioni> voci;
+        for (qint64 p = 1; p <= 6000; ++p)
+            voci.push_back(voce(p, p % 10 == 0 ? *voci[std::size_t(g.bounded(int(p - 1)))].impronta
+                                               : vicina(carte[std::size_t(g.bounded(int(carte.size())))], 6)));
+
+        // The reference: every pair within the threshold joins, and a group's
+        // nearest distance is its nearest pair.
+        std::vector<std::size_t> padre(voci.size());
+        std::iota(padre.begin(), padre.end(), std::size_t(0));
+        const auto radice = [&padre](std::size_t i) {
+            while (padre[i] != i)
+                i = padre[i];
+            return i;
+        };
+        std::vector<int> vicino(voci.size(), 65);
+        for (std::size_t i = 0; i < voci.size(); ++i)
+            for (std::size_t j = i + 1; j < voci.size(); ++j) {
+                const int d = ImprontaFoto::distanza(*voci[i].impronta, *voci[j].impronta);
+                if (d > soglia)
+                    continue;
+                padre[radice(j)] = radice(i);
+                vicino[i] = std::min(vicino[i], d);
+                vicino[j] = std::min(vicino[j], d);
+            }
+        std::map<std::size_t, std::pair<std::vector<qint64>, int>> perRadice;
+        for (std::size_t i = 0; i < voci.size(); ++i) {
+            auto &[membri, minima] = perRadice.try_emplace(radice(i), std::vector<qint64>{}, 65).first->second;
+            membri.push_back(voci[i].posizione);
+            minima = std::min(minima, vicino[i]);
+        }
+        std::set<std::pair<std::vector<qint64>, int>> attesi;
+        for (const auto &[r, gruppo] : perRadice)
+            if (gruppo.first.size() > 1)
+                attesi.insert(gruppo);
+
+        std::set<std::pair<std::vector<qint64>, int>> trovati;
+        for (const GruppoDoppioni &gruppo : raggruppaDoppioni(voci, soglia)) {
+            QVERIFY(gruppo.distanzaMinima && !gruppo.campiUguali);
+            trovati.insert({gruppo.posizioni, *gruppo.distanzaMinima});
+        }
+        QVERIFY(attesi.size() > 5); // several groups at every threshold, not one lump
+        QCOMPARE(trovati.size(), attesi.size());
+        QVERIFY(trovati == attesi);
     }
 
     void piuViciniInOrdine()
