@@ -15,15 +15,29 @@
 
 namespace {
 
-constexpr int kParti = 4;
-constexpr int kBitParte = 16;
+// The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
+// parts mean many more buckets to visit; more, narrower parts many more
+// hashes per bucket to compare. Comparing a bucket's hashes in one sweep costs
+// far less than finding the bucket: on hashes of 100,000 generated postcards
+// at threshold 12, four parts of 16 bits took three times as long, five of
+// 13 bits no less, seven or eight narrower ones longer.
+constexpr int kParti = 6;
+constexpr int kBitParte = 11;
 constexpr int kChiaviParte = 1 << kBitParte;
 constexpr quint8 kNessunaDistanza = 65;
-constexpr int kChiaviPerLavoro = 1024; // bucket values per piece of work shared among threads
+constexpr int kChiaviPerLavoro = 64; // bucket values per piece of work shared among threads
 
-quint16 parte(quint64 impronta, int p)
+static_assert((kParti - 1) * kBitParte < 64 && 64 - (kParti - 1) * kBitParte <= kBitParte,
+              "the last part holds the rest of the bits, no more than the others");
+
+int bitParte(int p)
 {
-    return quint16(impronta >> (p * kBitParte));
+    return p < kParti - 1 ? kBitParte : 64 - (kParti - 1) * kBitParte;
+}
+
+quint32 parte(quint64 impronta, int p)
+{
+    return quint32(impronta >> (p * kBitParte)) & ((1u << bitParte(p)) - 1);
 }
 
 // Union-find with path halving.
@@ -68,13 +82,13 @@ std::array<int, kParti> raggi(int soglia)
     return r;
 }
 
-// Every 16-bit mask of at most `raggio` bits.
-std::vector<quint16> maschereEntro(int raggio)
+// Every mask of `bit` bits with at most `raggio` of them set.
+std::vector<quint32> maschereEntro(int bit, int raggio)
 {
-    std::vector<quint16> maschere;
-    for (int m = 0; m < kChiaviParte; ++m)
-        if (std::popcount(unsigned(m)) <= raggio)
-            maschere.push_back(quint16(m));
+    std::vector<quint32> maschere;
+    for (quint32 m = 0; m < (1u << bit); ++m)
+        if (std::popcount(m) <= raggio)
+            maschere.push_back(m);
     return maschere;
 }
 
@@ -91,7 +105,7 @@ struct Tabella {
     std::vector<Elemento> elementi;
 
     Tabella(const std::vector<quint64> &impronte, int p)
-        : inizio(kChiaviParte + 1, 0)
+        : inizio((std::size_t(1) << bitParte(p)) + 1, 0)
         , elementi(impronte.size())
     {
         for (quint64 h : impronte)
@@ -113,67 +127,84 @@ struct Trovati {
     {}
 };
 
-// Joins the distinct hashes within `soglia` of each other (multi-index
-// hashing). Four 16-bit parts; for each part and each non-empty bucket, the
-// buckets within that part's radius are read, each pair of buckets once. A
-// pair revealed by an earlier part is left to it. The buckets are shared out
-// among the threads in pieces; each thread keeps its own sets, joined at the end.
-std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int soglia)
-{
-    const std::array<int, kParti> r = raggi(soglia);
+// What the threads share while they look for near hashes.
+struct Ricerca {
+    int soglia = 0;
+    std::array<int, kParti> raggi{};
     std::vector<Tabella> tabelle;
-    std::vector<std::vector<quint16>> maschere;
-    for (int p = 0; p < kParti; ++p) {
-        tabelle.emplace_back(r[std::size_t(p)] >= 0 ? impronte : std::vector<quint64>{}, p);
-        maschere.push_back(r[std::size_t(p)] >= 0 ? maschereEntro(r[std::size_t(p)]) : std::vector<quint16>{});
-    }
-    // A pair that part q < p also reveals.
-    const auto giaVista = [&r](quint64 diversi, int p) {
-        for (int q = 0; q < p; ++q)
-            if (std::popcount(unsigned(parte(diversi, q))) <= r[std::size_t(q)])
-                return true;
-        return false;
-    };
+    std::vector<std::vector<quint32>> maschere;
+    std::atomic<int> prossimo{0}; // the next piece of work
+};
+
+// A pair of hashes `d` <= soglia apart found through part `p`, unless an
+// earlier part reveals it too: that part has taken it already.
+void segnaCoppia(const Ricerca &ricerca, Trovati &trovati, const Elemento &a, const Elemento &b, int d, int p)
+{
+    const quint64 diversi = a.impronta ^ b.impronta;
+    for (int q = 0; q < p; ++q)
+        if (std::popcount(parte(diversi, q)) <= ricerca.raggi[std::size_t(q)])
+            return;
+    trovati.vicino[a.indice] = std::min(trovati.vicino[a.indice], quint8(d));
+    trovati.vicino[b.indice] = std::min(trovati.vicino[b.indice], quint8(d));
+    trovati.insiemi.unisci(a.indice, b.indice);
+}
+
+// One thread's share: pieces of buckets taken in turn until none is left.
+// Nearly all the time goes into the distance of the hashes in two buckets,
+// so the processor's own bit count is used wherever it has one.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void cercaInPezzi(Ricerca &ricerca, Trovati &trovati)
+{
     constexpr int kLavoriParte = kChiaviParte / kChiaviPerLavoro;
-    std::atomic<int> prossimo{0};
-    const auto lavora = [&](Trovati &trovati) {
-        const auto coppia = [&](const Elemento &a, const Elemento &b, int p) {
-            const quint64 diversi = a.impronta ^ b.impronta;
-            const int d = std::popcount(diversi);
-            if (d > soglia || giaVista(diversi, p))
-                return;
-            trovati.vicino[a.indice] = std::min(trovati.vicino[a.indice], quint8(d));
-            trovati.vicino[b.indice] = std::min(trovati.vicino[b.indice], quint8(d));
-            trovati.insiemi.unisci(a.indice, b.indice);
-        };
-        for (int lavoro = prossimo++; lavoro < kParti * kLavoriParte; lavoro = prossimo++) {
-            const int p = lavoro / kLavoriParte;
-            const Tabella &t = tabelle[std::size_t(p)];
-            if (t.elementi.empty())
+    const int soglia = ricerca.soglia;
+    for (int lavoro = ricerca.prossimo++; lavoro < kParti * kLavoriParte; lavoro = ricerca.prossimo++) {
+        const int p = lavoro / kLavoriParte;
+        const Tabella &t = ricerca.tabelle[std::size_t(p)];
+        if (t.elementi.empty())
+            continue;
+        const Elemento *elementi = t.elementi.data();
+        const int primaChiave = (lavoro % kLavoriParte) * kChiaviPerLavoro;
+        const int ultimaChiave = std::min(primaChiave + kChiaviPerLavoro, 1 << bitParte(p));
+        for (int v = primaChiave; v < ultimaChiave; ++v) {
+            const quint32 da = t.inizio[std::size_t(v)], a = t.inizio[std::size_t(v) + 1];
+            if (da == a)
                 continue;
-            const int primaChiave = (lavoro % kLavoriParte) * kChiaviPerLavoro;
-            for (int v = primaChiave; v < primaChiave + kChiaviPerLavoro; ++v) {
-                const quint32 da = t.inizio[std::size_t(v)], a = t.inizio[std::size_t(v) + 1];
-                if (da == a)
-                    continue;
-                for (quint16 maschera : maschere[std::size_t(p)]) {
-                    const int w = v ^ maschera;
-                    if (w < v)
-                        continue; // that pair of buckets is read from w
-                    if (w == v) {
-                        for (quint32 i = da; i < a; ++i)
-                            for (quint32 j = i + 1; j < a; ++j)
-                                coppia(t.elementi[i], t.elementi[j], p);
-                        continue;
+            for (quint32 maschera : ricerca.maschere[std::size_t(p)]) {
+                const int w = v ^ int(maschera);
+                if (w < v)
+                    continue; // that pair of buckets is read from w
+                const quint32 daW = t.inizio[std::size_t(w)], aW = t.inizio[std::size_t(w) + 1];
+                for (quint32 i = da; i < a; ++i) {
+                    const quint64 h = elementi[i].impronta;
+                    // Within one bucket each pair once.
+                    for (quint32 j = w == v ? i + 1 : daW; j < aW; ++j) {
+                        const int d = std::popcount(h ^ elementi[j].impronta);
+                        if (d <= soglia)
+                            segnaCoppia(ricerca, trovati, elementi[i], elementi[j], d, p);
                     }
-                    const quint32 daW = t.inizio[std::size_t(w)], aW = t.inizio[std::size_t(w) + 1];
-                    for (quint32 i = da; i < a; ++i)
-                        for (quint32 j = daW; j < aW; ++j)
-                            coppia(t.elementi[i], t.elementi[j], p);
                 }
             }
         }
-    };
+    }
+}
+
+// Joins the distinct hashes within `soglia` of each other (multi-index
+// hashing). For each part and each non-empty bucket, the buckets within that
+// part's radius are read, each pair of buckets once. The buckets are shared
+// out among the threads in pieces; each thread keeps its own sets, joined at
+// the end.
+std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int soglia)
+{
+    Ricerca ricerca;
+    ricerca.soglia = soglia;
+    ricerca.raggi = raggi(soglia);
+    for (int p = 0; p < kParti; ++p) {
+        const int r = ricerca.raggi[std::size_t(p)];
+        ricerca.tabelle.emplace_back(r >= 0 ? impronte : std::vector<quint64>{}, p);
+        ricerca.maschere.push_back(r >= 0 ? maschereEntro(bitParte(p), r) : std::vector<quint32>{});
+    }
     // Threads only pay off on a large collection.
     const std::size_t thread =
         impronte.size() < 5000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -182,8 +213,8 @@ std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int sogli
         trovati.emplace_back(impronte.size());
     std::vector<std::thread> altri;
     for (std::size_t k = 1; k < thread; ++k)
-        altri.emplace_back(lavora, std::ref(trovati[k]));
-    lavora(trovati[0]);
+        altri.emplace_back(cercaInPezzi, std::ref(ricerca), std::ref(trovati[k]));
+    cercaInPezzi(ricerca, trovati[0]);
     for (std::thread &t : altri)
         t.join();
     return trovati;

@@ -31,10 +31,16 @@ QString chiaveCampi(const QString &titolo, const QString &editore, const QString
 // Highest threshold the grouping accepts (and the window offers).
 inline constexpr int kSogliaMassima = 16;
 
+// The window's threshold at first. Measured on generated postcards with
+// rescaled, recompressed, cropped, brightened and slightly rotated copies
+// (bench/qualita_doppioni): at 12 both the precision and the recall of the
+// pairs found stay above 0.96.
+inline constexpr int kSogliaPredefinita = 12;
+
 // Groups of two or more records joined by a hash distance up to `soglia` or
 // by equal field keys, transitively; best first: nearest pair, then larger
 // groups, then file order. Equal hashes are joined at once; the others are
-// looked up through four 16-bit parts (multi-index hashing), never all pairs,
+// looked up through six parts of 9 or 11 bits (multi-index hashing), never all pairs,
 // on every core when they are many.
 std::vector<GruppoDoppioni> raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, int soglia);
 
