@@ -71,6 +71,7 @@ Miniatura creaMiniatura(const QString &percorso)
         return miniatura;
     miniatura.leggibile = true;
     miniatura.impronta = improntaMiniatura(immagine);
+    miniatura.immagine = immagine;
     return miniatura;
 }
 
@@ -251,9 +252,13 @@ void ArchivioMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
     v.lato = lato;
     v.miniatura = miniatura;
     v.miniatura.jpeg.clear();
+    v.miniatura.immagine = QImage();
     if (miniatura.leggibile) {
+        // Thumbnails made one after another are appended in one buffered
+        // stream: a seek would flush the buffer, one write per thumbnail.
         QFile &f = dati();
-        if (!f.isOpen() || !f.seek(fineDati_) || f.write(miniatura.jpeg) != miniatura.jpeg.size())
+        if (!f.isOpen() || (f.pos() != fineDati_ && !f.seek(fineDati_))
+            || f.write(miniatura.jpeg) != miniatura.jpeg.size())
             return; // kept out of the store: it is made again next time
         v.offset = fineDati_;
         v.lunghezza = quint32(miniatura.jpeg.size());
