@@ -16,7 +16,9 @@
 
 namespace {
 
-const QByteArray kIntestazione = QByteArrayLiteral("VPMINI01");
+// The version in the header changes whenever the hashes are computed another
+// way: a store of older hashes is then rebuilt, never compared with new ones.
+const QByteArray kIntestazione = QByteArrayLiteral("VPMINI02");
 constexpr qsizetype kTestata = 8 + 8 + 8; // header, end of data, count
 constexpr qsizetype kDimensioneVoce = 64;
 constexpr quint32 kMiniaturaMassima = 1024 * 1024;

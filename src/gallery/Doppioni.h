@@ -33,8 +33,8 @@ inline constexpr int kSogliaMassima = 16;
 
 // The window's threshold at first. Measured on generated postcards with
 // rescaled, recompressed, cropped, brightened and slightly rotated copies
-// (bench/qualita_doppioni): at 12 both the precision and the recall of the
-// pairs found stay above 0.96.
+// (bench/qualita_doppioni, two sets of 300): at 12 the pairs found have a
+// precision of 0.998 and a recall of 0.953 and 0.961.
 inline constexpr int kSogliaPredefinita = 12;
 
 // Groups of two or more records joined by a hash distance up to `soglia` or

@@ -8,14 +8,17 @@
 #include "gallery/ModelloMiniature.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
+#include "intake/WebCam.h"
 #include "store/Archivio.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
 #include "support/ClicVeri.h"
+#include "support/SorgenteFinta.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/Finestre.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +28,10 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 using namespace CartolineSintetiche;
@@ -117,7 +122,11 @@ private Q_SLOTS:
         QVERIFY(scriviFile(percorso, schede));
     }
 
-    void cleanup() { applicazione.reset(); }
+    void cleanup()
+    {
+        Camera::Prova::usaSorgente({});
+        applicazione.reset();
+    }
 
     void sfogliaOrdineFiltroRetro()
     {
@@ -277,6 +286,52 @@ private Q_SLOTS:
         finestra.lstSimiliDblClick(finestra.lstSimili->item(0));
         QVERIFY(!finestra.isVisible());
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+    }
+
+    // "Ce l'ho già?" from the webcam: the webcam window opens over the
+    // duplicates window, a frame of record 2's card is captured and taken, and
+    // the nearest records are listed; closed without a capture, it changes nothing.
+    void ceLHoGiaDallaWebcam()
+    {
+        SorgenteFinta *sorgente = nullptr; // owned by the webcam window
+        Camera::Prova::usaSorgente([&sorgente] {
+            auto nuova = std::make_unique<SorgenteFinta>();
+            sorgente = nuova.get();
+            return nuova;
+        });
+        TfrmDoppioni finestra(editor);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+
+        const auto nellaWebcam = [](const std::function<void(TfrmWebCam &)> &azione) {
+            QTimer::singleShot(0, [azione] {
+                QWidget *aperta = QApplication::activeModalWidget();
+                auto *webcam = qobject_cast<TfrmWebCam *>(aperta);
+                if (!webcam && aperta)
+                    aperta->close(); // not the webcam: the test goes on and fails
+                QVERIFY(webcam);
+                azione(*webcam);
+            });
+        };
+        nellaWebcam([](TfrmWebCam &webcam) { webcam.btnClose->click(); });
+        QTest::mouseClick(finestra.btnCercaWebcam, Qt::LeftButton);
+        QCOMPARE(finestra.lstSimili->count(), 0);
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+
+        const QImage scattata = modifica(cartolina(2), Modifica::Tutte);
+        nellaWebcam([&](TfrmWebCam &webcam) {
+            QCOMPARE(webcam.lblMemory->text(), QStringLiteral("cerca"));
+            webcam.btnAccendi->click();
+            QVERIFY(sorgente);
+            sorgente->invia(scattata);
+            webcam.btnCattura->click();
+            webcam.btnImportaFoto->click();
+        });
+        QTest::mouseClick(finestra.btnCercaWebcam, Qt::LeftButton);
+        QCOMPARE(finestra.lstSimili->count(), 10);
+        QCOMPARE(finestra.lstSimili->item(0)->data(Qt::UserRole).toLongLong(), 2);
+        QVERIFY2(finestra.lstSimili->item(0)->text().startsWith(QStringLiteral("Rapallo, il porto\nsomiglianza ")),
+                 qPrintable(finestra.lstSimili->item(0)->text()));
     }
 
     // The same warning as a user meets it: a real box, answered with a real click.
