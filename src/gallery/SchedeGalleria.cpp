@@ -1,6 +1,10 @@
 #include "SchedeGalleria.h"
 
 #include "store/Archivio.h"
+#include "store/LetturaParallela.h"
+
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -17,9 +21,43 @@ void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
 
 QStringList leggiTitoli(const QString &percorsoArchivio)
 {
+    // The browse window waits for the titles: a long file is read in two
+    // halves at once, the second on another thread.
+    constexpr qint64 kSchedeDueParti = 20000;
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    LetturaParallela lettura(archivio);
+    const int parti = lettura.totale() >= kSchedeDueParti ? 2 : 1;
+    const auto leggi = [](LetturaParallela::Parte parte) {
+        QStringList titoli;
+        titoli.reserve(qsizetype(parte.quante()));
+        while (const char *record = parte.prossima())
+            titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo));
+        return titoli;
+    };
+    QStringList seconda;
+    std::exception_ptr erroreSeconda;
+    std::thread altro;
+    if (parti == 2)
+        altro = std::thread([&] {
+            try {
+                seconda = leggi(lettura.parte(1, 2));
+            } catch (...) {
+                erroreSeconda = std::current_exception();
+            }
+        });
     QStringList titoli;
-    perOgniScheda(percorsoArchivio,
-                  [&](const char *record) { titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo)); });
+    try {
+        titoli = leggi(lettura.parte(0, parti));
+    } catch (...) {
+        if (altro.joinable())
+            altro.join();
+        throw;
+    }
+    if (altro.joinable())
+        altro.join();
+    if (erroreSeconda)
+        std::rethrow_exception(erroreSeconda);
+    titoli.append(seconda);
     return titoli;
 }
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The fields the browse and duplicates windows show, read from a whole
-// catalogue in one sequential pass. Throw ErroreIO.
+// catalogue in one pass (the titles of a long one in two halves at once).
+// Throw ErroreIO.
 
 // The titles of all records, trimmed, in file order (index = position - 1).
 QStringList leggiTitoli(const QString &percorsoArchivio);

@@ -3,9 +3,11 @@
 #include "gallery/ArchivioMiniature.h"
 #include "gallery/Doppioni.h"
 #include "gallery/ImprontaFoto.h"
+#include "gallery/SchedeGalleria.h"
 #include "gallery/ServizioMiniature.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"
+#include "store/Scheda.h"
 #include "support/CartolineSintetiche.h"
 #include "support/SupportoProve.h"
 
@@ -266,6 +268,27 @@ private Q_SLOTS:
         QCOMPARE(vicini[1].posizione, 3); // equal distances in file order
         QCOMPARE(vicini[2].posizione, 5);
         QCOMPARE(piuVicini(voci, 0, 10).size(), std::size_t(4)); // no hash, no place
+    }
+
+    // A catalogue long enough to be read in two halves at once: every title,
+    // in file order, the halves joined without a gap or a repeat.
+    void titoliInDueMeta()
+    {
+        const CartellaProva cartella;
+        constexpr int kSchede = 20011;
+        QByteArray byte;
+        byte.reserve(qsizetype(kSchede) * kDimensioneScheda);
+        for (int p = 1; p <= kSchede; ++p) {
+            TSchedaCartolina scheda;
+            scheda.impostaCampo(Campo::Titolo, QStringLiteral("Cartolina %1").arg(p));
+            byte.append(scheda.dati(), kDimensioneScheda);
+        }
+        const QString catalogo = cartella.percorso(QStringLiteral("Lungo.dbc"));
+        QVERIFY(scriviFile(catalogo, byte));
+        const QStringList titoli = leggiTitoli(catalogo);
+        QCOMPARE(titoli.size(), kSchede);
+        for (int p = 1; p <= kSchede; ++p)
+            QCOMPARE(titoli.at(p - 1), QStringLiteral("Cartolina %1").arg(p));
     }
 
     // The store keeps a thumbnail for the file it was made from: another file
