@@ -3,6 +3,7 @@
 #include "store/Archivio.h"
 #include "store/LetturaParallela.h"
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 
@@ -58,6 +59,21 @@ QStringList leggiTitoli(const QString &percorsoArchivio)
     if (erroreSeconda)
         std::rethrow_exception(erroreSeconda);
     titoli.append(seconda);
+    return titoli;
+}
+
+qint64 contaSchede(const QString &percorsoArchivio)
+{
+    return ApriArchivio(percorsoArchivio).NumeroSchede();
+}
+
+QStringList leggiTitoliDa(const QString &percorsoArchivio, qint64 prima, qint64 quante)
+{
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    const qint64 ultima = std::min(archivio.NumeroSchede(), prima + quante - 1);
+    QStringList titoli;
+    for (qint64 p = std::max<qint64>(prima, 1); p <= ultima; ++p)
+        titoli.append(archivio.LeggiScheda(p).campo(Campo::Titolo));
     return titoli;
 }
 

@@ -200,6 +200,46 @@ private Q_SLOTS:
         QCOMPARE(editor->txtTitolo->text(), QStringLiteral("Pisa"));
     }
 
+    // A long catalogue: the first screen's titles are read by position before
+    // all titles arrive from the worker, and a filter typed meanwhile applies
+    // when they do.
+    void sfogliaCatalogoLungo()
+    {
+        constexpr int kLungo = 5003;
+        const auto titolo = [](int p) {
+            return p % 1000 == 0 ? QStringLiteral("Duomo %1").arg(p) : QStringLiteral("Cartolina %1").arg(p);
+        };
+        QByteArray byte;
+        for (int p = 1; p <= kLungo; ++p) {
+            TSchedaCartolina scheda;
+            scheda.impostaCampo(Campo::Titolo, titolo(p));
+            byte.append(scheda.dati(), kDimensioneScheda);
+        }
+        QVERIFY(scriviFile(editor->lblFile->text(), byte));
+
+        TfrmSfoglia finestra(editor);
+        finestra.show();
+        ModelloMiniature &modello = *finestra.modello();
+        QAbstractItemModelTester tester(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // All titles come back through the event loop, which has not run yet.
+        QVERIFY(!modello.titoliCompleti());
+        QCOMPARE(modello.rowCount(), kLungo);
+        for (const int r : {0, 1, 63, 64, 65, 4999, kLungo - 1}) {
+            QCOMPARE(modello.index(r).data().toString(), titolo(r + 1));
+            QCOMPARE(modello.index(r).data(Qt::UserRole).toLongLong(), r + 1);
+        }
+        finestra.txtFiltro->setText(QStringLiteral("DUOMO"));
+        QCOMPARE(finestra.lblStato->text(), QStringLiteral("Lettura dei titoli in corso…"));
+        QTRY_VERIFY(modello.titoliCompleti());
+        QCOMPARE(modello.rowCount(), 5);
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(modello.index(r).data(Qt::UserRole).toLongLong(), (r + 1) * 1000);
+        QVERIFY(finestra.lblStato->text().startsWith(QStringLiteral("5 cartoline di 5003")));
+        finestra.txtFiltro->clear();
+        QCOMPARE(modello.rowCount(), kLungo);
+        QCOMPARE(modello.index(2999).data().toString(), titolo(3000));
+    }
+
     void doppioniGruppiESoglia()
     {
         TfrmDoppioni finestra(editor);
