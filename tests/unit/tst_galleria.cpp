@@ -396,6 +396,37 @@ private Q_SLOTS:
 
     // Thumbnails come from the workers, then from memory; missing and
     // undecodable photos are told apart, and the fronts' hashes are collected.
+    // A large index (its checksum computed beside the reading) reads back
+    // whole, and a byte changed where no range check sees it, or in the
+    // checksum itself, rejects it all.
+    void indiceGrandeControllato()
+    {
+        std::vector<VoceIndice> voci(5000);
+        for (std::size_t i = 0; i < voci.size(); ++i) {
+            voci[i].posizione = qint64(i) + 1;
+            voci[i].miniatura.file = {4000, 1700000000000};
+            voci[i].miniatura.leggibile = true;
+            voci[i].miniatura.impronta = 0x9E3779B97F4A7C15ULL * (i + 1);
+            voci[i].offset = qint64(i) * 4000;
+            voci[i].lunghezza = 4000;
+        }
+        const QByteArray byte = scriviIndice(voci, qint64(voci.size()) * 4000);
+        QVERIFY(byte.size() > 256 * 1024);
+        std::vector<VoceIndice> lette;
+        qint64 fineDati = 0;
+        QVERIFY(leggiIndice(byte, lette, fineDati));
+        QCOMPARE(lette.size(), voci.size());
+        QCOMPARE(lette.back().miniatura.impronta, voci.back().miniatura.impronta);
+        QCOMPARE(fineDati, qint64(voci.size()) * 4000);
+        // The hash of the first and of the last entry, and the checksum's last byte.
+        for (const qsizetype dove : {qsizetype(24 + 32), byte.size() - 8 - 64 + 32, byte.size() - 1}) {
+            QByteArray danneggiato = byte;
+            danneggiato[dove] = char(danneggiato[dove] ^ 0x01);
+            QVERIFY2(!leggiIndice(danneggiato, lette, fineDati), qPrintable(QString::number(dove)));
+            QVERIFY(lette.empty());
+        }
+    }
+
     void servizio()
     {
         const CartellaProva cartella;
