@@ -68,6 +68,7 @@ ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, const QString &p
     }
     titoli_.resize(qsizetype(schede));
     letti_.assign(std::size_t(schede), false);
+    inArrivo_ = true;
     lettore_ = std::thread([this] {
         try {
             QStringList tutti = leggiTitoli(percorso_);
@@ -76,7 +77,12 @@ ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, const QString &p
                 Qt::QueuedConnection);
         } catch (const ErroreIO &) {
             QMetaObject::invokeMethod(
-                this, [this] { emit letturaFallita(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    inArrivo_ = false;
+                    emit letturaFallita();
+                },
+                Qt::QueuedConnection);
         }
     });
 }
@@ -162,6 +168,7 @@ void ModelloMiniature::titoliLetti(QStringList titoli)
 {
     letti_ = {};
     titoliCompleti_ = true;
+    inArrivo_ = false;
     if (titoli.size() != titoli_.size() || !filtro_.trimmed().isEmpty()) {
         // The file grew or shrank meanwhile, or a filter waits for the titles.
         beginResetModel();

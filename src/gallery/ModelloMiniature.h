@@ -34,6 +34,8 @@ public:
     qint64 totale() const { return titoli_.size(); }
     // All titles read: the filter is in force.
     bool titoliCompleti() const { return titoliCompleti_; }
+    // The worker is still reading the titles (false once it has failed).
+    bool titoliInArrivo() const { return inArrivo_; }
     const QString &filtro() const { return filtro_; }
 
 signals:
@@ -53,6 +55,7 @@ private:
     mutable QStringList titoli_;
     mutable std::vector<bool> letti_;
     bool titoliCompleti_ = false;
+    bool inArrivo_ = false;
     std::thread lettore_;
     QString filtro_;
     std::vector<qint32> righe_; // positions passing the filter; empty with no filter

@@ -121,8 +121,10 @@ void TfrmSfoglia::FormShow()
     connect(servizio_.get(), &ServizioMiniature::pronta, this, &TfrmSfoglia::aggiornaStato);
     connect(modello_.get(), &QAbstractItemModel::modelReset, this, &TfrmSfoglia::aggiornaStato);
     connect(modello_.get(), &ModelloMiniature::titoliPronti, this, &TfrmSfoglia::aggiornaStato);
-    connect(modello_.get(), &ModelloMiniature::letturaFallita, this,
-            [this] { Messaggi::errore(this, messaggioErroreIO()); });
+    connect(modello_.get(), &ModelloMiniature::letturaFallita, this, [this] {
+        aggiornaStato();
+        Messaggi::errore(this, messaggioErroreIO());
+    });
     aggiornaStato();
     lstMiniature->setFocus(Qt::OtherFocusReason);
 }
@@ -130,7 +132,7 @@ void TfrmSfoglia::FormShow()
 void TfrmSfoglia::aggiornaStato()
 {
     const qint64 totale = modello_->totale();
-    if (!modello_->titoliCompleti() && !modello_->filtro().trimmed().isEmpty()) {
+    if (modello_->titoliInArrivo() && !modello_->filtro().trimmed().isEmpty()) {
         lblStato->setText(QStringLiteral("Lettura dei titoli in corso…"));
         return;
     }
