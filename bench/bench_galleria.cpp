@@ -7,7 +7,8 @@
 //    photo at thumbnail size on the same number of threads;
 //  - the browse window's first screen from the warm store, and its peak memory
 //    while it is scrolled from end to end;
-//  - grouping 100,000 hashes (random, a third with near copies), against one
+//  - grouping 100,000 hashes of generated postcards (one in 20 a changed
+//    double), at the window's default and highest thresholds, against one
 //    pass comparing every hash to a single one.
 //
 // bench_galleria [--schede N]
@@ -37,10 +38,13 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -121,6 +125,8 @@ int primaSchermata(TfrmSfoglia &finestra)
     return pronte;
 }
 
+// The earlier model, kept for comparison: random hashes, a third of them
+// near copies (up to 11 bits changed) of an earlier one.
 std::vector<VoceDoppioni> impronteCasuali(qint64 quante)
 {
     QRandomGenerator g(5);
@@ -135,6 +141,42 @@ std::vector<VoceDoppioni> impronteCasuali(qint64 quante)
         }
         voci.push_back({p, h, {}});
     }
+    return voci;
+}
+
+// Hashes as a collection gives them: each the hash of a distinct generated
+// postcard (drawn at the photo size, hashed at thumbnail size as the program
+// does), and one record in 20 a double of an earlier card, its copy changed
+// in turn by each of the changes a second photo goes through. Pictures drawn
+// by one generator cluster as real postcards do (skies, hills, seas), far
+// from uniform random bits. Made on every core.
+std::vector<VoceDoppioni> impronteDiCartoline(qint64 quante)
+{
+    std::vector<quint64> impronte(std::size_t(quante), 0);
+    std::atomic<qint64> prossima{0};
+    const auto disegna = [&] {
+        for (qint64 i = prossima++; i < quante; i = prossima++) {
+            const bool doppia = i % 20 == 19;
+            // A double repeats the card drawn 7 records earlier.
+            const QImage originale = CartolineSintetiche::cartolina(quint32(doppia ? i - 7 : i) + 1, kFoto);
+            const QImage foto =
+                doppia ? CartolineSintetiche::modifica(
+                    originale,
+                    CartolineSintetiche::kModifiche[std::size_t(i / 20) % std::size(CartolineSintetiche::kModifiche)])
+                       : originale;
+            impronte[std::size_t(i)] = improntaMiniatura(foto);
+        }
+    };
+    std::vector<std::thread> thread;
+    for (int t = 1; t < QThread::idealThreadCount(); ++t)
+        thread.emplace_back(disegna);
+    disegna();
+    for (std::thread &t : thread)
+        t.join();
+    std::vector<VoceDoppioni> voci;
+    voci.reserve(std::size_t(quante));
+    for (qint64 p = 1; p <= quante; ++p)
+        voci.push_back({p, impronte[std::size_t(p - 1)], {}});
     return voci;
 }
 
@@ -158,6 +200,38 @@ int main(int argc, char *argv[])
         std::printf("%lld schede, foto del fronte %dx%d JPEG (%d distinte), miniature %dx%d, %d thread\n",
                     qint64(schede), kFoto.width(), kFoto.height(), kDistinte, kMisuraMiniatura.width(),
                     kMisuraMiniatura.height(), QThreadPool::globalInstance()->maxThreadCount());
+        QElapsedTimer disegno;
+        disegno.start();
+        const std::vector<VoceDoppioni> voci = impronteDiCartoline(schede);
+        std::printf("impronte di %lld cartoline disegnate (una su 20 doppia) in %.1f s\n", qint64(schede),
+                    double(disegno.elapsed()) / 1000);
+        const std::vector<VoceDoppioni> casuali = impronteCasuali(schede);
+        std::vector<double> uno;
+        for (int giro = 0; giro < opzioni.giri; ++giro) {
+            QElapsedTimer tempo;
+            tempo.start();
+            const auto vicini = piuVicini(voci, *voci[std::size_t(giro)].impronta, 10);
+            uno.push_back(double(tempo.nsecsElapsed()) / 1e6);
+        }
+        std::printf("(d) i 10 piu vicini a un'impronta, confrontandola con tutte: %.1f ms (mediana di %d)\n",
+                    MisuraBench::mediana(uno), opzioni.giri);
+        for (const auto &[insieme, soglia] : {std::pair{&voci, kSogliaPredefinita}, std::pair{&voci, kSogliaMassima},
+                                              std::pair{&casuali, kSogliaPredefinita}}) {
+            std::vector<double> raggruppa;
+            std::size_t gruppi = 0;
+            for (int giro = 0; giro < opzioni.giri; ++giro) {
+                QElapsedTimer tempo;
+                tempo.start();
+                gruppi = raggruppaDoppioni(*insieme, soglia).size();
+                raggruppa.push_back(double(tempo.nsecsElapsed()) / 1e6);
+            }
+            const double ms = MisuraBench::mediana(raggruppa);
+            std::printf("(e) raggruppamento di %lld impronte %s, soglia %d: %.0f ms (mediana di %d) = %.0f x (d), %zu "
+                        "gruppi; tutte le coppie sarebbero %.0f x (d)\n",
+                        qint64(schede), insieme == &voci ? "di cartoline" : "casuali", soglia, ms, opzioni.giri,
+                        ms / MisuraBench::mediana(uno), gruppi, double(schede) / 2);
+        }
+        std::printf("\n");
         QElapsedTimer preparazione;
         preparazione.start();
         scriviFoto(schede);
@@ -204,24 +278,6 @@ int main(int argc, char *argv[])
         std::printf("    scorsa da capo a fondo in %.0f ms, picco di memoria %.0f MB sopra il processo\n\n",
                     scorrimento.ms, scorrimento.piccoMB);
 
-        const std::vector<VoceDoppioni> voci = impronteCasuali(schede);
-        QElapsedTimer tempoUno;
-        tempoUno.start();
-        const auto vicini = piuVicini(voci, *voci.front().impronta, 10);
-        const double uno = double(tempoUno.nsecsElapsed()) / 1e6;
-        std::vector<double> raggruppa;
-        std::size_t gruppi = 0;
-        for (int giro = 0; giro < opzioni.giri; ++giro) {
-            QElapsedTimer tempo;
-            tempo.start();
-            gruppi = raggruppaDoppioni(voci, 12).size();
-            raggruppa.push_back(double(tempo.nsecsElapsed()) / 1e6);
-        }
-        std::printf("(d) confronto di un'impronta con tutte (i 10 piu vicini): %.1f ms\n", uno);
-        std::printf("(e) raggruppamento di %lld impronte, soglia 12: %.0f ms = %.0f x (d), %zu gruppi; tutte le "
-                    "coppie sarebbero %.0f x (d)\n",
-                    qint64(schede), MisuraBench::mediana(raggruppa), MisuraBench::mediana(raggruppa) / uno, gruppi,
-                    double(schede) / 2);
         Applicazione::termina(); // the windows go before the application object
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());

@@ -7,7 +7,8 @@
 // pictures, and the precision and recall of the pairs found at each threshold,
 // pair by pair and through the groups.
 //
-// qualita_doppioni [CARTOLINE]   (default 300)
+// qualita_doppioni [CARTOLINE [PRIMO_SEME]]   (default 300 cards from seed 1;
+// another first seed gives another set, to confirm a choice made on the first)
 
 #include "gallery/ArchivioMiniature.h"
 #include "gallery/Doppioni.h"
@@ -56,17 +57,18 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const int cartoline = argc > 1 ? std::max(30, std::atoi(argv[1])) : 300;
+    const quint32 primoSeme = argc > 2 ? quint32(std::max(1, std::atoi(argv[2]))) : 1;
 
     std::vector<Figura> figure;
     for (int f = 0; f < cartoline; ++f) {
-        const QImage originale = cartolina(quint32(f) + 1);
+        const QImage originale = cartolina(quint32(f) + primoSeme);
         figure.push_back({f, Modifica::Nessuna, comeIlProgramma(originale)});
         if (f % 3 == 0)
             for (Modifica m : kModifiche)
                 figure.push_back({f, m, comeIlProgramma(modifica(originale, m))});
     }
-    std::printf("%d cartoline distinte, %d con copie (%zu figure in tutto)\n\n", cartoline, (cartoline + 2) / 3,
-                figure.size());
+    std::printf("%d cartoline distinte dal seme %u, %d con copie (%zu figure in tutto)\n\n", cartoline, primoSeme,
+                (cartoline + 2) / 3, figure.size());
 
     std::map<int, std::vector<int>> perModifica;
     std::vector<int> vere, diverse;

@@ -13,14 +13,20 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
-const QByteArray kIntestazione = QByteArrayLiteral("VPMINI01");
+// The version in the header changes whenever the hashes are computed another
+// way: a store of older hashes is then rebuilt, never compared with new ones.
+const QByteArray kIntestazione = QByteArrayLiteral("VPMINI02");
 constexpr qsizetype kTestata = 8 + 8 + 8; // header, end of data, count
 constexpr qsizetype kDimensioneVoce = 64;
 constexpr quint32 kMiniaturaMassima = 1024 * 1024;
 constexpr int kQualitaMiniatura = 85;
+// From this size on, an index's checksum is computed beside the reading of its entries.
+constexpr qsizetype kIndiceGrande = 256 * 1024;
 
 template <typename T>
 void metti(char *&p, T valore)
@@ -71,6 +77,7 @@ Miniatura creaMiniatura(const QString &percorso)
         return miniatura;
     miniatura.leggibile = true;
     miniatura.impronta = improntaMiniatura(immagine);
+    miniatura.immagine = immagine;
     return miniatura;
 }
 
@@ -108,14 +115,12 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
     return byte;
 }
 
-bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fineDati)
+namespace {
+
+// The entries of an index whose header is known good; false at the first one
+// out of range. The checksum is compared elsewhere.
+bool leggiVoci(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fineDati)
 {
-    voci.clear();
-    if (byte.size() < kTestata + 8 || !byte.startsWith(kIntestazione))
-        return false;
-    const char *fondo = byte.constData() + byte.size() - 8;
-    if (prendi<quint64>(fondo) != controlloByte(byte.constData(), byte.size() - 8))
-        return false;
     const char *p = byte.constData() + 8;
     fineDati = prendi<qint64>(p);
     const qint64 numero = prendi<qint64>(p);
@@ -144,6 +149,38 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
         v.lato = lato == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
         v.miniatura.leggibile = leggibile == 1;
         voci.push_back(v);
+    }
+    return true;
+}
+
+} // namespace
+
+bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fineDati)
+{
+    voci.clear();
+    if (byte.size() < kTestata + 8 || !byte.startsWith(kIntestazione))
+        return false;
+    // The checksum is one chain through every byte: for a large index it runs
+    // on another thread while the entries are read, and a mismatch discards them.
+    quint64 controllo = 0;
+    const auto calcola = [&] { controllo = controlloByte(byte.constData(), byte.size() - 8); };
+    std::thread accanto;
+    if (byte.size() >= kIndiceGrande) {
+        try {
+            accanto = std::thread(calcola);
+        } catch (const std::system_error &) {
+            calcola();
+        }
+    } else {
+        calcola();
+    }
+    const bool lette = leggiVoci(byte, voci, fineDati);
+    if (accanto.joinable())
+        accanto.join();
+    const char *fondo = byte.constData() + byte.size() - 8;
+    if (!lette || prendi<quint64>(fondo) != controllo) {
+        voci.clear();
+        return false;
     }
     return true;
 }
@@ -251,9 +288,13 @@ void ArchivioMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
     v.lato = lato;
     v.miniatura = miniatura;
     v.miniatura.jpeg.clear();
+    v.miniatura.immagine = QImage();
     if (miniatura.leggibile) {
+        // Thumbnails made one after another are appended in one buffered
+        // stream: a seek would flush the buffer, one write per thumbnail.
         QFile &f = dati();
-        if (!f.isOpen() || !f.seek(fineDati_) || f.write(miniatura.jpeg) != miniatura.jpeg.size())
+        if (!f.isOpen() || (f.pos() != fineDati_ && !f.seek(fineDati_))
+            || f.write(miniatura.jpeg) != miniatura.jpeg.size())
             return; // kept out of the store: it is made again next time
         v.offset = fineDati_;
         v.lunghezza = quint32(miniatura.jpeg.size());

@@ -30,6 +30,7 @@ struct Miniatura {
     bool leggibile = false; // false: the file exists but cannot be decoded
     QByteArray jpeg;        // the thumbnail, encoded
     quint64 impronta = 0;   // perceptual hash of the thumbnail
+    QImage immagine;        // the thumbnail itself when just made: never decoded again
 };
 
 // The thumbnail box: a picture is reduced to fit it, proportions kept.

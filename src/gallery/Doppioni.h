@@ -31,10 +31,17 @@ QString chiaveCampi(const QString &titolo, const QString &editore, const QString
 // Highest threshold the grouping accepts (and the window offers).
 inline constexpr int kSogliaMassima = 16;
 
+// The window's threshold at first. Measured on generated postcards with
+// rescaled, recompressed, cropped, brightened and slightly rotated copies
+// (bench/qualita_doppioni, two sets of 300): at 12 the pairs found have a
+// precision of 0.998 and a recall of 0.953 and 0.961.
+inline constexpr int kSogliaPredefinita = 12;
+
 // Groups of two or more records joined by a hash distance up to `soglia` or
 // by equal field keys, transitively; best first: nearest pair, then larger
-// groups, then file order. The hashes are compared through four 16-bit parts
-// (two hashes within `soglia` have a part within soglia / 4), never all pairs.
+// groups, then file order. Equal hashes are joined at once; the others are
+// looked up through six parts of 9 or 11 bits (multi-index hashing), never all pairs,
+// on every core when they are many.
 std::vector<GruppoDoppioni> raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, int soglia);
 
 struct Vicino {

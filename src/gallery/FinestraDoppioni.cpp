@@ -36,10 +36,6 @@ const AspettoFinestra kAspetto{
     .area = QSize(1000, 700),
 };
 
-// Measured on generated postcards with rescaled, recompressed, cropped,
-// brightened and slightly rotated copies (bench/qualita_doppioni): at 12 both
-// the precision and the recall of the pairs found stay above 0.96.
-constexpr int kSogliaPredefinita = 12;
 constexpr int kSimili = 10;
 const QSize kIconaElenco(64, 48);
 

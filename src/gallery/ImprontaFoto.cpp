@@ -4,12 +4,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
 constexpr int kLato = 32;
 constexpr int kFrequenze = 8;
-constexpr int kMarginePercento = 5;
+constexpr int kMarginePercento = 8;
 
 using Tabella = std::array<std::array<double, kLato>, kFrequenze>;
 
@@ -26,27 +27,63 @@ const Tabella &coseni()
     return tabella;
 }
 
+// How much of each input pixel falls in each of the kLato cells along a side
+// of `lunghezza` pixels: cell k covers [k, k + 1) * lunghezza / kLato.
+std::vector<std::vector<std::pair<int, double>>> pesiCelle(int lunghezza)
+{
+    std::vector<std::vector<std::pair<int, double>>> pesi(kLato);
+    for (int k = 0; k < kLato; ++k) {
+        const double inizio = double(k) * lunghezza / kLato, fine = double(k + 1) * lunghezza / kLato;
+        for (int i = int(inizio); i < fine && i < lunghezza; ++i)
+            pesi[std::size_t(k)].push_back({i, std::min(fine, i + 1.0) - std::max(inizio, double(i))});
+    }
+    return pesi;
+}
+
+// The picture's area `area` reduced to kLato x kLato grey cells, each the
+// mean of the pixels it covers (proportions ignored, so that a rescale moves
+// no frequency). The mean over the whole cell also smooths away the grain of
+// recompression.
+std::array<std::array<double, kLato>, kLato> grigioRidotto(const QImage &immagine, const QRect &area)
+{
+    const QImage rgb = immagine.format() == QImage::Format_RGB32 || immagine.format() == QImage::Format_ARGB32
+                           ? immagine
+                           : immagine.convertToFormat(QImage::Format_RGB32);
+    const auto orizzontali = pesiCelle(area.width());
+    const auto verticali = pesiCelle(area.height());
+    std::vector<std::array<double, kLato>> righe(std::size_t(area.height()));
+    std::vector<double> grigio(std::size_t(area.width()));
+    for (int y = 0; y < area.height(); ++y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(area.y() + y)) + area.x();
+        for (int x = 0; x < area.width(); ++x)
+            grigio[std::size_t(x)] = qGray(riga[x]);
+        for (int k = 0; k < kLato; ++k) {
+            double somma = 0;
+            for (const auto &[i, peso] : orizzontali[std::size_t(k)])
+                somma += peso * grigio[std::size_t(i)];
+            righe[std::size_t(y)][std::size_t(k)] = somma;
+        }
+    }
+    std::array<std::array<double, kLato>, kLato> celle{};
+    for (int k = 0; k < kLato; ++k)
+        for (const auto &[y, peso] : verticali[std::size_t(k)])
+            for (int x = 0; x < kLato; ++x)
+                celle[std::size_t(k)][std::size_t(x)] += peso * righe[std::size_t(y)][std::size_t(x)];
+    return celle;
+}
+
 } // namespace
 
 quint64 ImprontaFoto::calcola(const QImage &immagine)
 {
     if (immagine.isNull())
         return 0;
-    // A band of 5 % along each edge is left out: the white edge of a card, the
+    // A band of 8 % along each edge is left out: the white edge of a card, the
     // corners that a slightly turned scan shows and what a small crop removes
-    // all lie there. The grey copy ignores proportions, so that a rescale
-    // moves no frequency; the frequency 0 (the mean brightness) is not used.
+    // all lie there. The frequency 0 (the mean brightness) is not used.
     const int mx = immagine.width() * kMarginePercento / 100;
     const int my = immagine.height() * kMarginePercento / 100;
-    const QImage grigia = immagine.copy(mx, my, immagine.width() - 2 * mx, immagine.height() - 2 * my)
-                              .convertToFormat(QImage::Format_Grayscale8)
-                              .scaled(kLato, kLato, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    std::array<std::array<double, kLato>, kLato> pixel{};
-    for (int y = 0; y < kLato; ++y) {
-        const uchar *riga = grigia.constScanLine(y);
-        for (int x = 0; x < kLato; ++x)
-            pixel[std::size_t(y)][std::size_t(x)] = riga[x];
-    }
+    const auto pixel = grigioRidotto(immagine, QRect(mx, my, immagine.width() - 2 * mx, immagine.height() - 2 * my));
     const Tabella &c = coseni();
     // Separable DCT: rows first (8 frequencies per row), then columns.
     std::array<std::array<double, kFrequenze>, kLato> righe{};

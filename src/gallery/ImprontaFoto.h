@@ -6,7 +6,8 @@
 #include <bit>
 
 // A perceptual hash of a picture: the signs of its lowest 64 frequencies
-// (a DCT of a 32x32 grey copy) against their median. Pictures that differ only
+// (a DCT of a 32x32 grey copy, each cell the mean of the pixels it covers)
+// against their median. Pictures that differ only
 // by rescaling, recompression, a small crop, a change of brightness or a
 // slight rotation get hashes a few bits apart; different pictures about 32.
 namespace ImprontaFoto {

@@ -1,6 +1,9 @@
 #include "ModelloMiniature.h"
 
+#include "SchedeGalleria.h"
+
 #include "search/ConfrontoAZ.h"
+#include "store/Archivio.h"
 #include "store/Maiuscole.h"
 
 #include <QPainter>
@@ -8,6 +11,11 @@
 #include <algorithm>
 
 namespace {
+
+// Up to this many records all titles are read at once, before the first screen.
+constexpr qint64 kSchedeSenzaAttesa = 2000;
+// Titles read by position together, from a multiple of this.
+constexpr qint64 kTitoliPerLettura = 64;
 
 // A blank card with a short word, standing in for a thumbnail.
 QPixmap segnaposto(const QString &testo, const QColor &carta)
@@ -42,15 +50,48 @@ QPixmap nelRiquadro(const QImage &miniatura)
 
 } // namespace
 
-ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, QStringList titoli, QObject *padre)
+ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, const QString &percorsoArchivio, QObject *padre)
     : QAbstractListModel(padre)
     , servizio_(servizio)
-    , titoli_(std::move(titoli))
+    , percorso_(percorsoArchivio)
     , inAttesa_(segnaposto(QString(), QColor(0xF2, 0xF5, 0xF9)))
     , senzaFoto_(segnaposto(QStringLiteral("Nessuna foto"), Qt::white))
     , illeggibile_(segnaposto(QStringLiteral("Foto illeggibile"), QColor(0xFB, 0xEE, 0xEE)))
 {
     connect(&servizio_, &ServizioMiniature::pronta, this, &ModelloMiniature::miniaturaPronta);
+    const qint64 schede = percorso_.isEmpty() ? 0 : contaSchede(percorso_);
+    if (schede <= kSchedeSenzaAttesa) {
+        if (schede > 0)
+            titoli_ = leggiTitoli(percorso_);
+        titoliCompleti_ = true;
+        return;
+    }
+    titoli_.resize(qsizetype(schede));
+    letti_.assign(std::size_t(schede), false);
+    inArrivo_ = true;
+    lettore_ = std::thread([this] {
+        try {
+            QStringList tutti = leggiTitoli(percorso_);
+            QMetaObject::invokeMethod(
+                this, [this, tutti = std::move(tutti)]() mutable { titoliLetti(std::move(tutti)); },
+                Qt::QueuedConnection);
+        } catch (const ErroreIO &) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    inArrivo_ = false;
+                    emit letturaFallita();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+// The reading ends before the model goes; what it posted goes with the model.
+ModelloMiniature::~ModelloMiniature()
+{
+    if (lettore_.joinable())
+        lettore_.join();
 }
 
 int ModelloMiniature::rowCount(const QModelIndex &padre) const
@@ -73,7 +114,7 @@ QVariant ModelloMiniature::data(const QModelIndex &indice, int ruolo) const
     switch (ruolo) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return titoli_.at(p - 1);
+        return titolo(p);
     case Qt::UserRole:
         return p;
     case Qt::DecorationRole: {
@@ -104,10 +145,57 @@ void ModelloMiniature::impostaLato(LatoFoto lato)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
 }
 
+// Before all titles are read, the items shown read theirs by position, a few
+// neighbours at once; a failed reading leaves them blank.
+const QString &ModelloMiniature::titolo(qint64 p) const
+{
+    if (!titoliCompleti_ && !letti_[std::size_t(p - 1)]) {
+        const qint64 prima = (p - 1) / kTitoliPerLettura * kTitoliPerLettura + 1;
+        QStringList letti;
+        try {
+            letti = leggiTitoliDa(percorso_, prima, kTitoliPerLettura);
+        } catch (const ErroreIO &) {
+        }
+        for (qsizetype i = 0; i < letti.size() && prima + i <= titoli_.size(); ++i) {
+            titoli_[prima - 1 + i] = letti.at(i);
+            letti_[std::size_t(prima - 1 + i)] = true;
+        }
+    }
+    return titoli_.at(p - 1);
+}
+
+void ModelloMiniature::titoliLetti(QStringList titoli)
+{
+    letti_ = {};
+    titoliCompleti_ = true;
+    inArrivo_ = false;
+    if (titoli.size() != titoli_.size() || !filtro_.trimmed().isEmpty()) {
+        // The file grew or shrank meanwhile, or a filter waits for the titles.
+        beginResetModel();
+        titoli_ = std::move(titoli);
+        applicaFiltro();
+        endResetModel();
+    } else {
+        titoli_ = std::move(titoli);
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
+    }
+    emit titoliPronti();
+}
+
 void ModelloMiniature::impostaFiltro(const QString &testo)
 {
-    const QString chiave = minuscoleAZ(testo.trimmed());
+    filtro_ = testo;
+    if (!titoliCompleti_)
+        return;
     beginResetModel();
+    applicaFiltro();
+    endResetModel();
+}
+
+void ModelloMiniature::applicaFiltro()
+{
+    const QString chiave = minuscoleAZ(filtro_.trimmed());
     righe_.clear();
     filtrato_ = !chiave.isEmpty();
     if (filtrato_) {
@@ -115,7 +203,6 @@ void ModelloMiniature::impostaFiltro(const QString &testo)
             if (contieneAZ(titoli_.at(i), chiave))
                 righe_.push_back(qint32(i + 1));
     }
-    endResetModel();
 }
 
 void ModelloMiniature::miniaturaPronta(qint64 p, LatoFoto lato)

@@ -1,6 +1,11 @@
 #include "SchedeGalleria.h"
 
 #include "store/Archivio.h"
+#include "store/LetturaParallela.h"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -17,9 +22,58 @@ void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
 
 QStringList leggiTitoli(const QString &percorsoArchivio)
 {
+    // The browse window waits for the titles: a long file is read in two
+    // halves at once, the second on another thread.
+    constexpr qint64 kSchedeDueParti = 20000;
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    LetturaParallela lettura(archivio);
+    const int parti = lettura.totale() >= kSchedeDueParti ? 2 : 1;
+    const auto leggi = [](LetturaParallela::Parte parte) {
+        QStringList titoli;
+        titoli.reserve(qsizetype(parte.quante()));
+        while (const char *record = parte.prossima())
+            titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo));
+        return titoli;
+    };
+    QStringList seconda;
+    std::exception_ptr erroreSeconda;
+    std::thread altro;
+    if (parti == 2)
+        altro = std::thread([&] {
+            try {
+                seconda = leggi(lettura.parte(1, 2));
+            } catch (...) {
+                erroreSeconda = std::current_exception();
+            }
+        });
     QStringList titoli;
-    perOgniScheda(percorsoArchivio,
-                  [&](const char *record) { titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo)); });
+    try {
+        titoli = leggi(lettura.parte(0, parti));
+    } catch (...) {
+        if (altro.joinable())
+            altro.join();
+        throw;
+    }
+    if (altro.joinable())
+        altro.join();
+    if (erroreSeconda)
+        std::rethrow_exception(erroreSeconda);
+    titoli.append(seconda);
+    return titoli;
+}
+
+qint64 contaSchede(const QString &percorsoArchivio)
+{
+    return ApriArchivio(percorsoArchivio).NumeroSchede();
+}
+
+QStringList leggiTitoliDa(const QString &percorsoArchivio, qint64 prima, qint64 quante)
+{
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    const qint64 ultima = std::min(archivio.NumeroSchede(), prima + quante - 1);
+    QStringList titoli;
+    for (qint64 p = std::max<qint64>(prima, 1); p <= ultima; ++p)
+        titoli.append(archivio.LeggiScheda(p).campo(Campo::Titolo));
     return titoli;
 }
 

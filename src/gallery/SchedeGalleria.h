@@ -8,10 +8,18 @@
 #include <vector>
 
 // The fields the browse and duplicates windows show, read from a whole
-// catalogue in one sequential pass. Throw ErroreIO.
+// catalogue in one pass (the titles of a long one in two halves at once).
+// Throw ErroreIO.
 
 // The titles of all records, trimmed, in file order (index = position - 1).
 QStringList leggiTitoli(const QString &percorsoArchivio);
+
+// Whole records in a catalogue, from its size.
+qint64 contaSchede(const QString &percorsoArchivio);
+
+// The titles of `quante` records from the 1-based position `prima` (fewer at
+// the end of the file), each read by its position.
+QStringList leggiTitoliDa(const QString &percorsoArchivio, qint64 prima, qint64 quante);
 
 struct SchedaDoppioni {
     QString titolo;

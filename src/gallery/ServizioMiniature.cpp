@@ -112,8 +112,7 @@ void ServizioMiniature::ricevi(quint64 k, const Miniatura &miniatura)
         stati_.insert(k, Stato::Illeggibile);
         ++illeggibili_;
     } else {
-        QImage immagine = QImage::fromData(miniatura.jpeg, "JPEG");
-        immagini_.insert(k, new QImage(immagine), immagine.sizeInBytes());
+        immagini_.insert(k, new QImage(miniatura.immagine), miniatura.immagine.sizeInBytes());
     }
     if (lato == LatoFoto::Fronte && frontiMancanti_ > 0) {
         if (miniatura.leggibile)

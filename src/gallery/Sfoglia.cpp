@@ -109,16 +109,22 @@ void TfrmSfoglia::FormShow()
 {
     const TfrmCartoline &editor = *Finestre::frmCartoline;
     servizio_ = std::make_unique<ServizioMiniature>(taglia(editor.lblNome->text()));
-    QStringList titoli;
+    const QString catalogo = taglia(editor.lblFile->text());
     try {
-        titoli = leggiTitoli(taglia(editor.lblFile->text()));
+        modello_ = std::make_unique<ModelloMiniature>(*servizio_, catalogo);
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
+        // An empty window: the file that could not be read has no records.
+        modello_ = std::make_unique<ModelloMiniature>(*servizio_, QString());
     }
-    modello_ = std::make_unique<ModelloMiniature>(*servizio_, std::move(titoli));
     lstMiniature->setModel(modello_.get());
     connect(servizio_.get(), &ServizioMiniature::pronta, this, &TfrmSfoglia::aggiornaStato);
     connect(modello_.get(), &QAbstractItemModel::modelReset, this, &TfrmSfoglia::aggiornaStato);
+    connect(modello_.get(), &ModelloMiniature::titoliPronti, this, &TfrmSfoglia::aggiornaStato);
+    connect(modello_.get(), &ModelloMiniature::letturaFallita, this, [this] {
+        aggiornaStato();
+        Messaggi::errore(this, messaggioErroreIO());
+    });
     aggiornaStato();
     lstMiniature->setFocus(Qt::OtherFocusReason);
 }
@@ -126,6 +132,10 @@ void TfrmSfoglia::FormShow()
 void TfrmSfoglia::aggiornaStato()
 {
     const qint64 totale = modello_->totale();
+    if (modello_->titoliInArrivo() && !modello_->filtro().trimmed().isEmpty()) {
+        lblStato->setText(QStringLiteral("Lettura dei titoli in corso…"));
+        return;
+    }
     const QString cartoline = conteggio(modello_->rowCount(), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
     QString testo = modello_->rowCount() == totale ? cartoline : QStringLiteral("%1 di %2").arg(cartoline).arg(totale);
     if (servizio_->illeggibili() > 0)
@@ -137,8 +147,10 @@ void TfrmSfoglia::aggiornaStato()
 
 void TfrmSfoglia::txtFiltroChange()
 {
-    if (modello_)
-        modello_->impostaFiltro(txtFiltro->text());
+    if (!modello_)
+        return;
+    modello_->impostaFiltro(txtFiltro->text());
+    aggiornaStato();
 }
 
 void TfrmSfoglia::chkRetroClick()

@@ -8,14 +8,17 @@
 #include "gallery/ModelloMiniature.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
+#include "intake/WebCam.h"
 #include "store/Archivio.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
 #include "support/ClicVeri.h"
+#include "support/SorgenteFinta.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/Finestre.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +28,10 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 using namespace CartolineSintetiche;
@@ -117,7 +122,11 @@ private Q_SLOTS:
         QVERIFY(scriviFile(percorso, schede));
     }
 
-    void cleanup() { applicazione.reset(); }
+    void cleanup()
+    {
+        Camera::Prova::usaSorgente({});
+        applicazione.reset();
+    }
 
     void sfogliaOrdineFiltroRetro()
     {
@@ -189,6 +198,46 @@ private Q_SLOTS:
         QVERIFY(!finestra.isVisible());
         QCOMPARE(editor->lblPosizione->text(), QString::number(kSchede));
         QCOMPARE(editor->txtTitolo->text(), QStringLiteral("Pisa"));
+    }
+
+    // A long catalogue: the first screen's titles are read by position before
+    // all titles arrive from the worker, and a filter typed meanwhile applies
+    // when they do.
+    void sfogliaCatalogoLungo()
+    {
+        constexpr int kLungo = 5003;
+        const auto titolo = [](int p) {
+            return p % 1000 == 0 ? QStringLiteral("Duomo %1").arg(p) : QStringLiteral("Cartolina %1").arg(p);
+        };
+        QByteArray byte;
+        for (int p = 1; p <= kLungo; ++p) {
+            TSchedaCartolina scheda;
+            scheda.impostaCampo(Campo::Titolo, titolo(p));
+            byte.append(scheda.dati(), kDimensioneScheda);
+        }
+        QVERIFY(scriviFile(editor->lblFile->text(), byte));
+
+        TfrmSfoglia finestra(editor);
+        finestra.show();
+        ModelloMiniature &modello = *finestra.modello();
+        QAbstractItemModelTester tester(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // All titles come back through the event loop, which has not run yet.
+        QVERIFY(!modello.titoliCompleti());
+        QCOMPARE(modello.rowCount(), kLungo);
+        for (const int r : {0, 1, 63, 64, 65, 4999, kLungo - 1}) {
+            QCOMPARE(modello.index(r).data().toString(), titolo(r + 1));
+            QCOMPARE(modello.index(r).data(Qt::UserRole).toLongLong(), r + 1);
+        }
+        finestra.txtFiltro->setText(QStringLiteral("DUOMO"));
+        QCOMPARE(finestra.lblStato->text(), QStringLiteral("Lettura dei titoli in corso…"));
+        QTRY_VERIFY(modello.titoliCompleti());
+        QCOMPARE(modello.rowCount(), 5);
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(modello.index(r).data(Qt::UserRole).toLongLong(), (r + 1) * 1000);
+        QVERIFY(finestra.lblStato->text().startsWith(QStringLiteral("5 cartoline di 5003")));
+        finestra.txtFiltro->clear();
+        QCOMPARE(modello.rowCount(), kLungo);
+        QCOMPARE(modello.index(2999).data().toString(), titolo(3000));
     }
 
     void doppioniGruppiESoglia()
@@ -277,6 +326,52 @@ private Q_SLOTS:
         finestra.lstSimiliDblClick(finestra.lstSimili->item(0));
         QVERIFY(!finestra.isVisible());
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("2"));
+    }
+
+    // "Ce l'ho già?" from the webcam: the webcam window opens over the
+    // duplicates window, a frame of record 2's card is captured and taken, and
+    // the nearest records are listed; closed without a capture, it changes nothing.
+    void ceLHoGiaDallaWebcam()
+    {
+        SorgenteFinta *sorgente = nullptr; // owned by the webcam window
+        Camera::Prova::usaSorgente([&sorgente] {
+            auto nuova = std::make_unique<SorgenteFinta>();
+            sorgente = nuova.get();
+            return nuova;
+        });
+        TfrmDoppioni finestra(editor);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+
+        const auto nellaWebcam = [](const std::function<void(TfrmWebCam &)> &azione) {
+            QTimer::singleShot(0, [azione] {
+                QWidget *aperta = QApplication::activeModalWidget();
+                auto *webcam = qobject_cast<TfrmWebCam *>(aperta);
+                if (!webcam && aperta)
+                    aperta->close(); // not the webcam: the test goes on and fails
+                QVERIFY(webcam);
+                azione(*webcam);
+            });
+        };
+        nellaWebcam([](TfrmWebCam &webcam) { webcam.btnClose->click(); });
+        QTest::mouseClick(finestra.btnCercaWebcam, Qt::LeftButton);
+        QCOMPARE(finestra.lstSimili->count(), 0);
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+
+        const QImage scattata = modifica(cartolina(2), Modifica::Tutte);
+        nellaWebcam([&](TfrmWebCam &webcam) {
+            QCOMPARE(webcam.lblMemory->text(), QStringLiteral("cerca"));
+            webcam.btnAccendi->click();
+            QVERIFY(sorgente);
+            sorgente->invia(scattata);
+            webcam.btnCattura->click();
+            webcam.btnImportaFoto->click();
+        });
+        QTest::mouseClick(finestra.btnCercaWebcam, Qt::LeftButton);
+        QCOMPARE(finestra.lstSimili->count(), 10);
+        QCOMPARE(finestra.lstSimili->item(0)->data(Qt::UserRole).toLongLong(), 2);
+        QVERIFY2(finestra.lstSimili->item(0)->text().startsWith(QStringLiteral("Rapallo, il porto\nsomiglianza ")),
+                 qPrintable(finestra.lstSimili->item(0)->text()));
     }
 
     // The same warning as a user meets it: a real box, answered with a real click.

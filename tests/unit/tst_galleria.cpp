@@ -3,9 +3,11 @@
 #include "gallery/ArchivioMiniature.h"
 #include "gallery/Doppioni.h"
 #include "gallery/ImprontaFoto.h"
+#include "gallery/SchedeGalleria.h"
 #include "gallery/ServizioMiniature.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"
+#include "store/Scheda.h"
 #include "support/CartolineSintetiche.h"
 #include "support/SupportoProve.h"
 
@@ -15,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <map>
+#include <numeric>
 #include <set>
 
 using namespace CartolineSintetiche;
@@ -183,6 +187,76 @@ private Q_SLOTS:
         QCOMPARE(inGruppi, inCoppie.size());
     }
 
+    // Clustered hashes, as photos of a collection give: themes, cards near
+    // their theme, copies near their card, equal copies. The groups and their
+    // nearest distances are those that comparing every pair gives, on enough
+    // hashes for the search to share its work among threads.
+    void comeTutteLeCoppieRaggruppate_data()
+    {
+        QTest::addColumn<int>("soglia");
+        for (int s : {0, 1, 2, 5, 8, 12, 16})
+            QTest::addRow("soglia %d", s) << s;
+    }
+
+    void comeTutteLeCoppieRaggruppate()
+    {
+        QFETCH(int, soglia);
+        QRandomGenerator g(11);
+        const auto vicina = [&g](quint64 h, int bit) {
+            for (int b = g.bounded(bit + 1); b > 0; --b)
+                h ^= quint64(1) << g.bounded(64);
+            return h;
+        };
+        std::vector<quint64> temi, carte;
+        for (int t = 0; t < 40; ++t)
+            temi.push_back(g.generate64());
+        for (int c = 0; c < 600; ++c)
+            carte.push_back(vicina(temi[std::size_t(g.bounded(int(temi.size())))], 24));
+        std::vector<VoceDoppioni> voci;
+        for (qint64 p = 1; p <= 6000; ++p)
+            voci.push_back(voce(p, p % 10 == 0 ? *voci[std::size_t(g.bounded(int(p - 1)))].impronta
+                                               : vicina(carte[std::size_t(g.bounded(int(carte.size())))], 6)));
+
+        // The reference: every pair within the threshold joins, and a group's
+        // nearest distance is its nearest pair.
+        std::vector<std::size_t> padre(voci.size());
+        std::iota(padre.begin(), padre.end(), std::size_t(0));
+        const auto radice = [&padre](std::size_t i) {
+            while (padre[i] != i)
+                i = padre[i];
+            return i;
+        };
+        std::vector<int> vicino(voci.size(), 65);
+        for (std::size_t i = 0; i < voci.size(); ++i)
+            for (std::size_t j = i + 1; j < voci.size(); ++j) {
+                const int d = ImprontaFoto::distanza(*voci[i].impronta, *voci[j].impronta);
+                if (d > soglia)
+                    continue;
+                padre[radice(j)] = radice(i);
+                vicino[i] = std::min(vicino[i], d);
+                vicino[j] = std::min(vicino[j], d);
+            }
+        std::map<std::size_t, std::pair<std::vector<qint64>, int>> perRadice;
+        for (std::size_t i = 0; i < voci.size(); ++i) {
+            auto &[membri, minima] = perRadice.try_emplace(radice(i), std::vector<qint64>{}, 65).first->second;
+            membri.push_back(voci[i].posizione);
+            minima = std::min(minima, vicino[i]);
+        }
+        std::set<std::pair<std::vector<qint64>, int>> attesi;
+        for (const auto &[r, gruppo] : perRadice)
+            if (gruppo.first.size() > 1)
+                attesi.insert(gruppo);
+
+        std::set<std::pair<std::vector<qint64>, int>> trovati;
+        for (const GruppoDoppioni &gruppo : raggruppaDoppioni(voci, soglia)) {
+            QVERIFY(gruppo.distanzaMinima && !gruppo.campiUguali);
+            trovati.insert({gruppo.posizioni, *gruppo.distanzaMinima});
+        }
+        QVERIFY(attesi.size() > 5); // several groups at every threshold, not one lump
+        QCOMPARE(trovati.size(), attesi.size());
+        QVERIFY(trovati == attesi);
+    }
+
     void piuViciniInOrdine()
     {
         const std::vector<VoceDoppioni> voci = {voce(1, 0xFF), voce(2, std::nullopt, QStringLiteral("x")),
@@ -194,6 +268,27 @@ private Q_SLOTS:
         QCOMPARE(vicini[1].posizione, 3); // equal distances in file order
         QCOMPARE(vicini[2].posizione, 5);
         QCOMPARE(piuVicini(voci, 0, 10).size(), std::size_t(4)); // no hash, no place
+    }
+
+    // A catalogue long enough to be read in two halves at once: every title,
+    // in file order, the halves joined without a gap or a repeat.
+    void titoliInDueMeta()
+    {
+        const CartellaProva cartella;
+        constexpr int kSchede = 20011;
+        QByteArray byte;
+        byte.reserve(qsizetype(kSchede) * kDimensioneScheda);
+        for (int p = 1; p <= kSchede; ++p) {
+            TSchedaCartolina scheda;
+            scheda.impostaCampo(Campo::Titolo, QStringLiteral("Cartolina %1").arg(p));
+            byte.append(scheda.dati(), kDimensioneScheda);
+        }
+        const QString catalogo = cartella.percorso(QStringLiteral("Lungo.dbc"));
+        QVERIFY(scriviFile(catalogo, byte));
+        const QStringList titoli = leggiTitoli(catalogo);
+        QCOMPARE(titoli.size(), kSchede);
+        for (int p = 1; p <= kSchede; ++p)
+            QCOMPARE(titoli.at(p - 1), QStringLiteral("Cartolina %1").arg(p));
     }
 
     // The store keeps a thumbnail for the file it was made from: another file
@@ -301,6 +396,37 @@ private Q_SLOTS:
 
     // Thumbnails come from the workers, then from memory; missing and
     // undecodable photos are told apart, and the fronts' hashes are collected.
+    // A large index (its checksum computed beside the reading) reads back
+    // whole, and a byte changed where no range check sees it, or in the
+    // checksum itself, rejects it all.
+    void indiceGrandeControllato()
+    {
+        std::vector<VoceIndice> voci(5000);
+        for (std::size_t i = 0; i < voci.size(); ++i) {
+            voci[i].posizione = qint64(i) + 1;
+            voci[i].miniatura.file = {4000, 1700000000000};
+            voci[i].miniatura.leggibile = true;
+            voci[i].miniatura.impronta = 0x9E3779B97F4A7C15ULL * (i + 1);
+            voci[i].offset = qint64(i) * 4000;
+            voci[i].lunghezza = 4000;
+        }
+        const QByteArray byte = scriviIndice(voci, qint64(voci.size()) * 4000);
+        QVERIFY(byte.size() > 256 * 1024);
+        std::vector<VoceIndice> lette;
+        qint64 fineDati = 0;
+        QVERIFY(leggiIndice(byte, lette, fineDati));
+        QCOMPARE(lette.size(), voci.size());
+        QCOMPARE(lette.back().miniatura.impronta, voci.back().miniatura.impronta);
+        QCOMPARE(fineDati, qint64(voci.size()) * 4000);
+        // The hash of the first and of the last entry, and the checksum's last byte.
+        for (const qsizetype dove : {qsizetype(24 + 32), byte.size() - 8 - 64 + 32, byte.size() - 1}) {
+            QByteArray danneggiato = byte;
+            danneggiato[dove] = char(danneggiato[dove] ^ 0x01);
+            QVERIFY2(!leggiIndice(danneggiato, lette, fineDati), qPrintable(QString::number(dove)));
+            QVERIFY(lette.empty());
+        }
+    }
+
     void servizio()
     {
         const CartellaProva cartella;
