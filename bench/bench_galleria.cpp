@@ -11,7 +11,8 @@
 //    double), at the window's default and highest thresholds, against one
 //    pass comparing every hash to a single one.
 //
-// bench_galleria [--schede N]
+// bench_galleria [--schede N]; BENCH_GALLERIA_FOTO=LxA draws the front photos
+// at that size instead (say 1000x667, as a scanned or photographed card).
 
 #include "MisuraBench.h"
 
@@ -49,7 +50,14 @@
 namespace {
 
 constexpr int kDistinte = 2000;
-const QSize kFoto(160, 106);
+
+QSize misuraFoto()
+{
+    const QStringList lati = qEnvironmentVariable("BENCH_GALLERIA_FOTO").split(QLatin1Char('x'));
+    const QSize misura = lati.size() == 2 ? QSize(lati[0].toInt(), lati[1].toInt()) : QSize();
+    return misura.isValid() && !misura.isEmpty() ? misura : QSize(160, 106);
+}
+const QSize kFoto = misuraFoto();
 const QString kNome = QStringLiteral("bench");
 
 void scriviFoto(qint64 schede)
