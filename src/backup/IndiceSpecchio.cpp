@@ -53,6 +53,7 @@ public:
     {}
 
     bool integra() const { return integra_; }
+    bool finita() const { return posizione_ == fine_; }
 
     qint64 intero()
     {
@@ -162,13 +163,8 @@ bool invariata(const StatoCartella &registrata, const StatoCartella &attuale, qi
            && registrata.modifica == attuale.modifica && registrata.cambiamento == attuale.cambiamento;
 }
 
-bool leggi(const QString &percorso, const QString &origine, const QString &destinazione, const QString &prefisso,
-           Indice &indice)
+bool daContenuto(const QByteArray &byte, Indice &indice)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kDimensioneMassima)
-        return false;
-    const QByteArray byte = file.readAll();
     constexpr qint64 kCrc = sizeof(quint32);
     if (byte.size() < kFirma.size() + kCrc || !byte.startsWith(kFirma))
         return false;
@@ -195,17 +191,17 @@ bool leggi(const QString &percorso, const QString &origine, const QString &desti
         voce.dimensione = lettura.intero();
         voce.modifica = lettura.tempo();
     }
-    if (!lettura.integra() || letto.origine != origine || letto.destinazione != destinazione
-        || letto.prefisso != prefisso)
+    if (!lettura.integra() || !lettura.finita())
         return false;
     indice = std::move(letto);
     return true;
 }
 
-bool scrivi(const QString &percorso, const Indice &indice)
+QByteArray contenuto(const Indice &indice)
 {
     Scrittura scrittura;
     scrittura.byte.reserve(indice.nomi.dati().size() + qsizetype(indice.voci.size()) * 24 + 512);
+    scrittura.byte.append(kFirma);
     scrittura.testo(indice.origine.toUtf8());
     scrittura.testo(indice.destinazione.toUtf8());
     scrittura.testo(indice.prefisso.toUtf8());
@@ -217,13 +213,32 @@ bool scrivi(const QString &percorso, const Indice &indice)
         scrittura.intero(voce.dimensione);
         scrittura.tempo(voce.modifica);
     }
-    const quint32 crc =
-        qToLittleEndian(Crc32::aggiorna(Crc32::kIniziale, scrittura.byte.constData(), scrittura.byte.size()));
+    const quint32 crc = qToLittleEndian(Crc32::aggiorna(Crc32::kIniziale, scrittura.byte.constData() + kFirma.size(),
+                                                        scrittura.byte.size() - kFirma.size()));
+    scrittura.byte.append(reinterpret_cast<const char *>(&crc), sizeof crc);
+    return scrittura.byte;
+}
+
+bool leggi(const QString &percorso, const QString &origine, const QString &destinazione, const QString &prefisso,
+           Indice &indice)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kDimensioneMassima)
+        return false;
+    Indice letto;
+    if (!daContenuto(file.readAll(), letto) || letto.origine != origine || letto.destinazione != destinazione
+        || letto.prefisso != prefisso)
+        return false;
+    indice = std::move(letto);
+    return true;
+}
+
+bool scrivi(const QString &percorso, const Indice &indice)
+{
     // Not synced: an index lost in a crash only makes the next mirroring look at every copy.
+    const QByteArray byte = contenuto(indice);
     QSaveFile file(percorso);
-    return file.open(QIODevice::WriteOnly) && file.write(kFirma) == kFirma.size()
-           && file.write(scrittura.byte) == scrittura.byte.size()
-           && file.write(reinterpret_cast<const char *>(&crc), sizeof crc) == sizeof crc && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(byte) == byte.size() && file.commit();
 }
 
 } // namespace IndiceSpecchio

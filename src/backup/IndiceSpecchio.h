@@ -84,4 +84,8 @@ bool leggi(const QString &percorso, const QString &origine, const QString &desti
 // Replaces the index as a whole (a damaged one is simply not trusted).
 bool scrivi(const QString &percorso, const Indice &indice);
 
+// The index's file as bytes, and back; false for bytes that are not an index.
+QByteArray contenuto(const Indice &indice);
+bool daContenuto(const QByteArray &byte, Indice &indice);
+
 } // namespace IndiceSpecchio
