@@ -95,52 +95,75 @@ ElencoNomi elenca(int cartella, const QByteArray &prefisso)
     return nomi;
 }
 
+bool stessiMetadati(const Originale &originale, qint64 dimensione, const Tempo &modifica)
+{
+    return originale.dimensione == dimensione && originale.modifica == modifica;
+}
+
+// The two folders, open.
+struct CoppiaCartelle {
+    int origine;
+    int copia;
+};
+
 // Reads the metadata of the original's files from `inizio` to `fine`; a file
 // whose size and time agree with what the index says its copy was given needs
-// no look at the copy.
-void controlla(int cartella, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
-               std::vector<Originale> &originali, qsizetype inizio, qsizetype fine, std::atomic<bool> &fermo,
-               const std::function<bool()> &annullato = {})
+// no look at the copy, the others are compared with their copy's. Returns the
+// copies looked at.
+qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
+                 std::vector<Originale> &originali, qsizetype inizio, qsizetype fine, std::atomic<bool> &fermo,
+                 const std::function<bool()> &annullato = {})
 {
+    qint64 copieEsaminate = 0;
     for (qsizetype i = inizio; i < fine; ++i) {
         if ((i - inizio) % kOgni == kOgni - 1) {
             if (annullato && annullato())
                 fermo = true;
             if (fermo.load(std::memory_order_relaxed))
-                return;
+                break;
         }
         struct stat info = {};
-        if (::fstatat(cartella, nomi[i], &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        if (::fstatat(cartelle.origine, nomi[i], &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
             continue;
         Originale &originale = originali[size_t(i)];
         originale.dimensione = info.st_size;
         originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
         const Voce *voce = registrate.empty() ? nullptr : registrate[size_t(i)];
-        originale.esame = voce && voce->dimensione == originale.dimensione && voce->modifica == originale.modifica
-                              ? Esame::Invariato
-                              : Esame::DaEsaminare;
+        if (voce && stessiMetadati(originale, voce->dimensione, voce->modifica)) {
+            originale.esame = Esame::Invariato;
+            continue;
+        }
+        ++copieEsaminate;
+        struct stat copia = {};
+        const bool uguale = ::fstatat(cartelle.copia, nomi[i], &copia, AT_SYMLINK_NOFOLLOW) == 0
+                            && S_ISREG(copia.st_mode)
+                            && stessiMetadati(originale, copia.st_size, IndiceSpecchio::tempo(copia.st_mtim));
+        originale.esame = uguale ? Esame::Invariato : Esame::DaEsaminare;
     }
+    return copieEsaminate;
 }
 
 // Splits the check of every original over the processor's cores; the calling
 // thread takes the first share and is the one that asks whether to stop.
-bool controllaTutti(int cartella, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
-                    std::vector<Originale> &originali, const std::function<bool()> &annullato)
+qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
+                      std::vector<Originale> &originali, const std::function<bool()> &annullato, bool &fermato)
 {
     const qsizetype quanti = nomi.size();
     const qsizetype parti = std::clamp<qsizetype>(std::min<qsizetype>(std::thread::hardware_concurrency(), 4), 1,
                                                   std::max<qsizetype>(quanti / kFilePerThread, 1));
     const qsizetype perParte = (quanti + parti - 1) / parti;
     std::atomic<bool> fermo = false;
+    std::atomic<qint64> copieEsaminate = 0;
     std::vector<std::jthread> aiuti;
     for (qsizetype parte = 1; parte < parti; ++parte)
         aiuti.emplace_back([&, parte] {
-            controlla(cartella, nomi, registrate, originali, parte * perParte, std::min(quanti, (parte + 1) * perParte),
-                      fermo);
+            copieEsaminate += controlla(cartelle, nomi, registrate, originali, parte * perParte,
+                                        std::min(quanti, (parte + 1) * perParte), fermo);
         });
-    controlla(cartella, nomi, registrate, originali, 0, std::min(quanti, perParte), fermo, annullato);
+    copieEsaminate += controlla(cartelle, nomi, registrate, originali, 0, std::min(quanti, perParte), fermo, annullato);
     aiuti.clear(); // joins
-    return !fermo;
+    fermato = fermo;
+    return copieEsaminate;
 }
 
 struct Confronto {
@@ -150,8 +173,8 @@ struct Confronto {
     int cartellaCopia;
     Specchio::Esito &esito;
 
-    // Looks at the copy of one original in doubt: equal metadata, or equal
-    // bytes, or a new copy. False when the copy cannot be made.
+    // Looks again at the copy of one original in doubt: equal metadata, or
+    // equal bytes, or a new copy. False when the copy cannot be made.
     bool esamina(const char *nome, Originale &originale)
     {
         struct stat info = {};
@@ -161,7 +184,6 @@ struct Confronto {
         }
         originale.dimensione = info.st_size;
         originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
-        ++esito.copieEsaminate;
         struct stat copia = {};
         const bool esiste = ::fstatat(cartellaCopia, nome, &copia, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(copia.st_mode)
                             && copia.st_size == info.st_size;
@@ -284,7 +306,10 @@ Esito specchia(const QString &origine, const QString &destinazione, const Contro
 
     const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
     std::vector<Originale> originali(size_t(nomi.size()));
-    if (!controllaTutti(cartellaOrigine.fd, nomi, daControllare.registrate, originali, annullato)) {
+    bool fermato = false;
+    esito.copieEsaminate = controllaTutti({cartellaOrigine.fd, cartellaCopia.fd}, nomi, daControllare.registrate,
+                                          originali, annullato, fermato);
+    if (fermato) {
         esito.annullato = true;
         return esito;
     }
