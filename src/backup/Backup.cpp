@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "Crc32.h"
 #include "Rotazione.h"
 #include "Specchio.h"
 
@@ -14,8 +15,6 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <zlib.h>
 
 #include <atomic>
 #include <future>
@@ -41,18 +40,13 @@ QString nomeCatalogo(const QString &percorsoCatalogo)
     return Cartelle::nomeDaFileCatalogo(QFileInfo(percorsoCatalogo).fileName());
 }
 
-quint32 aggiornaCrc(quint32 crc, const char *byte, qint64 quanti)
-{
-    return quint32(::crc32(crc, reinterpret_cast<const Bytef *>(byte), uInt(quanti)));
-}
-
 // The checksum of a file's bytes from its start, read in large blocks.
 bool crcFile(QFileDevice &file, quint32 &crc, qint64 &dimensione)
 {
     if (!file.seek(0))
         return false;
     QByteArray blocco(kBloccoVerifica, Qt::Uninitialized);
-    crc = quint32(::crc32(0, nullptr, 0));
+    crc = Crc32::kIniziale;
     dimensione = 0;
     for (;;) {
         const qint64 letti = file.read(blocco.data(), blocco.size());
@@ -60,7 +54,7 @@ bool crcFile(QFileDevice &file, quint32 &crc, qint64 &dimensione)
             return false;
         if (letti == 0)
             return true;
-        crc = aggiornaCrc(crc, blocco.constData(), letti);
+        crc = Crc32::aggiorna(crc, blocco.constData(), letti);
         dimensione += letti;
     }
 }
@@ -136,6 +130,13 @@ struct Specchi {
     Specchio::Esito allegati;
 };
 
+// Where the mirror of a folder keeps what it found: beside the catalogue's
+// versions, outside the mirrored folder, whose own changes it watches.
+QString indiceSpecchio(const QString &nome, const QString &cartellaBackup, const QString &cartellaSpecchiata)
+{
+    return cartellaBackup + nome + QLatin1Char('/') + cartellaSpecchiata + VersioniBackup::kEstensioneIndice;
+}
+
 // The mirror of the catalogue's photos, then of the attachments.
 Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup,
                               const std::function<bool()> &annullato, const std::function<void(qint64)> &avanzaFile)
@@ -143,11 +144,17 @@ Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup
     Specchi specchi;
     specchi.foto = Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto),
                                       cartellaBackup + Cartelle::kCartellaFoto,
-                                      {taglia(nome) + QStringLiteral("_Foto_"), annullato, avanzaFile});
+                                      {.prefisso = taglia(nome) + QStringLiteral("_Foto_"),
+                                       .annullato = annullato,
+                                       .avanzamento = avanzaFile,
+                                       .indice = indiceSpecchio(nome, cartellaBackup, Cartelle::kCartellaFoto)});
     if (specchi.foto.riuscito && !specchi.foto.annullato)
-        specchi.allegati =
-            Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati),
-                               cartellaBackup + Cartelle::kCartellaAllegati, {{}, annullato, avanzaFile});
+        specchi.allegati = Specchio::specchia(
+            Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati), cartellaBackup + Cartelle::kCartellaAllegati,
+            {.prefisso = {},
+             .annullato = annullato,
+             .avanzamento = avanzaFile,
+             .indice = indiceSpecchio(nome, cartellaBackup, Cartelle::kCartellaAllegati)});
     return specchi;
 }
 
@@ -228,7 +235,7 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const FermaAllUscita fermaAllUscita{fermaSpecchio};
 
     VersioniBackup::Manifesto manifesto;
-    manifesto.crc32 = quint32(::crc32(0, nullptr, 0));
+    manifesto.crc32 = Crc32::kIniziale;
     manifesto.dimensioneOrigine = origine.dimensione;
     manifesto.modificaOrigine = origine.modifica;
     try {
@@ -244,7 +251,7 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
             const qint64 quanti = qint64(schede) * kDimensioneScheda;
             if (nuova.write(byte, quanti) != quanti || !nuova.flush())
                 return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-            manifesto.crc32 = aggiornaCrc(manifesto.crc32, byte, quanti);
+            manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
             Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
             manifesto.schede += schede;
         }

@@ -16,10 +16,16 @@ struct Esito {
     qint64 copiati = 0;
     qint64 invariati = 0;
     qint64 byteCopiati = 0;
+    // Copies looked at one by one, rather than known unchanged from the index.
+    qint64 copieEsaminate = 0;
     bool riuscito = true;
     bool annullato = false;
     QString errore; // the first file that could not be copied, or the folder
 };
+
+// Folders whose last change is closer than this to the moment it was recorded
+// are examined again: a change in the same instant may carry the same time.
+constexpr qint64 kMargineSecondi = 3;
 
 struct Controllo {
     // Only files whose name starts with this are mirrored (empty: all).
@@ -27,6 +33,10 @@ struct Controllo {
     std::function<bool()> annullato;
     // Called every few hundred files with the files examined so far.
     std::function<void(qint64 esaminati)> avanzamento;
+    // Where the mirroring keeps what it found, to trust it next time while
+    // neither folder changed (empty: every copy is looked at each time).
+    QString indice;
+    qint64 margineSecondi = kMargineSecondi;
 };
 
 // A missing original folder is nothing to mirror. The destination is created

@@ -12,6 +12,8 @@
 namespace VersioniBackup {
 
 inline const QString kEstensioneManifesto = QStringLiteral(".manifesto");
+// What the mirror of the photos and of the attachments found last time.
+inline const QString kEstensioneIndice = QStringLiteral(".indice");
 
 // What a version holds, written beside it, and what its catalogue was like
 // when it was taken (to tell whether the catalogue changed since).

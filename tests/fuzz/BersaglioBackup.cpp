@@ -1,14 +1,18 @@
 #include "Bersagli.h"
 
+#include "backup/IndiceSpecchio.h"
 #include "backup/VersioniBackup.h"
 #include "store/Giornale.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
+
 // What the program reads back from the disk in its own formats, which a
 // damaged disk or another program may have changed: the journal of an
-// overwrite, a version's manifest and a version's file name. What each reader
+// overwrite, a version's manifest and a version's file name, the index of a
+// mirror. What each reader
 // accepts must be what the writer writes.
 int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
 {
@@ -30,6 +34,18 @@ int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
                      && riletto.dimensioneOrigine == manifesto.dimensioneOrigine
                      && riletto.modificaOrigine == manifesto.modificaOrigine,
                  "manifesto: riscritto e riletto uguale");
+    }
+
+    IndiceSpecchio::Indice indice;
+    if (IndiceSpecchio::daContenuto(byte, indice)) {
+        pretendi(indice.nomi.size() == qsizetype(indice.voci.size()), "indice: una voce per nome");
+        for (qsizetype i = 0; i < indice.nomi.size(); ++i)
+            pretendi(qsizetype(std::strlen(indice.nomi[i])) == indice.nomi.vista(i).size(),
+                     "indice: ogni nome finisce con il suo zero");
+        const QByteArray riscritto = IndiceSpecchio::contenuto(indice);
+        IndiceSpecchio::Indice riletto;
+        pretendi(IndiceSpecchio::daContenuto(riscritto, riletto) && IndiceSpecchio::contenuto(riletto) == riscritto,
+                 "indice: riscritto e riletto uguale");
     }
 
     const QString nomeFile = QStringLiteral("Viaggi ") + QString::fromUtf8(byte);

@@ -23,6 +23,7 @@ private Q_SLOTS:
         QTest::newRow("archivio password") << QStringLiteral("unins000.dll.zzZZ09") << true;
         QTest::newRow("esportazione") << QStringLiteral("Archivio_Cartoline.xls.a1b2c3") << true;
         QTest::newRow("versione") << QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc.QwErTy") << true;
+        QTest::newRow("indice dello specchio") << QStringLiteral("Foto_Cartoline.indice.Ab12Cd") << true;
         QTest::newRow("copia") << QStringLiteral(".copia-a1B2c3") << true;
         QTest::newRow("allegato") << QStringLiteral(".allegato-a1B2c3") << true;
         QTest::newRow("la foto stessa") << QStringLiteral("Viaggi_Foto_A_3.jpg") << false;

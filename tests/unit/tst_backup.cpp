@@ -97,8 +97,10 @@ private Q_SLOTS:
         const QString attesa = backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30.dbc");
         QCOMPARE(esito.versione, attesa);
         QCOMPARE(leggiFile(attesa), leggiFile(catalogo));
+        // Beside the version, its manifest and what the mirrors of photos and attachments found.
         QCOMPARE(fileIn(backup + QStringLiteral("Viaggi")),
-                 QStringList({QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc"),
+                 QStringList({QStringLiteral("Documenti_Allegati.indice"), QStringLiteral("Foto_Cartoline.indice"),
+                              QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc"),
                               QStringLiteral("Viaggi 2026-12-13 10.15.30.manifesto")}));
         const QList<VersioniBackup::Versione> versioni = VersioniBackup::versioni(backup + QStringLiteral("Viaggi"));
         QCOMPARE(versioni.size(), 1);
@@ -174,6 +176,58 @@ private Q_SLOTS:
         QCOMPARE(leggiFile(copia + QStringLiteral("/diverso")), QByteArray("ABCDE"));
         QCOMPARE(QFileInfo(copia + QStringLiteral("/uguale")).lastModified(),
                  QFileInfo(origine + QStringLiteral("/uguale")).lastModified());
+    }
+
+    // What the last mirroring found spares looking at every copy while
+    // neither folder changed; any change of either is still seen.
+    void indiceDelloSpecchio()
+    {
+        const QString origine = cartellaApplicazione() + QStringLiteral("o");
+        const QString copia = cartellaApplicazione() + QStringLiteral("c");
+        const QString indice = cartellaApplicazione() + QStringLiteral("specchio.indice");
+        QVERIFY(QDir().mkpath(origine));
+        QVERIFY(scriviFile(origine + QStringLiteral("/a"), "aaa"));
+        QVERIFY(scriviFile(origine + QStringLiteral("/b"), "bbb"));
+        // No settling time: every state recorded counts at once.
+        const Specchio::Controllo subito{
+            .prefisso = {}, .annullato = {}, .avanzamento = {}, .indice = indice, .margineSecondi = 0};
+        const auto specchia = [&](const Specchio::Controllo &controllo = {}) {
+            return Specchio::specchia(origine, copia, controllo.indice.isEmpty() ? subito : controllo);
+        };
+        struct Atteso {
+            qint64 copiati;
+            qint64 copieEsaminate;
+        };
+        const auto verifica = [&](const Specchio::Esito &esito, Atteso atteso) {
+            QVERIFY(esito.riuscito);
+            QCOMPARE(esito.copiati, atteso.copiati);
+            QCOMPARE(esito.copieEsaminate, atteso.copieEsaminate);
+            for (const QString &nome : QDir(origine).entryList(QDir::Files))
+                QCOMPARE(leggiFile(copia + QLatin1Char('/') + nome), leggiFile(origine + QLatin1Char('/') + nome));
+        };
+
+        verifica(specchia(), {2, 2});
+        verifica(specchia(), {0, 0}); // both folders as recorded: no copy looked at
+        QVERIFY(scriviFile(origine + QStringLiteral("/a"), "aaaa"));
+        verifica(specchia(), {1, 1});
+        QVERIFY(scriviFile(origine + QStringLiteral("/d"), "ddd")); // a new name
+        verifica(specchia(), {1, 1});
+        QVERIFY(QFile::remove(copia + QStringLiteral("/b"))); // taken from the backup by hand
+        verifica(specchia(), {1, 3});
+        verifica(specchia(), {0, 0});
+
+        // A damaged index, or one of another prefix, is not trusted.
+        QVERIFY(scriviFile(indice, "non un indice"));
+        verifica(specchia(), {0, 3});
+        Specchio::Controllo altroPrefisso = subito;
+        altroPrefisso.prefisso = QStringLiteral("a");
+        verifica(specchia(altroPrefisso), {0, 1});
+        verifica(specchia(), {0, 3});
+        // A folder that changed moments before it was recorded may change again
+        // within the same instant, unseen: it is looked at again.
+        Specchio::Controllo conMargine = subito;
+        conMargine.margineSecondi = Specchio::kMargineSecondi;
+        verifica(specchia(conMargine), {0, 3});
     }
 
     void cartellaAssente()
