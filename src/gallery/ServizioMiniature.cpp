@@ -2,7 +2,6 @@
 
 #include "store/Cartelle.h"
 
-#include <QElapsedTimer>
 #include <QMetaObject>
 
 namespace {
@@ -112,7 +111,6 @@ void ServizioMiniature::avviaLavoratori()
 
 void ServizioMiniature::lavora()
 {
-    QElapsedTimer attesa; // since the first thumbnail not yet handed over
     QMutexLocker blocco(&mutex_);
     while (!pila_.empty()) {
         const quint64 k = pila_.back();
@@ -121,9 +119,10 @@ void ServizioMiniature::lavora()
         Fatta fatta{k, creaMiniatura(percorso(k))};
         blocco.relock();
         if (fatte_.empty())
-            attesa.start();
+            primaInAttesa_.start();
         fatte_.push_back(std::move(fatta));
-        if (!consegnaChiesta_ && (fatte_.size() >= kLotto || pila_.empty() || attesa.elapsed() >= kAttesaMassimaMs)) {
+        if (!consegnaChiesta_
+            && (fatte_.size() >= kLotto || pila_.empty() || primaInAttesa_.elapsed() >= kAttesaMassimaMs)) {
             consegnaChiesta_ = true;
             QMetaObject::invokeMethod(
                 this, [this] { consegna(); }, Qt::QueuedConnection);

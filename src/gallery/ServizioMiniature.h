@@ -3,6 +3,7 @@
 #include "ArchivioMiniature.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -89,8 +90,9 @@ private:
 
     // Shared with the workers, under mutex_.
     QMutex mutex_;
-    std::vector<quint64> pila_; // waiting: the last one goes first
-    std::vector<Fatta> fatte_;  // made, not yet handed over
+    std::vector<quint64> pila_;   // waiting: the last one goes first
+    std::vector<Fatta> fatte_;    // made, not yet handed over
+    QElapsedTimer primaInAttesa_; // since the first of fatte_ was made
     bool consegnaChiesta_ = false;
     int lavoratori_ = 0;
 
