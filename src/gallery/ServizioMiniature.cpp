@@ -90,6 +90,7 @@ ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoF
 void ServizioMiniature::accoda(quint64 k)
 {
     QMutexLocker blocco(&mutex_);
+    daMostrare_.insert(k);
     if (richieste_.contains(k)) {
         const auto trovata = std::find(pila_.begin(), pila_.end(), k);
         if (trovata == pila_.end())
@@ -118,6 +119,10 @@ void ServizioMiniature::lavora()
         blocco.unlock();
         Fatta fatta{k, creaMiniatura(percorso(k))};
         blocco.relock();
+        // A thumbnail made only for its hash is not kept in memory: its
+        // picture is let go here, where its memory is reused at once.
+        if (!daMostrare_.remove(k))
+            fatta.miniatura.immagine = QImage();
         if (fatte_.empty())
             primaInAttesa_.start();
         fatte_.push_back(std::move(fatta));
@@ -166,7 +171,7 @@ void ServizioMiniature::ricevi(quint64 k, const Miniatura &miniatura)
     } else if (!miniatura.leggibile) {
         stati_.insert(k, Stato::Illeggibile);
         ++illeggibili_;
-    } else {
+    } else if (!miniatura.immagine.isNull()) {
         immagini_.insert(k, new QImage(miniatura.immagine), miniatura.immagine.sizeInBytes());
     }
     if (lato == LatoFoto::Fronte && frontiMancanti_ > 0) {

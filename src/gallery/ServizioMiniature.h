@@ -91,6 +91,7 @@ private:
     // Shared with the workers, under mutex_.
     QMutex mutex_;
     std::vector<quint64> pila_;   // waiting: the last one goes first
+    QSet<quint64> daMostrare_;    // waiting sides that a window asked for
     std::vector<Fatta> fatte_;    // made, not yet handed over
     QElapsedTimer primaInAttesa_; // since the first of fatte_ was made
     bool consegnaChiesta_ = false;

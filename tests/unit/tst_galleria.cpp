@@ -615,6 +615,12 @@ private Q_SLOTS:
         QCOMPARE(avanzamento.last().at(1).toLongLong(), qint64(kFoto));
         for (int p = 1; p <= kFoto; ++p)
             QCOMPARE(servizio.impronta(p), creaMiniatura(percorsoFoto(catalogo, p)).impronta);
+        // Made for their hashes only, the thumbnails come from the store when shown.
+        for (const int p : {1, kFoto / 2, kFoto}) {
+            const auto risposta = servizio.miniatura(p, LatoFoto::Fronte);
+            QCOMPARE(risposta.stato, ServizioMiniature::Stato::Pronta);
+            QCOMPARE(risposta.immagine.size(), creaMiniatura(percorsoFoto(catalogo, p)).immagine.size());
+        }
     }
 
     // Closed while the workers are busy, with thumbnails made but not yet
