@@ -592,7 +592,7 @@ private Q_SLOTS:
 
     // Many photos reach the interface thread in batches: each is announced
     // once, the progress ends at the total, and every hash is the photo's.
-    void servizioMoltePhoto()
+    void servizioMolteFoto()
     {
         const CartellaProva cartella;
         const QString catalogo = QStringLiteral("Prove");
