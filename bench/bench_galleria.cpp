@@ -12,7 +12,9 @@
 //    pass comparing every hash to a single one.
 //
 // bench_galleria [--schede N]; BENCH_GALLERIA_FOTO=LxA draws the front photos
-// at that size instead (say 1000x667, as a scanned or photographed card).
+// at that size instead (say 1000x667, as a scanned or photographed card);
+// BENCH_GALLERIA_PARTI chooses the parts (e.g. "2"; all by default "123"):
+// 1 the grouping, 2 the store, 3 the browse window (with the store it reads).
 
 #include "MisuraBench.h"
 
@@ -208,85 +210,96 @@ int main(int argc, char *argv[])
         std::printf("%lld schede, foto del fronte %dx%d JPEG (%d distinte), miniature %dx%d, %d thread\n",
                     qint64(schede), kFoto.width(), kFoto.height(), kDistinte, kMisuraMiniatura.width(),
                     kMisuraMiniatura.height(), QThreadPool::globalInstance()->maxThreadCount());
-        QElapsedTimer disegno;
-        disegno.start();
-        const std::vector<VoceDoppioni> voci = impronteDiCartoline(schede);
-        std::printf("impronte di %lld cartoline disegnate (una su 20 doppia) in %.1f s\n", qint64(schede),
-                    double(disegno.elapsed()) / 1000);
-        const std::vector<VoceDoppioni> casuali = impronteCasuali(schede);
-        std::vector<double> uno;
-        for (int giro = 0; giro < opzioni.giri; ++giro) {
-            QElapsedTimer tempo;
-            tempo.start();
-            const auto vicini = piuVicini(voci, *voci[std::size_t(giro)].impronta, 10);
-            uno.push_back(double(tempo.nsecsElapsed()) / 1e6);
-        }
-        std::printf("(d) i 10 piu vicini a un'impronta, confrontandola con tutte: %.1f ms (mediana di %d)\n",
-                    MisuraBench::mediana(uno), opzioni.giri);
-        for (const auto &[insieme, soglia] : {std::pair{&voci, kSogliaPredefinita}, std::pair{&voci, kSogliaMassima},
-                                              std::pair{&casuali, kSogliaPredefinita}}) {
-            std::vector<double> raggruppa;
-            std::size_t gruppi = 0;
+        const QString parti = qEnvironmentVariable("BENCH_GALLERIA_PARTI", QStringLiteral("123"));
+        if (parti.contains(QLatin1Char('1'))) {
+            QElapsedTimer disegno;
+            disegno.start();
+            const std::vector<VoceDoppioni> voci = impronteDiCartoline(schede);
+            std::printf("impronte di %lld cartoline disegnate (una su 20 doppia) in %.1f s\n", qint64(schede),
+                        double(disegno.elapsed()) / 1000);
+            const std::vector<VoceDoppioni> casuali = impronteCasuali(schede);
+            std::vector<double> uno;
             for (int giro = 0; giro < opzioni.giri; ++giro) {
                 QElapsedTimer tempo;
                 tempo.start();
-                gruppi = raggruppaDoppioni(*insieme, soglia).size();
-                raggruppa.push_back(double(tempo.nsecsElapsed()) / 1e6);
+                const auto vicini = piuVicini(voci, *voci[std::size_t(giro)].impronta, 10);
+                uno.push_back(double(tempo.nsecsElapsed()) / 1e6);
             }
-            const double ms = MisuraBench::mediana(raggruppa);
-            std::printf("(e) raggruppamento di %lld impronte %s, soglia %d: %.0f ms (mediana di %d) = %.0f x (d), %zu "
-                        "gruppi; tutte le coppie sarebbero %.0f x (d)\n",
-                        qint64(schede), insieme == &voci ? "di cartoline" : "casuali", soglia, ms, opzioni.giri,
-                        ms / MisuraBench::mediana(uno), gruppi, double(schede) / 2);
-        }
-        std::printf("\n");
-        QElapsedTimer preparazione;
-        preparazione.start();
-        scriviFoto(schede);
-        std::printf("foto scritte in %.1f s\n\n", double(preparazione.elapsed()) / 1000);
-
-        const double base = decodificaTutte(schede);
-        const double archivio = costruisciArchivio(schede);
-        const double base2 = decodificaTutte(schede);
-        const double baseMedia = (base + base2) / 2;
-        std::printf("(a) decodifica di ogni fronte a misura di miniatura: %.0f ms (%.0f e %.0f)\n", baseMedia, base,
-                    base2);
-        std::printf("(b) archivio delle miniature da zero: %.0f ms  = %.2f x (a)\n", archivio, archivio / baseMedia);
-        std::printf("    indice %.1f MB, dati %.1f MB\n\n",
-                    double(QFileInfo(ArchivioMiniature(kNome).percorsoIndice()).size()) / 1e6,
-                    double(QFileInfo(ArchivioMiniature(kNome).percorsoDati()).size()) / 1e6);
-
-        Applicazione::avvia();
-        Finestre::frmCartoline->lblFile->setText(catalogo);
-        Finestre::frmCartoline->lblNome->setText(kNome);
-        std::vector<double> tempi;
-        int pronte = 0;
-        for (int giro = 0; giro < opzioni.giri; ++giro) {
-            QElapsedTimer tempo;
-            tempo.start();
-            TfrmSfoglia finestra(Finestre::frmCartoline);
-            pronte = primaSchermata(finestra);
-            tempi.push_back(double(tempo.nsecsElapsed()) / 1e6);
-        }
-        std::printf("(c) finestra Sfoglia, prima schermata dall'archivio caldo: %.1f ms (mediana di %d), %d miniature "
-                    "pronte al primo disegno\n",
-                    MisuraBench::mediana(tempi), opzioni.giri, pronte);
-
-        const MisuraBench::Misura scorrimento = MisuraBench::cronometra([&] {
-            TfrmSfoglia finestra(Finestre::frmCartoline);
-            primaSchermata(finestra);
-            QScrollBar *barra = finestra.lstMiniature->verticalScrollBar();
-            const int passo = std::max(1, barra->pageStep());
-            for (int v = 0; v <= barra->maximum(); v += passo) {
-                barra->setValue(v);
-                finestra.lstMiniature->viewport()->repaint();
-                app.processEvents();
+            std::printf("(d) i 10 piu vicini a un'impronta, confrontandola con tutte: %.1f ms (mediana di %d)\n",
+                        MisuraBench::mediana(uno), opzioni.giri);
+            for (const auto &[insieme, soglia] :
+                 {std::pair{&voci, kSogliaPredefinita}, std::pair{&voci, kSogliaMassima},
+                  std::pair{&casuali, kSogliaPredefinita}}) {
+                std::vector<double> raggruppa;
+                std::size_t gruppi = 0;
+                for (int giro = 0; giro < opzioni.giri; ++giro) {
+                    QElapsedTimer tempo;
+                    tempo.start();
+                    gruppi = raggruppaDoppioni(*insieme, soglia).size();
+                    raggruppa.push_back(double(tempo.nsecsElapsed()) / 1e6);
+                }
+                const double ms = MisuraBench::mediana(raggruppa);
+                std::printf(
+                    "(e) raggruppamento di %lld impronte %s, soglia %d: %.0f ms (mediana di %d) = %.0f x (d), %zu "
+                    "gruppi; tutte le coppie sarebbero %.0f x (d)\n",
+                    qint64(schede), insieme == &voci ? "di cartoline" : "casuali", soglia, ms, opzioni.giri,
+                    ms / MisuraBench::mediana(uno), gruppi, double(schede) / 2);
             }
-        });
-        std::printf("    scorsa da capo a fondo in %.0f ms, picco di memoria %.0f MB sopra il processo\n\n",
-                    scorrimento.ms, scorrimento.piccoMB);
+            std::printf("\n");
+        }
+        // The browse window reads the store that part 2 builds.
+        if (parti.contains(QLatin1Char('2')) || parti.contains(QLatin1Char('3'))) {
+            QElapsedTimer preparazione;
+            preparazione.start();
+            scriviFoto(schede);
+            std::printf("foto scritte in %.1f s\n\n", double(preparazione.elapsed()) / 1000);
 
-        Applicazione::termina(); // the windows go before the application object
+            const double base = decodificaTutte(schede);
+            const double archivio = costruisciArchivio(schede);
+            const double base2 = decodificaTutte(schede);
+            const double baseMedia = (base + base2) / 2;
+            std::printf("(a) decodifica di ogni fronte a misura di miniatura: %.0f ms (%.0f e %.0f)\n", baseMedia, base,
+                        base2);
+            std::printf("(b) archivio delle miniature da zero: %.0f ms  = %.2f x (a)\n", archivio,
+                        archivio / baseMedia);
+            std::printf("    indice %.1f MB, dati %.1f MB\n\n",
+                        double(QFileInfo(ArchivioMiniature(kNome).percorsoIndice()).size()) / 1e6,
+                        double(QFileInfo(ArchivioMiniature(kNome).percorsoDati()).size()) / 1e6);
+        }
+        if (parti.contains(QLatin1Char('3'))) {
+            Applicazione::avvia();
+            Finestre::frmCartoline->lblFile->setText(catalogo);
+            Finestre::frmCartoline->lblNome->setText(kNome);
+            std::vector<double> tempi;
+            int pronte = 0;
+            for (int giro = 0; giro < opzioni.giri; ++giro) {
+                QElapsedTimer tempo;
+                tempo.start();
+                TfrmSfoglia finestra(Finestre::frmCartoline);
+                pronte = primaSchermata(finestra);
+                tempi.push_back(double(tempo.nsecsElapsed()) / 1e6);
+            }
+            std::printf(
+                "(c) finestra Sfoglia, prima schermata dall'archivio caldo: %.1f ms (mediana di %d), %d miniature "
+                "pronte al primo disegno\n",
+                MisuraBench::mediana(tempi), opzioni.giri, pronte);
+
+            const MisuraBench::Misura scorrimento = MisuraBench::cronometra([&] {
+                TfrmSfoglia finestra(Finestre::frmCartoline);
+                primaSchermata(finestra);
+                QScrollBar *barra = finestra.lstMiniature->verticalScrollBar();
+                const int passo = std::max(1, barra->pageStep());
+                for (int v = 0; v <= barra->maximum(); v += passo) {
+                    barra->setValue(v);
+                    finestra.lstMiniature->viewport()->repaint();
+                    app.processEvents();
+                }
+            });
+            std::printf("    scorsa da capo a fondo in %.0f ms, picco di memoria %.0f MB sopra il processo\n\n",
+                        scorrimento.ms, scorrimento.piccoMB);
+
+            Applicazione::termina(); // the windows go before the application object
+        }
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());
         return 1;

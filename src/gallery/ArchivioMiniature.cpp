@@ -1,20 +1,23 @@
 #include "ArchivioMiniature.h"
 
 #include "ImprontaFoto.h"
+#include "JpegMiniatura.h"
 
 #include "store/Cartelle.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QtEndian>
 
 #include <cstring>
 #include <system_error>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -47,10 +50,19 @@ T prendi(const char *&p)
 
 ImprontaFile improntaFile(const QString &percorso)
 {
+#ifdef Q_OS_UNIX
+    // The same figures as QFileInfo gives, without its conversion of the
+    // time to local time: this runs once or twice for every photo.
+    struct stat info;
+    if (::stat(QFile::encodeName(percorso).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
+#else
     const QFileInfo info(percorso);
     if (!info.isFile())
         return {};
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+#endif
 }
 
 quint64 improntaMiniatura(const QImage &immagine)
@@ -69,12 +81,11 @@ Miniatura creaMiniatura(const QString &percorso)
     const QImage immagine = Foto::decodifica(percorso, kMisuraMiniatura);
     if (immagine.isNull())
         return miniatura;
-    QBuffer buffer(&miniatura.jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter scrittore(&buffer, "jpeg");
-    scrittore.setQuality(kQualitaMiniatura);
-    if (!scrittore.write(immagine.convertToFormat(QImage::Format_RGB32)))
+    miniatura.jpeg = codificaMiniaturaJpeg(immagine, kQualitaMiniatura);
+    if (miniatura.jpeg.isEmpty())
         return miniatura;
+    // Done here, on the worker, rather than on the thread that stores it.
+    miniatura.controllo = controlloByte(miniatura.jpeg.constData(), miniatura.jpeg.size());
     miniatura.leggibile = true;
     miniatura.impronta = improntaMiniatura(immagine);
     miniatura.immagine = immagine;
@@ -273,6 +284,7 @@ std::optional<Miniatura> ArchivioMiniature::leggi(qint64 posizione, LatoFoto lat
     if (!f.isOpen() || !f.seek(v.offset))
         return std::nullopt;
     trovata->jpeg = f.read(v.lunghezza);
+    trovata->controllo = v.controllo;
     if (trovata->jpeg.size() != qsizetype(v.lunghezza)
         || controlloByte(trovata->jpeg.constData(), trovata->jpeg.size()) != v.controllo)
         return std::nullopt;
@@ -298,7 +310,7 @@ void ArchivioMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
             return; // kept out of the store: it is made again next time
         v.offset = fineDati_;
         v.lunghezza = quint32(miniatura.jpeg.size());
-        v.controllo = controlloByte(miniatura.jpeg.constData(), miniatura.jpeg.size());
+        v.controllo = miniatura.controllo;
         fineDati_ += miniatura.jpeg.size();
     }
     voci_.insert(chiave(posizione, lato), v);

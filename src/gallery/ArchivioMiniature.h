@@ -29,6 +29,7 @@ struct Miniatura {
     ImprontaFile file;
     bool leggibile = false; // false: the file exists but cannot be decoded
     QByteArray jpeg;        // the thumbnail, encoded
+    quint64 controllo = 0;  // controlloByte of jpeg, made with it
     quint64 impronta = 0;   // perceptual hash of the thumbnail
     QImage immagine;        // the thumbnail itself when just made: never decoded again
 };

@@ -13,6 +13,7 @@ constexpr int kFrequenze = 8;
 constexpr int kMarginePercento = 8;
 
 using Tabella = std::array<std::array<double, kLato>, kFrequenze>;
+using Griglia = std::array<std::array<double, kLato>, kLato>;
 
 // cos((2x + 1) u pi / 64) for the frequencies 1 to 8 used by the hash.
 const Tabella &coseni()
@@ -27,30 +28,53 @@ const Tabella &coseni()
     return tabella;
 }
 
-// How much of each input pixel falls in each of the kLato cells along a side
-// of `lunghezza` pixels: cell k covers [k, k + 1) * lunghezza / kLato.
-std::vector<std::vector<std::pair<int, double>>> pesiCelle(int lunghezza)
+// The same table by position first, so that the eight frequencies of one
+// position lie side by side.
+const std::array<std::array<double, kFrequenze>, kLato> &coseniPerPosizione()
 {
-    std::vector<std::vector<std::pair<int, double>>> pesi(kLato);
-    for (int k = 0; k < kLato; ++k) {
-        const double inizio = double(k) * lunghezza / kLato, fine = double(k + 1) * lunghezza / kLato;
-        for (int i = int(inizio); i < fine && i < lunghezza; ++i)
-            pesi[std::size_t(k)].push_back({i, std::min(fine, i + 1.0) - std::max(inizio, double(i))});
-    }
-    return pesi;
+    static const auto tabella = [] {
+        std::array<std::array<double, kFrequenze>, kLato> t{};
+        for (int u = 0; u < kFrequenze; ++u)
+            for (int x = 0; x < kLato; ++x)
+                t[std::size_t(x)][std::size_t(u)] = coseni()[std::size_t(u)][std::size_t(x)];
+        return t;
+    }();
+    return tabella;
 }
+
+// How much of each input pixel falls in each of the kLato cells along a side
+// of `lunghezza` pixels: cell k covers [k, k + 1) * lunghezza / kLato. The
+// pixels of cell k are primo[k] and the next ones, as many as its weights.
+struct PesiCelle {
+    std::array<int, kLato> primo{};
+    std::array<int, kLato + 1> inizioPesi{}; // cell k's weights: [inizioPesi[k], inizioPesi[k + 1])
+    std::vector<double> pesi;
+
+    explicit PesiCelle(int lunghezza)
+    {
+        pesi.reserve(std::size_t(lunghezza + kLato));
+        for (int k = 0; k < kLato; ++k) {
+            const double inizio = double(k) * lunghezza / kLato, fine = double(k + 1) * lunghezza / kLato;
+            primo[std::size_t(k)] = int(inizio);
+            inizioPesi[std::size_t(k)] = int(pesi.size());
+            for (int i = int(inizio); i < fine && i < lunghezza; ++i)
+                pesi.push_back(std::min(fine, i + 1.0) - std::max(inizio, double(i)));
+        }
+        inizioPesi[kLato] = int(pesi.size());
+    }
+};
 
 // The picture's area `area` reduced to kLato x kLato grey cells, each the
 // mean of the pixels it covers (proportions ignored, so that a rescale moves
 // no frequency). The mean over the whole cell also smooths away the grain of
 // recompression.
-std::array<std::array<double, kLato>, kLato> grigioRidotto(const QImage &immagine, const QRect &area)
+Griglia grigioRidotto(const QImage &immagine, const QRect &area)
 {
     const QImage rgb = immagine.format() == QImage::Format_RGB32 || immagine.format() == QImage::Format_ARGB32
                            ? immagine
                            : immagine.convertToFormat(QImage::Format_RGB32);
-    const auto orizzontali = pesiCelle(area.width());
-    const auto verticali = pesiCelle(area.height());
+    const PesiCelle orizzontali(area.width());
+    const PesiCelle verticali(area.height());
     std::vector<std::array<double, kLato>> righe(std::size_t(area.height()));
     std::vector<double> grigio(std::size_t(area.width()));
     for (int y = 0; y < area.height(); ++y) {
@@ -58,17 +82,21 @@ std::array<std::array<double, kLato>, kLato> grigioRidotto(const QImage &immagin
         for (int x = 0; x < area.width(); ++x)
             grigio[std::size_t(x)] = qGray(riga[x]);
         for (int k = 0; k < kLato; ++k) {
+            const double *pixel = grigio.data() + orizzontali.primo[std::size_t(k)];
             double somma = 0;
-            for (const auto &[i, peso] : orizzontali[std::size_t(k)])
-                somma += peso * grigio[std::size_t(i)];
+            for (int j = orizzontali.inizioPesi[std::size_t(k)]; j < orizzontali.inizioPesi[std::size_t(k) + 1]; ++j)
+                somma += orizzontali.pesi[std::size_t(j)] * *pixel++;
             righe[std::size_t(y)][std::size_t(k)] = somma;
         }
     }
-    std::array<std::array<double, kLato>, kLato> celle{};
-    for (int k = 0; k < kLato; ++k)
-        for (const auto &[y, peso] : verticali[std::size_t(k)])
+    Griglia celle{};
+    for (int k = 0; k < kLato; ++k) {
+        int y = verticali.primo[std::size_t(k)];
+        for (int j = verticali.inizioPesi[std::size_t(k)]; j < verticali.inizioPesi[std::size_t(k) + 1]; ++j, ++y)
             for (int x = 0; x < kLato; ++x)
-                celle[std::size_t(k)][std::size_t(x)] += peso * righe[std::size_t(y)][std::size_t(x)];
+                celle[std::size_t(k)][std::size_t(x)] +=
+                    verticali.pesi[std::size_t(j)] * righe[std::size_t(y)][std::size_t(x)];
+    }
     return celle;
 }
 
@@ -84,24 +112,21 @@ quint64 ImprontaFoto::calcola(const QImage &immagine)
     const int mx = immagine.width() * kMarginePercento / 100;
     const int my = immagine.height() * kMarginePercento / 100;
     const auto pixel = grigioRidotto(immagine, QRect(mx, my, immagine.width() - 2 * mx, immagine.height() - 2 * my));
-    const Tabella &c = coseni();
-    // Separable DCT: rows first (8 frequencies per row), then columns.
+    // Separable DCT: rows first (8 frequencies per row), then columns. Each
+    // sum runs in the order of its positions, the frequencies side by side.
+    const auto &c = coseniPerPosizione();
     std::array<std::array<double, kFrequenze>, kLato> righe{};
     for (int y = 0; y < kLato; ++y)
-        for (int u = 0; u < kFrequenze; ++u) {
-            double somma = 0;
-            for (int x = 0; x < kLato; ++x)
-                somma += pixel[std::size_t(y)][std::size_t(x)] * c[std::size_t(u)][std::size_t(x)];
-            righe[std::size_t(y)][std::size_t(u)] = somma;
-        }
+        for (int x = 0; x < kLato; ++x)
+            for (int u = 0; u < kFrequenze; ++u)
+                righe[std::size_t(y)][std::size_t(u)] +=
+                    pixel[std::size_t(y)][std::size_t(x)] * c[std::size_t(x)][std::size_t(u)];
     std::array<double, kFrequenze * kFrequenze> coefficienti{};
-    for (int v = 0; v < kFrequenze; ++v)
-        for (int u = 0; u < kFrequenze; ++u) {
-            double somma = 0;
-            for (int y = 0; y < kLato; ++y)
-                somma += righe[std::size_t(y)][std::size_t(u)] * c[std::size_t(v)][std::size_t(y)];
-            coefficienti[std::size_t(v * kFrequenze + u)] = somma;
-        }
+    for (int y = 0; y < kLato; ++y)
+        for (int v = 0; v < kFrequenze; ++v)
+            for (int u = 0; u < kFrequenze; ++u)
+                coefficienti[std::size_t(v * kFrequenze + u)] +=
+                    righe[std::size_t(y)][std::size_t(u)] * c[std::size_t(y)][std::size_t(v)];
     auto ordinati = coefficienti;
     std::nth_element(ordinati.begin(), ordinati.begin() + 32, ordinati.end());
     const double mediana = ordinati[32];

@@ -7,6 +7,11 @@
 namespace {
 constexpr qint64 kByteInMemoria = 48LL * 1024 * 1024;
 constexpr int kAggiunteTraSalvataggi = 5000;
+// Thumbnails made are handed over when this many wait, when the stack is
+// empty, or when the first of them has waited this long: soon enough for the
+// eye, rarely enough that the interface thread takes little from the workers.
+constexpr std::size_t kLotto = 32;
+constexpr qint64 kAttesaMassimaMs = 25;
 } // namespace
 
 ServizioMiniature::ServizioMiniature(const QString &nomeCatalogo, QObject *padre)
@@ -20,8 +25,14 @@ ServizioMiniature::ServizioMiniature(const QString &nomeCatalogo, QObject *padre
 
 ServizioMiniature::~ServizioMiniature()
 {
-    pila_.clear();
+    {
+        QMutexLocker blocco(&mutex_);
+        pila_.clear();
+    }
     pool_.waitForDone();
+    // Thumbnails made after the last hand-over still go to the store.
+    for (const Fatta &fatta : fatte_)
+        archivio_.aggiungi(posizioneDi(fatta.chiave), latoDi(fatta.chiave), fatta.miniatura);
     archivio_.salva();
 }
 
@@ -30,9 +41,19 @@ quint64 ServizioMiniature::chiave(qint64 posizione, LatoFoto lato)
     return quint64(posizione) * 2 + (lato == LatoFoto::Fronte ? 0 : 1);
 }
 
-QString ServizioMiniature::percorso(qint64 posizione, LatoFoto lato) const
+qint64 ServizioMiniature::posizioneDi(quint64 k)
 {
-    return Foto::percorsoFoto(cartellaFoto_, nome_, QString::number(posizione), lato);
+    return qint64(k / 2);
+}
+
+LatoFoto ServizioMiniature::latoDi(quint64 k)
+{
+    return k % 2 == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
+}
+
+QString ServizioMiniature::percorso(quint64 k) const
+{
+    return Foto::percorsoFoto(cartellaFoto_, nome_, QString::number(posizioneDi(k)), latoDi(k));
 }
 
 ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoFoto lato)
@@ -46,7 +67,7 @@ ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoF
         accoda(k); // asked again: it is visible now, so it goes first
         return {};
     }
-    const ImprontaFile file = improntaFile(percorso(posizione, lato));
+    const ImprontaFile file = improntaFile(percorso(k));
     if (!file.esiste()) {
         stati_.insert(k, Stato::SenzaFoto);
         return {Stato::SenzaFoto, {}};
@@ -68,39 +89,78 @@ ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoF
 
 void ServizioMiniature::accoda(quint64 k)
 {
+    QMutexLocker blocco(&mutex_);
+    daMostrare_.insert(k);
     if (richieste_.contains(k)) {
         const auto trovata = std::find(pila_.begin(), pila_.end(), k);
         if (trovata == pila_.end())
-            return; // already on a worker
+            return; // on a worker, or made and on its way
         pila_.erase(trovata);
     }
     richieste_.insert(k);
     pila_.push_back(k);
-    avvia();
+    avviaLavoratori();
 }
 
-void ServizioMiniature::avvia()
+void ServizioMiniature::avviaLavoratori()
 {
-    // A few more tasks than threads keep every core busy between hand-overs.
-    while (!pila_.empty() && inVolo_ < 2 * pool_.maxThreadCount()) {
+    while (!pila_.empty() && lavoratori_ < pool_.maxThreadCount()) {
+        ++lavoratori_;
+        pool_.start([this] { lavora(); });
+    }
+}
+
+void ServizioMiniature::lavora()
+{
+    QMutexLocker blocco(&mutex_);
+    while (!pila_.empty()) {
         const quint64 k = pila_.back();
         pila_.pop_back();
-        ++inVolo_;
-        const QString file = percorso(qint64(k / 2), k % 2 == 0 ? LatoFoto::Fronte : LatoFoto::Retro);
-        pool_.start([this, k, file] {
-            const Miniatura miniatura = creaMiniatura(file);
+        blocco.unlock();
+        Fatta fatta{k, creaMiniatura(percorso(k))};
+        blocco.relock();
+        // A thumbnail made only for its hash is not kept in memory: its
+        // picture is let go here, where its memory is reused at once.
+        if (!daMostrare_.remove(k))
+            fatta.miniatura.immagine = QImage();
+        if (fatte_.empty())
+            primaInAttesa_.start();
+        fatte_.push_back(std::move(fatta));
+        if (!consegnaChiesta_
+            && (fatte_.size() >= kLotto || pila_.empty() || primaInAttesa_.elapsed() >= kAttesaMassimaMs)) {
+            consegnaChiesta_ = true;
             QMetaObject::invokeMethod(
-                this, [this, k, miniatura] { ricevi(k, miniatura); }, Qt::QueuedConnection);
-        });
+                this, [this] { consegna(); }, Qt::QueuedConnection);
+        }
     }
+    --lavoratori_;
+}
+
+void ServizioMiniature::consegna()
+{
+    std::vector<Fatta> fatte;
+    {
+        QMutexLocker blocco(&mutex_);
+        fatte.swap(fatte_);
+        consegnaChiesta_ = false;
+    }
+    const bool fronti = frontiMancanti_ > 0;
+    for (const Fatta &fatta : fatte)
+        ricevi(fatta.chiave, fatta.miniatura);
+    if (fronti) {
+        emit avanzamento(frontiTotali_ - frontiMancanti_, frontiTotali_);
+        if (frontiMancanti_ == 0)
+            concludiFronti();
+    }
+    for (const Fatta &fatta : fatte)
+        emit pronta(posizioneDi(fatta.chiave), latoDi(fatta.chiave));
 }
 
 void ServizioMiniature::ricevi(quint64 k, const Miniatura &miniatura)
 {
-    --inVolo_;
     richieste_.remove(k);
-    const qint64 posizione = qint64(k / 2);
-    const LatoFoto lato = k % 2 == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
+    const qint64 posizione = posizioneDi(k);
+    const LatoFoto lato = latoDi(k);
     archivio_.aggiungi(posizione, lato, miniatura);
     if (++aggiunteDaSalvare_ >= kAggiunteTraSalvataggi) {
         archivio_.salva();
@@ -111,7 +171,7 @@ void ServizioMiniature::ricevi(quint64 k, const Miniatura &miniatura)
     } else if (!miniatura.leggibile) {
         stati_.insert(k, Stato::Illeggibile);
         ++illeggibili_;
-    } else {
+    } else if (!miniatura.immagine.isNull()) {
         immagini_.insert(k, new QImage(miniatura.immagine), miniatura.immagine.sizeInBytes());
     }
     if (lato == LatoFoto::Fronte && frontiMancanti_ > 0) {
@@ -120,12 +180,7 @@ void ServizioMiniature::ricevi(quint64 k, const Miniatura &miniatura)
         else if (miniatura.file.esiste())
             ++frontiIlleggibili_;
         --frontiMancanti_;
-        emit avanzamento(frontiTotali_ - frontiMancanti_, frontiTotali_);
-        if (frontiMancanti_ == 0)
-            concludiFronti();
     }
-    avvia();
-    emit pronta(posizione, lato);
 }
 
 void ServizioMiniature::preparaFronti(qint64 numeroSchede)
@@ -136,7 +191,7 @@ void ServizioMiniature::preparaFronti(qint64 numeroSchede)
     frontiMancanti_ = 0;
     std::vector<quint64> mancanti;
     for (qint64 p = 1; p <= numeroSchede; ++p) {
-        const ImprontaFile file = improntaFile(percorso(p, LatoFoto::Fronte));
+        const ImprontaFile file = improntaFile(percorso(chiave(p, LatoFoto::Fronte)));
         if (!file.esiste())
             continue;
         if (const std::optional<Miniatura> salvata = archivio_.voce(p, LatoFoto::Fronte, file)) {
@@ -155,13 +210,14 @@ void ServizioMiniature::preparaFronti(qint64 numeroSchede)
     }
     emit avanzamento(frontiTotali_ - frontiMancanti_, frontiTotali_);
     // The first records first: the stack hands out its last entry first.
+    QMutexLocker blocco(&mutex_);
     for (auto k = mancanti.rbegin(); k != mancanti.rend(); ++k) {
         if (!richieste_.contains(*k)) {
             richieste_.insert(*k);
             pila_.push_back(*k);
         }
     }
-    avvia();
+    avviaLavoratori();
 }
 
 void ServizioMiniature::concludiFronti()

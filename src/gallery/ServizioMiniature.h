@@ -3,8 +3,10 @@
 #include "ArchivioMiniature.h"
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
@@ -16,6 +18,9 @@
 // making them wait: a thumbnail in memory or in the store comes at once; any
 // other is made on a pool of worker threads, the latest asked first (the
 // visible ones), and announced by `pronta`. Lives on the user-interface thread.
+// Each worker takes one photo after another from the shared stack until it is
+// empty, and the thumbnails made meanwhile reach the interface thread together:
+// it spends one wake-up on many of them, not one on each.
 class ServizioMiniature : public QObject
 {
     Q_OBJECT
@@ -43,7 +48,7 @@ public:
 
     // Sides found unreadable since this service was made.
     int illeggibili() const { return illeggibili_; }
-    bool occupato() const { return inVolo_ > 0 || !pila_.empty(); }
+    bool occupato() const { return !richieste_.isEmpty(); }
     void setThreadMassimi(int numero) { pool_.setMaxThreadCount(numero); }
 
     ArchivioMiniature &archivio() { return archivio_; }
@@ -54,10 +59,22 @@ signals:
     void fronti();
 
 private:
+    struct Fatta {
+        quint64 chiave = 0;
+        Miniatura miniatura;
+    };
+
     static quint64 chiave(qint64 posizione, LatoFoto lato);
-    QString percorso(qint64 posizione, LatoFoto lato) const;
+    static qint64 posizioneDi(quint64 chiave);
+    static LatoFoto latoDi(quint64 chiave);
+    QString percorso(quint64 chiave) const;
     void accoda(quint64 chiave);
-    void avvia();
+    // Under mutex_: starts workers while there is work for more of them.
+    void avviaLavoratori();
+    // A worker's loop, on its thread.
+    void lavora();
+    // On the interface thread: what the workers made since the last call.
+    void consegna();
     void ricevi(quint64 chiave, const Miniatura &miniatura);
     void concludiFronti();
 
@@ -67,11 +84,18 @@ private:
     QThreadPool pool_;
     QCache<quint64, QImage> immagini_;
     QHash<quint64, Stato> stati_; // sides known to have no thumbnail
-    std::vector<quint64> pila_;
-    QSet<quint64> richieste_;
-    int inVolo_ = 0;
+    QSet<quint64> richieste_;     // asked and not yet handed over
     int illeggibili_ = 0;
     int aggiunteDaSalvare_ = 0;
+
+    // Shared with the workers, under mutex_.
+    QMutex mutex_;
+    std::vector<quint64> pila_;   // waiting: the last one goes first
+    QSet<quint64> daMostrare_;    // waiting sides that a window asked for
+    std::vector<Fatta> fatte_;    // made, not yet handed over
+    QElapsedTimer primaInAttesa_; // since the first of fatte_ was made
+    bool consegnaChiesta_ = false;
+    int lavoratori_ = 0;
 
     // preparaFronti's batch.
     qint64 frontiTotali_ = 0;

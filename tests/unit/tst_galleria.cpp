@@ -3,6 +3,7 @@
 #include "gallery/ArchivioMiniature.h"
 #include "gallery/Doppioni.h"
 #include "gallery/ImprontaFoto.h"
+#include "gallery/JpegMiniatura.h"
 #include "gallery/SchedeGalleria.h"
 #include "gallery/ServizioMiniature.h"
 #include "store/Cartelle.h"
@@ -11,15 +12,19 @@
 #include "support/CartolineSintetiche.h"
 #include "support/SupportoProve.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <map>
 #include <numeric>
 #include <set>
+#include <thread>
 
 using namespace CartolineSintetiche;
 
@@ -66,6 +71,40 @@ void scriviFoto(const QString &catalogo, qint64 posizione, const QImage &immagin
     QVERIFY(immagine.save(percorsoFoto(catalogo, posizione), "JPEG", 90));
 }
 
+// A picture computed pixel by pixel, the same on every machine (no fonts).
+QImage disegnata(int larghezza, int altezza, int seme)
+{
+    QImage immagine(larghezza, altezza, QImage::Format_RGB32);
+    for (int y = 0; y < altezza; ++y)
+        for (int x = 0; x < larghezza; ++x)
+            immagine.setPixel(
+                x, y,
+                qRgb((x * 7 + y * 3 + seme * 11) % 256, (x * x / 8 + y * 5 * seme) % 256, ((x ^ y) * 13 + seme) % 256));
+    return immagine;
+}
+
+// The largest difference of a channel between two pictures of one size, each
+// averaged over 4 x 4 blocks (JPEG's own error is per pixel, not per area).
+int differenzaMedia(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int massima = 0;
+    for (int by = 0; by + 4 <= x.height(); by += 4)
+        for (int bx = 0; bx + 4 <= x.width(); bx += 4) {
+            int somma[3] = {};
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx) {
+                    const QRgb p = x.pixel(bx + dx, by + dy), q = y.pixel(bx + dx, by + dy);
+                    somma[0] += qRed(p) - qRed(q);
+                    somma[1] += qGreen(p) - qGreen(q);
+                    somma[2] += qBlue(p) - qBlue(q);
+                }
+            for (int c : somma)
+                massima = std::max(massima, std::abs(c) / 16);
+        }
+    return massima;
+}
+
 } // namespace
 
 class TestGalleria : public QObject
@@ -90,6 +129,27 @@ private Q_SLOTS:
         const int d = ImprontaFoto::distanza(impronta(originale),
                                              impronta(CartolineSintetiche::modifica(originale, Modifica(modifica))));
         QVERIFY2(d <= kSoglia, qPrintable(QStringLiteral("distanza %1").arg(d)));
+    }
+
+    // The hashes in a store must keep their bits for as long as its version
+    // stays: any change in how they are computed shows here.
+    void improntaInvariata_data()
+    {
+        QTest::addColumn<QImage>("immagine");
+        QTest::addColumn<quint64>("attesa");
+        QTest::newRow("miniatura") << disegnata(128, 85, 1) << quint64(0xFFC0086BFDC00335ULL);
+        QTest::newRow("verticale") << disegnata(96, 128, 2) << quint64(0xC79FC70550A50F1AULL);
+        QTest::newRow("piu piccola della griglia") << disegnata(20, 15, 3) << quint64(0x9C47679C1C626A9CULL);
+        QTest::newRow("grigia") << disegnata(128, 85, 4).convertToFormat(QImage::Format_Grayscale8)
+                                << quint64(0x791EFC1E540A1535ULL);
+        QTest::newRow("grande") << disegnata(1000, 667, 5) << quint64(0xCDA268B795C895C8ULL);
+    }
+
+    void improntaInvariata()
+    {
+        QFETCH(QImage, immagine);
+        QFETCH(quint64, attesa);
+        QCOMPARE(ImprontaFoto::calcola(immagine), attesa);
     }
 
     void cartolineDiverseLontane()
@@ -343,6 +403,76 @@ private Q_SLOTS:
         }
     }
 
+    // A thumbnail reads back at its size and close to its picture, grey ones
+    // grey; the encoder kept by each thread gives the same bytes on any thread.
+    void codificaMiniatura_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::newRow("RGB32") << int(QImage::Format_RGB32);
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32);
+        QTest::newRow("ARGB32 premoltiplicato") << int(QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("RGB888") << int(QImage::Format_RGB888);
+        QTest::newRow("grigia") << int(QImage::Format_Grayscale8);
+    }
+
+    void codificaMiniatura()
+    {
+        QFETCH(int, formato);
+        const QImage immagine = cartolina(7, QSize(128, 85)).convertToFormat(QImage::Format(formato));
+        const QByteArray jpeg = codificaMiniaturaJpeg(immagine, 85);
+        const QImage letta = QImage::fromData(jpeg, "JPEG");
+        QCOMPARE(letta.size(), immagine.size());
+        QCOMPARE(letta.isGrayscale(), formato == QImage::Format_Grayscale8);
+        // As close as Qt's own writer at the same quality.
+        QByteArray qt;
+        QBuffer buffer(&qt);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(immagine.save(&buffer, "JPEG", 85));
+        const int nostra = differenzaMedia(letta, immagine);
+        const int diQt = differenzaMedia(QImage::fromData(qt, "JPEG"), immagine);
+        QVERIFY2(nostra <= diQt + 1, qPrintable(QStringLiteral("%1 contro %2").arg(nostra).arg(diQt)));
+        QVERIFY(jpeg.size() <= qt.size() * 11 / 10);
+    }
+
+    void codificaMiniaturaSuPiuThread()
+    {
+        QVERIFY(codificaMiniaturaJpeg(QImage(), 85).isEmpty());
+        std::vector<QImage> immagini;
+        std::vector<QByteArray> attese;
+        for (quint32 seme = 1; seme <= 6; ++seme) {
+            immagini.push_back(cartolina(seme, QSize(96 + int(seme) * 5, 64)));
+            attese.push_back(codificaMiniaturaJpeg(immagini.back(), 85));
+        }
+        std::vector<std::vector<QByteArray>> fatte(4);
+        std::vector<std::thread> thread;
+        for (auto &mie : fatte)
+            thread.emplace_back([&immagini, &mie] {
+                for (int giro = 0; giro < 20; ++giro)
+                    for (const QImage &immagine : immagini)
+                        mie.push_back(codificaMiniaturaJpeg(immagine, 85));
+            });
+        for (std::thread &t : thread)
+            t.join();
+        for (const auto &mie : fatte)
+            for (std::size_t i = 0; i < mie.size(); ++i)
+                QCOMPARE(mie[i], attese[i % attese.size()]);
+    }
+
+    // A file's identity is the size and modification time that QFileInfo
+    // gives; a folder or a missing file has none.
+    void improntaDelFile()
+    {
+        const CartellaProva cartella;
+        scriviFoto(QStringLiteral("Prove"), 1, cartolina(1));
+        const QString foto = percorsoFoto(QStringLiteral("Prove"), 1);
+        const QFileInfo info(foto);
+        const ImprontaFile file = improntaFile(foto);
+        QCOMPARE(file.dimensione, info.size());
+        QCOMPARE(file.modificato, info.lastModified().toMSecsSinceEpoch());
+        QVERIFY(!improntaFile(foto + QStringLiteral(".manca")).esiste());
+        QVERIFY(!improntaFile(QFileInfo(foto).absolutePath()).esiste());
+    }
+
     void archivioDanneggiato_data()
     {
         QTest::addColumn<int>("danno");
@@ -458,6 +588,68 @@ private Q_SLOTS:
         QVERIFY(!servizio.impronta(3));
         QCOMPARE(servizio.frontiIlleggibili(), 1);
         QCOMPARE(servizio.miniatura(1, LatoFoto::Fronte).stato, ServizioMiniature::Stato::Pronta);
+    }
+
+    // Many photos reach the interface thread in batches: each is announced
+    // once, the progress ends at the total, and every hash is the photo's.
+    void servizioMolteFoto()
+    {
+        const CartellaProva cartella;
+        const QString catalogo = QStringLiteral("Prove");
+        constexpr int kFoto = 120;
+        for (int p = 1; p <= kFoto; ++p)
+            scriviFoto(catalogo, p, cartolina(quint32(p % 15) + 1, QSize(200, 133)));
+        ServizioMiniature servizio(catalogo);
+        QSignalSpy pronte(&servizio, &ServizioMiniature::pronta);
+        QSignalSpy avanzamento(&servizio, &ServizioMiniature::avanzamento);
+        QSignalSpy fronti(&servizio, &ServizioMiniature::fronti);
+        servizio.preparaFronti(kFoto);
+        QTRY_COMPARE_WITH_TIMEOUT(fronti.size(), 1, 30000);
+        QVERIFY(!servizio.occupato());
+        QCOMPARE(pronte.size(), kFoto);
+        std::set<qint64> annunciate;
+        for (const auto &segnale : pronte)
+            annunciate.insert(segnale.at(0).toLongLong());
+        QCOMPARE(annunciate.size(), std::size_t(kFoto));
+        QCOMPARE(avanzamento.last().at(0).toLongLong(), qint64(kFoto));
+        QCOMPARE(avanzamento.last().at(1).toLongLong(), qint64(kFoto));
+        for (int p = 1; p <= kFoto; ++p)
+            QCOMPARE(servizio.impronta(p), creaMiniatura(percorsoFoto(catalogo, p)).impronta);
+        // Made for their hashes only, the thumbnails come from the store when shown.
+        for (const int p : {1, kFoto / 2, kFoto}) {
+            const auto risposta = servizio.miniatura(p, LatoFoto::Fronte);
+            QCOMPARE(risposta.stato, ServizioMiniature::Stato::Pronta);
+            QCOMPARE(risposta.immagine.size(), creaMiniatura(percorsoFoto(catalogo, p)).immagine.size());
+        }
+    }
+
+    // Closed while the workers are busy, with thumbnails made but not yet
+    // handed over: those are kept in the store, and the next session finishes.
+    void servizioChiusoAMeta()
+    {
+        const CartellaProva cartella;
+        const QString catalogo = QStringLiteral("Prove");
+        constexpr int kFoto = 400;
+        for (int p = 1; p <= kFoto; ++p)
+            scriviFoto(catalogo, p, cartolina(quint32(p % 15) + 1, QSize(200, 133)));
+        {
+            ServizioMiniature servizio(catalogo);
+            servizio.preparaFronti(kFoto);
+            QThread::msleep(200); // no event loop: whatever is made waits for the hand-over
+        }
+        {
+            ArchivioMiniature archivio(catalogo);
+            QVERIFY(!archivio.ricostruito());
+            const auto prima = archivio.leggi(1, LatoFoto::Fronte, improntaFile(percorsoFoto(catalogo, 1)));
+            QVERIFY(prima);
+            QCOMPARE(prima->impronta, creaMiniatura(percorsoFoto(catalogo, 1)).impronta);
+        }
+        ServizioMiniature servizio(catalogo);
+        QSignalSpy fronti(&servizio, &ServizioMiniature::fronti);
+        servizio.preparaFronti(kFoto);
+        QTRY_COMPARE_WITH_TIMEOUT(fronti.size(), 1, 60000);
+        for (int p = 1; p <= kFoto; p += 37)
+            QCOMPARE(servizio.impronta(p), creaMiniatura(percorsoFoto(catalogo, p)).impronta);
     }
 };
 
