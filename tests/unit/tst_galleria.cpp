@@ -71,6 +71,13 @@ void scriviFoto(const QString &catalogo, qint64 posizione, const QImage &immagin
     QVERIFY(immagine.save(percorsoFoto(catalogo, posizione), "JPEG", 90));
 }
 
+// Fronts for records 1 to `quante`, fifteen different cards in turn.
+void scriviMolteFoto(const QString &catalogo, int quante)
+{
+    for (int p = 1; p <= quante; ++p)
+        scriviFoto(catalogo, p, cartolina(quint32(p % 15) + 1, QSize(200, 133)));
+}
+
 // A picture computed pixel by pixel, the same on every machine (no fonts).
 QImage disegnata(int larghezza, int altezza, int seme)
 {
@@ -597,8 +604,7 @@ private Q_SLOTS:
         const CartellaProva cartella;
         const QString catalogo = QStringLiteral("Prove");
         constexpr int kFoto = 120;
-        for (int p = 1; p <= kFoto; ++p)
-            scriviFoto(catalogo, p, cartolina(quint32(p % 15) + 1, QSize(200, 133)));
+        scriviMolteFoto(catalogo, kFoto);
         ServizioMiniature servizio(catalogo);
         QSignalSpy pronte(&servizio, &ServizioMiniature::pronta);
         QSignalSpy avanzamento(&servizio, &ServizioMiniature::avanzamento);
@@ -630,8 +636,7 @@ private Q_SLOTS:
         const CartellaProva cartella;
         const QString catalogo = QStringLiteral("Prove");
         constexpr int kFoto = 400;
-        for (int p = 1; p <= kFoto; ++p)
-            scriviFoto(catalogo, p, cartolina(quint32(p % 15) + 1, QSize(200, 133)));
+        scriviMolteFoto(catalogo, kFoto);
         {
             ServizioMiniature servizio(catalogo);
             servizio.preparaFronti(kFoto);
