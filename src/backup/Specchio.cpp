@@ -25,7 +25,7 @@ using IndiceSpecchio::ElencoNomi;
 using IndiceSpecchio::Tempo;
 using IndiceSpecchio::Voce;
 
-constexpr int kOgni = 512;                 // files between two progress reports
+constexpr int kOgni = 512;                 // files between two progress reports, and per block of the check
 constexpr qsizetype kFilePerThread = 4096; // fewer are not worth a thread of their own
 
 struct Descrittore {
@@ -111,17 +111,10 @@ struct CoppiaCartelle {
 // no look at the copy, the others are compared with their copy's. Returns the
 // copies looked at.
 qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
-                 std::vector<Originale> &originali, qsizetype inizio, qsizetype fine, std::atomic<bool> &fermo,
-                 const std::function<bool()> &annullato = {})
+                 std::vector<Originale> &originali, qsizetype inizio, qsizetype fine)
 {
     qint64 copieEsaminate = 0;
     for (qsizetype i = inizio; i < fine; ++i) {
-        if ((i - inizio) % kOgni == kOgni - 1) {
-            if (annullato && annullato())
-                fermo = true;
-            if (fermo.load(std::memory_order_relaxed))
-                break;
-        }
         struct stat info = {};
         if (::fstatat(cartelle.origine, nomi[i], &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
             continue;
@@ -143,24 +136,33 @@ qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vec
     return copieEsaminate;
 }
 
-// Splits the check of every original over the processor's cores; the calling
-// thread takes the first share and is the one that asks whether to stop.
+// Shares the check of every original among the processor's cores, a block of
+// files at a time to whichever thread is free, so that none waits for another
+// at the end. The calling thread is the one that asks whether to stop.
 qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
                       std::vector<Originale> &originali, const std::function<bool()> &annullato, bool &fermato)
 {
     const qsizetype quanti = nomi.size();
     const qsizetype parti = std::clamp<qsizetype>(std::min<qsizetype>(std::thread::hardware_concurrency(), 4), 1,
                                                   std::max<qsizetype>(quanti / kFilePerThread, 1));
-    const qsizetype perParte = (quanti + parti - 1) / parti;
+    std::atomic<qsizetype> prossimo = 0;
     std::atomic<bool> fermo = false;
     std::atomic<qint64> copieEsaminate = 0;
+    const auto lavora = [&](bool chiede) {
+        while (!fermo.load(std::memory_order_relaxed)) {
+            const qsizetype inizio = prossimo.fetch_add(kOgni);
+            if (inizio >= quanti)
+                return;
+            copieEsaminate +=
+                controlla(cartelle, nomi, registrate, originali, inizio, std::min(quanti, inizio + kOgni));
+            if (chiede && annullato && annullato())
+                fermo = true;
+        }
+    };
     std::vector<std::jthread> aiuti;
-    for (qsizetype parte = 1; parte < parti; ++parte)
-        aiuti.emplace_back([&, parte] {
-            copieEsaminate += controlla(cartelle, nomi, registrate, originali, parte * perParte,
-                                        std::min(quanti, (parte + 1) * perParte), fermo);
-        });
-    copieEsaminate += controlla(cartelle, nomi, registrate, originali, 0, std::min(quanti, perParte), fermo, annullato);
+    for (qsizetype aiuto = 1; aiuto < parti; ++aiuto)
+        aiuti.emplace_back(lavora, false);
+    lavora(true);
     aiuti.clear(); // joins
     fermato = fermo;
     return copieEsaminate;
