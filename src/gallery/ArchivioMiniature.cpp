@@ -15,9 +15,7 @@
 #include <system_error>
 #include <thread>
 
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -50,19 +48,12 @@ T prendi(const char *&p)
 
 ImprontaFile improntaFile(const QString &percorso)
 {
-#ifdef Q_OS_UNIX
     // The same figures as QFileInfo gives, without its conversion of the
     // time to local time: this runs once or twice for every photo.
     struct stat info;
     if (::stat(QFile::encodeName(percorso).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
-#else
-    const QFileInfo info(percorso);
-    if (!info.isFile())
-        return {};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-#endif
 }
 
 quint64 improntaMiniatura(const QImage &immagine)
