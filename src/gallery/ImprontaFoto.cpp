@@ -12,31 +12,19 @@ constexpr int kLato = 32;
 constexpr int kFrequenze = 8;
 constexpr int kMarginePercento = 8;
 
-using Tabella = std::array<std::array<double, kLato>, kFrequenze>;
 using Griglia = std::array<std::array<double, kLato>, kLato>;
+using Coseni = std::array<std::array<double, kFrequenze>, kLato>;
 
-// cos((2x + 1) u pi / 64) for the frequencies 1 to 8 used by the hash.
-const Tabella &coseni()
-{
-    static const Tabella tabella = [] {
-        Tabella t{};
-        for (int u = 0; u < kFrequenze; ++u)
-            for (int x = 0; x < kLato; ++x)
-                t[std::size_t(u)][std::size_t(x)] = std::cos((2 * x + 1) * (u + 1) * std::numbers::pi / (2.0 * kLato));
-        return t;
-    }();
-    return tabella;
-}
-
-// The same table by position first, so that the eight frequencies of one
+// cos((2x + 1) u pi / 64) for the positions x and the frequencies u = 1 to 8
+// used by the hash, by position first so that the eight frequencies of one
 // position lie side by side.
-const std::array<std::array<double, kFrequenze>, kLato> &coseniPerPosizione()
+const Coseni &coseni()
 {
-    static const auto tabella = [] {
-        std::array<std::array<double, kFrequenze>, kLato> t{};
+    static const Coseni tabella = [] {
+        Coseni t{};
         for (int u = 0; u < kFrequenze; ++u)
             for (int x = 0; x < kLato; ++x)
-                t[std::size_t(x)][std::size_t(u)] = coseni()[std::size_t(u)][std::size_t(x)];
+                t[std::size_t(x)][std::size_t(u)] = std::cos((2 * x + 1) * (u + 1) * std::numbers::pi / (2.0 * kLato));
         return t;
     }();
     return tabella;
@@ -114,7 +102,7 @@ quint64 ImprontaFoto::calcola(const QImage &immagine)
     const auto pixel = grigioRidotto(immagine, QRect(mx, my, immagine.width() - 2 * mx, immagine.height() - 2 * my));
     // Separable DCT: rows first (8 frequencies per row), then columns. Each
     // sum runs in the order of its positions, the frequencies side by side.
-    const auto &c = coseniPerPosizione();
+    const Coseni &c = coseni();
     std::array<std::array<double, kFrequenze>, kLato> righe{};
     for (int y = 0; y < kLato; ++y)
         for (int x = 0; x < kLato; ++x)
