@@ -7,9 +7,10 @@
 namespace {
 constexpr qint64 kByteInMemoria = 48LL * 1024 * 1024;
 constexpr int kAggiunteTraSalvataggi = 5000;
-// Thumbnails made are handed over when this many wait, when the stack is
-// empty, or when the first of them has waited this long: soon enough for the
-// eye, rarely enough that the interface thread takes little from the workers.
+// Thumbnails made are handed over at once when a window waits for one of
+// them; those made only for their hashes when this many wait, when the stack
+// is empty, or when the next one is made after the first has waited this
+// long: the interface thread then takes little from the workers.
 constexpr std::size_t kLotto = 32;
 constexpr qint64 kAttesaMassimaMs = 25;
 } // namespace
@@ -121,13 +122,15 @@ void ServizioMiniature::lavora()
         blocco.relock();
         // A thumbnail made only for its hash is not kept in memory: its
         // picture is let go here, where its memory is reused at once.
-        if (!daMostrare_.remove(k))
+        const bool daMostrare = daMostrare_.remove(k);
+        if (!daMostrare)
             fatta.miniatura.immagine = QImage();
         if (fatte_.empty())
             primaInAttesa_.start();
         fatte_.push_back(std::move(fatta));
         if (!consegnaChiesta_
-            && (fatte_.size() >= kLotto || pila_.empty() || primaInAttesa_.elapsed() >= kAttesaMassimaMs)) {
+            && (daMostrare || fatte_.size() >= kLotto || pila_.empty()
+                || primaInAttesa_.elapsed() >= kAttesaMassimaMs)) {
             consegnaChiesta_ = true;
             QMetaObject::invokeMethod(
                 this, [this] { consegna(); }, Qt::QueuedConnection);
