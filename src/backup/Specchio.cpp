@@ -49,11 +49,6 @@ struct Originale {
     Esame esame = Esame::NonFile;
 };
 
-bool stessoTempo(const struct stat &a, const struct stat &b)
-{
-    return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 bool stessiByte(const QString &primo, const QString &secondo)
 {
     QFile a(primo);
@@ -176,38 +171,38 @@ struct Confronto {
     Specchio::Esito &esito;
 
     // Looks again at the copy of one original in doubt: equal metadata, or
-    // equal bytes, or a new copy. False when the copy cannot be made.
-    bool esamina(const char *nome, Originale &originale)
+    // equal bytes, or a new copy. A copy that cannot be made ends the mirror
+    // through the outcome.
+    void esamina(const char *nome, Originale &originale)
     {
         struct stat info = {};
         if (::fstatat(cartellaOrigine, nome, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
             originale.esame = Esame::NonFile; // gone meanwhile
-            return true;
+            return;
         }
         originale.dimensione = info.st_size;
         originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
         struct stat copia = {};
         const bool esiste = ::fstatat(cartellaCopia, nome, &copia, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(copia.st_mode)
                             && copia.st_size == info.st_size;
-        if (esiste && stessoTempo(copia, info)) {
+        if (esiste && stessiMetadati(originale, copia.st_size, IndiceSpecchio::tempo(copia.st_mtim))) {
             ++esito.invariati;
-            return true;
+            return;
         }
         const QString nomeFile = QFile::decodeName(nome);
         const QString percorsoOrigine = origine + QLatin1Char('/') + nomeFile;
         const QString percorsoCopia = destinazione + QLatin1Char('/') + nomeFile;
         if (esiste && stessiByte(percorsoOrigine, percorsoCopia) && allineaTempo(percorsoCopia, info)) {
             ++esito.invariati;
-            return true;
+            return;
         }
         if (!CopiaDurevole::copia(percorsoOrigine, percorsoCopia, {.sincronizza = false, .conservaData = true})) {
             esito.riuscito = false;
             esito.errore = percorsoOrigine;
-            return false;
+            return;
         }
         ++esito.copiati;
         esito.byteCopiati += info.st_size;
-        return true;
     }
 };
 
