@@ -191,8 +191,8 @@ private Q_SLOTS:
         // No settling time: every state recorded counts at once.
         const Specchio::Controllo subito{
             .prefisso = {}, .annullato = {}, .avanzamento = {}, .indice = indice, .margineSecondi = 0};
-        const auto specchia = [&](const Specchio::Controllo &controllo = {}) {
-            return Specchio::specchia(origine, copia, controllo.indice.isEmpty() ? subito : controllo);
+        const auto specchia = [&](const Specchio::Controllo &controllo) {
+            return Specchio::specchia(origine, copia, controllo);
         };
         struct Atteso {
             qint64 copiati;
@@ -206,23 +206,23 @@ private Q_SLOTS:
                 QCOMPARE(leggiFile(copia + QLatin1Char('/') + nome), leggiFile(origine + QLatin1Char('/') + nome));
         };
 
-        verifica(specchia(), {2, 2});
-        verifica(specchia(), {0, 0}); // both folders as recorded: no copy looked at
+        verifica(specchia(subito), {2, 2});
+        verifica(specchia(subito), {0, 0}); // both folders as recorded: no copy looked at
         QVERIFY(scriviFile(origine + QStringLiteral("/a"), "aaaa"));
-        verifica(specchia(), {1, 1});
+        verifica(specchia(subito), {1, 1});
         QVERIFY(scriviFile(origine + QStringLiteral("/d"), "ddd")); // a new name
-        verifica(specchia(), {1, 1});
+        verifica(specchia(subito), {1, 1});
         QVERIFY(QFile::remove(copia + QStringLiteral("/b"))); // taken from the backup by hand
-        verifica(specchia(), {1, 3});
-        verifica(specchia(), {0, 0});
+        verifica(specchia(subito), {1, 3});
+        verifica(specchia(subito), {0, 0});
 
         // A damaged index, or one of another prefix, is not trusted.
         QVERIFY(scriviFile(indice, "non un indice"));
-        verifica(specchia(), {0, 3});
+        verifica(specchia(subito), {0, 3});
         Specchio::Controllo altroPrefisso = subito;
         altroPrefisso.prefisso = QStringLiteral("a");
         verifica(specchia(altroPrefisso), {0, 1});
-        verifica(specchia(), {0, 3});
+        verifica(specchia(subito), {0, 3});
         // A folder that changed moments before it was recorded may change again
         // within the same instant, unseen: it is looked at again.
         Specchio::Controllo conMargine = subito;
