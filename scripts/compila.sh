@@ -2,5 +2,6 @@
 # Configures and builds into build/ (extra arguments go to CMake's configure step).
 set -euo pipefail
 radice="$(cd "$(dirname "$0")/.." && pwd)"
-cmake -S "$radice" -B "$radice/build" -G Ninja -DVESTALURIA_WERROR=ON "$@"
+source "$radice/scripts/cache_compilatore.sh"
+cmake -S "$radice" -B "$radice/build" -G Ninja -DVESTALURIA_WERROR=ON "${lanciatore[@]}" "$@"
 cmake --build "$radice/build" -j"$(nproc)"

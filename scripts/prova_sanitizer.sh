@@ -15,6 +15,7 @@ if [ "${1:-}" = "--tutto" ]; then
   shift
 fi
 "$radice/scripts/dipendenze.sh"
-CC=clang CXX=clang++ cmake -S "$radice" -B "$cartella" -G Ninja -DVESTALURIA_FUZZ=ON -DVESTALURIA_BENCH=OFF "$@"
+source "$radice/scripts/cache_compilatore.sh"
+CC=clang CXX=clang++ cmake -S "$radice" -B "$cartella" -G Ninja -DVESTALURIA_FUZZ=ON -DVESTALURIA_BENCH=OFF "${lanciatore[@]}" "$@"
 cmake --build "$cartella" -j"$(nproc)" "${bersaglio[@]}"
 ctest --test-dir "$cartella" --output-on-failure -j"$(nproc)" "${etichetta[@]}"
