@@ -3,8 +3,30 @@
 #include "desktop/Messaggi.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
+
+namespace {
+
+// A start that cannot go on: started from a menu, nobody reads the standard
+// error, so the reason goes to a box too, with the toolkit's buttons in Italian.
+int fermaAvvio(int argc, char **argv, const QString &errore)
+{
+    std::fprintf(stderr, "VestaluriaPro: %s\n",
+                 qPrintable(QString(errore).replace(QLatin1String("\r\n"), QLatin1String(" "))));
+    QApplication applicazione(argc, argv);
+    QTranslator traduzioni;
+    if (traduzioni.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduzioni);
+    Messaggi::errore(nullptr, errore);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,14 +44,8 @@ int main(int argc, char **argv)
     }
     if (!opzioni.cartella.isEmpty()) {
         const QString errore = preparaCartellaApplicazione(opzioni.cartella);
-        if (!errore.isEmpty()) {
-            // Started from a menu, nobody reads the standard error: say it in a box too.
-            std::fprintf(stderr, "VestaluriaPro: %s\n",
-                         qPrintable(QString(errore).replace(QLatin1String("\r\n"), QLatin1String(" "))));
-            QApplication applicazione(argc, argv);
-            Messaggi::errore(nullptr, errore);
-            return 1;
-        }
+        if (!errore.isEmpty())
+            return fermaAvvio(argc, argv, errore);
     }
 
     Applicazione::avvia();
