@@ -20,6 +20,9 @@ pacchetti=(
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool openbox poppler-utils imagemagick
+  # the Debian package and its checks (scripts/pacchetto.sh); starting it from its
+  # desktop entry in tests by hand (gio launch)
+  dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )

@@ -1,5 +1,5 @@
-# Installs the application folder twice into a fresh folder and checks that the
-# second install keeps the user's files and password store.
+# Installs the application folder twice into a fresh folder and checks what it
+# holds, and that the second install keeps the user's files and password store.
 #   cmake -DBUILD=<build folder> -DCARTELLA=<scratch folder> -P prova_installazione.cmake
 file(REMOVE_RECURSE "${CARTELLA}")
 
@@ -13,8 +13,11 @@ endfunction()
 
 
 installa()
-if(NOT EXISTS "${CARTELLA}/VestaluriaPro" OR NOT EXISTS "${CARTELLA}/unins000.dll")
-  message(FATAL_ERROR "the application folder lacks the executable or the password store")
+# The program, its manual and the password store; none of the Debian package's files.
+file(GLOB_RECURSE installati LIST_DIRECTORIES true RELATIVE "${CARTELLA}" "${CARTELLA}/*")
+list(SORT installati)
+if(NOT installati STREQUAL "Guida.pdf;VestaluriaPro;unins000.dll")
+  message(FATAL_ERROR "the application folder holds [${installati}]")
 endif()
 file(SHA256 "${CARTELLA}/unins000.dll" archivio)
 file(SHA256 "${BUILD}/archivio_password_iniziale.ini" iniziale)

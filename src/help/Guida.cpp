@@ -1,11 +1,11 @@
 #include "Guida.h"
 
+#include "ManualePdf.h"
+
 #include "desktop/OpenURL.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-
-#include "store/Cartelle.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -76,7 +76,7 @@ void TfrmGuida::mostraArgomento(const ArgomentoGuida &argomento)
 
 void TfrmGuida::apriManuale()
 {
-    TMisc::Open(QLatin1Char('"') + cartellaApplicazione() + Cartelle::kManuale + QLatin1Char('"'));
+    TMisc::Open(QLatin1Char('"') + percorsoManuale() + QLatin1Char('"'));
 }
 
 void mostraArgomentoGuida(QWidget *proprietario, const ArgomentoGuida &argomento)

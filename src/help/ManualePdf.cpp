@@ -2,8 +2,11 @@
 
 #include "Produttore.h"
 #include "TestiGuida.h"
+#include "store/Cartelle.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -66,4 +69,13 @@ bool scriviManuale(const QString &percorso)
     }
     file.close();
     return file.error() == QFileDevice::NoError && file.size() > 0;
+}
+
+QString percorsoManuale()
+{
+    const QString nellaCartella = Cartelle::percorsoInCartella(Cartelle::kManuale);
+    const QString accantoAlProgramma = QCoreApplication::applicationDirPath() + QLatin1Char('/') + Cartelle::kManuale;
+    if (!QFileInfo::exists(nellaCartella) && QFileInfo::exists(accantoAlProgramma))
+        return accantoAlProgramma;
+    return nellaCartella;
 }

@@ -10,3 +10,8 @@ bool scriviManuale(const QString &percorso);
 
 // The manual as rich text, before pagination.
 QString testoManuale();
+
+// Where the manual is opened from: the application folder; when that folder has
+// none but the executable's folder has one (an installed package keeps the manual
+// beside the program and the collections in the user's folder), that one.
+QString percorsoManuale();
