@@ -20,6 +20,8 @@ pacchetti=(
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool openbox poppler-utils imagemagick
+  # real photographs the search of doubles is measured on (tests/support/FotoVere)
+  mate-backgrounds
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )
