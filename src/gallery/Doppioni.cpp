@@ -399,7 +399,7 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
             continue;
         int somiglianza = 0;
         if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
-            somiglianza = SecondoSguardo::somiglianza(*a.firma, *b.firma);
+            somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
             if (somiglianza < opzioni.sogliaSguardo)
                 continue;
         } else {

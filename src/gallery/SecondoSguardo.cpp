@@ -22,6 +22,9 @@ constexpr double kDifferenzaNulla = 64;
 // The same for the detail, a mean relative difference.
 constexpr double kDettaglioNullo = 1.0;
 constexpr double kGranaMinima = 16;
+// The rough look fits its own gain, so it is not a strict bound: a margin
+// keeps the pairs it might misjudge for the full look.
+constexpr int kMargineGrossa = 5;
 
 } // namespace
 
@@ -57,6 +60,12 @@ SecondoSguardo::Firma SecondoSguardo::calcola(const QImage &immagine)
     }
     for (int i = 0; i < kValori; ++i)
         firma.celle[std::size_t(i)] = quint8(std::lround(somme[std::size_t(i)] / conti[std::size_t(i / 3)]));
+    constexpr int kPasso = SecondoSguardo::kCelle / 4;
+    for (int cy = 0; cy < SecondoSguardo::kCelle; ++cy)
+        for (int cx = 0; cx < SecondoSguardo::kCelle; ++cx)
+            for (int k = 0; k < 3; ++k)
+                firma.grossa[std::size_t(((cy / kPasso) * 4 + cx / kPasso) * 3 + k)] +=
+                    float(firma.celle[std::size_t((cy * SecondoSguardo::kCelle + cx) * 3 + k)]) / (kPasso * kPasso);
 
     // Detail: the mean step of grey between neighbouring pixels in each cell.
     constexpr int kD = SecondoSguardo::kCelleDettaglio;
@@ -117,32 +126,54 @@ int SecondoSguardo::somiglianzaDettaglio(const Firma &a, const Firma &b)
     return int(std::clamp(std::lround(100.0 * (1.0 - differenza / kDettaglioNullo)), 0L, 100L));
 }
 
-int SecondoSguardo::somiglianzaColore(const Firma &a, const Firma &b)
+namespace {
+
+// The mean difference of two copies' cells, the darker matched to the
+// brighter by a gain and a shift within bounds (least squares), so that the
+// order of the two makes no difference.
+template <typename Celle>
+double differenzaColore(const Celle &a, const Celle &b)
 {
-    if (!a.valida || !b.valida)
-        return 0;
-    // The darker copy is matched to the brighter one, so that the order of
-    // the two makes no difference.
+    const double n = double(a.size());
     double sa = 0, sb = 0;
-    for (int i = 0; i < kValori; ++i) {
-        sa += a.celle[std::size_t(i)];
-        sb += b.celle[std::size_t(i)];
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sa += a[i];
+        sb += b[i];
     }
-    const Firma &chiara = sa >= sb ? a : b;
-    const Firma &scura = sa >= sb ? b : a;
-    const double mc = std::max(sa, sb) / kValori, ms = std::min(sa, sb) / kValori;
-    // Least squares: chiara ~ guadagno * scura + spostamento, within bounds.
+    const Celle &chiara = sa >= sb ? a : b;
+    const Celle &scura = sa >= sb ? b : a;
+    const double mc = std::max(sa, sb) / n, ms = std::min(sa, sb) / n;
     double covarianza = 0, varianza = 0;
-    for (int i = 0; i < kValori; ++i) {
-        const double s = scura.celle[std::size_t(i)] - ms;
-        covarianza += s * (chiara.celle[std::size_t(i)] - mc);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double s = scura[i] - ms;
+        covarianza += s * (chiara[i] - mc);
         varianza += s * s;
     }
     const double guadagno = std::clamp(varianza > 0 ? covarianza / varianza : 1.0, kGuadagnoMinimo, kGuadagnoMassimo);
     const double spostamento = std::clamp(mc - guadagno * ms, -kSpostamentoMassimo, kSpostamentoMassimo);
     double differenza = 0;
-    for (int i = 0; i < kValori; ++i)
-        differenza += std::abs(chiara.celle[std::size_t(i)] - (guadagno * scura.celle[std::size_t(i)] + spostamento));
-    differenza /= kValori;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differenza += std::abs(chiara[i] - (guadagno * scura[i] + spostamento));
+    return differenza / n;
+}
+
+int percento(double differenza)
+{
     return int(std::clamp(std::lround(100.0 * (1.0 - differenza / kDifferenzaNulla)), 0L, 100L));
+}
+
+} // namespace
+
+int SecondoSguardo::somiglianzaColore(const Firma &a, const Firma &b)
+{
+    if (!a.valida || !b.valida)
+        return 0;
+    return percento(differenzaColore(a.celle, b.celle));
+}
+
+int SecondoSguardo::somiglianzaEntro(const Firma &a, const Firma &b, int soglia)
+{
+    if (!a.valida || !b.valida || percento(differenzaColore(a.grossa, b.grossa)) < soglia - kMargineGrossa)
+        return 0;
+    return somiglianza(a, b);
 }

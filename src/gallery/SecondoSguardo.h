@@ -23,6 +23,9 @@ struct Firma {
     // holds: what the colour copy cannot see, and what tells a sharp part of a
     // photo from a blurred part of the same view.
     std::array<quint8, kCelleDettaglio * kCelleDettaglio> dettaglio{};
+    // The colours of 4 x 4 cells, each the mean of 4 x 4 of `celle`: a rough
+    // look that turns most unlike pairs away at a tenth of the cost.
+    std::array<float, 4 * 4 * 3> grossa{};
     bool valida = false;
 };
 
@@ -35,6 +38,10 @@ Firma calcola(const QImage &immagine);
 // a share of a quarter of the scale) and of their detail.
 int somiglianza(const Firma &a, const Firma &b);
 int somiglianzaColore(const Firma &a, const Firma &b);
+// The similarity when it may reach `soglia`, 0 when the rough look already
+// shows it cannot: the rough cells average the fine ones, so they differ
+// less, and a pair they set well apart is farther apart still.
+int somiglianzaEntro(const Firma &a, const Firma &b, int soglia);
 int somiglianzaDettaglio(const Firma &a, const Firma &b);
 
 // The least similarity of a double. Chosen on labelled sets (bench/
