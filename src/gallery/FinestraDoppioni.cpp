@@ -297,8 +297,8 @@ void TfrmDoppioni::aggiornaStato()
     QString testo = conteggio(qint64(risultato_.gruppi.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi"))
                     + QStringLiteral(" di doppioni su ")
                     + conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"))
-                    + QStringLiteral(" · %1 confermate al secondo sguardo su %2 proposte dalle impronte")
-                          .arg(conteggio(risultato_.confermate, QStringLiteral("coppia"), QStringLiteral("coppie")))
+                    + QStringLiteral(" · coppie confermate dal secondo sguardo: %1 su %2 proposte dalle impronte")
+                          .arg(risultato_.confermate)
                           .arg(risultato_.candidate);
     if (senzaFoto > 0)
         testo += QStringLiteral(" · %1 senza foto del fronte").arg(senzaFoto);
