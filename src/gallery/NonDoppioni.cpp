@@ -1,6 +1,7 @@
 #include "NonDoppioni.h"
 
 #include "store/Durevole.h"
+#include "store/FileCatalogo.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -15,7 +16,7 @@ const QByteArray kIntestazione = QByteArrayLiteral("# schede che non sono doppio
 
 QString NonDoppioni::percorso(const QString &percorsoCatalogo)
 {
-    return percorsoCatalogo + QStringLiteral(".nondoppioni");
+    return FileCatalogo::percorsoNonDoppioni(percorsoCatalogo);
 }
 
 quint64 NonDoppioni::chiave(qint64 a, qint64 b)
