@@ -18,13 +18,19 @@
 //
 // qualita_doppioni [generatore|vedute|foto|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
+// qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the three sets,
+// mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
+// their front photos (invented records), to look at them in the window.
 
+#include "GeneratoreCatalogo.h"
 #include "MisuraDoppioni.h"
 
 #include "gallery/ArchivioMiniature.h"
 #include "gallery/Doppioni.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/SecondoSguardo.h"
+#include "store/Archivio.h"
+#include "store/Cartelle.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
 #include "support/FotoVere.h"
@@ -32,6 +38,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -204,10 +211,54 @@ void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const
 
 } // namespace
 
+// Every picture of the three sets, originals and copies, in a fixed mixed order.
+std::vector<QImage> tutteLeFigure(int cartoline)
+{
+    std::vector<QImage> originali;
+    for (int f = 0; f < cartoline; ++f) {
+        originali.push_back(cartolina(quint32(f) + 1));
+        originali.push_back(VedutePiatte::veduta(quint32(f) + 1));
+    }
+    for (const FotoVere::Ritaglio &r : FotoVere::ritagli())
+        originali.push_back(r.figura);
+    std::vector<QImage> figure;
+    for (std::size_t f = 0; f < originali.size(); ++f) {
+        figure.push_back(originali[f]);
+        if (f % 3 == 0)
+            for (Modifica m : kModifiche)
+                figure.push_back(modifica(originali[f], m));
+    }
+    QRandomGenerator mescola(3);
+    std::shuffle(figure.begin(), figure.end(), mescola);
+    return figure;
+}
+
+int scriviCatalogo(const QString &cartella, const QString &nome, int cartoline)
+{
+    impostaCartellaApplicazione(cartella);
+    const std::vector<QImage> figure = tutteLeFigure(cartoline);
+    try {
+        GeneratoreCatalogo::generaCatalogo(Cartelle::percorsoCatalogo(nome), qint64(figure.size()));
+    } catch (const ErroreIO &errore) {
+        std::fprintf(stderr, "%s\n", errore.what());
+        return 1;
+    }
+    const QString cartellaFoto = Foto::preparaCartellaFoto();
+    for (std::size_t i = 0; i < figure.size(); ++i)
+        if (!figure[i].save(Foto::percorsoFoto(cartellaFoto, nome, QString::number(i + 1), LatoFoto::Fronte), "JPEG",
+                            90))
+            return 1;
+    std::printf("%zu schede con foto in %s\n", figure.size(), qPrintable(Cartelle::percorsoCatalogo(nome)));
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc >= 4 && QByteArray(argv[1]) == "catalogo")
+        return scriviCatalogo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              argc > 4 ? std::max(30, std::atoi(argv[4])) : 300);
     const QString insieme = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tutti");
     const int cartoline = argc > 2 ? std::max(30, std::atoi(argv[2])) : 300;
     const quint32 primoSeme = argc > 3 ? quint32(std::max(1, std::atoi(argv[3]))) : 1;

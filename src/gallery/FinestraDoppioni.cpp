@@ -27,8 +27,12 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -195,18 +199,38 @@ QString TfrmDoppioni::descrizione(qint64 posizione) const
 
 void TfrmDoppioni::preparaFirme(int soglia)
 {
+    // The stored thumbnails are read here, one after another (the store is
+    // used from this thread), and decoded and copied on every core.
+    std::vector<std::pair<quint32, QByteArray>> daFare;
+    std::vector<bool> scelta(voci_.size(), false);
     for (const Candidata &c : candidate(voci_, soglia))
         for (quint32 i : {c.a, c.b}) {
-            VoceDoppioni &voce = voci_[i];
-            if (voce.firma)
+            if (voci_[i].firma || scelta[i])
                 continue;
-            const ServizioMiniature::Risposta risposta = servizio_->miniatura(voce.posizione, LatoFoto::Fronte);
-            if (risposta.stato != ServizioMiniature::Stato::Pronta)
-                continue; // the hash alone decides for this one
-            auto &firma = firme_[std::size_t(voce.posizione - 1)];
-            firma = std::make_unique<SecondoSguardo::Firma>(SecondoSguardo::calcola(risposta.immagine));
-            voce.firma = firma.get();
+            scelta[i] = true;
+            QByteArray jpeg = servizio_->jpegSalvato(voci_[i].posizione, LatoFoto::Fronte);
+            if (!jpeg.isEmpty()) // none: the hash alone decides for this one
+                daFare.push_back({i, std::move(jpeg)});
         }
+    std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t k = prossima++; k < daFare.size(); k = prossima++)
+            fatte[k] = std::make_unique<SecondoSguardo::Firma>(
+                SecondoSguardo::calcola(QImage::fromData(daFare[k].second, "JPEG")));
+    };
+    std::vector<std::thread> altri;
+    if (daFare.size() > 64)
+        for (int t = 1; t < QThread::idealThreadCount(); ++t)
+            altri.emplace_back(lavora);
+    lavora();
+    for (std::thread &t : altri)
+        t.join();
+    for (std::size_t k = 0; k < daFare.size(); ++k) {
+        VoceDoppioni &voce = voci_[daFare[k].first];
+        firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
+        voce.firma = firme_[std::size_t(voce.posizione - 1)].get();
+    }
 }
 
 void TfrmDoppioni::spnSogliaChange()

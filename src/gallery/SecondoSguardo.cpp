@@ -173,7 +173,12 @@ int SecondoSguardo::somiglianzaColore(const Firma &a, const Firma &b)
 
 int SecondoSguardo::somiglianzaEntro(const Firma &a, const Firma &b, int soglia)
 {
-    if (!a.valida || !b.valida || percento(differenzaColore(a.grossa, b.grossa)) < soglia - kMargineGrossa)
+    if (!a.valida || !b.valida)
+        return 0;
+    // Copies of one photo file, or one thumbnail stored twice, are common.
+    if (a.celle == b.celle && a.dettaglio == b.dettaglio)
+        return 100;
+    if (percento(differenzaColore(a.grossa, b.grossa)) < soglia - kMargineGrossa)
         return 0;
     return somiglianza(a, b);
 }
