@@ -7,9 +7,12 @@
 //    photo at thumbnail size on the same number of threads;
 //  - the browse window's first screen from the warm store, and its peak memory
 //    while it is scrolled from end to end;
-//  - grouping 100,000 hashes of generated postcards (one in 20 a changed
-//    double), at the window's default and highest thresholds, against one
-//    pass comparing every hash to a single one.
+//  - grouping 100,000 generated postcards (one in 20 a changed double, each
+//    with its hash and second-look copy), at the window's default and highest
+//    thresholds, against one pass comparing every hash to a single one; the
+//    candidate pairs the hashes propose, those the second look confirms, and
+//    the pair precision, recall and largest group of the earlier grouping
+//    (every near pair joined, transitively) and of the present one.
 //
 // bench_galleria [--schede N]; BENCH_GALLERIA_FOTO=LxA draws the front photos
 // at that size instead (say 1000x667, as a scanned or photographed card);
@@ -17,12 +20,14 @@
 // 1 the grouping, 2 the store, 3 the browse window (with the store it reads).
 
 #include "MisuraBench.h"
+#include "MisuraDoppioni.h"
 
 #include "app/Applicazione.h"
 #include "editor/Cartoline.h"
 #include "gallery/ArchivioMiniature.h"
 #include "gallery/Doppioni.h"
 #include "gallery/ModelloMiniature.h"
+#include "gallery/SecondoSguardo.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
 #include "store/Archivio.h"
@@ -154,27 +159,39 @@ std::vector<VoceDoppioni> impronteCasuali(qint64 quante)
     return voci;
 }
 
-// Hashes as a collection gives them: each the hash of a distinct generated
-// postcard (drawn at the photo size, hashed at thumbnail size as the program
-// does), and one record in 20 a double of an earlier card, its copy changed
-// in turn by each of the changes a second photo goes through. Pictures drawn
-// by one generator cluster as real postcards do (skies, hills, seas), far
-// from uniform random bits. Made on every core.
-std::vector<VoceDoppioni> impronteDiCartoline(qint64 quante)
+// Cards as a collection gives them: each a distinct generated postcard
+// (drawn at the photo size, reduced to its thumbnail, hashed and looked at as
+// the program does), and one record in 20 a double of the card 7 records
+// earlier, its copy changed in turn by each of the changes a second photo goes
+// through. Pictures drawn by one generator cluster as real postcards do
+// (skies, hills, seas), far from uniform random bits. Made on every core.
+struct Collezione {
+    std::vector<SecondoSguardo::Firma> firme;
+    std::vector<qint64> famiglia; // the original card of each record
+    std::vector<VoceDoppioni> voci;
+};
+
+Collezione cartolineEtichettate(qint64 quante)
 {
+    Collezione c;
     std::vector<quint64> impronte(std::size_t(quante), 0);
+    c.firme.resize(std::size_t(quante));
+    c.famiglia.resize(std::size_t(quante));
     std::atomic<qint64> prossima{0};
     const auto disegna = [&] {
         for (qint64 i = prossima++; i < quante; i = prossima++) {
             const bool doppia = i % 20 == 19;
-            // A double repeats the card drawn 7 records earlier.
-            const QImage originale = CartolineSintetiche::cartolina(quint32(doppia ? i - 7 : i) + 1, kFoto);
+            c.famiglia[std::size_t(i)] = doppia ? i - 7 : i;
+            const QImage originale = CartolineSintetiche::cartolina(quint32(c.famiglia[std::size_t(i)]) + 1, kFoto);
             const QImage foto =
                 doppia ? CartolineSintetiche::modifica(
                     originale,
                     CartolineSintetiche::kModifiche[std::size_t(i / 20) % std::size(CartolineSintetiche::kModifiche)])
                        : originale;
-            impronte[std::size_t(i)] = improntaMiniatura(foto);
+            const Miniatura miniatura =
+                creaMiniaturaDa(foto.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            impronte[std::size_t(i)] = miniatura.impronta;
+            c.firme[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
         }
     };
     std::vector<std::thread> thread;
@@ -183,11 +200,17 @@ std::vector<VoceDoppioni> impronteDiCartoline(qint64 quante)
     disegna();
     for (std::thread &t : thread)
         t.join();
-    std::vector<VoceDoppioni> voci;
-    voci.reserve(std::size_t(quante));
+    c.voci.reserve(std::size_t(quante));
     for (qint64 p = 1; p <= quante; ++p)
-        voci.push_back({p, impronte[std::size_t(p - 1)], {}});
-    return voci;
+        c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.firme[std::size_t(p - 1)]});
+    return c;
+}
+
+void qualita(const char *nome, const Collezione &c, const MisuraDoppioni::Gruppi &gruppi)
+{
+    const MisuraDoppioni::Qualita q = MisuraDoppioni::misura(c.famiglia, gruppi);
+    std::printf("    %-38s precisione %.3f  richiamo %.3f  %zu gruppi, il piu grande %zu (vero: 2)\n", nome,
+                q.precisione, q.richiamo, q.gruppi, q.massimo);
 }
 
 } // namespace
@@ -214,10 +237,11 @@ int main(int argc, char *argv[])
         if (parti.contains(QLatin1Char('1'))) {
             QElapsedTimer disegno;
             disegno.start();
-            const std::vector<VoceDoppioni> voci = impronteDiCartoline(schede);
-            std::printf("impronte di %lld cartoline disegnate (una su 20 doppia) in %.1f s\n", qint64(schede),
-                        double(disegno.elapsed()) / 1000);
-            const std::vector<VoceDoppioni> casuali = impronteCasuali(schede);
+            const Collezione collezione = cartolineEtichettate(schede);
+            const std::vector<VoceDoppioni> &voci = collezione.voci;
+            std::printf("%lld cartoline disegnate (una su 20 doppia), con impronte e secondo sguardo, in %.1f s\n",
+                        qint64(schede), double(disegno.elapsed()) / 1000);
+            std::vector<VoceDoppioni> casuali = impronteCasuali(schede);
             std::vector<double> uno;
             for (int giro = 0; giro < opzioni.giri; ++giro) {
                 QElapsedTimer tempo;
@@ -229,21 +253,27 @@ int main(int argc, char *argv[])
                         MisuraBench::mediana(uno), opzioni.giri);
             for (const auto &[insieme, soglia] :
                  {std::pair{&voci, kSogliaPredefinita}, std::pair{&voci, kSogliaMassima},
-                  std::pair{&casuali, kSogliaPredefinita}}) {
+                  std::pair{static_cast<const std::vector<VoceDoppioni> *>(&casuali), kSogliaPredefinita}}) {
                 std::vector<double> raggruppa;
-                std::size_t gruppi = 0;
+                RisultatoDoppioni r;
                 for (int giro = 0; giro < opzioni.giri; ++giro) {
                     QElapsedTimer tempo;
                     tempo.start();
-                    gruppi = raggruppaDoppioni(*insieme, soglia).size();
+                    r = raggruppaDoppioni(*insieme, {.soglia = soglia});
                     raggruppa.push_back(double(tempo.nsecsElapsed()) / 1e6);
                 }
                 const double ms = MisuraBench::mediana(raggruppa);
                 std::printf(
-                    "(e) raggruppamento di %lld impronte %s, soglia %d: %.0f ms (mediana di %d) = %.0f x (d), %zu "
-                    "gruppi; tutte le coppie sarebbero %.0f x (d)\n",
-                    qint64(schede), insieme == &voci ? "di cartoline" : "casuali", soglia, ms, opzioni.giri,
-                    ms / MisuraBench::mediana(uno), gruppi, double(schede) / 2);
+                    "(e) raggruppamento di %lld impronte %s, soglia %d: %.0f ms (mediana di %d) = %.0f x (d); %lld "
+                    "coppie candidate, %lld confermate dal secondo sguardo, %zu gruppi; tutte le coppie sarebbero "
+                    "%.0f x (d)\n",
+                    qint64(schede), insieme == &voci ? "di cartoline" : "casuali (senza secondo sguardo)", soglia, ms,
+                    opzioni.giri, ms / MisuraBench::mediana(uno), r.candidate, r.confermate, r.gruppi.size(),
+                    double(schede) / 2);
+                if (insieme != &voci)
+                    continue;
+                qualita("prima: catene di impronte", collezione, MisuraDoppioni::perCatena(voci, soglia));
+                qualita("dopo: doppioni del riferimento", collezione, MisuraDoppioni::posizioni(r.gruppi));
             }
             std::printf("\n");
         }

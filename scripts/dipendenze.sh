@@ -23,6 +23,8 @@ pacchetti=(
   # the Debian package and its checks (scripts/pacchetto.sh); starting it from its
   # desktop entry in tests by hand (gio launch)
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
+  # real photographs the search of doubles is measured on (tests/support/FotoVere)
+  mate-backgrounds
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )

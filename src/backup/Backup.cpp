@@ -8,7 +8,9 @@
 #include "store/Avanzi.h"
 #include "store/Cartelle.h"
 #include "store/Codifica1252.h"
+#include "store/CopiaDurevole.h"
 #include "store/Durevole.h"
+#include "store/FileCatalogo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,8 +93,10 @@ void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
     const QList<bool> tenere = Rotazione::daTenere(tempi, adesso);
     for (qsizetype i = 0; i < versioni.size(); ++i) {
         // The version goes first: a manifest alone counts for nothing.
-        if (!tenere[i] && QFile::remove(versioni[i].percorso))
+        if (!tenere[i] && QFile::remove(versioni[i].percorso)) {
             QFile::remove(VersioniBackup::percorsoManifesto(versioni[i].percorso));
+            QFile::remove(FileCatalogo::percorsoNonDoppioni(versioni[i].percorso));
+        }
     }
 }
 
@@ -274,11 +278,21 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         esito.versione = percorsoVersione;
         ruota(cartella.path(), controllo.adesso);
     }
+    // The pairs set apart belong to the version's positions: they go beside
+    // it (the last version when the catalogue had not changed, as they may have).
+    const QString versioneFatta = comeUltima ? precedenti.constFirst().percorso : percorsoVersione;
+    const QString nonDoppioni = FileCatalogo::percorsoNonDoppioni(percorsoCatalogo);
+    const bool nonDoppioniCopiati =
+        !QFileInfo::exists(nonDoppioni)
+        || CopiaDurevole::copia(nonDoppioni, FileCatalogo::percorsoNonDoppioni(versioneFatta));
     esito.fileCopiati = foto.copiati + allegati.copiati;
     if (!foto.riuscito || !allegati.riuscito) {
         esito.stato = Stato::Fallito;
         esito.errore =
             QStringLiteral("Non è stato possibile copiare %1.").arg(foto.riuscito ? allegati.errore : foto.errore);
+    } else if (!nonDoppioniCopiati) {
+        esito.stato = Stato::Fallito;
+        esito.errore = QStringLiteral("Non è stato possibile copiare %1.").arg(nonDoppioni);
     } else if (foto.annullato || allegati.annullato) {
         esito.stato = Stato::Annullato;
     }

@@ -8,6 +8,7 @@
 #include "store/Cartelle.h"
 #include "store/Codifica1252.h"
 #include "store/CopiaDurevole.h"
+#include "store/FileCatalogo.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
 
@@ -122,6 +123,14 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
         ++risultato.allegati;
     }
     if ((risultato.foto > 0 || risultato.allegati > 0) && !CopiaDurevole::sincronizzaFileSystem(cartellaApplicazione()))
+        return risultato;
+
+    // The pairs set apart in that version, and none left by an earlier
+    // catalogue of the new name.
+    const QString nonDoppioni = FileCatalogo::percorsoNonDoppioni(risultato.percorso);
+    const QString nonDoppioniVersione = FileCatalogo::percorsoNonDoppioni(versione.percorso);
+    if (QFileInfo::exists(nonDoppioniVersione) ? !CopiaDurevole::copia(nonDoppioniVersione, nonDoppioni)
+                                               : QFileInfo::exists(nonDoppioni) && !QFile::remove(nonDoppioni))
         return risultato;
 
     // The catalogue last, never over a file that appeared meanwhile.

@@ -69,7 +69,15 @@ Miniatura creaMiniatura(const QString &percorso)
     miniatura.file = improntaFile(percorso);
     if (!miniatura.file.esiste())
         return miniatura;
-    const QImage immagine = Foto::decodifica(percorso, kMisuraMiniatura);
+    const ImprontaFile file = miniatura.file;
+    miniatura = creaMiniaturaDa(Foto::decodifica(percorso, kMisuraMiniatura));
+    miniatura.file = file;
+    return miniatura;
+}
+
+Miniatura creaMiniaturaDa(const QImage &immagine)
+{
+    Miniatura miniatura;
     if (immagine.isNull())
         return miniatura;
     miniatura.jpeg = codificaMiniaturaJpeg(immagine, kQualitaMiniatura);

@@ -44,6 +44,8 @@ quint64 improntaMiniatura(const QImage &immagine);
 // Reads and decodes a photo file at thumbnail size (orientation applied),
 // encodes the thumbnail and hashes it. Safe on any thread.
 Miniatura creaMiniatura(const QString &percorso);
+// The same from a picture already decoded at thumbnail size (no file).
+Miniatura creaMiniaturaDa(const QImage &immagine);
 
 // One entry of the store's index: a side of a record and where its thumbnail lies.
 struct VoceIndice {

@@ -1,6 +1,7 @@
 #include "Doppioni.h"
 
 #include "ImprontaFoto.h"
+#include "NonDoppioni.h"
 
 #include "store/Maiuscole.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr int kParti = 6;
 constexpr int kBitParte = 11;
 constexpr int kChiaviParte = 1 << kBitParte;
-constexpr quint8 kNessunaDistanza = 65;
 constexpr int kChiaviPerLavoro = 64; // bucket values per piece of work shared among threads
 
 static_assert((kParti - 1) * kBitParte < 64 && 64 - (kParti - 1) * kBitParte <= kBitParte,
@@ -39,36 +39,6 @@ quint32 parte(quint64 impronta, int p)
 {
     return quint32(impronta >> (p * kBitParte)) & ((1u << bitParte(p)) - 1);
 }
-
-// Union-find with path halving.
-class Insiemi
-{
-public:
-    explicit Insiemi(std::size_t n)
-        : padre_(n)
-    {
-        std::iota(padre_.begin(), padre_.end(), quint32(0));
-    }
-    quint32 radice(quint32 i)
-    {
-        while (padre_[i] != i)
-            i = padre_[i] = padre_[padre_[i]];
-        return i;
-    }
-    // False when they were already in one set.
-    bool unisci(quint32 a, quint32 b)
-    {
-        a = radice(a);
-        b = radice(b);
-        if (a == b)
-            return false;
-        padre_[b] = a;
-        return true;
-    }
-
-private:
-    std::vector<quint32> padre_;
-};
 
 // How far apart two hashes within `soglia` may lie in each part for that part
 // to reveal the pair: if every part p differed by more than r_p bits, the
@@ -117,15 +87,12 @@ struct Tabella {
     }
 };
 
-// What one thread finds: its own sets and each hash's nearest distance.
-struct Trovati {
-    Insiemi insiemi;
-    std::vector<quint8> vicino;
-    explicit Trovati(std::size_t n)
-        : insiemi(n)
-        , vicino(n, kNessunaDistanza)
-    {}
+// The pairs of distinct hashes one thread finds.
+struct CoppiaImpronte {
+    quint32 a, b; // among the distinct hashes
+    quint8 distanza;
 };
+using Trovati = std::vector<CoppiaImpronte>;
 
 // What the threads share while they look for near hashes.
 struct Ricerca {
@@ -144,9 +111,7 @@ void segnaCoppia(const Ricerca &ricerca, Trovati &trovati, const Elemento &a, co
     for (int q = 0; q < p; ++q)
         if (std::popcount(parte(diversi, q)) <= ricerca.raggi[std::size_t(q)])
             return;
-    trovati.vicino[a.indice] = std::min(trovati.vicino[a.indice], quint8(d));
-    trovati.vicino[b.indice] = std::min(trovati.vicino[b.indice], quint8(d));
-    trovati.insiemi.unisci(a.indice, b.indice);
+    trovati.push_back({a.indice, b.indice, quint8(d)});
 }
 
 // One thread's share: pieces of buckets taken in turn until none is left.
@@ -190,11 +155,10 @@ void cercaInPezzi(Ricerca &ricerca, Trovati &trovati)
     }
 }
 
-// Joins the distinct hashes within `soglia` of each other (multi-index
+// The pairs of distinct hashes within `soglia` of each other (multi-index
 // hashing). For each part and each non-empty bucket, the buckets within that
 // part's radius are read, each pair of buckets once. The buckets are shared
-// out among the threads in pieces; each thread keeps its own sets, joined at
-// the end.
+// out among the threads in pieces; each thread keeps its own pairs.
 std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int soglia)
 {
     Ricerca ricerca;
@@ -209,8 +173,7 @@ std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int sogli
     const std::size_t thread =
         impronte.size() < 5000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<Trovati> trovati;
-    for (std::size_t k = 0; k < thread; ++k)
-        trovati.emplace_back(impronte.size());
+    trovati.resize(thread);
     std::vector<std::thread> altri;
     for (std::size_t k = 1; k < thread; ++k)
         altri.emplace_back(cercaInPezzi, std::ref(ricerca), std::ref(trovati[k]));
@@ -220,49 +183,158 @@ std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int sogli
     return trovati;
 }
 
-// Joins the entries whose hashes are within `soglia`, and gives each entry
-// the distance to its nearest such hash (kNessunaDistanza when none). Equal
-// hashes are joined first (distance 0) and searched for once.
-void uniscePerImpronta(const std::vector<VoceDoppioni> &voci, Insiemi &insiemi, std::vector<quint8> &vicino, int soglia)
+// A confirmed pair of entries and its similarity.
+struct Arco {
+    quint32 a, b;
+    int somiglianza;
+};
+
+// The confirmed pairs as lists of neighbours, each sorted by entry.
+class Grafo
 {
-    std::vector<std::pair<quint64, quint32>> ordinate;
-    for (std::size_t i = 0; i < voci.size(); ++i)
-        if (voci[i].impronta)
-            ordinate.push_back({*voci[i].impronta, quint32(i)});
-    std::sort(ordinate.begin(), ordinate.end());
-    std::vector<quint64> distinte;
-    std::vector<quint32> prima; // per distinct hash: its first entry
-    for (std::size_t k = 0; k < ordinate.size(); ++k) {
-        const auto [h, i] = ordinate[k];
-        if (k > 0 && h == ordinate[k - 1].first) {
-            insiemi.unisci(prima.back(), i);
-            vicino[prima.back()] = vicino[i] = 0;
-            continue;
+public:
+    Grafo(std::size_t n, const std::vector<Arco> &archi)
+        : inizio_(n + 1, 0)
+        , vicini_(archi.size() * 2)
+    {
+        for (const Arco &arco : archi) {
+            ++inizio_[arco.a + 1];
+            ++inizio_[arco.b + 1];
         }
-        distinte.push_back(h);
-        prima.push_back(i);
+        std::partial_sum(inizio_.begin(), inizio_.end(), inizio_.begin());
+        std::vector<quint32> libero(inizio_.begin(), inizio_.end() - 1);
+        for (const Arco &arco : archi) {
+            vicini_[libero[arco.a]++] = {arco.b, arco.somiglianza};
+            vicini_[libero[arco.b]++] = {arco.a, arco.somiglianza};
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            std::sort(vicini_.begin() + inizio_[i], vicini_.begin() + inizio_[i + 1],
+                      [](const Vicina &x, const Vicina &y) { return x.indice < y.indice; });
     }
-    for (Trovati &trovati : cercaVicine(distinte, soglia))
-        for (quint32 u = 0; u < distinte.size(); ++u) {
-            insiemi.unisci(prima[u], prima[trovati.insiemi.radice(u)]);
-            vicino[prima[u]] = std::min(vicino[prima[u]], trovati.vicino[u]);
+
+    struct Vicina {
+        quint32 indice;
+        int somiglianza;
+    };
+    const Vicina *primo(quint32 i) const { return vicini_.data() + inizio_[i]; }
+    const Vicina *fine(quint32 i) const { return vicini_.data() + inizio_[i + 1]; }
+    std::size_t grado(quint32 i) const { return inizio_[i + 1] - inizio_[i]; }
+    bool uniti(quint32 a, quint32 b) const
+    {
+        const Vicina *trovata =
+            std::lower_bound(primo(a), fine(a), b, [](const Vicina &v, quint32 x) { return v.indice < x; });
+        return trovata != fine(a) && trovata->indice == b;
+    }
+
+private:
+    std::vector<quint32> inizio_;
+    std::vector<Vicina> vicini_;
+};
+
+// Groups around references: the entries with most confirmed doubles (then
+// the highest sum of similarities, then file order) are taken first, each
+// with its doubles that no group holds yet. An entry whose doubles are all
+// taken stays free and may still join a later reference.
+std::vector<GruppoDoppioni> gruppiAttorno(const std::vector<VoceDoppioni> &voci, const Grafo &grafo, Legame legame,
+                                          GruppoDoppioni::Motivo motivo, const NonDoppioni *esclusi)
+{
+    std::vector<quint32> ordine;
+    std::vector<qint64> somme(voci.size(), 0);
+    for (quint32 i = 0; i < voci.size(); ++i) {
+        if (grafo.grado(i) == 0)
+            continue;
+        ordine.push_back(i);
+        for (const auto *v = grafo.primo(i); v != grafo.fine(i); ++v)
+            somme[i] += v->somiglianza;
+    }
+    std::sort(ordine.begin(), ordine.end(), [&](quint32 x, quint32 y) {
+        if (grafo.grado(x) != grafo.grado(y))
+            return grafo.grado(x) > grafo.grado(y);
+        return somme[x] != somme[y] ? somme[x] > somme[y] : x < y;
+    });
+    std::vector<bool> preso(voci.size(), false);
+    std::vector<GruppoDoppioni> gruppi;
+    std::vector<Grafo::Vicina> liberi;
+    for (quint32 r : ordine) {
+        if (preso[r])
+            continue;
+        liberi.clear();
+        for (const auto *v = grafo.primo(r); v != grafo.fine(r); ++v)
+            if (!preso[v->indice])
+                liberi.push_back(*v);
+        std::sort(liberi.begin(), liberi.end(), [](const Grafo::Vicina &x, const Grafo::Vicina &y) {
+            return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.indice < y.indice;
+        });
+        GruppoDoppioni gruppo;
+        gruppo.motivo = motivo;
+        gruppo.membri.push_back({voci[r].posizione, 100});
+        std::vector<quint32> dentro{r};
+        for (const Grafo::Vicina &v : liberi) {
+            // Two members the user set apart never share a group, whatever
+            // their reference.
+            if (esclusi && !esclusi->vuota() && std::any_of(dentro.begin() + 1, dentro.end(), [&](quint32 m) {
+                    return esclusi->esclusa(voci[m].posizione, voci[v.indice].posizione);
+                }))
+                continue;
+            if (legame == Legame::Tutti
+                && !std::all_of(dentro.begin() + 1, dentro.end(), [&](quint32 m) { return grafo.uniti(m, v.indice); }))
+                continue;
+            dentro.push_back(v.indice);
+            gruppo.membri.push_back({voci[v.indice].posizione, v.somiglianza});
         }
+        if (dentro.size() < 2)
+            continue;
+        for (quint32 m : dentro)
+            preso[m] = true;
+        gruppi.push_back(std::move(gruppo));
+    }
+    return gruppi;
 }
 
-void uniscePerCampi(const std::vector<VoceDoppioni> &voci, Insiemi &insiemi, std::vector<bool> &campi)
+// Records of equal fields: each set of equal keys in file order, its first
+// record the reference, split where the user set two records apart (in
+// linear time while nothing is set apart: one set may hold thousands of
+// records); a group that a picture group already shows whole is left out.
+std::vector<GruppoDoppioni> gruppiPerCampi(const std::vector<VoceDoppioni> &voci, const NonDoppioni *esclusi,
+                                           const std::vector<GruppoDoppioni> &perImmagine)
 {
-    QHash<QString, quint32> prima;
-    for (std::size_t i = 0; i < voci.size(); ++i) {
-        if (voci[i].chiaveCampi.isEmpty())
-            continue;
-        const auto trovata = prima.constFind(voci[i].chiaveCampi);
-        if (trovata == prima.cend()) {
-            prima.insert(voci[i].chiaveCampi, quint32(i));
-            continue;
+    QHash<qint64, std::size_t> gruppoDi; // position -> picture group
+    for (std::size_t g = 0; g < perImmagine.size(); ++g)
+        for (const MembroDoppioni &m : perImmagine[g].membri)
+            gruppoDi.insert(m.posizione, g);
+    const auto giaMostrato = [&gruppoDi](const GruppoDoppioni &g) {
+        const auto primo = gruppoDi.constFind(g.membri.front().posizione);
+        return primo != gruppoDi.cend() && std::all_of(g.membri.begin(), g.membri.end(), [&](const MembroDoppioni &m) {
+                   const auto suo = gruppoDi.constFind(m.posizione);
+                   return suo != gruppoDi.cend() && *suo == *primo;
+               });
+    };
+    QHash<QString, std::vector<qint64>> perChiave;
+    for (const VoceDoppioni &voce : voci)
+        if (!voce.chiaveCampi.isEmpty())
+            perChiave[voce.chiaveCampi].push_back(voce.posizione);
+    std::vector<GruppoDoppioni> gruppi;
+    for (std::vector<qint64> restanti : std::as_const(perChiave)) {
+        while (restanti.size() > 1) {
+            GruppoDoppioni gruppo;
+            gruppo.motivo = GruppoDoppioni::Motivo::Campi;
+            std::vector<qint64> fuori;
+            for (qint64 p : restanti) {
+                const bool separata =
+                    esclusi && !esclusi->vuota()
+                    && std::any_of(gruppo.membri.begin(), gruppo.membri.end(),
+                                   [&](const MembroDoppioni &m) { return esclusi->esclusa(m.posizione, p); });
+                (separata ? fuori.push_back(p) : gruppo.membri.push_back({p, 100}));
+            }
+            if (gruppo.membri.size() > 1 && !giaMostrato(gruppo))
+                gruppi.push_back(std::move(gruppo));
+            restanti = std::move(fuori);
         }
-        insiemi.unisci(*trovata, quint32(i));
-        campi[*trovata] = campi[i] = true;
     }
+    std::sort(gruppi.begin(), gruppi.end(), [](const GruppoDoppioni &x, const GruppoDoppioni &y) {
+        return x.membri.front().posizione < y.membri.front().posizione;
+    });
+    return gruppi;
 }
 
 } // namespace
@@ -277,46 +349,95 @@ QString chiaveCampi(const QString &titolo, const QString &editore, const QString
            + separatore + maiuscoleAZ(anno.trimmed());
 }
 
-std::vector<GruppoDoppioni> raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, int soglia)
+std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia)
 {
     soglia = std::clamp(soglia, 0, kSogliaMassima);
-    Insiemi insiemi(voci.size());
-    std::vector<quint8> vicino(voci.size(), kNessunaDistanza);
-    std::vector<bool> campi(voci.size(), false);
-    uniscePerImpronta(voci, insiemi, vicino, soglia);
-    uniscePerCampi(voci, insiemi, campi);
-
-    // A set of one entry was joined to nothing.
-    std::vector<quint32> membri(voci.size(), 0);
-    for (quint32 i = 0; i < voci.size(); ++i)
-        ++membri[insiemi.radice(i)];
-    QHash<quint32, std::size_t> gruppoDi; // root -> index in gruppi
-    std::vector<GruppoDoppioni> gruppi;
-    for (quint32 i = 0; i < voci.size(); ++i) {
-        const quint32 r = insiemi.radice(i);
-        if (membri[r] < 2)
-            continue;
-        auto trovato = gruppoDi.constFind(r);
-        if (trovato == gruppoDi.cend()) {
-            trovato = gruppoDi.insert(r, gruppi.size());
-            gruppi.emplace_back();
+    std::vector<std::pair<quint64, quint32>> ordinate;
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        if (voci[i].impronta)
+            ordinate.push_back({*voci[i].impronta, quint32(i)});
+    std::sort(ordinate.begin(), ordinate.end());
+    // The entries of each distinct hash: entrate[inizio[u]] to entrate[inizio[u + 1]].
+    std::vector<quint64> distinte;
+    std::vector<quint32> inizio, entrate;
+    for (std::size_t k = 0; k < ordinate.size(); ++k) {
+        if (k == 0 || ordinate[k].first != ordinate[k - 1].first) {
+            distinte.push_back(ordinate[k].first);
+            inizio.push_back(quint32(entrate.size()));
         }
-        GruppoDoppioni &gruppo = gruppi[*trovato];
-        gruppo.posizioni.push_back(voci[i].posizione);
-        if (vicino[i] != kNessunaDistanza)
-            gruppo.distanzaMinima = std::min<int>(gruppo.distanzaMinima.value_or(vicino[i]), vicino[i]);
-        gruppo.campiUguali = gruppo.campiUguali || campi[i];
+        entrate.push_back(ordinate[k].second);
     }
-    for (GruppoDoppioni &g : gruppi)
-        std::sort(g.posizioni.begin(), g.posizioni.end());
-    std::sort(gruppi.begin(), gruppi.end(), [](const GruppoDoppioni &a, const GruppoDoppioni &b) {
-        if (a.distanzaPerOrdine() != b.distanzaPerOrdine())
-            return a.distanzaPerOrdine() < b.distanzaPerOrdine();
-        if (a.posizioni.size() != b.posizioni.size())
-            return a.posizioni.size() > b.posizioni.size();
-        return a.posizioni.front() < b.posizioni.front();
-    });
-    return gruppi;
+    inizio.push_back(quint32(entrate.size()));
+
+    std::vector<Candidata> coppie;
+    const auto aggiungi = [&coppie](quint32 x, quint32 y, int d) {
+        coppie.push_back({std::min(x, y), std::max(x, y), d});
+    };
+    for (std::size_t u = 0; u < distinte.size(); ++u)
+        for (quint32 i = inizio[u]; i < inizio[u + 1]; ++i)
+            for (quint32 j = i + 1; j < inizio[u + 1]; ++j)
+                aggiungi(entrate[i], entrate[j], 0);
+    for (const Trovati &trovati : cercaVicine(distinte, soglia))
+        for (const CoppiaImpronte &c : trovati)
+            for (quint32 i = inizio[c.a]; i < inizio[c.a + 1]; ++i)
+                for (quint32 j = inizio[c.b]; j < inizio[c.b + 1]; ++j)
+                    aggiungi(entrate[i], entrate[j], c.distanza);
+    std::sort(coppie.begin(), coppie.end(),
+              [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    return coppie;
+}
+
+RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const OpzioniDoppioni &opzioni)
+{
+    RisultatoDoppioni risultato;
+    const std::vector<Candidata> proposte = candidate(voci, opzioni.soglia);
+    risultato.candidate = qint64(proposte.size());
+    std::vector<Arco> archi;
+    for (const Candidata &c : proposte) {
+        const VoceDoppioni &a = voci[c.a], &b = voci[c.b];
+        if (opzioni.esclusi && opzioni.esclusi->esclusa(a.posizione, b.posizione))
+            continue;
+        int somiglianza = 0;
+        if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
+            somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
+            if (somiglianza < opzioni.sogliaSguardo)
+                continue;
+        } else {
+            somiglianza = ImprontaFoto::somiglianza(c.distanza);
+        }
+        archi.push_back({c.a, c.b, somiglianza});
+    }
+    risultato.confermate = qint64(archi.size());
+    risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
+                                     opzioni.esclusi);
+    std::stable_sort(risultato.gruppi.begin(), risultato.gruppi.end(),
+                     [](const GruppoDoppioni &x, const GruppoDoppioni &y) {
+                         if (x.somiglianzaMinima() != y.somiglianzaMinima())
+                             return x.somiglianzaMinima() > y.somiglianzaMinima();
+                         if (x.membri.size() != y.membri.size())
+                             return x.membri.size() > y.membri.size();
+                         return x.membri.front().posizione < y.membri.front().posizione;
+                     });
+    std::vector<GruppoDoppioni> perCampi = gruppiPerCampi(voci, opzioni.esclusi, risultato.gruppi);
+    risultato.gruppi.insert(risultato.gruppi.end(), std::make_move_iterator(perCampi.begin()),
+                            std::make_move_iterator(perCampi.end()));
+    return risultato;
+}
+
+int GruppoDoppioni::somiglianzaMinima() const
+{
+    int minima = 100;
+    for (const MembroDoppioni &m : membri)
+        minima = std::min(minima, m.somiglianza);
+    return minima;
+}
+
+std::vector<qint64> GruppoDoppioni::posizioni() const
+{
+    std::vector<qint64> p;
+    for (const MembroDoppioni &m : membri)
+        p.push_back(m.posizione);
+    return p;
 }
 
 std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 impronta, int quanti)

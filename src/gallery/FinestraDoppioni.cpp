@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -26,8 +27,12 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -66,7 +71,8 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     spnSoglia->setToolTip(QStringLiteral("Quanti dei 64 bit dell'impronta possono differire tra due doppioni"));
 
     gruppi_ = std::make_unique<QStandardItemModel>();
-    gruppi_->setHorizontalHeaderLabels({QStringLiteral("Titolo"), QStringLiteral("Editore"), QStringLiteral("Anno")});
+    gruppi_->setHorizontalHeaderLabels(
+        {QStringLiteral("Titolo"), QStringLiteral("Editore"), QStringLiteral("Anno"), QStringLiteral("Somiglianza")});
     treeGruppi = creaControllo<QTreeView>(this, "treeGruppi");
     treeGruppi->setModel(gruppi_.get());
     treeGruppi->setIconSize(kIconaElenco);
@@ -77,6 +83,7 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     treeGruppi->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     treeGruppi->setColumnWidth(1, 150);
     treeGruppi->setColumnWidth(2, 60);
+    treeGruppi->setColumnWidth(3, 100);
 
     lblStato = creaControllo<QLabel>(this, "lblStato");
     lblStato->setWordWrap(true);
@@ -87,15 +94,21 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     lstSimili = creaControllo<QListWidget>(this, "lstSimili");
     lstSimili->setIconSize(kIconaElenco);
     lstSimili->setUniformItemSizes(true);
+    btnNonDoppioni = creaControllo<QPushButton>(this, "btnNonDoppioni");
+    btnNonDoppioni->setText(QStringLiteral("Non sono doppioni"));
+    btnNonDoppioni->setToolTip(
+        QStringLiteral("Il gruppo scelto, o la sola cartolina scelta dal suo gruppo, non sarà più proposto"));
+    btnNonDoppioni->setEnabled(false);
     btnChiudi = creaControllo<QPushButton>(this, "btnChiudi");
     btnChiudi->setText(QStringLiteral("Chiudi"));
-    for (QPushButton *pulsante : {btnCercaFoto, btnCercaWebcam, btnChiudi})
+    for (QPushButton *pulsante : {btnCercaFoto, btnCercaWebcam, btnNonDoppioni, btnChiudi})
         pulsante->setAutoDefault(false);
 
     auto *soglia = new QHBoxLayout;
     soglia->addWidget(new QLabel(QStringLiteral("Soglia di somiglianza (bit diversi):"), this));
     soglia->addWidget(spnSoglia);
     soglia->addStretch(1);
+    soglia->addWidget(btnNonDoppioni);
     auto *sinistra = new QVBoxLayout;
     sinistra->addWidget(titoletto(this, QStringLiteral("Gruppi di probabili doppioni")));
     sinistra->addLayout(soglia);
@@ -123,6 +136,9 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     connect(btnCercaFoto, &QPushButton::clicked, this, &TfrmDoppioni::btnCercaFotoClick);
     connect(btnCercaWebcam, &QPushButton::clicked, this, &TfrmDoppioni::btnCercaWebcamClick);
     connect(treeGruppi, &QTreeView::doubleClicked, this, &TfrmDoppioni::treeGruppiDblClick);
+    connect(treeGruppi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmDoppioni::selezioneCambiata);
+    connect(btnNonDoppioni, &QPushButton::clicked, this, &TfrmDoppioni::btnNonDoppioniClick);
     connect(lstSimili, &QListWidget::itemDoubleClicked, this, &TfrmDoppioni::lstSimiliDblClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -142,8 +158,10 @@ void TfrmDoppioni::showEvent(QShowEvent *evento)
 void TfrmDoppioni::FormShow()
 {
     const TfrmCartoline &editor = *Finestre::frmCartoline;
+    percorsoCatalogo_ = taglia(editor.lblFile->text());
+    nonDoppioni_ = NonDoppioni::leggi(percorsoCatalogo_);
     try {
-        schede_ = leggiSchedeDoppioni(taglia(editor.lblFile->text()));
+        schede_ = leggiSchedeDoppioni(percorsoCatalogo_);
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
     }
@@ -161,6 +179,8 @@ void TfrmDoppioni::improntePronte()
 {
     voci_.clear();
     voci_.reserve(schede_.size());
+    firme_.clear();
+    firme_.resize(schede_.size());
     for (std::size_t i = 0; i < schede_.size(); ++i) {
         const qint64 posizione = qint64(i) + 1;
         voci_.push_back({posizione, servizio_->impronta(posizione), schede_[i].chiave});
@@ -177,42 +197,118 @@ QString TfrmDoppioni::descrizione(qint64 posizione) const
     return titolo.isEmpty() ? QStringLiteral("(senza titolo, scheda %1)").arg(posizione) : titolo;
 }
 
+void TfrmDoppioni::preparaFirme(int soglia)
+{
+    // The stored thumbnails are read here, one after another (the store is
+    // used from this thread), and decoded and copied on every core.
+    std::vector<std::pair<quint32, QByteArray>> daFare;
+    std::vector<bool> scelta(voci_.size(), false);
+    for (const Candidata &c : candidate(voci_, soglia))
+        for (quint32 i : {c.a, c.b}) {
+            if (voci_[i].firma || scelta[i])
+                continue;
+            scelta[i] = true;
+            QByteArray jpeg = servizio_->jpegSalvato(voci_[i].posizione, LatoFoto::Fronte);
+            if (!jpeg.isEmpty()) // none: the hash alone decides for this one
+                daFare.push_back({i, std::move(jpeg)});
+        }
+    std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t k = prossima++; k < daFare.size(); k = prossima++)
+            fatte[k] = std::make_unique<SecondoSguardo::Firma>(
+                SecondoSguardo::calcola(QImage::fromData(daFare[k].second, "JPEG")));
+    };
+    std::vector<std::thread> altri;
+    if (daFare.size() > 64)
+        for (int t = 1; t < QThread::idealThreadCount(); ++t)
+            altri.emplace_back(lavora);
+    lavora();
+    for (std::thread &t : altri)
+        t.join();
+    for (std::size_t k = 0; k < daFare.size(); ++k) {
+        VoceDoppioni &voce = voci_[daFare[k].first];
+        firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
+        voce.firma = firme_[std::size_t(voce.posizione - 1)].get();
+    }
+}
+
 void TfrmDoppioni::spnSogliaChange()
 {
     if (!pronta_)
         return;
-    trovati_ = raggruppaDoppioni(voci_, spnSoglia->value());
+    preparaFirme(spnSoglia->value());
+    risultato_ = raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_});
     gruppi_->removeRows(0, gruppi_->rowCount());
+    const auto voceColonna = [](const QString &testo, qint64 posizione) {
+        auto *voce = new QStandardItem(testo);
+        voce->setData(posizione, Qt::UserRole);
+        return voce;
+    };
     int numero = 0;
-    for (const GruppoDoppioni &gruppo : trovati_) {
+    for (const GruppoDoppioni &gruppo : risultato_.gruppi) {
         ++numero;
-        QStringList perche;
-        if (gruppo.campiUguali)
-            perche.append(QStringLiteral("stessi dati"));
-        if (gruppo.distanzaMinima)
-            perche.append(QStringLiteral("somiglianza %1 %").arg(ImprontaFoto::somiglianza(*gruppo.distanzaMinima)));
-        auto *capo = new QStandardItem(QStringLiteral("Gruppo %1: %2 cartoline, %3")
-                                           .arg(numero)
-                                           .arg(gruppo.posizioni.size())
-                                           .arg(perche.join(QStringLiteral(", "))));
-        for (qint64 posizione : gruppo.posizioni) {
+        const bool campi = gruppo.motivo == GruppoDoppioni::Motivo::Campi;
+        const QString perche =
+            campi ? QStringLiteral("stessi dati")
+                  : QStringLiteral("stessa immagine, somiglianza minima %1 %").arg(gruppo.somiglianzaMinima());
+        auto *capo = new QStandardItem(
+            QStringLiteral("Gruppo %1: %2 cartoline, %3").arg(numero).arg(gruppo.membri.size()).arg(perche));
+        capo->setData(numero - 1, Qt::UserRole + 1);
+        for (std::size_t m = 0; m < gruppo.membri.size(); ++m) {
+            const qint64 posizione = gruppo.membri[m].posizione;
             const SchedaDoppioni &scheda = schede_[std::size_t(posizione - 1)];
-            auto *titolo = new QStandardItem(descrizione(posizione));
-            titolo->setData(posizione, Qt::UserRole);
+            auto *titolo = voceColonna(descrizione(posizione), posizione);
             const ServizioMiniature::Risposta risposta = servizio_->miniatura(posizione, LatoFoto::Fronte);
             if (risposta.stato == ServizioMiniature::Stato::Pronta)
                 titolo->setIcon(QPixmap::fromImage(risposta.immagine));
-            auto *editore = new QStandardItem(scheda.editore);
-            editore->setData(posizione, Qt::UserRole);
-            auto *anno = new QStandardItem(scheda.anno);
-            anno->setData(posizione, Qt::UserRole);
-            capo->appendRow({titolo, editore, anno});
+            const QString somiglianza = m == 0  ? QStringLiteral("riferimento")
+                                        : campi ? QStringLiteral("stessi dati")
+                                                : QStringLiteral("%1 %").arg(gruppo.membri[m].somiglianza);
+            capo->appendRow({titolo, voceColonna(scheda.editore, posizione), voceColonna(scheda.anno, posizione),
+                             voceColonna(somiglianza, posizione)});
         }
-        gruppi_->appendRow({capo, new QStandardItem, new QStandardItem});
+        gruppi_->appendRow({capo, new QStandardItem, new QStandardItem, new QStandardItem});
         treeGruppi->setFirstColumnSpanned(numero - 1, {}, true);
     }
     treeGruppi->expandAll();
+    selezioneCambiata();
     aggiornaStato();
+}
+
+void TfrmDoppioni::selezioneCambiata()
+{
+    btnNonDoppioni->setEnabled(treeGruppi->currentIndex().isValid() && treeGruppi->selectionModel()->hasSelection());
+}
+
+void TfrmDoppioni::btnNonDoppioniClick()
+{
+    const QModelIndex indice = treeGruppi->currentIndex();
+    if (!indice.isValid())
+        return;
+    const QModelIndex capo = indice.parent().isValid() ? indice.parent() : indice.siblingAtColumn(0);
+    const GruppoDoppioni &gruppo = risultato_.gruppi[std::size_t(capo.row())];
+    std::vector<qint64> posizioni = gruppo.posizioni();
+    NonDoppioni nuovi = nonDoppioni_;
+    if (indice.parent().isValid()) {
+        const qint64 una = indice.data(Qt::UserRole).toLongLong();
+        std::erase(posizioni, una);
+        nuovi.aggiungiUnaConAltre(una, posizioni);
+    } else {
+        nuovi.aggiungiTutte(posizioni);
+    }
+    if (!nuovi.salva(percorsoCatalogo_)) {
+        Messaggi::errore(this, QStringLiteral("Impossibile salvare l'elenco delle cartoline che non sono doppioni "
+                                              "nel file %1.")
+                                   .arg(NonDoppioni::percorso(percorsoCatalogo_)));
+        return;
+    }
+    nonDoppioni_ = std::move(nuovi);
+    const int riga = capo.row();
+    spnSogliaChange();
+    // The next group comes under the cursor, ready for the next decision.
+    if (gruppi_->rowCount() > 0)
+        treeGruppi->setCurrentIndex(gruppi_->index(std::min(riga, gruppi_->rowCount() - 1), 0));
 }
 
 void TfrmDoppioni::aggiornaStato()
@@ -222,9 +318,12 @@ void TfrmDoppioni::aggiornaStato()
         if (!voce.impronta)
             ++senzaFoto;
     senzaFoto -= servizio_->frontiIlleggibili();
-    QString testo = conteggio(qint64(trovati_.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi"))
+    QString testo = conteggio(qint64(risultato_.gruppi.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi"))
                     + QStringLiteral(" di doppioni su ")
-                    + conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"));
+                    + conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"))
+                    + QStringLiteral(" · coppie confermate dal secondo sguardo: %1 su %2 proposte dalle impronte")
+                          .arg(risultato_.confermate)
+                          .arg(risultato_.candidate);
     if (senzaFoto > 0)
         testo += QStringLiteral(" · %1 senza foto del fronte").arg(senzaFoto);
     if (servizio_->frontiIlleggibili() > 0)

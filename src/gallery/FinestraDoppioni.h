@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Doppioni.h"
+#include "NonDoppioni.h"
 #include "SchedeGalleria.h"
+#include "SecondoSguardo.h"
 
 #include "widgets/Finestra.h"
 
@@ -24,7 +26,9 @@ class ServizioMiniature;
 
 // The likely doubles of the editor's catalogue, in groups, and the records
 // nearest to a photo chosen from a file or taken with the webcam ("ce l'ho
-// già?"). Double-click on a record closes the window and shows it in the editor.
+// già?"). Double-click on a record closes the window and shows it in the editor;
+// "Non sono doppioni" dismisses the selected group, or one record from its group,
+// for good.
 class TfrmDoppioni : public FinestraDialogo
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ public:
     QPushButton *btnCercaFoto = nullptr;
     QPushButton *btnCercaWebcam = nullptr;
     QListWidget *lstSimili = nullptr;
+    QPushButton *btnNonDoppioni = nullptr;
     QPushButton *btnChiudi = nullptr;
 
     QStandardItemModel *modelloGruppi() const { return gruppi_.get(); }
@@ -51,6 +56,7 @@ public:
     void btnCercaFotoClick();
     void btnCercaWebcamClick();
     void treeGruppiDblClick(const QModelIndex &indice);
+    void btnNonDoppioniClick();
     void lstSimiliDblClick(QListWidgetItem *voce);
     // The ten records nearest to a picture, into lstSimili.
     void cercaSimili(const QImage &foto);
@@ -63,11 +69,17 @@ private:
     void aggiornaStato();
     void mostraScheda(qint64 posizione);
     QString descrizione(qint64 posizione) const;
+    // The second look's copies of the records the hashes pair at the threshold.
+    void preparaFirme(int soglia);
+    void selezioneCambiata();
 
     std::unique_ptr<ServizioMiniature> servizio_;
     std::unique_ptr<QStandardItemModel> gruppi_;
     std::vector<SchedaDoppioni> schede_;
     std::vector<VoceDoppioni> voci_;
-    std::vector<GruppoDoppioni> trovati_;
+    RisultatoDoppioni risultato_;
+    std::vector<std::unique_ptr<SecondoSguardo::Firma>> firme_; // by position - 1, made when first needed
+    NonDoppioni nonDoppioni_;
+    QString percorsoCatalogo_;
     bool pronta_ = false;
 };

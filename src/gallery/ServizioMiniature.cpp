@@ -88,6 +88,15 @@ ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoF
     return {};
 }
 
+QByteArray ServizioMiniature::jpegSalvato(qint64 posizione, LatoFoto lato)
+{
+    const ImprontaFile file = improntaFile(percorso(chiave(posizione, lato)));
+    if (!file.esiste())
+        return {};
+    const std::optional<Miniatura> salvata = archivio_.leggi(posizione, lato, file);
+    return salvata && salvata->leggibile ? salvata->jpeg : QByteArray();
+}
+
 void ServizioMiniature::accoda(quint64 k)
 {
     QMutexLocker blocco(&mutex_);

@@ -37,6 +37,10 @@ public:
     ~ServizioMiniature() override;
 
     Risposta miniatura(qint64 posizione, LatoFoto lato);
+    // A thumbnail still encoded, as the store keeps it, for a caller that
+    // decodes many on threads of its own; empty when the store has none that
+    // matches the photo file as it is now.
+    QByteArray jpegSalvato(qint64 posizione, LatoFoto lato);
 
     // Makes every front photo of records 1 to numeroSchede that the store lacks,
     // reporting `avanzamento` and then `fronti`.

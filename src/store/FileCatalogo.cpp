@@ -30,7 +30,15 @@ bool elimina(const QString &percorso)
         return true;
     if (info.isDir())
         return false;
-    return QFile::remove(percorso);
+    if (!QFile::remove(percorso))
+        return false;
+    QFile::remove(percorsoNonDoppioni(percorso));
+    return true;
+}
+
+QString percorsoNonDoppioni(const QString &percorsoCatalogo)
+{
+    return percorsoCatalogo + QStringLiteral(".nondoppioni");
 }
 
 } // namespace FileCatalogo

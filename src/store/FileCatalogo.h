@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Creating and deleting a catalogue file.
+// Creating and deleting a catalogue file, and the files kept beside it.
 namespace FileCatalogo {
 
 enum class Creazione {
@@ -14,7 +14,12 @@ enum class Creazione {
 // Creates an empty file; never opens or truncates one that exists.
 Creazione creaVuoto(const QString &percorso);
 
-// Deletes the file; true once it is gone.
+// Deletes the file, then the files kept beside it; true once the catalogue is gone.
 bool elimina(const QString &percorso);
+
+// The pairs of records the user said are not doubles ("<catalogue>.nondoppioni"):
+// they belong to the catalogue's positions, so a backup carries them with each
+// version and deleting the catalogue deletes them.
+QString percorsoNonDoppioni(const QString &percorsoCatalogo);
 
 } // namespace FileCatalogo

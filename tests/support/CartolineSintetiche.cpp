@@ -156,13 +156,16 @@ QImage modifica(const QImage &immagine, Modifica m)
         const int dy = immagine.height() * 3 / 100;
         return immagine.copy(dx / 3, dy * 2 / 3, immagine.width() - dx, immagine.height() - dy);
     }
-    case Modifica::Luce10: {
+    case Modifica::Luce10:
+    case Modifica::Ombra10: {
+        // Brighter or darker by a tenth, as a second scan or photo may be.
+        const int decimi = m == Modifica::Luce10 ? 11 : 9;
         QImage chiara = immagine.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < chiara.height(); ++y) {
             auto *riga = reinterpret_cast<QRgb *>(chiara.scanLine(y));
             for (int x = 0; x < chiara.width(); ++x)
-                riga[x] = qRgb(std::min(255, qRed(riga[x]) * 11 / 10), std::min(255, qGreen(riga[x]) * 11 / 10),
-                               std::min(255, qBlue(riga[x]) * 11 / 10));
+                riga[x] = qRgb(std::min(255, qRed(riga[x]) * decimi / 10), std::min(255, qGreen(riga[x]) * decimi / 10),
+                               std::min(255, qBlue(riga[x]) * decimi / 10));
         }
         return chiara;
     }
@@ -202,6 +205,8 @@ QString nome(Modifica m)
         return QStringLiteral("ritagliata del 3 %");
     case Modifica::Luce10:
         return QStringLiteral("schiarita del 10 %");
+    case Modifica::Ombra10:
+        return QStringLiteral("scurita del 10 %");
     case Modifica::Rotazione15:
         return QStringLiteral("ruotata di 1,5 gradi");
     case Modifica::Tutte:

@@ -12,10 +12,11 @@ namespace CartolineSintetiche {
 QImage cartolina(quint32 seme, QSize dimensione = QSize(480, 320));
 
 // The changes a photo of a card owned twice goes through.
-enum class Modifica { Nessuna, Meta, Jpeg50, Ritaglio3, Luce10, Rotazione15, Tutte };
+enum class Modifica { Nessuna, Meta, Jpeg50, Ritaglio3, Luce10, Ombra10, Rotazione15, Tutte };
 QImage modifica(const QImage &immagine, Modifica modifica);
 QString nome(Modifica modifica);
-inline constexpr Modifica kModifiche[] = {Modifica::Meta,   Modifica::Jpeg50,      Modifica::Ritaglio3,
-                                          Modifica::Luce10, Modifica::Rotazione15, Modifica::Tutte};
+inline constexpr Modifica kModifiche[] = {Modifica::Meta,   Modifica::Jpeg50,  Modifica::Ritaglio3,
+                                          Modifica::Luce10, Modifica::Ombra10, Modifica::Rotazione15,
+                                          Modifica::Tutte};
 
 } // namespace CartolineSintetiche

@@ -1,11 +1,13 @@
 // The browse and duplicates windows offscreen on a small catalogue with
-// photos: order, filter and back photos, the groups of doubles, the ten
-// nearest records to a chosen photo, and the double-click into the editor.
+// photos: order, filter and back photos, the groups of doubles and the pairs
+// set apart, the ten nearest records to a chosen photo, and the double-click
+// into the editor.
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "gallery/FinestraDoppioni.h"
 #include "gallery/ModelloMiniature.h"
+#include "gallery/NonDoppioni.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
 #include "intake/WebCam.h"
@@ -25,6 +27,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
@@ -250,14 +253,25 @@ private Q_SLOTS:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QStandardItemModel &gruppi = *finestra.modelloGruppi();
         QCOMPARE(finestra.treeGruppi->model(), &gruppi);
-        // Agreeing fields first (nothing nearer), then the photographed double.
+        // The photographed double, then the records that agree in their fields:
+        // each says why, the picture group its weakest similarity, each record its own.
         QCOMPARE(gruppi.rowCount(), 2);
-        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
-        QCOMPARE(posizioniFigli(gruppi, 1), (QList<qint64>{1, 4}));
-        QCOMPARE(gruppi.item(1)->child(1, 0)->text(), QStringLiteral("Lago di Como (doppione)"));
-        QCOMPARE(gruppi.item(1)->child(1, 1)->text(), QStringLiteral("Brunner"));
-        QCOMPARE(gruppi.item(1)->child(1, 2)->text(), QStringLiteral("1911"));
-        QVERIFY(!gruppi.item(1)->child(0)->icon().isNull());
+        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{1, 4}));
+        QCOMPARE(posizioniFigli(gruppi, 1), (QList<qint64>{6, 7}));
+        const QString somiglianza = gruppi.item(0)->child(1, 3)->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^(8[6-9]|9[0-9]) %$")).match(somiglianza).hasMatch(),
+                 qPrintable(somiglianza));
+        QCOMPARE(gruppi.item(0)->text(),
+                 QStringLiteral("Gruppo 1: 2 cartoline, stessa immagine, somiglianza minima %1").arg(somiglianza));
+        QCOMPARE(gruppi.item(0)->child(0, 3)->text(), QStringLiteral("riferimento"));
+        QCOMPARE(gruppi.item(1)->text(), QStringLiteral("Gruppo 2: 2 cartoline, stessi dati"));
+        QCOMPARE(gruppi.item(1)->child(1, 3)->text(), QStringLiteral("stessi dati"));
+        QCOMPARE(gruppi.item(0)->child(1, 0)->text(), QStringLiteral("Lago di Como (doppione)"));
+        QCOMPARE(gruppi.item(0)->child(1, 1)->text(), QStringLiteral("Brunner"));
+        QCOMPARE(gruppi.item(0)->child(1, 2)->text(), QStringLiteral("1911"));
+        QVERIFY(!gruppi.item(0)->child(0)->icon().isNull());
+        QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("coppie confermate dal secondo sguardo: 1 su ")),
+                 qPrintable(finestra.lblStato->text()));
         QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")),
                  qPrintable(finestra.lblStato->text()));
         QVERIFY(finestra.lblStato->text().contains(QStringLiteral("2 senza foto")));
@@ -271,7 +285,7 @@ private Q_SLOTS:
         // A double-click on a group does nothing; on a record it shows it.
         finestra.resize(1000, 700);
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
-        const QModelIndex capo = gruppi.index(1, 0);
+        const QModelIndex capo = gruppi.index(0, 0);
         QTRY_VERIFY(finestra.treeGruppi->visualRect(capo).isValid());
         const auto doppioClic = [&](const QModelIndex &indice) {
             const QPoint centro = finestra.treeGruppi->visualRect(indice).center();
@@ -285,6 +299,53 @@ private Q_SLOTS:
         QVERIFY(!finestra.isVisible());
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("4"));
         QCOMPARE(editor->txtEditore->text(), QStringLiteral("Brunner"));
+    }
+
+    // "Non sono doppioni" with real clicks: a whole group, then one record from
+    // its group; the choice is kept beside the catalogue and holds when the
+    // window is opened again, as after a restart.
+    void nonSonoDoppioniRestano()
+    {
+        const QString file = NonDoppioni::percorso(editor->lblFile->text());
+        {
+            TfrmDoppioni finestra(editor);
+            finestra.resize(1000, 700);
+            finestra.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+            QTRY_VERIFY(finestra.pronta());
+            const QStandardItemModel &gruppi = *finestra.modelloGruppi();
+            QCOMPARE(gruppi.rowCount(), 2);
+            QVERIFY(!finestra.btnNonDoppioni->isEnabled());
+            const QModelIndex capo = gruppi.index(0, 0);
+            QTest::mouseClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {},
+                              finestra.treeGruppi->visualRect(capo).center());
+            QVERIFY(finestra.btnNonDoppioni->isEnabled());
+            QTest::mouseClick(finestra.btnNonDoppioni, Qt::LeftButton);
+            QCOMPARE(gruppi.rowCount(), 1);
+            QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
+            QVERIFY(QFile::exists(file));
+        }
+        {
+            TfrmDoppioni finestra(editor);
+            finestra.resize(1000, 700);
+            finestra.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+            QTRY_VERIFY(finestra.pronta());
+            const QStandardItemModel &gruppi = *finestra.modelloGruppi();
+            QCOMPARE(gruppi.rowCount(), 1);
+            QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
+            finestra.spnSoglia->setValue(16); // nor at a wider threshold
+            QCOMPARE(gruppi.rowCount(), 1);
+            const QModelIndex membro = gruppi.index(1, 0, gruppi.index(0, 0));
+            QTest::mouseClick(finestra.treeGruppi->viewport(), Qt::LeftButton, {},
+                              finestra.treeGruppi->visualRect(membro).center());
+            QTest::mouseClick(finestra.btnNonDoppioni, Qt::LeftButton);
+            QCOMPARE(gruppi.rowCount(), 0);
+            QVERIFY(finestra.lblStato->text().startsWith(QStringLiteral("0 gruppi di doppioni")));
+        }
+        const NonDoppioni letti = NonDoppioni::leggi(editor->lblFile->text());
+        QVERIFY(letti.esclusa(1, 4) && letti.esclusa(6, 7));
+        QCOMPARE(letti.quante(), 2);
     }
 
     // "Ce l'ho già?": a new photo of record 2's card finds it first, and the

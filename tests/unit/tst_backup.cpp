@@ -8,6 +8,7 @@
 #include "backup/VersioniBackup.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/FileCatalogo.h"
 #include "store/Foto.h"
 #include "support/SupportoProve.h"
 
@@ -296,6 +297,29 @@ private Q_SLOTS:
                  QByteArray("%PDF lettera"));
         QCOMPARE(risultato.foto, 2);
         QCOMPARE(risultato.allegati, 1);
+    }
+
+    // The pairs set apart in the doubles window go with each version, follow
+    // a change made while the catalogue stayed the same, come back with a
+    // restore, and leave with the catalogue when it is deleted.
+    void nonDoppioniNelBackup()
+    {
+        const QString accanto = FileCatalogo::percorsoNonDoppioni(catalogo);
+        QVERIFY(scriviFile(accanto, "1 2\n"));
+        const QString versione = esegui().versione;
+        QCOMPARE(leggiFile(FileCatalogo::percorsoNonDoppioni(versione)), QByteArray("1 2\n"));
+        QVERIFY(scriviFile(accanto, "1 2\n3 4\n"));
+        QVERIFY(esegui(kAdesso.addSecs(60)).versione.isEmpty()); // same records: no new version
+        QCOMPARE(leggiFile(FileCatalogo::percorsoNonDoppioni(versione)), QByteArray("1 2\n3 4\n"));
+
+        const QString vecchio = Cartelle::percorsoCatalogo(QStringLiteral("Nuovo"));
+        QVERIFY(scriviFile(FileCatalogo::percorsoNonDoppioni(vecchio), "7 8\n")); // left by a deleted catalogue
+        const Ripristino::Risultato risultato = Ripristino::ripristina(versione, QStringLiteral("Nuovo"));
+        QCOMPARE(risultato.esito, Ripristino::Esito::Fatto);
+        QCOMPARE(leggiFile(FileCatalogo::percorsoNonDoppioni(risultato.percorso)), QByteArray("1 2\n3 4\n"));
+
+        QVERIFY(FileCatalogo::elimina(risultato.percorso));
+        QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoNonDoppioni(risultato.percorso)));
     }
 
     void ripristinoRifiutato_data()

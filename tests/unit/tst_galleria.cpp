@@ -21,10 +21,9 @@
 #include <QTest>
 #include <QThread>
 
-#include <map>
-#include <numeric>
 #include <set>
 #include <thread>
+#include <tuple>
 
 using namespace CartolineSintetiche;
 
@@ -42,12 +41,13 @@ VoceDoppioni voce(qint64 posizione, std::optional<quint64> h, const QString &chi
     return {posizione, h, chiave};
 }
 
-std::vector<std::vector<qint64>> posizioni(const std::vector<GruppoDoppioni> &gruppi)
+// The pairs the lookup proposes, by position.
+std::set<std::pair<qint64, qint64>> coppieCandidate(const std::vector<VoceDoppioni> &voci, int soglia)
 {
-    std::vector<std::vector<qint64>> tutte;
-    for (const GruppoDoppioni &g : gruppi)
-        tutte.push_back(g.posizioni);
-    return tutte;
+    std::set<std::pair<qint64, qint64>> coppie;
+    for (const Candidata &c : candidate(voci, soglia))
+        coppie.insert({voci[c.a].posizione, voci[c.b].posizione});
+    return coppie;
 }
 
 // The pairs within `soglia`, by comparing every pair.
@@ -171,47 +171,7 @@ private Q_SLOTS:
         QCOMPARE(ImprontaFoto::somiglianza(0), 100);
     }
 
-    // A labelled set: two photographed doubles, a pair agreeing in its fields
-    // only (no photos), a chain joined through its middle, and loners.
-    void gruppiEtichettati()
-    {
-        const QImage a = cartolina(1), c = cartolina(3);
-        const quint64 lontana = impronta(cartolina(5));
-        const QString chiaveD = chiaveCampi(QStringLiteral(" Saluti da Como "), QStringLiteral("Brunner"),
-                                            QStringLiteral("A"), QStringLiteral("1910"));
-        const std::vector<VoceDoppioni> voci = {
-            voce(1, impronta(a)),
-            voce(2, impronta(cartolina(2))),
-            voce(3, impronta(a) ^ 0x3), // a double 2 bits from its card
-            voce(4, std::nullopt, chiaveD),
-            voce(5, impronta(c)),
-            voce(6, impronta(modifica(c, Modifica::Ritaglio3))),
-            voce(7, std::nullopt,
-                 chiaveCampi(QStringLiteral("SALUTI DA COMO"), QStringLiteral("brunner"), QStringLiteral("a"),
-                             QStringLiteral("1910 "))),
-            voce(8, std::nullopt, chiaveCampi(QString(), QString(), QString(), QString())),
-            voce(9, std::nullopt, chiaveCampi(QString(), QString(), QString(), QString())),
-            voce(10, lontana),
-            voce(11, lontana ^ 0x7),                  // 3 bits from 10
-            voce(12, lontana ^ 0x7 ^ (0x7ULL << 40)), // 3 from 11, 6 from 10
-        };
-        const auto gruppi = raggruppaDoppioni(voci, 3);
-        // Fields first, then by nearest pair, the chain joined through its middle.
-        const std::vector<std::vector<qint64>> attesi = {{4, 7}, {1, 3}, {10, 11, 12}};
-        QCOMPARE(posizioni(gruppi), attesi);
-        QVERIFY(gruppi.front().campiUguali);
-        QVERIFY(!gruppi.front().distanzaMinima);
-        QCOMPARE(gruppi[2].distanzaMinima, 3);
-        QVERIFY(!gruppi[2].campiUguali);
-
-        const auto perSoglia = posizioni(raggruppaDoppioni(voci, kSoglia));
-        for (const std::vector<qint64> &atteso : {std::vector<qint64>{1, 3}, {5, 6}, {4, 7}, {10, 11, 12}})
-            QVERIFY2(std::find(perSoglia.begin(), perSoglia.end(), atteso) != perSoglia.end(),
-                     qPrintable(QStringLiteral("manca il gruppo che inizia con %1").arg(atteso.front())));
-        QCOMPARE(perSoglia.size(), std::size_t(4)); // 2, 8 and 9 stay alone
-    }
-
-    // The four-part lookup finds exactly the pairs that comparing all pairs finds.
+    // The six-part lookup proposes exactly the pairs that comparing all pairs finds.
     void comeTutteLeCoppie_data()
     {
         QTest::addColumn<int>("soglia");
@@ -233,31 +193,13 @@ private Q_SLOTS:
             }
             voci.push_back(voce(p, h));
         }
-        const auto coppie = coppieTutte(voci, soglia);
-        // Every pair within the threshold lies in one group, and every group is
-        // held together by such pairs.
-        std::map<qint64, std::size_t> gruppoDi;
-        const auto gruppi = raggruppaDoppioni(voci, soglia);
-        for (std::size_t i = 0; i < gruppi.size(); ++i)
-            for (qint64 p : gruppi[i].posizioni)
-                gruppoDi[p] = i;
-        for (const auto &[a, b] : coppie) {
-            QVERIFY(gruppoDi.count(a) && gruppoDi.count(b));
-            QCOMPARE(gruppoDi[a], gruppoDi[b]);
-        }
-        std::size_t inGruppi = 0;
-        for (const GruppoDoppioni &gr : gruppi)
-            inGruppi += gr.posizioni.size();
-        std::set<qint64> inCoppie;
-        for (const auto &[a, b] : coppie)
-            inCoppie.insert({a, b});
-        QCOMPARE(inGruppi, inCoppie.size());
+        QCOMPARE(coppieCandidate(voci, soglia), coppieTutte(voci, soglia));
     }
 
     // Clustered hashes, as photos of a collection give: themes, cards near
-    // their theme, copies near their card, equal copies. The groups and their
-    // nearest distances are those that comparing every pair gives, on enough
-    // hashes for the search to share its work among threads.
+    // their theme, copies near their card, equal copies. The pairs proposed
+    // are those that comparing every pair gives, on enough hashes for the
+    // search to share its work among threads.
     void comeTutteLeCoppieRaggruppate_data()
     {
         QTest::addColumn<int>("soglia");
@@ -284,44 +226,21 @@ private Q_SLOTS:
             voci.push_back(voce(p, p % 10 == 0 ? *voci[std::size_t(g.bounded(int(p - 1)))].impronta
                                                : vicina(carte[std::size_t(g.bounded(int(carte.size())))], 6)));
 
-        // The reference: every pair within the threshold joins, and a group's
-        // nearest distance is its nearest pair.
-        std::vector<std::size_t> padre(voci.size());
-        std::iota(padre.begin(), padre.end(), std::size_t(0));
-        const auto radice = [&padre](std::size_t i) {
-            while (padre[i] != i)
-                i = padre[i];
-            return i;
-        };
-        std::vector<int> vicino(voci.size(), 65);
+        // Equal hashes (every tenth record) and near ones, each pair once,
+        // with its distance.
+        std::set<std::tuple<qint64, qint64, int>> attese, trovate;
         for (std::size_t i = 0; i < voci.size(); ++i)
             for (std::size_t j = i + 1; j < voci.size(); ++j) {
                 const int d = ImprontaFoto::distanza(*voci[i].impronta, *voci[j].impronta);
-                if (d > soglia)
-                    continue;
-                padre[radice(j)] = radice(i);
-                vicino[i] = std::min(vicino[i], d);
-                vicino[j] = std::min(vicino[j], d);
+                if (d <= soglia)
+                    attese.insert({voci[i].posizione, voci[j].posizione, d});
             }
-        std::map<std::size_t, std::pair<std::vector<qint64>, int>> perRadice;
-        for (std::size_t i = 0; i < voci.size(); ++i) {
-            auto &[membri, minima] = perRadice.try_emplace(radice(i), std::vector<qint64>{}, 65).first->second;
-            membri.push_back(voci[i].posizione);
-            minima = std::min(minima, vicino[i]);
-        }
-        std::set<std::pair<std::vector<qint64>, int>> attesi;
-        for (const auto &[r, gruppo] : perRadice)
-            if (gruppo.first.size() > 1)
-                attesi.insert(gruppo);
-
-        std::set<std::pair<std::vector<qint64>, int>> trovati;
-        for (const GruppoDoppioni &gruppo : raggruppaDoppioni(voci, soglia)) {
-            QVERIFY(gruppo.distanzaMinima && !gruppo.campiUguali);
-            trovati.insert({gruppo.posizioni, *gruppo.distanzaMinima});
-        }
-        QVERIFY(attesi.size() > 5); // several groups at every threshold, not one lump
-        QCOMPARE(trovati.size(), attesi.size());
-        QVERIFY(trovati == attesi);
+        const std::vector<Candidata> proposte = candidate(voci, soglia);
+        for (const Candidata &c : proposte)
+            trovate.insert({voci[c.a].posizione, voci[c.b].posizione, c.distanza});
+        QVERIFY(attese.size() > 100);
+        QCOMPARE(proposte.size(), attese.size()); // none twice
+        QVERIFY(trovate == attese);
     }
 
     void piuViciniInOrdine()

@@ -1,0 +1,49 @@
+#include "FotoVere.h"
+
+#include <QDir>
+#include <QImageReader>
+
+namespace FotoVere {
+
+QString cartella()
+{
+    return QStringLiteral("/usr/share/backgrounds/mate/nature");
+}
+
+QStringList foto()
+{
+    return QDir(cartella()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+std::vector<Ritaglio> ritagli()
+{
+    const QSize carta(480, 320);
+    std::vector<Ritaglio> tutti;
+    const QStringList nomi = foto();
+    for (int f = 0; f < nomi.size(); ++f) {
+        QImageReader lettore(QDir(cartella()).filePath(nomi[f]));
+        const QSize originale = lettore.size();
+        // Read at about 1200 pixels across: a card cut from it keeps more
+        // detail than its thumbnail needs.
+        lettore.setScaledSize(originale.scaled(1200, 1200, Qt::KeepAspectRatio));
+        const QImage intera = lettore.read();
+        if (intera.isNull())
+            continue;
+        // Two sizes of card (a third and a half of the width), each cut along
+        // a grid whose step is a third of the card: neighbours share up to two
+        // thirds of their view.
+        for (const double quota : {0.34, 0.5}) {
+            const int l = int(intera.width() * quota), h = l * carta.height() / carta.width();
+            if (h > intera.height())
+                continue;
+            const int passo = l / 3;
+            for (int y = 0; y + h <= intera.height(); y += std::max(passo, (intera.height() - h) / 2 + 1))
+                for (int x = 0; x + l <= intera.width(); x += passo)
+                    tutti.push_back(
+                        {f, intera.copy(x, y, l, h).scaled(carta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+        }
+    }
+    return tutti;
+}
+
+} // namespace FotoVere
