@@ -17,7 +17,7 @@
 #include "editor/Cartoline.h"
 #include "editor/CopiaAllegato.h"
 #include "editor/RiquadroFoto.h"
-#include "intake/WebCam.h"
+#include "scan/FinestraWebCam.h"
 #include "store/Cartelle.h"
 #include "support/SorgenteFinta.h"
 #include "widgets/Finestre.h"

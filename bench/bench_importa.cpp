@@ -7,9 +7,9 @@
 #include "GeneratoreCatalogo.h"
 #include "MisuraBench.h"
 
-#include "intake/ImportaFoglio.h"
-#include "intake/ImportaMappatura.h"
-#include "intake/ImportaScrittura.h"
+#include "import/ImportaFoglio.h"
+#include "import/ImportaMappatura.h"
+#include "import/ImportaScrittura.h"
 #include "store/Archivio.h"
 #include "store/Durevole.h"
 

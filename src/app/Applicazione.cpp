@@ -15,12 +15,12 @@
 #include "catalogues/CreaCatalogo.h"
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
-#include "intake/WebCam.h"
 #include "editor/Zoom.h"
 #include "output/AnteprimaCartolina.h"
 #include "output/ExpCartoline.h"
 #include "output/Slideshow_Euro_01.h"
 #include "output/StampaCartolina.h"
+#include "scan/FinestraWebCam.h"
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
 

@@ -1,9 +1,9 @@
 #include "Bersagli.h"
 
-#include "intake/ImportaCsv.h"
-#include "intake/ImportaFoglio.h"
-#include "intake/ImportaMappatura.h"
-#include "intake/ImportaRegole.h"
+#include "import/ImportaCsv.h"
+#include "import/ImportaFoglio.h"
+#include "import/ImportaMappatura.h"
+#include "import/ImportaRegole.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "Bersagli.h"
 
 #include "desktop/FotogrammaScanner.h"
-#include "intake/RilevaCartoline.h"
+#include "scan/RilevaCartoline.h"
 #include "store/Foto.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "gallery/NonDoppioni.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
-#include "intake/WebCam.h"
+#include "scan/FinestraWebCam.h"
 #include "store/Archivio.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"

@@ -5,7 +5,7 @@
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
-#include "intake/WebCam.h"
+#include "scan/FinestraWebCam.h"
 #include "support/SorgenteFinta.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"

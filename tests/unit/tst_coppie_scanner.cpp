@@ -1,7 +1,7 @@
 // The series of a scan: backs paired with fronts, and the intake folder.
-#include "intake/ScannerAcquisizioni.h"
-#include "intake/ScannerCoppie.h"
-#include "intake/ScannerSerie.h"
+#include "scan/AbbinaRetri.h"
+#include "scan/CartellaAcquisizioni.h"
+#include "scan/SerieScanner.h"
 #include "store/Foto.h"
 #include "support/SupportoProve.h"
 

@@ -1,8 +1,8 @@
 // Reading the files to import: CSV in its encodings, delimiters and quoting,
 // XLSX and ODS made by a real spreadsheet program, our own export, and the
 // files that cannot be read.
-#include "intake/ImportaCsv.h"
-#include "intake/ImportaFoglio.h"
+#include "import/ImportaCsv.h"
+#include "import/ImportaFoglio.h"
 #include "output/DocumentoEsportazione.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // How the cells of a row become a record: the mapping of the headers, the
 // text rules (blanks, code page, capacity), value, year, for-sale mark,
 // rows without a title and photo names, each with its warning.
-#include "intake/ImportaMappatura.h"
-#include "intake/ImportaRegole.h"
+#include "import/ImportaMappatura.h"
+#include "import/ImportaRegole.h"
 #include "support/SupportoProve.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 // Storing the imported rows: appended after the existing records in row order,
 // photos copied under their new positions, and all or nothing when a write
 // fails half-way or the user cancels.
-#include "intake/ImportaFoglio.h"
-#include "intake/ImportaMappatura.h"
-#include "intake/ImportaScrittura.h"
+#include "import/ImportaFoglio.h"
+#include "import/ImportaMappatura.h"
+#include "import/ImportaScrittura.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"

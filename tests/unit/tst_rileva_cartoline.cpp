@@ -1,6 +1,6 @@
 // The card finder on drawn flatbed scans: how many cards, where their corners
 // are against the drawn truth, and the straightened crop.
-#include "intake/RilevaCartoline.h"
+#include "scan/RilevaCartoline.h"
 #include "support/ScansioneSintetica.h"
 
 #include <QLineF>

@@ -1,4 +1,4 @@
-#include "ScannerAnteprima.h"
+#include "AnteprimaScanner.h"
 
 #include <QLineF>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "ScannerSerie.h"
+#include "SerieScanner.h"
 
+#include "AbbinaRetri.h"
+#include "CartellaAcquisizioni.h"
 #include "RilevaCartoline.h"
-#include "ScannerAcquisizioni.h"
-#include "ScannerCoppie.h"
 
 bool SerieScanner::aggiungiFronti(const QList<QImage> &fronti, const QList<Contorno> &contorni)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScannerAnteprima.h"
-#include "ScannerSerie.h"
+#include "AnteprimaScanner.h"
+#include "SerieScanner.h"
 
 #include "desktop/Scanner.h"
 #include "widgets/Finestra.h"

@@ -1,8 +1,8 @@
-#include "Scanner.h"
+#include "FinestraScanner.h"
 
-#include "ScannerAcquisizioni.h"
-#include "ScannerElaborazione.h"
-#include "ScannerScheda.h"
+#include "CartellaAcquisizioni.h"
+#include "ConsegnaScheda.h"
+#include "ElaborazioneScansione.h"
 
 #include "desktop/Messaggi.h"
 #include "desktop/PrioritaThread.h"

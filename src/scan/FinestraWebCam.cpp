@@ -1,4 +1,4 @@
-#include "WebCam.h"
+#include "FinestraWebCam.h"
 
 #include "desktop/Camera.h"
 #include "editor/Cartoline.h"

@@ -1,4 +1,4 @@
-#include "WebCam.h"
+#include "FinestraWebCam.h"
 
 #include "editor/RiquadroFoto.h"
 #include "widgets/AperturaFinestre.h"

@@ -1,6 +1,6 @@
-#include "ScannerScheda.h"
+#include "ConsegnaScheda.h"
 
-#include "ScannerAcquisizioni.h"
+#include "CartellaAcquisizioni.h"
 
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScannerAnteprima.h"
+#include "AnteprimaScanner.h"
 
 #include "editor/RiquadroFoto.h"
 

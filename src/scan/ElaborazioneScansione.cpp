@@ -1,4 +1,4 @@
-#include "ScannerElaborazione.h"
+#include "ElaborazioneScansione.h"
 
 #include "RilevaCartoline.h"
 

@@ -1,4 +1,4 @@
-#include "ScannerCoppie.h"
+#include "AbbinaRetri.h"
 
 #include <QLineF>
 

@@ -1,4 +1,4 @@
-#include "ScannerAcquisizioni.h"
+#include "CartellaAcquisizioni.h"
 
 #include "store/Cartelle.h"
 #include "store/Foto.h"
