@@ -20,6 +20,8 @@ pacchetti=(
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool openbox poppler-utils imagemagick
+  # the check of the user manual's structure and bookmarks
+  qpdf
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )
