@@ -25,6 +25,8 @@ pacchetti=(
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
   # real photographs the search of doubles is measured on (tests/support/FotoVere)
   mate-backgrounds
+  # the check of the user manual's structure and bookmarks
+  qpdf
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )

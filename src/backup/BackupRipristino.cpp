@@ -13,6 +13,7 @@
 #include "editor/StileDialoghiEditor.h"
 #include "store/Cartelle.h"
 #include "widgets/Controlli.h"
+#include "widgets/IconaGuida.h"
 
 #include "ImpostazioniBackup.h"
 
@@ -71,6 +72,7 @@ TfrmBackup::TfrmBackup(QWidget *padre)
     applicaStileDialoghiEditor(this);
 
     creaDidascalia(this, "lblTitoloCartella", QStringLiteral("Cartella di backup:"), QPoint(20, 16));
+    creaIconaGuida(this)->move(591, 4);
     lblCartella = creaControllo<QLabel>(this, "lblCartella");
     lblCartella->setGeometry(20, 38, 470, 28);
     lblCartella->setFrameShape(QFrame::StyledPanel);

@@ -15,6 +15,7 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -116,6 +117,7 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     auto *cerca = new QHBoxLayout;
     cerca->addWidget(btnCercaFoto);
     cerca->addWidget(btnCercaWebcam);
+    cerca->addWidget(creaIconaGuida(this));
     auto *destra = new QVBoxLayout;
     destra->addWidget(titoletto(this, QStringLiteral("Ce l'ho già?")));
     destra->addLayout(cerca);

@@ -14,6 +14,7 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -76,6 +77,7 @@ TfrmSfoglia::TfrmSfoglia(QWidget *padre)
     alto->addWidget(txtFiltro, 1);
     alto->addSpacing(16);
     alto->addWidget(chkRetro);
+    alto->addWidget(creaIconaGuida(this));
     auto *basso = new QHBoxLayout;
     basso->addWidget(lblStato, 1);
     basso->addWidget(btnChiudi);

@@ -1,12 +1,16 @@
 #include "Guida.h"
 
+#include "GuidaFinestre.h"
 #include "ManualePdf.h"
+#include "TestiGuida.h"
 
 #include "desktop/OpenURL.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
+#include "widgets/IconaGuida.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +35,7 @@ TfrmGuida::TfrmGuida(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
     , lblTitolo(creaControllo<QLabel>(this, "lblTitolo"))
+    , cboArgomenti(creaControllo<QComboBox>(this, "cboArgomenti"))
     , txtGuida(creaControllo<QPlainTextEdit>(this, "txtGuida"))
     , imgPDF(creaControllo<EtichettaCliccabile>(this, "imgPDF"))
     , lnkWeb(creaControllo<EtichettaCliccabile>(this, "lnkWeb"))
@@ -46,7 +51,19 @@ TfrmGuida::TfrmGuida(QWidget *padre)
     lblTitolo->setStyleSheet(QStringLiteral("color: #DC143C;"));
     lblTitolo->setText(QStringLiteral("Argomento della guida."));
 
-    txtGuida->setGeometry(20, 132, 630, 352);
+    cboArgomenti->setGeometry(20, 130, 630, 28);
+    cboArgomenti->setFont(carattere("Verdana", 10, false));
+    cboArgomenti->setToolTip(QStringLiteral("Tutti gli argomenti della guida, come i capitoli del manuale."));
+    for (const ArgomentoGuida &argomento : tuttiGliArgomenti())
+        cboArgomenti->addItem(argomento.titolo);
+    cboArgomenti->setCurrentIndex(-1);
+    connect(cboArgomenti, &QComboBox::activated, this, [this](int indice) {
+        const QList<ArgomentoGuida> argomenti = tuttiGliArgomenti();
+        if (indice >= 0 && indice < argomenti.size())
+            mostraArgomento(argomenti[indice]);
+    });
+
+    txtGuida->setGeometry(20, 166, 630, 318);
     txtGuida->setFont(carattere("Verdana", 12));
     txtGuida->setReadOnly(true);
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -72,6 +89,7 @@ void TfrmGuida::mostraArgomento(const ArgomentoGuida &argomento)
     testo_ = testoArgomento(argomento);
     // The edit keeps its own paragraph breaks: give it the same text with plain line feeds.
     txtGuida->setPlainText(QString(testo_).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    cboArgomenti->setCurrentIndex(cboArgomenti->findText(argomento.titolo));
 }
 
 void TfrmGuida::apriManuale()
@@ -82,4 +100,20 @@ void TfrmGuida::apriManuale()
 void mostraArgomentoGuida(QWidget *proprietario, const ArgomentoGuida &argomento)
 {
     eseguiDialogo<TfrmGuida>(proprietario, [&](TfrmGuida &guida) { guida.mostraArgomento(argomento); });
+}
+
+void mostraGuidaFinestra(QWidget *finestra)
+{
+    // A window without a topic of its own (none should be) takes the topic of the window below it.
+    for (QWidget *w = finestra; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        const std::optional<ArgomentoGuida> argomento =
+            argomentoFinestra(QString::fromLatin1(w->metaObject()->className()));
+        if (!argomento)
+            continue;
+        if (auto *guida = qobject_cast<TfrmGuida *>(finestra))
+            guida->mostraArgomento(*argomento); // F1 in the help window: no second help window
+        else
+            mostraArgomentoGuida(finestra, *argomento);
+        return;
+    }
 }

@@ -4,6 +4,7 @@
 #include "widgets/Finestra.h"
 
 class EtichettaCliccabile;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -18,6 +19,8 @@ public:
 
     QLabel *imgLogo;
     QLabel *lblTitolo;
+    // Every topic of the program, in the order of the manual's chapters: choosing one shows it.
+    QComboBox *cboArgomenti;
     QPlainTextEdit *txtGuida;
     EtichettaCliccabile *imgPDF;
     EtichettaCliccabile *lnkWeb;

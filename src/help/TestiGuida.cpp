@@ -110,5 +110,7 @@ ArgomentoGuida argomentoEsportazione()
 
 QList<ArgomentoGuida> tuttiGliArgomenti()
 {
-    return {argomentoAvvio(), argomentoCatalogo(), argomentoEditor(), argomentoEsportazione()};
+    return {argomentoAvvio(),        argomentoCatalogo(),   argomentoEditor(), argomentoEsportazione(),
+            argomentoImportazione(), argomentoScanner(),    argomentoWebCam(), argomentoSfogliaDoppioni(),
+            argomentoBackup(),       argomentoStatistiche()};
 }

@@ -10,5 +10,13 @@ ArgomentoGuida argomentoCatalogo();     // create and open windows, 6 paragraphs
 ArgomentoGuida argomentoEditor();       // record editor, 10 paragraphs
 ArgomentoGuida argomentoEsportazione(); // spreadsheet export, 3 paragraphs
 
-// All four, in the order of the user manual.
+// The windows added to the editor and the start screen.
+ArgomentoGuida argomentoImportazione();
+ArgomentoGuida argomentoScanner();
+ArgomentoGuida argomentoWebCam();
+ArgomentoGuida argomentoSfogliaDoppioni();
+ArgomentoGuida argomentoBackup();
+ArgomentoGuida argomentoStatistiche();
+
+// Every topic, in the order of the user manual's chapters.
 QList<ArgomentoGuida> tuttiGliArgomenti();

@@ -16,6 +16,7 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 #include "widgets/StrisciaSuggerimenti.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ TfrmImporta::TfrmImporta(QWidget *padre)
     imgLogo->setPixmap(pixmapDaSvg(u":/immagini/importa_banner.svg"_s, imgLogo->size()));
     lblFileScelto->setGeometry(530, 50, 416, 20);
     lblFileScelto->setText(u"Nessun file scelto."_s);
+    creaIconaGuida(panContainer)->move(927, 14);
 
     creaTitoletto(panContainer, u"Colonne del file e campi della scheda"_s, QRect(8, 80, 360, 20));
     grdColonne->setGeometry(8, 102, 360, 220);

@@ -12,6 +12,7 @@
 #include "store/Foto.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
+#include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +81,7 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     constexpr int x = 414;
     constexpr int larghezza = 330;
     creaDidascalia(this, "lblScanner", QStringLiteral("Scanner:"), QPoint(x, 18));
+    creaIconaGuida(this)->move(715, 10);
     cmbScanner = creaControllo<QComboBox>(this, "cmbScanner");
     cmbScanner->setGeometry(x, 38, 232, 30);
     btnAggiorna = creaPulsanteDialogo(this, "btnAggiorna", QStringLiteral("Aggiorna"), QRect(x + 240, 37, 90, 32));

@@ -10,6 +10,7 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -63,6 +64,7 @@ TfrmWebCam::TfrmWebCam(QWidget *padre)
     , btnClose(creaPulsanteDialogo(this, "btnClose", QStringLiteral("Annulla"), QRect(603, 352, 188, 34)))
 {
     setObjectName(QStringLiteral("TfrmWebCam"));
+    creaIconaGuida(panTarget)->move(345, 8); // over the corner of the captured photo
     applicaStileDialoghiEditor(this);
     imgBianco->setGeometry(QRect(QPoint(width() + 16, 0), kFoto));
     imgBianco->setImmagine(imgCamera->immagine());

@@ -16,6 +16,7 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QChart>
 #include <QChartView>
@@ -113,6 +114,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget *padre)
     lblAvanzamento->setFixedWidth(330);
     lblAvanzamento->setWordWrap(true);
     tabGrafici->setFont(QFont(QStringLiteral("Verdana"), 9));
+    tabGrafici->setCornerWidget(creaIconaGuida(tabGrafici));
 
     std::array<QTableView **, 5> tabelle = {&grdDecenni, &grdTipologie, &grdEditori, &grdStati, &grdRarita};
     for (std::size_t i = 0; i < kFigure.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "Disegno.h"
 
+#include <QGuiApplication>
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -15,5 +17,9 @@ QImage immagineDaSvg(const QString &risorsa, QSize dimensione)
 
 QPixmap pixmapDaSvg(const QString &risorsa, QSize dimensione)
 {
-    return QPixmap::fromImage(immagineDaSvg(risorsa, dimensione));
+    // Drawn at the screen's pixel density: sharp on a dense screen and in the manual's pictures.
+    const qreal densita = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap = QPixmap::fromImage(immagineDaSvg(risorsa, (QSizeF(dimensione) * densita).toSize()));
+    pixmap.setDevicePixelRatio(densita);
+    return pixmap;
 }

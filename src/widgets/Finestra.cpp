@@ -1,5 +1,7 @@
 #include "Finestra.h"
 
+#include "IconaGuida.h"
+
 #include <QCloseEvent>
 
 FinestraShell::FinestraShell(const AspettoFinestra &aspetto, QWidget *padre)
@@ -7,6 +9,7 @@ FinestraShell::FinestraShell(const AspettoFinestra &aspetto, QWidget *padre)
     , aspetto_(aspetto)
 {
     applicaAspetto(this, aspetto_);
+    collegaTastoGuida(this);
 }
 
 void FinestraShell::mostra()
@@ -38,6 +41,7 @@ FinestraDialogo::FinestraDialogo(const AspettoFinestra &aspetto, QWidget *padre)
     , aspetto_(aspetto)
 {
     applicaAspetto(this, aspetto_);
+    collegaTastoGuida(this);
     setModal(true);
 }
 

@@ -17,6 +17,12 @@ private Q_SLOTS:
         QTest::newRow("catalogo") << 1 << QStringLiteral("Creazione e apertura archivi") << 6;
         QTest::newRow("editor") << 2 << QStringLiteral("App Archivio Cartoline") << 10;
         QTest::newRow("esportazione") << 3 << QStringLiteral("Esportazione archivio cartoline in Excel") << 3;
+        QTest::newRow("importazione") << 4 << QStringLiteral("Importazione di schede da un foglio di calcolo") << 6;
+        QTest::newRow("scanner") << 5 << QStringLiteral("Acquisizione delle cartoline con lo scanner") << 6;
+        QTest::newRow("webcam") << 6 << QStringLiteral("Cattura delle foto con la webcam") << 4;
+        QTest::newRow("sfoglia e doppioni") << 7 << QStringLiteral("Sfoglia le cartoline e trova i doppioni") << 6;
+        QTest::newRow("backup") << 8 << QStringLiteral("Backup e ripristino degli archivi") << 5;
+        QTest::newRow("statistiche") << 9 << QStringLiteral("Statistiche della collezione") << 4;
     }
 
     void argomenti()

@@ -1,0 +1,113 @@
+#include "TestiGuida.h"
+
+// The topics of the windows that bring cards in, browse them, keep them safe
+// and count them: what each window is for, its steps and buttons in order,
+// then what can go wrong and what its messages mean.
+
+ArgomentoGuida argomentoImportazione()
+{
+    return {
+        QStringLiteral("Importazione di schede da un foglio di calcolo"),
+        {
+            QStringLiteral(
+                "La finestra Importa schede nell'archivio consente di aggiungere in una sola volta al catalogo aperto tutte le cartoline descritte in un foglio di calcolo (formati XLSX e ODS), in un file CSV o nel file creato dal pulsante Esporta archivio. Si apre dalla schermata dell'archivio con il pulsante che importa schede da un foglio di calcolo o da un file CSV. Le schede importate vengono aggiunte in coda a quelle già presenti, che non vengono modificate."),
+            QStringLiteral(
+                "Per prima cosa bisogna premere il pulsante Scegli file... e selezionare il file da importare. Il nome del file scelto appare accanto al pulsante e la tabella Colonne del file e campi della scheda elenca ogni colonna del file con il campo della scheda in cui finirà il suo contenuto. Il programma riconosce da sé le intestazioni che corrispondono ai nomi dei campi; per cambiare un abbinamento basta fare clic sulla casella Campo e scegliere un altro campo, oppure (nessuno) per ignorare la colonna. Le colonne Foto fronte e Foto retro possono indicare il file della foto di ciascuna cartolina."),
+            QStringLiteral(
+                "La tabella Anteprima mostra le prime 50 schede così come saranno registrate, mentre l'elenco Avvisi riporta, riga per riga, le righe che non saranno importate e quelle che saranno modificate: una riga senza titolo non viene importata, un testo più lungo del campo viene troncato, un importo non valido viene corretto e una foto che non esiste o non è un'immagine leggibile viene tralasciata. Sotto l'anteprima si legge il numero delle schede da importare e quello degli avvisi."),
+            QStringLiteral("Il pulsante Importa chiede conferma con il messaggio \"Si vogliono aggiungere ... schede all'archivio?\" e avvia l'importazione, di cui mostra l'avanzamento. Al termine appare il messaggio \"Importazione completata\" con il numero delle schede aggiunte. Il pulsante Annulla chiude la finestra senza importare nulla."),
+            QStringLiteral(
+                "L'importazione avviene per intero o non avviene affatto: se qualcosa va storto, ad esempio perché il disco è pieno, appare il messaggio \"Attenzione: l'importazione non è andata a buon fine. L'archivio non è stato modificato.\" e il catalogo resta esattamente com'era. Se si preme Importa prima di aver scelto un file, il programma invita a scegliere prima il file da importare; se nessuna riga ha il titolo, avverte che non ci sono schede da importare."),
+            QStringLiteral(
+                "Un file vuoto, danneggiato o che non è un foglio di calcolo né un file CSV viene segnalato con un messaggio che inizia con \"Attenzione: il file scelto\". I file nel vecchio formato binario di Excel (XLS) non possono essere letti: bisogna salvarli in formato XLSX, ODS o CSV con il proprio programma di fogli di calcolo e ripetere l'importazione."),
+        }};
+}
+
+ArgomentoGuida argomentoScanner()
+{
+    return {
+        QStringLiteral("Acquisizione delle cartoline con lo scanner"),
+        {
+            QStringLiteral(
+                "La finestra Acquisizione da scanner consente di acquisire il fronte o il retro di una cartolina direttamente dallo scanner, oppure di acquisire in una sola volta fino a 8 cartoline appoggiate sul piano, con i fronti e poi i retri. Si apre dalla schermata dell'archivio con i pulsanti dello scanner posti sotto la foto del fronte e sotto quella del retro. Il programma individua da sé ogni cartolina sulla scansione, la raddrizza e ne ritaglia i bordi."),
+            QStringLiteral(
+                "All'apertura il programma cerca gli scanner collegati e li elenca nella casella Scanner; il pulsante Aggiorna ripete la ricerca, ad esempio dopo aver acceso lo scanner. Nella casella Risoluzione si sceglie la qualità dell'acquisizione: 300 dpi sono adatti alla maggior parte delle cartoline."),
+            QStringLiteral(
+                "Il pulsante Anteprima esegue una scansione veloce e mostra, a sinistra, le cartoline trovate sul piano circondate da un contorno. Se un contorno non segue bene i bordi della cartolina, lo si può correggere trascinandone un angolo con il mouse. Il pulsante Acquisisci esegue la scansione definitiva e porta la foto nella scheda: nel riquadro del fronte o del retro, a seconda del pulsante da cui si è aperta la finestra. Se non viene trovata alcuna cartolina, viene acquisita l'intera scansione. Il pulsante Annulla chiude la finestra senza acquisire nulla."),
+            QStringLiteral(
+                "Spuntando la casella Più cartoline sul piano si acquisisce una serie di cartoline. Si appoggiano fino a 8 cartoline sul piano con il fronte sul vetro e si preme Acquisisci i fronti; poi si gira ogni cartolina sul posto, senza spostarla, e si preme Acquisisci i retri. Il programma abbina ogni retro al suo fronte in base alla posizione sul piano. Le coppie di foto così ottenute vengono conservate nella cartella Acquisizioni e ogni nuova scheda ne propone le foto, finché la cartella non sarà vuota; la coppia viene tolta dalla cartella quando si salva la scheda che la contiene."),
+            QStringLiteral(
+                "L'elenco Coppie in attesa nella cartella Acquisizioni mostra le coppie non ancora usate in una scheda, con la scritta (senza retro) quando manca il retro. Il pulsante Scarta coppia elimina la coppia selezionata, dopo aver chiesto conferma con il messaggio \"Scartare la coppia di foto selezionata?\"."),
+            QStringLiteral(
+                "Il riquadro sotto i pulsanti descrive in ogni momento che cosa sta facendo lo scanner. Se appare la scritta \"Nessuno scanner trovato\", bisogna collegare e accendere lo scanner e premere Aggiorna. I messaggi dello scanner indicano il rimedio: lo scanner è occupato da un altro programma, segnala un inceppamento, ha il coperchio aperto o non risponde perché è stato scollegato o spento. Il messaggio \"Nessuna cartolina trovata sul piano dello scanner.\" invita a controllare la posizione delle cartoline; se le foto non possono essere scritte nella cartella Acquisizioni, bisogna controllare lo spazio libero su disco e riprovare."),
+        }};
+}
+
+ArgomentoGuida argomentoWebCam()
+{
+    return {
+        QStringLiteral("Cattura delle foto con la webcam"),
+        {
+            QStringLiteral(
+                "La finestra Cattura foto con webcam consente di fotografare il fronte o il retro di una cartolina con la webcam del computer e di portare la foto nella scheda. Si apre dalla schermata dell'archivio con il pulsante della webcam posto sotto il riquadro della foto; la stessa finestra si usa anche per cercare una cartolina fra i doppioni."),
+            QStringLiteral(
+                "Il pulsante Accendi webcam avvia la ripresa, che appare nel riquadro a sinistra; il pulsante Spegni webcam la interrompe. Posizionata la cartolina davanti all'obiettivo, il pulsante Cattura foto fissa l'immagine nel riquadro a destra. Se la foto non è riuscita, basta premere di nuovo Cattura foto."),
+            QStringLiteral(
+                "Il pulsante Importa foto in scheda porta la foto catturata nel riquadro del fronte o del retro della scheda e chiude la finestra. Il pulsante Salva foto su disco consente di conservare la foto in un file JPEG a parte. Il pulsante Annulla chiude la finestra senza modificare la scheda."),
+            QStringLiteral(
+                "Se nel riquadro appare la scritta \"Nessuna webcam collegata.\", bisogna collegare la webcam e riaprire la finestra. La scritta \"Impossibile avviare la webcam.\" indica che la webcam è in uso da un altro programma o non risponde: chiudere l'altro programma o ricollegare la webcam e premere di nuovo Accendi webcam."),
+        }};
+}
+
+ArgomentoGuida argomentoSfogliaDoppioni()
+{
+    return {
+        QStringLiteral("Sfoglia le cartoline e trova i doppioni"),
+        {
+            QStringLiteral(
+                "La finestra Sfoglia le cartoline mostra le miniature dei fronti di tutte le cartoline dell'archivio, ciascuna con il suo titolo, per ritrovare a colpo d'occhio il pezzo cercato. Si apre dalla schermata dell'archivio con il pulsante che sfoglia le cartoline attraverso le loro immagini. La prima apertura di un archivio grande richiede qualche istante per preparare le miniature, che vengono poi conservate e riutilizzate."),
+            QStringLiteral(
+                "Nella casella Titolo contiene si può scrivere una parte del titolo per mostrare solo le cartoline corrispondenti; la casella Mostra il retro sostituisce le miniature dei fronti con quelle dei retri. Un doppio clic su una miniatura, o il tasto Invio, porta la scheda di quella cartolina nella schermata dell'archivio. In basso si legge quante cartoline sono mostrate e quante foto illeggibili sono state saltate. Il pulsante Chiudi chiude la finestra."),
+            QStringLiteral(
+                "La finestra Cartoline doppie confronta le foto dei fronti di tutte le cartoline dell'archivio e raccoglie in gruppi quelle che con ogni probabilità sono la stessa cartolina, anche se fotografate o acquisite in momenti diversi. Si apre dalla schermata dell'archivio con il pulsante che trova le cartoline doppie. Ogni gruppo indica quante cartoline contiene e perché sono state accostate: perché hanno gli stessi dati o per la somiglianza delle foto."),
+            QStringLiteral(
+                "La casella Soglia di somiglianza (bit diversi) regola quanto due foto possono differire per essere considerate doppioni: con un valore basso vengono proposti solo i doppioni quasi identici, con un valore alto anche le cartoline soltanto simili. Il valore proposto è 12, il massimo 16. Un doppio clic su una cartolina del gruppo ne porta la scheda nella schermata dell'archivio."),
+            QStringLiteral(
+                "La parte Ce l'ho già? serve a sapere, prima di un acquisto, se una cartolina è già in collezione. Il pulsante Cerca da una foto... confronta con l'archivio la foto scelta dal disco, il pulsante Cerca dalla webcam... quella catturata con la webcam; l'elenco mostra le cartoline più simili con la loro percentuale di somiglianza, e un doppio clic ne apre la scheda."),
+            QStringLiteral(
+                "Il messaggio \"Impossibile leggere la foto scelta: non è un'immagine valida.\" indica che il file scelto non è una foto; il messaggio \"Nessuna cartolina dell'archivio ha una foto da confrontare.\" indica che nessuna scheda ha la foto del fronte. Le cartoline senza foto del fronte e le foto illeggibili non partecipano al confronto e sono contate nella riga in basso."),
+        }};
+}
+
+ArgomentoGuida argomentoBackup()
+{
+    return {QStringLiteral("Backup e ripristino degli archivi"),
+            {
+                QStringLiteral(
+                    "Vestaluria Pro conserva da sé le copie di sicurezza degli archivi di cartoline. Ogni volta che si chiude un archivio modificato, e alla chiusura del programma, ne viene salvata una nuova versione nella cartella di backup, insieme a una copia delle foto e dei file allegati. Delle versioni di ogni archivio vengono tenute le ultime 10, la più recente di ogni giorno degli ultimi 30 giorni e la più recente di ogni mese degli ultimi 12 mesi."),
+                QStringLiteral(
+                    "La finestra Backup e ripristino si apre dalla schermata di partenza con l'icona del backup. In alto è indicata la cartella di backup, che all'inizio è la cartella Backup all'interno della cartella del programma; il pulsante Cambia cartella... consente di sceglierne un'altra, ad esempio su un hard disk esterno o su una chiavetta USB, così che le copie siano al sicuro anche se si guasta il computer."),
+                QStringLiteral(
+                    "Il pulsante Esegui il backup ora salva subito una versione di tutti gli archivi di cartoline; accanto al pulsante si legge Backup in corso... e poi Backup concluso. L'elenco Versioni salvate degli archivi mostra, per ogni archivio, le versioni conservate con la data, l'ora e il numero di schede."),
+                QStringLiteral(
+                    "Per ripristinare una versione bisogna selezionarla nell'elenco, premere il pulsante Ripristina... e indicare il nome del nuovo archivio di cartoline in cui ripristinarla. La versione non sostituisce mai l'archivio esistente: viene creato un nuovo archivio, con le sue foto e i suoi allegati, che si apre come tutti gli altri dalla finestra Apri archivio esistente. Il pulsante Chiudi chiude la finestra."),
+                QStringLiteral(
+                    "Se la cartella indicata non può essere usata, il programma invita ad accertarsi che sia scrivibile e che il supporto esterno sia collegato. Se si preme Ripristina senza aver selezionato una versione, il programma chiede di selezionarla prima; se il nome scelto per l'archivio ripristinato è già stato utilizzato, bisogna indicarne un altro. Il messaggio \"la versione selezionata non corrisponde più al suo manifesto\" indica che la copia è stata alterata o danneggiata: in questo caso bisogna scegliere un'altra versione."),
+            }};
+}
+
+ArgomentoGuida argomentoStatistiche()
+{
+    return {
+        QStringLiteral("Statistiche della collezione"),
+        {
+            QStringLiteral(
+                "La finestra Statistiche della collezione riassume in cifre e in grafici il contenuto dell'archivio aperto. Si apre dalla schermata dell'archivio con il pulsante delle statistiche. Mentre il programma legge le schede, sotto i totali si legge l'avanzamento del calcolo."),
+            QStringLiteral(
+                "A sinistra sono riportati i totali della collezione: il numero delle schede, quante hanno la foto del fronte e quella del retro, quante sono in vendita, il valore stimato totale e il valore delle cartoline in vendita. A destra, una pagina per ciascun argomento mostra un grafico e la tabella dei valori: le schede per decennio di emissione, per tipologia, per editore (i 15 più presenti), per stato di conservazione e per rarità."),
+            QStringLiteral(
+                "Il pulsante Stampa prepara una pagina con i totali e i grafici e la invia alla stampante. Il pulsante Salva grafici salva i grafici in un'immagine PNG o in un disegno vettoriale SVG, adatto alla stampa in grande formato. Il pulsante Chiudi chiude la finestra. I pulsanti Stampa e Salva grafici si attivano al termine del calcolo."),
+            QStringLiteral(
+                "Se l'archivio non può essere letto, appare il messaggio di errore di lettura del programma e le statistiche non vengono mostrate. Se i grafici non possono essere salvati, appare il messaggio \"Attenzione: il sistema non permette di salvare i grafici.\", che invita ad accertarsi che la cartella scelta esista e sia scrivibile."),
+        }};
+}
