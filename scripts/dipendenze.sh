@@ -20,6 +20,8 @@ pacchetti=(
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool openbox poppler-utils imagemagick
+  # photographs the card finder is measured on: fronts cut from the desktop backgrounds
+  mate-backgrounds
   # the sanitizer build and the fuzz targets
   clang libclang-rt-14-dev
 )
