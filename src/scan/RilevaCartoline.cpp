@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -41,6 +42,8 @@ constexpr double kPienezzaDiUnaTagliata = 0.95;
 constexpr std::size_t kRientranzeMassime = 4;
 // How far across itself a cut is tried, in pixels of the reduced copy.
 constexpr int kScartoTaglio = 4;
+// Places of a cut whose parts fill their rectangles within this of the best are told apart by the step along them.
+constexpr double kTolleranzaPienezza = 0.005;
 // A card's shorter side is at least this share of the glass's (21 mm on A4).
 constexpr double kLatoMinimo = 0.1;
 
@@ -191,13 +194,37 @@ std::vector<std::vector<cv::Point>> taglia(const std::vector<cv::Point> &contorn
     return parti;
 }
 
+// The steps of colour of the reduced copy, made the first time a region
+// of cards laid touching asks for them.
+using Gradino = std::function<const cv::Mat &()>;
+
+// How sharp the step of colour is along a line, on average where it crosses the region.
+double gradinoLungo(const cv::Mat &gradino, const std::vector<cv::Point> &contorno, cv::Point2f punto,
+                    cv::Point2f direzione)
+{
+    const cv::Rect riquadro = cv::boundingRect(contorno);
+    double somma = 0;
+    int campioni = 0;
+    const int lungo = riquadro.width + riquadro.height;
+    for (int t = -lungo; t <= lungo; ++t) {
+        const cv::Point2f p = punto + direzione * float(t);
+        const cv::Point q(int(std::lround(p.x)), int(std::lround(p.y)));
+        if (!riquadro.contains(q) || q.x >= gradino.cols || q.y >= gradino.rows
+            || cv::pointPolygonTest(contorno, cv::Point2f(q), false) <= 0)
+            continue;
+        somma += gradino.at<float>(q);
+        ++campioni;
+    }
+    return campioni ? somma / campioni : 0;
+}
+
 // The cards of a region: itself when it is one card, its parts when it is
 // cards laid touching, cut along the straight line between them. That line
 // runs through a corner where the outline turns inwards, along a side of the
 // region; two cards side by side in line make a region longer than a
 // postcard, cut into equal parts.
-std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Point> &contorno, double areaMinima,
-                                                      double latoMinimo, int profondita = 0)
+std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Point> &contorno, const Gradino &gradino,
+                                                      double areaMinima, double latoMinimo, int profondita = 0)
 {
     const cv::RotatedRect rettangolo = cv::minAreaRect(contorno);
     const double lungo = std::max(rettangolo.size.width, rettangolo.size.height);
@@ -252,21 +279,42 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
     }
     // The corner where the outline turns inwards is rounded by the smoothing:
     // each cut is slid across a few pixels, to where the parts fill their
-    // rectangles best.
+    // rectangles best; where several places fill them alike (the cut runs
+    // along a side), to the sharpest step of colour, the edge between two cards.
     std::vector<std::vector<cv::Point>> migliori;
     double pienezzaMigliore = 0;
     for (const auto &[punto, direzione] : tagli) {
         const cv::Point2f traverso(-direzione.y, direzione.x);
+        struct Prova {
+            std::vector<std::vector<cv::Point>> parti;
+            double pienezza;
+            cv::Point2f punto;
+        };
+        std::vector<Prova> prove;
+        double pienezzaQui = 0;
         for (int scarto = -kScartoTaglio; scarto <= kScartoTaglio; ++scarto) {
-            auto parti = taglia(contorno, punto + traverso * float(scarto), direzione, areaMinima, latoMinimo);
+            const cv::Point2f spostato = punto + traverso * float(scarto);
+            auto parti = taglia(contorno, spostato, direzione, areaMinima, latoMinimo);
+            if (parti.empty())
+                continue;
             double minima = 1;
             for (const auto &parte : parti)
                 minima = std::min(minima, pienezza(parte));
-            if (!parti.empty() && minima > pienezzaMigliore) {
-                pienezzaMigliore = minima;
-                migliori = std::move(parti);
-            }
+            pienezzaQui = std::max(pienezzaQui, minima);
+            prove.push_back({std::move(parti), minima, spostato});
         }
+        if (pienezzaQui <= pienezzaMigliore)
+            continue;
+        double gradinoMigliore = -1;
+        for (Prova &prova : prove)
+            if (prova.pienezza >= pienezzaQui - kTolleranzaPienezza) {
+                const double gradinoQui = gradinoLungo(gradino(), contorno, prova.punto, direzione);
+                if (gradinoQui > gradinoMigliore) {
+                    gradinoMigliore = gradinoQui;
+                    migliori = std::move(prova.parti);
+                }
+            }
+        pienezzaMigliore = pienezzaQui;
     }
     // A region that is already one card is cut only into parts fuller than itself.
     if (migliori.empty()
@@ -276,7 +324,7 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
                                         : std::vector<std::vector<cv::Point>>{};
     std::vector<std::vector<cv::Point>> carte;
     for (const auto &parte : migliori)
-        for (auto &carta : carteDellaRegione(parte, areaMinima, latoMinimo, profondita + 1))
+        for (auto &carta : carteDellaRegione(parte, gradino, areaMinima, latoMinimo, profondita + 1))
             carte.push_back(std::move(carta));
     return carte;
 }
@@ -347,10 +395,27 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
     std::vector<std::vector<cv::Point>> regioni;
     cv::findContours(maschera(liscia, lontananza, soglia), regioni, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     const double areaMinima = kAreaMinima * double(lavoro.cols) * lavoro.rows;
+    cv::Mat gradino;
+    const Gradino gradinoDiLiscia = [&]() -> const cv::Mat & {
+        if (gradino.empty()) {
+            gradino = cv::Mat::zeros(liscia.size(), CV_32F);
+            std::array<cv::Mat, 4> canali;
+            cv::split(liscia, canali.data());
+            for (int c = 0; c < 3; ++c) {
+                cv::Mat dx, dy, modulo;
+                cv::Sobel(canali[std::size_t(c)], dx, CV_32F, 1, 0);
+                cv::Sobel(canali[std::size_t(c)], dy, CV_32F, 0, 1);
+                cv::magnitude(dx, dy, modulo);
+                gradino = cv::max(gradino, modulo);
+            }
+        }
+        return gradino;
+    };
     std::vector<std::vector<cv::Point>> contorni;
     for (const auto &regione : regioni)
         if (cv::contourArea(regione) >= areaMinima)
-            for (auto &carta : carteDellaRegione(regione, areaMinima, kLatoMinimo * std::min(lavoro.cols, lavoro.rows)))
+            for (auto &carta : carteDellaRegione(regione, gradinoDiLiscia, areaMinima,
+                                                 kLatoMinimo * std::min(lavoro.cols, lavoro.rows)))
                 contorni.push_back(std::move(carta));
     QList<CartolinaTrovata> trovate;
     for (const auto &contorno : contorni) {

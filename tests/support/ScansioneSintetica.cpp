@@ -208,8 +208,6 @@ QList<CasoDelVetro> casiDisegnati()
                  false,
                  false,
                  ++seme});
-    for (qsizetype i = casi.size() - 4; i < casi.size(); ++i)
-        casi[i].tolleranza = 0.02;
     casi.append({QStringLiteral("al bordo del vetro"),
                  150,
                  kCoperchioBianco,

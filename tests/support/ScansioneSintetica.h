@@ -48,9 +48,6 @@ struct CasoDelVetro {
     bool retro = false;
     bool polvere = false;
     quint32 seme = 1;
-    // The largest corner error allowed, as a share of the diagonal: more where
-    // cards lie touching, whose shared side has no lid to be measured against.
-    double tolleranza = 0.01;
 };
 
 // The hard cases a collector meets: pale backs 7 to 40 levels from a white lid

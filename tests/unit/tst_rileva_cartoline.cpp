@@ -116,7 +116,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < caso.carte.size(); ++i) {
             const CartolinaTrovata *trovata = piuVicina(trovate, scansione.angoli[i]);
             const double errore = erroreAngoli(scansione.angoli[i], trovata->angoli);
-            QVERIFY2(errore <= caso.tolleranza,
+            QVERIFY2(errore <= 0.01,
                      qPrintable(QStringLiteral("carta %1: %2 %").arg(i + 1).arg(errore * 100, 0, 'f', 2)));
             const bool orizzontale = QLineF(trovata->angoli[0], trovata->angoli[1]).length()
                                      > QLineF(trovata->angoli[0], trovata->angoli[3]).length();
