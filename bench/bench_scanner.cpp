@@ -6,8 +6,9 @@
 //     scans a 300 dpi A4 page through SANE's "pnm" device (it overwrites
 //     /tmp/input.ppm), finds the card and hands it to the editor, with the
 //     interface thread's own work in it;
-//  4. the corner errors of the finder on drawn scans, as a share of each
-//     card's diagonal.
+//  4. the table of goals: drawn scans of the hard cases and fronts cut from
+//     photographs Debian ships; the cards found with every corner within 1 %
+//     of the diagonal, the false cards, the whole glass taken for a card.
 //
 // bench_scanner [CARTELLA] [--giri N]
 
@@ -43,7 +44,6 @@ using MisuraBench::cronometra;
 using MisuraBench::Opzioni;
 
 const QColor kBianco(246, 246, 244);
-const QColor kNero(18, 18, 20);
 
 QList<CartaSulVetro> quattroCarte()
 {
@@ -86,6 +86,12 @@ void trovaERaddrizza(const Opzioni &opzioni)
                     dpi, scansione.immagine.width(), scansione.immagine.height(), trovate, ricerca, decodifica,
                     ricerca / decodifica);
         if (dpi == 300) {
+            CasoDelVetro crema = casiDisegnati()[12];
+            crema.dpi = 300;
+            const QImage retri = disegnaCaso(crema).immagine;
+            const double ricercaRetri = mediana(giri, [&] { trovate = int(rilevaCartoline(retri).size()); });
+            std::printf("   %s a 300 dpi: %d di 3 trovate in %.1f ms; rapporto alla decodifica %.2f\n",
+                        qPrintable(crema.nome), trovate, ricercaRetri, ricercaRetri / decodifica);
             const CartolinaTrovata cartolina = rilevaCartoline(scansione.immagine).constFirst();
             QImage diritta;
             const double raddrizza =
@@ -163,56 +169,54 @@ void pausaDellInterfaccia(const Opzioni &opzioni)
     QFile::remove(QStringLiteral("/tmp/input.ppm"));
 }
 
-void erroriAngoli()
+void tabellaObiettivi()
 {
-    std::printf(
-        "\n4. Errore degli angoli trovati, in %% della diagonale della cartolina (massimo sui quattro angoli)\n");
-    struct Caso {
-        const char *nome;
-        int dpi;
-        QColor coperchio;
-        QList<CartaSulVetro> carte;
-        bool retro;
-    };
-    QList<Caso> casi;
-    for (const double gradi : {0.0, 5.0, 15.0, 30.0, 45.0, -20.0})
-        for (const bool nero : {false, true})
-            casi.append({nero ? "una, coperchio nero" : "una, coperchio bianco",
-                         150,
-                         nero ? kNero : kBianco,
-                         {{QPointF(105, 148), QSizeF(140, 90), gradi, QColor(170, 30, 40)}},
-                         false});
-    casi.append({"una, 300 dpi", 300, kBianco, {{QPointF(105, 148), QSizeF(140, 90), 12, QColor(170, 30, 40)}}, false});
-    casi.append({"retro chiaro, coperchio bianco",
-                 150,
-                 kBianco,
-                 {{QPointF(105, 148), QSizeF(140, 90), -8, QColor(170, 30, 40)}},
-                 true});
-    casi.append({"contro il bordo del vetro",
-                 150,
-                 kBianco,
-                 {{QPointF(70, 100), QSizeF(140, 90), 0, QColor(170, 30, 40)}},
-                 false});
-    casi.append({"otto, coperchio bianco", 150, kBianco, ottoCarte(), false});
-    casi.append({"otto, coperchio nero", 150, kNero, ottoCarte(), false});
-    casi.append({"otto retri", 150, kBianco, ottoCarte(), true});
-    std::printf("   %-32s %5s %6s %8s %8s\n", "caso", "gradi", "carte", "trovate", "errore");
-    for (const Caso &caso : casi) {
-        const ScansioneSintetica scansione = disegnaScansione(caso.dpi, caso.coperchio, caso.carte, caso.retro);
+    std::printf("\n4. Tabella degli obiettivi: cartoline trovate con ogni angolo entro l'1%% della diagonale, "
+                "cartoline false, intero vetro preso per una cartolina\n");
+    std::printf("   %-40s %6s %8s %6s %6s %8s\n", "caso", "carte", "entro1%", "false", "vetro", "errore");
+    int carte = 0;
+    int buone = 0;
+    int false_ = 0;
+    int vetri = 0;
+    QList<CasoDelVetro> casi = casiDisegnati();
+    const qsizetype disegnati = casi.size();
+    casi.append(casiFotografici());
+    for (qsizetype c = 0; c < casi.size(); ++c) {
+        const CasoDelVetro &caso = casi[c];
+        if (c == disegnati)
+            std::printf("   -- fotografie dei pacchetti Debian --\n");
+        const ScansioneSintetica scansione = disegnaCaso(caso);
         const QList<CartolinaTrovata> trovate = rilevaCartoline(scansione.immagine);
+        const double areaVetro = double(scansione.immagine.width()) * scansione.immagine.height();
+        int buoneQui = 0;
+        int vetroQui = 0;
         double peggiore = 0;
+        QList<bool> abbinata(trovate.size(), false);
         for (const auto &vero : scansione.angoli) {
             const QPointF centro = (vero[0] + vero[2]) / 2;
+            const double diagonale = QLineF(vero[0], vero[2]).length();
             double migliore = 1;
-            for (const CartolinaTrovata &t : trovate)
-                if (QLineF(t.centro(), centro).length() < QLineF(vero[0], vero[2]).length() / 4)
-                    migliore = std::min(migliore, erroreAngoli(vero, t.angoli));
+            for (qsizetype t = 0; t < trovate.size(); ++t)
+                if (QLineF(trovate[t].centro(), centro).length() < diagonale / 4) {
+                    abbinata[t] = true;
+                    migliore = std::min(migliore, erroreAngoli(vero, trovate[t].angoli));
+                }
+            buoneQui += migliore <= 0.01;
             peggiore = std::max(peggiore, migliore);
         }
-        std::printf("   %-32s %5.0f %6lld %8lld %7.2f%%\n", caso.nome,
-                    caso.carte.size() == 1 ? caso.carte[0].gradi : 0.0, static_cast<long long>(caso.carte.size()),
-                    static_cast<long long>(trovate.size()), peggiore * 100);
+        for (const CartolinaTrovata &t : trovate)
+            vetroQui += t.area() > 0.9 * areaVetro;
+        const int falseQui = int(std::count(abbinata.begin(), abbinata.end(), false));
+        carte += int(scansione.angoli.size());
+        buone += buoneQui;
+        false_ += falseQui;
+        vetri += vetroQui;
+        std::printf("   %-40s %6lld %8d %6d %6d %7.2f%%\n", qPrintable(caso.nome),
+                    static_cast<long long>(scansione.angoli.size()), buoneQui, falseQui, vetroQui,
+                    scansione.angoli.isEmpty() ? 0.0 : peggiore * 100);
     }
+    std::printf("   totale: %d cartoline, %d trovate entro l'1%% (%.1f%%), %d false, %d volte l'intero vetro\n", carte,
+                buone, carte ? 100.0 * buone / carte : 0.0, false_, vetri);
 }
 
 } // namespace
@@ -234,7 +238,7 @@ int main(int argc, char **argv)
     Messaggi::Prova::attiva();
     trovaERaddrizza(opzioni);
     pausaDellInterfaccia(opzioni);
-    erroriAngoli();
+    tabellaObiettivi();
     Applicazione::termina();
     return 0;
 }

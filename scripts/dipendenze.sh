@@ -23,7 +23,7 @@ pacchetti=(
   # the Debian package and its checks (scripts/pacchetto.sh); starting it from its
   # desktop entry in tests by hand (gio launch)
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
-  # real photographs the search of doubles is measured on (tests/support/FotoVere)
+  # real photographs the search of doubles and the card finder are measured on
   mate-backgrounds
   # the check of the user manual's structure and bookmarks
   qpdf

@@ -20,7 +20,11 @@ namespace {
 
 constexpr char kSeparatore = '\x1f';
 
-// One blank for each line break (CR LF counts once), tab or other control character.
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// One blank for each line break (CR LF counts once), tab or other control
+// character; no byte-order mark, which a file glued after another brings into
+// the middle of a sheet and which no field can hold.
 void pulisci(QByteArray &cella)
 {
     if (cella.contains("\r\n"))
@@ -29,11 +33,23 @@ void pulisci(QByteArray &cella)
         if (uchar(c) < 32)
             c = ' ';
     }
+    cella.replace(kBom, "");
 }
 
+bool daPulire(const QByteArray &cella)
+{
+    return std::any_of(cella.begin(), cella.end(), [](char c) { return uchar(c) < 32; }) || cella.contains(kBom);
+}
+
+// Blank as a reader of the sheet sees it: spaces and controls, and beyond
+// ASCII every Unicode space (a no-break space left by a spreadsheet program).
 bool soloBianchi(const QByteArray &cella)
 {
-    return std::all_of(cella.begin(), cella.end(), [](char c) { return uchar(c) <= 32; });
+    if (std::all_of(cella.begin(), cella.end(), [](char c) { return uchar(c) <= 32; }))
+        return true;
+    if (std::none_of(cella.begin(), cella.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return false;
+    return QString::fromUtf8(cella).trimmed().isEmpty();
 }
 
 bool iniziaCon(QByteArrayView dati, QByteArrayView prefisso)
@@ -90,13 +106,14 @@ void Foglio::aggiungiRigaUtf8(int numero, const std::vector<QByteArray> &celle)
         if (i > 0)
             riga += kSeparatore;
         const QByteArray &cella = celle[i];
-        vuota = vuota && soloBianchi(cella);
-        if (std::none_of(cella.begin(), cella.end(), [](char c) { return uchar(c) < 32; })) {
+        if (!daPulire(cella)) {
+            vuota = vuota && soloBianchi(cella);
             riga += cella;
             continue;
         }
         QByteArray pulita = cella;
         pulisci(pulita);
+        vuota = vuota && soloBianchi(pulita);
         riga += pulita;
     }
     if (vuota)

@@ -9,6 +9,8 @@ namespace {
 
 // How near a corner the mouse takes it, in screen pixels.
 constexpr double kRaggioPresa = 10;
+// How far the mouse moves before a drag away from every corner draws an outline.
+constexpr double kTrascinamentoMinimo = 6;
 
 } // namespace
 
@@ -25,6 +27,8 @@ void AnteprimaScanner::mostra(const QImage &scansione, const QList<Contorno> &co
     contorni_ = contorni;
     corretto_ = QList<bool>(contorni.size(), false);
     presa_.reset();
+    inizioRettangolo_.reset();
+    disegnato_ = -1;
     ridotta_ = QPixmap();
     update();
 }
@@ -129,8 +133,15 @@ void AnteprimaScanner::resizeEvent(QResizeEvent *evento)
 
 void AnteprimaScanner::mousePressEvent(QMouseEvent *evento)
 {
-    if (evento->button() == Qt::LeftButton)
+    if (evento->button() == Qt::LeftButton) {
         presa_ = presaVicina(evento->position());
+        inizioRettangolo_.reset();
+        disegnato_ = -1;
+        if (!presa_ && areaImmagine().contains(evento->position())) {
+            inizioRettangolo_ = dalloSchermo(evento->position());
+            inizioSulloSchermo_ = evento->position();
+        }
+    }
     QWidget::mousePressEvent(evento);
 }
 
@@ -140,6 +151,21 @@ void AnteprimaScanner::mouseMoveEvent(QMouseEvent *evento)
         contorni_[presa_->contorno][std::size_t(presa_->angolo)] = dalloSchermo(evento->position());
         corretto_[presa_->contorno] = true;
         update();
+    } else if (inizioRettangolo_
+               && (disegnato_ >= 0
+                   || QLineF(inizioSulloSchermo_, evento->position()).length() >= kTrascinamentoMinimo)) {
+        // A new outline: the rectangle from where the drag began to the mouse.
+        const QRectF rettangolo = QRectF(*inizioRettangolo_, dalloSchermo(evento->position())).normalized();
+        const Contorno contorno = {rettangolo.topLeft(), rettangolo.topRight(), rettangolo.bottomRight(),
+                                   rettangolo.bottomLeft()};
+        if (disegnato_ < 0) {
+            disegnato_ = int(contorni_.size());
+            contorni_.append(contorno);
+            corretto_.append(true);
+        } else {
+            contorni_[disegnato_] = contorno;
+        }
+        update();
     } else {
         setCursor(presaVicina(evento->position()) ? Qt::SizeAllCursor : Qt::ArrowCursor);
     }
@@ -148,9 +174,11 @@ void AnteprimaScanner::mouseMoveEvent(QMouseEvent *evento)
 
 void AnteprimaScanner::mouseReleaseEvent(QMouseEvent *evento)
 {
-    if (presa_ && evento->button() == Qt::LeftButton) {
+    if ((presa_ || disegnato_ >= 0) && evento->button() == Qt::LeftButton) {
         presa_.reset();
         Q_EMIT contornoCorretto();
     }
+    inizioRettangolo_.reset();
+    disegnato_ = -1;
     QWidget::mouseReleaseEvent(evento);
 }

@@ -11,7 +11,8 @@
 
 // The preview of the scanner window: the whole glass scaled to fit, with the
 // outline of each card found over it. The user drags a corner of an outline
-// to correct it; corners are kept in pixels of the preview scan.
+// to correct it, or drags a rectangle where the finder saw no card to outline
+// it by hand; corners are kept in pixels of the preview scan.
 class AnteprimaScanner : public QWidget
 {
     Q_OBJECT
@@ -56,4 +57,7 @@ private:
     QList<Contorno> contorni_;
     QList<bool> corretto_;
     std::optional<Presa> presa_;
+    std::optional<QPointF> inizioRettangolo_; // in pixels of the scan
+    QPointF inizioSulloSchermo_;
+    int disegnato_ = -1; // the outline being drawn as a rectangle
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTransform>
 
 namespace Acquisizioni {
 
@@ -74,6 +75,19 @@ QList<int> aggiungiFronti(const QList<QImage> &fronti)
 bool aggiungiRetro(int numero, const QImage &retro)
 {
     return QDir().mkpath(cartella()) && Foto::scriviJpeg(retro, percorso(numero, false));
+}
+
+bool ruota(int numero)
+{
+    bool riuscito = true;
+    for (const bool fronte : {true, false}) {
+        const QString nome = percorso(numero, fronte);
+        if (!QFile::exists(nome))
+            continue;
+        const QImage foto = Foto::decodifica(nome);
+        riuscito = !foto.isNull() && Foto::scriviJpeg(foto.transformed(QTransform().rotate(90)), nome) && riuscito;
+    }
+    return riuscito;
 }
 
 bool scarta(int numero)

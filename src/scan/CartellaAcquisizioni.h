@@ -31,6 +31,9 @@ std::optional<Coppia> prossima();
 QList<int> aggiungiFronti(const QList<QImage> &fronti);
 // Writes the back of a pair; false when it could not be written.
 bool aggiungiRetro(int numero, const QImage &retro);
+// Turns a pair's photos by 90 degrees clockwise, each file replaced whole;
+// false when one could not be read or written.
+bool ruota(int numero);
 // Removes a pair's files; false when one of them stays.
 bool scarta(int numero);
 

@@ -37,13 +37,25 @@ ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione,
     return risultato;
 }
 
-void ElaborazioneScansione::preparaPerScheda(const QImage &scansione, QSize pixel)
+ElaborazioneScansione ElaborazioneScansione::interoPiano(const QImage &scansione)
 {
-    const QImage &scelta =
-        cartoline.isEmpty()
-            ? scansione
-            : *std::max_element(cartoline.begin(), cartoline.end(), [](const QImage &a, const QImage &b) {
-                  return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
-              });
+    ElaborazioneScansione risultato;
+    risultato.ridotta = scansione;
+    const QSizeF lato(scansione.size());
+    const AnteprimaScanner::Contorno tutto = {QPointF(0, 0), QPointF(lato.width(), 0),
+                                              QPointF(lato.width(), lato.height()), QPointF(0, lato.height())};
+    risultato.contorni = {tutto};
+    risultato.contorniRidotti = {tutto};
+    risultato.cartoline = {scansione};
+    return risultato;
+}
+
+void ElaborazioneScansione::preparaPerScheda(QSize pixel)
+{
+    if (cartoline.isEmpty())
+        return;
+    const QImage &scelta = *std::max_element(cartoline.begin(), cartoline.end(), [](const QImage &a, const QImage &b) {
+        return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
+    });
     perScheda = RiquadroFoto::prepara({{}, scelta}, pixel);
 }

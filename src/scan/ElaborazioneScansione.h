@@ -19,8 +19,8 @@ struct ElaborazioneScansione {
     QList<QImage> cartoline;
     QImage ridotta;
     QList<AnteprimaScanner::Contorno> contorniRidotti;
-    // One card for the record: the largest, or the whole scan when the glass
-    // shows none, already scaled for the editor's frame.
+    // One card for the record, the largest, already scaled for the editor's
+    // frame; none when the glass shows none.
     std::optional<RiquadroFoto::FotoPronta> perScheda;
 
     // At most quante cards in reading order, each outline the user corrected
@@ -28,5 +28,7 @@ struct ElaborazioneScansione {
     // reduced only when the window shows it (mostrata).
     static ElaborazioneScansione elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
                                          int quante, bool raddrizza, bool mostrata);
-    void preparaPerScheda(const QImage &scansione, QSize pixel);
+    // The whole glass as the one card, asked for by the user.
+    static ElaborazioneScansione interoPiano(const QImage &scansione);
+    void preparaPerScheda(QSize pixel);
 };

@@ -38,6 +38,9 @@ const AspettoFinestra kAspetto{
 
 const QString kNessunoScanner = QStringLiteral("Nessuno scanner trovato. Collegare lo scanner e premere Aggiorna.");
 const QString kNessunaCartolinaSerie = QStringLiteral("Nessuna cartolina trovata sul piano dello scanner.");
+const QString kDisegnaContorno =
+    QStringLiteral("Nessuna cartolina trovata. Trascinare un rettangolo sull'anteprima intorno alla cartolina e "
+                   "premere %1, oppure scegliere Tutto il piano.");
 const QString kCartellaNonScritta =
     QStringLiteral("Attenzione: non è stato possibile scrivere le foto nella cartella Acquisizioni.\r\n\r\n"
                    "Controllare lo spazio libero su disco e riprovare.");
@@ -90,23 +93,27 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     cmbRisoluzione->setGeometry(x, 102, 120, 30);
     chkSerie = creaControllo<QCheckBox>(this, "chkSerie");
     chkSerie->setText(QStringLiteral("Più cartoline sul piano"));
-    chkSerie->setGeometry(x, 144, larghezza, 24);
-    btnAnteprima = creaPulsanteDialogo(this, "btnAnteprima", QStringLiteral("Anteprima"), QRect(x, 178, larghezza, 34));
+    chkSerie->setGeometry(x, 140, larghezza, 24);
+    chkTuttoIlPiano = creaControllo<QCheckBox>(this, "chkTuttoIlPiano");
+    chkTuttoIlPiano->setText(QStringLiteral("Tutto il piano"));
+    chkTuttoIlPiano->setGeometry(x, 164, larghezza, 24);
+    btnAnteprima = creaPulsanteDialogo(this, "btnAnteprima", QStringLiteral("Anteprima"), QRect(x, 196, larghezza, 34));
     btnAcquisisci =
-        creaPulsanteDialogo(this, "btnAcquisisci", QStringLiteral("Acquisisci"), QRect(x, 218, larghezza, 34));
-    btnAnnulla = creaPulsanteDialogo(this, "btnAnnulla", QStringLiteral("Annulla"), QRect(x, 258, larghezza, 34));
+        creaPulsanteDialogo(this, "btnAcquisisci", QStringLiteral("Acquisisci"), QRect(x, 236, larghezza, 34));
+    btnAnnulla = creaPulsanteDialogo(this, "btnAnnulla", QStringLiteral("Annulla"), QRect(x, 276, larghezza, 34));
     barAvanzamento = creaControllo<QProgressBar>(this, "barAvanzamento");
-    barAvanzamento->setGeometry(x, 302, larghezza, 18);
+    barAvanzamento->setGeometry(x, 318, larghezza, 18);
     barAvanzamento->setRange(0, 100);
     lblStato = creaControllo<QLabel>(this, "lblStato");
-    lblStato->setGeometry(x, 328, larghezza, 64);
+    lblStato->setGeometry(x, 342, larghezza, 74);
     lblStato->setWordWrap(true);
     lblStato->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 402));
+    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 424));
     lstCoppie = creaControllo<QListWidget>(this, "lstCoppie");
-    lstCoppie->setGeometry(x, 422, larghezza, 94);
+    lstCoppie->setGeometry(x, 444, larghezza, 72);
     lstCoppie->setIconSize(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
-    btnScarta = creaPulsanteDialogo(this, "btnScarta", QStringLiteral("Scarta coppia"), QRect(x, 522, larghezza, 32));
+    btnRuota = creaPulsanteDialogo(this, "btnRuota", QStringLiteral("Ruota coppia"), QRect(x, 522, 160, 32));
+    btnScarta = creaPulsanteDialogo(this, "btnScarta", QStringLiteral("Scarta coppia"), QRect(x + 170, 522, 160, 32));
     lblMemory = creaControllo<QLabel>(this, "lblMemory");
     lblMemory->hide();
 
@@ -125,6 +132,8 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     connect(btnAcquisisci, &QPushButton::clicked, this, &TfrmScanner::btnAcquisisciClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmScanner::btnAnnullaClick);
     connect(btnScarta, &QPushButton::clicked, this, &TfrmScanner::btnScartaClick);
+    connect(btnRuota, &QPushButton::clicked, this, &TfrmScanner::btnRuotaClick);
+    connect(chkTuttoIlPiano, &QCheckBox::clicked, this, [this] { impostaFase(fase_); });
     connect(chkSerie, &QCheckBox::clicked, this, &TfrmScanner::chkSerieClick);
     connect(lstCoppie, &QListWidget::currentRowChanged, this, [this] { impostaFase(fase_); });
 
@@ -149,9 +158,12 @@ void TfrmScanner::impostaFase(Fase fase)
     btnAggiorna->setEnabled(pronta || fase == Fase::SenzaScanner);
     cmbRisoluzione->setEnabled(pronta);
     chkSerie->setEnabled(pronta && passata() != Passata::Retri);
+    // The whole glass is one photo: a choice for a single card only.
+    chkTuttoIlPiano->setEnabled(pronta && passata() == Passata::Singola);
     btnAnteprima->setEnabled(pronta);
     btnAcquisisci->setEnabled(pronta);
     btnScarta->setEnabled(!occupata && lstCoppie->currentRow() >= 0);
+    btnRuota->setEnabled(!occupata && lstCoppie->currentRow() >= 0);
     // During a scan Annulla stops it; the finder's own work is short and not stopped.
     btnAnnulla->setEnabled(fase != Fase::Elaborazione);
     barAvanzamento->setTextVisible(occupata);
@@ -264,6 +276,7 @@ void TfrmScanner::aggiornaPassata()
 void TfrmScanner::chkSerieClick()
 {
     aggiornaPassata();
+    impostaFase(fase_);
 }
 
 void TfrmScanner::btnAnteprimaClick()
@@ -332,13 +345,16 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
     impostaFase(Fase::Elaborazione);
     if (elaborazione_)
         elaborazione_->wait();
-    elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel] {
+    const bool tuttoIlPiano = !anteprima && passata() == Passata::Singola && chkTuttoIlPiano->isChecked();
+    elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel, tuttoIlPiano] {
         cediPrecedenzaAllInterfaccia();
         const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
         ElaborazioneScansione risultato =
-            ElaborazioneScansione::elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
+            tuttoIlPiano
+                ? ElaborazioneScansione::interoPiano(immagine)
+                : ElaborazioneScansione::elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
         if (!pixel.isEmpty())
-            risultato.preparaPerScheda(immagine, pixel);
+            risultato.preparaPerScheda(pixel);
         QMetaObject::invokeMethod(
             this,
             [this, immagine, risultato, anteprima] {
@@ -346,7 +362,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
                 if (anteprima) {
                     imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
                     mostraStato(risultato.contorni.isEmpty()
-                                    ? QStringLiteral("Nessuna cartolina trovata: sarà acquisita l'intera scansione.")
+                                    ? kDisegnaContorno.arg(btnAcquisisci->text())
                                     : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
                                                      "trascinarne un angolo.")
                                           .arg(risultato.contorni.size()));
@@ -362,6 +378,16 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
 void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione &elaborata)
 {
     const QList<QImage> &raddrizzate = elaborata.cartoline;
+    if (raddrizzate.isEmpty()) {
+        // Nothing is stored in place of a card: the scan stays in the
+        // preview, where the user outlines the card the finder missed.
+        imgAnteprima->mostra(elaborata.ridotta, {});
+        if (passata() != Passata::Singola)
+            Messaggi::avviso(this, kNessunaCartolinaSerie);
+        aggiornaPassata();
+        mostraStato(kDisegnaContorno.arg(btnAcquisisci->text()));
+        return;
+    }
     if (passata() == Passata::Singola) {
         if (elaborata.perScheda)
             consegnaFotoScheda(taglia(lblMemory->text()), *elaborata.perScheda);
@@ -369,11 +395,6 @@ void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione
         return;
     }
     imgAnteprima->mostra(elaborata.ridotta, elaborata.contorniRidotti);
-    if (raddrizzate.isEmpty()) {
-        Messaggi::avviso(this, kNessunaCartolinaSerie);
-        aggiornaPassata();
-        return;
-    }
     if (passata() == Passata::Fronti)
         salvaFronti(raddrizzate, elaborata.contorni);
     else
@@ -402,6 +423,23 @@ void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Antep
         return;
     }
     aggiornaCoppie();
+    if (!esito.senzaRetro.isEmpty()) {
+        // The window stays, so that the user reads which cards wait without
+        // their back; their pairs wait in the intake folder like the others.
+        QStringList posti;
+        for (const int posto : esito.senzaRetro)
+            posti.append(QString::number(posto));
+        const QString testo = QStringLiteral("Coppie pronte: %1, di cui %2 con il retro. Nessun retro trovato per "
+                                             "le cartoline ai posti %3: le loro coppie restano senza retro nella "
+                                             "cartella Acquisizioni.")
+                                  .arg(esito.fronti)
+                                  .arg(esito.conRetro)
+                                  .arg(posti.join(QStringLiteral(", ")));
+        aggiornaPassata();
+        mostraStato(testo);
+        Messaggi::avviso(this, testo);
+        return;
+    }
     mostraStato(QStringLiteral("Coppie pronte: %1.").arg(esito.fronti));
     Messaggi::informazione(
         this, QStringLiteral("Sono state acquisite %1 cartoline, di cui %2 con il retro.\r\n\r\n"
@@ -456,6 +494,18 @@ void TfrmScanner::btnScartaClick()
     if (attendevaRetri && !serie_.attendeRetri())
         aggiornaPassata();
     aggiornaCoppie();
+}
+
+void TfrmScanner::btnRuotaClick()
+{
+    const QListWidgetItem *voce = lstCoppie->currentItem();
+    if (!voce)
+        return;
+    const int riga = lstCoppie->currentRow();
+    if (!Acquisizioni::ruota(voce->data(Qt::UserRole).toInt()))
+        Messaggi::avviso(this, QStringLiteral("Attenzione: non è stato possibile ruotare le foto della coppia."));
+    aggiornaCoppie();
+    lstCoppie->setCurrentRow(riga);
 }
 
 void AperturaFinestre::scanner(QWidget *proprietario, const QString &apertura)

@@ -33,6 +33,7 @@ public:
     QPushButton *btnAggiorna = nullptr;
     QComboBox *cmbRisoluzione = nullptr; // item data: dpi
     QCheckBox *chkSerie = nullptr;
+    QCheckBox *chkTuttoIlPiano = nullptr; // the whole glass as one card, without looking for cards
     AnteprimaScanner *imgAnteprima = nullptr;
     QPushButton *btnAnteprima = nullptr;
     QPushButton *btnAcquisisci = nullptr;
@@ -40,6 +41,7 @@ public:
     QProgressBar *barAvanzamento = nullptr;
     QLabel *lblStato = nullptr;
     QListWidget *lstCoppie = nullptr; // the pairs waiting in the intake folder
+    QPushButton *btnRuota = nullptr;  // turns the selected pair's photos by 90 degrees
     QPushButton *btnScarta = nullptr;
     QLabel *lblMemory = nullptr; // hidden: the opener's tag
 
@@ -48,6 +50,7 @@ public:
     void btnAcquisisciClick();
     void btnAnnullaClick();
     void btnScartaClick();
+    void btnRuotaClick();
     void chkSerieClick();
 
     // What the window is doing; the controls follow it.

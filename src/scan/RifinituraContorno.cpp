@@ -26,10 +26,13 @@ struct Retta {
     QPointF direzione; // of unit length
 };
 
-// How far the colour at a point of the scan is from the lid's: the largest
-// difference of the three channels, read between pixels (bilinear), so that
-// an edge is placed to a fraction of a pixel; -1 outside the picture.
-double differenza(const QImage &scansione, QRgb sfondo, QPointF punto)
+// Samples along the side averaged into each point of a line across it: the
+// scanner's grain is smoothed out of a pale card's edge, which stays sharp.
+constexpr int kCampioniLungoIlLato = 6;
+
+// A channel of the scan read between pixels (bilinear), so that an edge is
+// placed to a fraction of a pixel; false outside the picture.
+bool colore(const QImage &scansione, QPointF punto, std::array<double, 3> &somma)
 {
     // Our coordinates start at a pixel's top left edge, its centre is half a pixel on.
     const double x = punto.x() - 0.5;
@@ -37,19 +40,32 @@ double differenza(const QImage &scansione, QRgb sfondo, QPointF punto)
     const int x0 = int(std::floor(x));
     const int y0 = int(std::floor(y));
     if (x0 < 0 || y0 < 0 || x0 + 1 >= scansione.width() || y0 + 1 >= scansione.height())
-        return -1;
+        return false;
     const double fx = x - x0;
     const double fy = y - y0;
     const auto *sopra = reinterpret_cast<const QRgb *>(scansione.constScanLine(y0)) + x0;
     const auto *sotto = reinterpret_cast<const QRgb *>(scansione.constScanLine(y0 + 1)) + x0;
-    double massima = 0;
+    std::size_t c = 0;
     for (const int spostamento : {16, 8, 0}) {
         const auto canale = [spostamento](QRgb colore) { return double((colore >> spostamento) & 0xFF); };
-        const double valore = (canale(sopra[0]) * (1 - fx) + canale(sopra[1]) * fx) * (1 - fy)
-                              + (canale(sotto[0]) * (1 - fx) + canale(sotto[1]) * fx) * fy;
-        massima = std::max(massima, std::abs(valore - canale(sfondo)));
+        somma[c++] += (canale(sopra[0]) * (1 - fx) + canale(sopra[1]) * fx) * (1 - fy)
+                      + (canale(sotto[0]) * (1 - fx) + canale(sotto[1]) * fx) * fy;
     }
-    return massima;
+    return true;
+}
+
+// How far the colour at a point of the scan is from the lid's: the largest
+// difference of the three channels of the colour averaged along the side
+// (lungo, of unit length); -1 outside the picture.
+double differenza(const QImage &scansione, QRgb sfondo, QPointF punto, QPointF lungo)
+{
+    std::array<double, 3> somma = {0, 0, 0};
+    for (int k = -kCampioniLungoIlLato; k <= kCampioniLungoIlLato; ++k)
+        if (!colore(scansione, punto + lungo * k, somma))
+            return -1;
+    const double n = 2 * kCampioniLungoIlLato + 1;
+    return std::max({std::abs(somma[0] / n - qRed(sfondo)), std::abs(somma[1] / n - qGreen(sfondo)),
+                     std::abs(somma[2] / n - qBlue(sfondo))});
 }
 
 // Along the outward normal through a point of the coarse side: the crossing
@@ -59,9 +75,10 @@ std::optional<QPointF> bordo(const QImage &scansione, QRgb sfondo, double soglia
 {
     const int passi = int(std::ceil(raggio));
     std::optional<double> migliore;
-    double prima = differenza(scansione, sfondo, punto - normale * passi);
+    const QPointF lungo(-normale.y(), normale.x());
+    double prima = differenza(scansione, sfondo, punto - normale * passi, lungo);
     for (int i = -passi; i < passi; ++i) {
-        const double dopo = differenza(scansione, sfondo, punto + normale * (i + 1));
+        const double dopo = differenza(scansione, sfondo, punto + normale * (i + 1), lungo);
         if (prima >= soglia && dopo >= 0 && dopo < soglia) {
             const double dove = i + (prima - soglia) / (prima - dopo);
             if (!migliore || std::abs(dove) < std::abs(*migliore))

@@ -20,8 +20,11 @@ struct CartolinaTrovata {
 };
 
 // Finds the cards on a scan, whatever the colour of the lid behind them: the
-// background is the colour of the scan's border, a card is a large region of
-// another colour. The largest first; none on an empty glass.
+// background is the colour of the scan's border; a card is a large region a
+// few levels away from it beyond the scanner's grain, or closed by a step of
+// colour, with or without a shadow. Dust, a hair or a crease are too thin to
+// be one; cards laid touching are cut apart along the line between them. The
+// largest first; none on an empty glass.
 QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione);
 
 // The card cut out of the scan and turned upright, at the scan's own

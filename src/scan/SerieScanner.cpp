@@ -25,7 +25,7 @@ SerieScanner::EsitoRetri SerieScanner::aggiungiRetri(const QList<QImage> &retri,
     for (const Contorno &contorno : contorni)
         centriRetri.append(CartolinaTrovata{contorno, 0}.centro());
     const QList<int> abbinati = abbinaRetri(centriFronti, centriRetri, vetro);
-    EsitoRetri esito{int(fronti_.size()), 0, false};
+    EsitoRetri esito{int(fronti_.size()), 0, false, {}};
     for (qsizetype r = 0; r < abbinati.size(); ++r) {
         if (abbinati[r] < 0)
             continue;
@@ -34,6 +34,9 @@ SerieScanner::EsitoRetri SerieScanner::aggiungiRetri(const QList<QImage> &retri,
         else
             esito.falliti = true;
     }
+    for (qsizetype f = 0; f < fronti_.size(); ++f)
+        if (!abbinati.contains(int(f)))
+            esito.senzaRetro.append(int(f) + 1);
     if (!esito.falliti)
         fronti_.clear();
     return esito;

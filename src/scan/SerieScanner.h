@@ -27,6 +27,7 @@ public:
         int fronti = 0;   // cards of the series
         int conRetro = 0; // of which a back was written
         bool falliti = false;
+        QList<int> senzaRetro; // places of the fronts (1 on) in reading order that no back was found for
     };
     // Pairs the backs with the fronts waiting, by where they lie on a glass of
     // that size, and writes them. When one could not be written the fronts

@@ -281,11 +281,56 @@ private Q_SLOTS:
                  qPrintable(QString::number(cartolina.width())));
     }
 
-    void vetroVuotoDaTuttaLaScansione()
+    // A card the finder cannot see (two levels from the lid) is never stored
+    // as the whole glass: the scan stays in the preview, the user drags its
+    // outline, and Acquisisci takes what was drawn.
+    void cartolinaMancataDisegnataAMano()
+    {
+        const QColor coperchio(246, 246, 242);
+        const QColor quasiBianca(244, 244, 240);
+        scriviVetro(
+            disegnaScansione(kDpi, coperchio, {{QPointF(100, 140), QSizeF(140, 90), 0, {}, quasiBianca, false}}, true));
+        apri(QStringLiteral("foto02"));
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(finestra->lblStato->text().startsWith(QStringLiteral("Nessuna cartolina trovata.")),
+                                 kAttesaScansione);
+        QVERIFY(finestra->isVisible());
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+        QVERIFY(segnaposto(editor->imgFoto02, editor->imgBianco02));
+        AnteprimaScanner *anteprima = finestra->imgAnteprima;
+        QVERIFY(!anteprima->dimensioneScansione().isEmpty());
+        QVERIFY(anteprima->contorni().isEmpty());
+
+        // The card's outline dragged from its top left to its bottom right corner.
+        const double mm = kDpi / 25.4;
+        const QPoint da = anteprima->suSchermo(QPointF(30, 95) * mm).toPoint();
+        const QPoint a = anteprima->suSchermo(QPointF(170, 185) * mm).toPoint();
+        QTest::mousePress(anteprima, Qt::LeftButton, {}, da);
+        QTest::mouseMove(anteprima, (da + a) / 2);
+        QTest::mouseMove(anteprima, a);
+        QTest::mouseRelease(anteprima, Qt::LeftButton, {}, a);
+        QCOMPARE(anteprima->corretti().size(), 1);
+
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
+        const QImage cartolina = editor->imgFoto02->immagine();
+        QVERIFY(!cartolina.isNull());
+        const double rapporto = double(cartolina.width()) / cartolina.height();
+        QVERIFY2(std::abs(rapporto - 140.0 / 90) < 0.1, qPrintable(QString::number(rapporto)));
+    }
+
+    // The whole glass only when asked for; and never for a series.
+    void tuttoIlPianoSoloSeChiesto()
     {
         const ScansioneSintetica vuoto = disegnaScansione(kDpi, kBianco, {});
         scriviVetro(vuoto);
         apri(QStringLiteral("foto02"));
+        QCOMPARE(finestra->chkTuttoIlPiano->text(), QStringLiteral("Tutto il piano"));
+        clic(finestra->chkSerie);
+        QVERIFY(!finestra->chkTuttoIlPiano->isEnabled());
+        clic(finestra->chkSerie);
+        QVERIFY(finestra->chkTuttoIlPiano->isEnabled());
+        clic(finestra->chkTuttoIlPiano);
         clic(finestra->btnAcquisisci);
         QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
         QCOMPARE(editor->imgFoto02->immagine().size(), vuoto.immagine.size());
@@ -416,6 +461,35 @@ private Q_SLOTS:
         QVERIFY(segnaposto(editor->imgFoto02, editor->imgBianco02));
     }
 
+    // Three fronts, two backs: the status names the place without a back, the
+    // window stays, and all three pairs wait in the intake folder.
+    void serieConUnRetroMancante()
+    {
+        const QList<CartaSulVetro> carte = ottoCarte().mid(0, 3);
+        scriviVetro(disegnaScansione(kDpi, kBianco, carte));
+        apri(QStringLiteral("foto01"));
+        clic(finestra->chkSerie);
+        clic(finestra->btnAcquisisci);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->lstCoppie->count(), 3, kAttesaScansione);
+        QList<CartaSulVetro> retri = {carte[0], carte[2]};
+        scriviVetro(disegnaScansione(kDpi, kBianco, retri, true, 5));
+        clic(finestra->btnAcquisisci);
+        QTRY_COMPARE_WITH_TIMEOUT(Messaggi::Prova::mostrati().size(), 1, kAttesaScansione);
+        const QString atteso = QStringLiteral("Coppie pronte: 3, di cui 2 con il retro. Nessun retro trovato per le "
+                                              "cartoline ai posti 2: le loro coppie restano senza retro nella "
+                                              "cartella Acquisizioni.");
+        QCOMPARE(Messaggi::Prova::mostrati()[0].testo, atteso);
+        QCOMPARE(finestra->lblStato->text(), atteso);
+        QVERIFY(finestra->isVisible());
+        QCOMPARE(finestra->btnAcquisisci->text(), QStringLiteral("Acquisisci i fronti"));
+        const QList<Acquisizioni::Coppia> coppie = Acquisizioni::coppie();
+        QCOMPARE(coppie.size(), 3);
+        QVERIFY(!coppie[0].retro.isEmpty());
+        QVERIFY(coppie[1].retro.isEmpty());
+        QVERIFY(!coppie[2].retro.isEmpty());
+        QVERIFY(finestra->lstCoppie->item(1)->text().endsWith(QStringLiteral("(senza retro)")));
+    }
+
     // A pair offered to a record that is then saved with other photos stays waiting; one can be discarded.
     void coppiaNonUsataEScartata()
     {
@@ -433,8 +507,13 @@ private Q_SLOTS:
         apri(QStringLiteral("foto01"));
         QCOMPARE(finestra->lstCoppie->count(), 2);
         QVERIFY(!finestra->btnScarta->isEnabled());
+        QVERIFY(!finestra->btnRuota->isEnabled());
         finestra->lstCoppie->setCurrentRow(0);
         QVERIFY(finestra->btnScarta->isEnabled());
+        // Turned by 90 degrees before it is used: the landscape front stands up.
+        clic(finestra->btnRuota);
+        QCOMPARE(Foto::decodifica(Acquisizioni::prossima()->fronte).size(), QSize(60, 90));
+        QCOMPARE(finestra->lstCoppie->currentRow(), 0);
         Messaggi::Prova::accodaRisposta(true);
         clic(finestra->btnScarta);
         QCOMPARE(finestra->lstCoppie->count(), 1);

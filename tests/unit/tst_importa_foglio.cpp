@@ -63,6 +63,13 @@ private slots:
             << Righe{{1, testa}, {2, {u"Due righe qui"_s, u"1905"_s}}, {3, {u"Tre"_s, u"1906"_s}}};
         QTest::newRow("righe vuote contano ma non restano")
             << QByteArray("\n\nTitolo,Anno\n,\n   \nRoma,1905") << Righe{{3, testa}, {6, {u"Roma"_s, u"1905"_s}}};
+        // A second file glued after the first brings its byte-order mark along.
+        QTest::newRow("BOM a metà file: riga vuota, poi tolto dalla cella")
+            << QByteArray("Titolo,Anno\n\xEF\xBB\xBF\n\xEF\xBB\xBFRoma,1905\n")
+            << Righe{{1, testa}, {3, {u"Roma"_s, u"1905"_s}}};
+        QTest::newRow("spazi non separabili: riga vuota")
+            << QByteArray("Titolo,Anno\n\xC2\xA0,\xE2\x80\x83\nRoma,1905\n")
+            << Righe{{1, testa}, {3, {u"Roma"_s, u"1905"_s}}};
         QTest::newRow("virgolette aperte fino alla fine")
             << QByteArray("Titolo,Anno\n\"Roma,1905\n") << Righe{{1, testa}, {2, {u"Roma,1905 "_s}}};
         QTest::newRow("solo CR come fine riga")

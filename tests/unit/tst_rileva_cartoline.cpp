@@ -30,6 +30,8 @@ int distanza(QColor a, QColor b)
 
 } // namespace
 
+Q_DECLARE_METATYPE(CasoDelVetro)
+
 class TestRilevaCartoline : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,35 @@ private Q_SLOTS:
         // The largest first.
         for (qsizetype i = 1; i < trovate.size(); ++i)
             QVERIFY(trovate[i - 1].area() >= trovate[i].area());
+    }
+
+    // The hard cases a collector meets, and fronts cut from real photographs:
+    // every card found, none invented, none the whole glass, each keeping
+    // its own orientation.
+    void tabellaDelVetro_data()
+    {
+        QTest::addColumn<CasoDelVetro>("caso");
+        const QList<CasoDelVetro> fotografici = casiFotografici();
+        QVERIFY2(!fotografici.isEmpty(), "mate-backgrounds is not installed (scripts/dipendenze.sh)");
+        for (const CasoDelVetro &caso : casiDisegnati() + fotografici)
+            QTest::newRow(qPrintable(caso.nome)) << caso;
+    }
+
+    void tabellaDelVetro()
+    {
+        QFETCH(CasoDelVetro, caso);
+        const ScansioneSintetica scansione = disegnaCaso(caso);
+        const QList<CartolinaTrovata> trovate = rilevaCartoline(scansione.immagine);
+        QCOMPARE(trovate.size(), caso.carte.size());
+        for (qsizetype i = 0; i < caso.carte.size(); ++i) {
+            const CartolinaTrovata *trovata = piuVicina(trovate, scansione.angoli[i]);
+            const double errore = erroreAngoli(scansione.angoli[i], trovata->angoli);
+            QVERIFY2(errore <= 0.01,
+                     qPrintable(QStringLiteral("carta %1: %2 %").arg(i + 1).arg(errore * 100, 0, 'f', 2)));
+            const bool orizzontale = QLineF(trovata->angoli[0], trovata->angoli[1]).length()
+                                     > QLineF(trovata->angoli[0], trovata->angoli[3]).length();
+            QCOMPARE(orizzontale, caso.carte[i].mm.width() > caso.carte[i].mm.height());
+        }
     }
 
     void raddrizzataSenzaSfondo_data()
