@@ -116,6 +116,8 @@ TfrmModificaMultipla::TfrmModificaMultipla(QWidget *padre)
     cmbInVendita->addItems({kInVenditaSi, kInVenditaNo});
     griglia->addWidget(chkInVendita, kNumeroCampiTesto + 1, 0);
     griglia->addWidget(cmbInVendita, kNumeroCampiTesto + 1, 2, Qt::AlignLeft);
+    // The rows keep together at the top; the room left goes below them.
+    griglia->setRowStretch(kNumeroCampiTesto + 2, 1);
     griglia->setColumnStretch(1, 1);
     griglia->setColumnStretch(2, 1);
     connect(chkInVendita, &QCheckBox::toggled, this, [this] { attesa_.start(); });

@@ -44,7 +44,7 @@ TfrmStorico::TfrmStorico(QWidget *padre)
     grdStorico->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdStorico->verticalHeader()->hide();
     grdStorico->horizontalHeader()->setStretchLastSection(true);
-    grdStorico->setColumnWidth(0, 125);
+    grdStorico->setColumnWidth(0, 150);
     grdStorico->setColumnWidth(1, 160);
     grdStorico->setColumnWidth(2, 45);
     grdStorico->setColumnWidth(3, 100);

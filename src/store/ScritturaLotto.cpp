@@ -51,6 +51,8 @@ QList<Storico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCart
         const char *a = prima.dati() + d.offset;
         const char *b = dopo.dati() + d.offset;
         int fine = d.capacita + 1;
+        if (std::memcmp(a, b, std::size_t(fine)) == 0)
+            continue;
         while (fine > 0 && a[fine - 1] == b[fine - 1])
             --fine;
         if (fine == 0)

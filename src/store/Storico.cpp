@@ -69,7 +69,14 @@ QByteArray riga(const Voce &voce)
     QByteArray byte;
     byte.reserve(64 + 2 * (voce.prima.size() + voce.dopo.size()));
     byte.append(QByteArray::number(voce.lotto)).append('\t');
-    byte.append(voce.quando.toUTC().toString(Qt::ISODate).toLatin1()).append('\t');
+    // Every line of a change has the same time: it is formatted once.
+    thread_local QDateTime ultimoQuando;
+    thread_local QByteArray ultimoTesto;
+    if (voce.quando != ultimoQuando || ultimoTesto.isEmpty()) {
+        ultimoQuando = voce.quando;
+        ultimoTesto = voce.quando.toUTC().toString(Qt::ISODate).toLatin1();
+    }
+    byte.append(ultimoTesto).append('\t');
     byte.append(char(voce.tipo)).append('\t');
     byte.append(QByteArray::number(voce.riferimento)).append('\t');
     byte.append(QByteArray::number(voce.posizione)).append('\t');
@@ -86,7 +93,14 @@ bool leggiRiga(QByteArrayView riga, Voce &voce)
         return false;
     bool ok[5] = {};
     voce.lotto = parti[0].toLongLong(&ok[0]);
-    voce.quando = QDateTime::fromString(QString::fromLatin1(parti[1]), Qt::ISODate);
+    // Lines of one change follow each other with the same time: it is parsed once.
+    thread_local QByteArray ultimoTesto;
+    thread_local QDateTime ultimoQuando;
+    if (parti[1] != ultimoTesto) {
+        ultimoTesto = parti[1];
+        ultimoQuando = QDateTime::fromString(QString::fromLatin1(parti[1]), Qt::ISODate);
+    }
+    voce.quando = ultimoQuando;
     voce.riferimento = parti[3].toLongLong(&ok[1]);
     voce.posizione = parti[4].toLongLong(&ok[2]);
     voce.campo = parti[5].toInt(&ok[3]);
