@@ -4,6 +4,7 @@
 #include "changes/FinestraStorico.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
+#include "gallery/Sfoglia.h"
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
@@ -142,6 +143,33 @@ private Q_SLOTS:
         QCOMPARE(righe,
                  (QStringList{QStringLiteral("Annullamento della n. 1|Ed. Alterocca, Terni|Ed. Alterocca Terni"),
                               QStringLiteral("Modifica di più schede|Ed. Alterocca Terni|Ed. Alterocca, Terni")}));
+    }
+
+    // The thumbnail wall: the selected cards, picked with Ctrl, go to the window.
+    void selezioneDelleMiniature()
+    {
+        TfrmSfoglia sfoglia(editor);
+        sfoglia.resize(1000, 700);
+        sfoglia.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sfoglia));
+        QAbstractItemModel *modello = sfoglia.lstMiniature->model();
+        QTRY_VERIFY(sfoglia.lstMiniature->visualRect(modello->index(5, 0)).isValid());
+        for (int riga : {1, 5})
+            QTest::mouseClick(sfoglia.lstMiniature->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              sfoglia.lstMiniature->visualRect(modello->index(riga, 0)).center());
+        QString riepilogo;
+        quandoAperta<TfrmModificaMultipla>([&](TfrmModificaMultipla &f) {
+            f.txt(QStringLiteral("txtSerie"))->setText(QStringLiteral("Cascate"));
+            f.chk(QStringLiteral("txtSerie"))->setChecked(true);
+            f.aggiornaRiepilogo();
+            riepilogo = f.lblRiepilogo->text();
+        });
+        sfoglia.modificaSelezione();
+        QVERIFY2(riepilogo.startsWith(QStringLiteral("Schede selezionate: 2. Schede che saranno modificate: 2.")),
+                 qPrintable(riepilogo));
+        QVERIFY(riepilogo.contains(QStringLiteral("n. 2 Cascata 2")));
+        QVERIFY(riepilogo.contains(QStringLiteral("n. 6 Cascata 6")));
+        QCOMPARE(leggiFile(percorso), originale); // closed without applying
     }
 
     void valoreRifiutatoNonScriveNulla()
