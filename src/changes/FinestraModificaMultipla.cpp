@@ -32,6 +32,9 @@ const QString kStile = QStringLiteral(R"(
     QLabel#lblRiepilogo { color: #1F3A5F; background: #F4F8FC; border: 1px solid #9DB8D4; border-radius: 6px;
                           padding: 6px; }
     QLabel[intestazione="true"] { color: #1F3A5F; font-weight: bold; }
+    QFrame#panCampiModifica QLineEdit { background: #F4F8FC; border: 1px solid #9DB8D4; border-radius: 3px;
+                                        padding: 1px 4px; }
+    QFrame#panCampiModifica QLineEdit:focus { background: white; border: 1px solid #4682B4; }
 )");
 
 // The captions of the fields, in the order of the editor's edits.

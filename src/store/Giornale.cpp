@@ -90,7 +90,7 @@ QByteArray contenutoLotto(const Lotto &lotto)
         numero(r.offset);
         blocco(r.byte);
     }
-    blocco(lotto.fileAccodato.toUtf8());
+    blocco(lotto.suffissoAccodato.toUtf8());
     numero(lotto.accodaDa);
     blocco(lotto.righe);
     byte.append(impronta(byte));
@@ -137,10 +137,10 @@ bool leggiLotto(const QByteArray &byte, Lotto &lotto)
         ok = ok && r.offset >= 0;
         lotto.ritocchi.append(std::move(r));
     }
-    lotto.fileAccodato = QString::fromUtf8(blocco());
+    lotto.suffissoAccodato = QString::fromUtf8(blocco());
     lotto.accodaDa = numero();
     lotto.righe = blocco();
-    return ok && letti == fineCorpo && lotto.accodaDa >= 0;
+    return ok && letti == fineCorpo && lotto.accodaDa >= 0 && !lotto.suffissoAccodato.contains(QLatin1Char('/'));
 }
 
 void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto)
@@ -162,10 +162,10 @@ void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte)
         throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorso));
 }
 
-void applicaLotto(QFile &catalogo, const Lotto &lotto)
+void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto &lotto)
 {
-    if (!lotto.fileAccodato.isEmpty())
-        scriviDa(lotto.fileAccodato, lotto.accodaDa, lotto.righe);
+    if (!lotto.suffissoAccodato.isEmpty())
+        scriviDa(percorsoCatalogo + lotto.suffissoAccodato, lotto.accodaDa, lotto.righe);
     const qint64 dimensione = catalogo.size();
     for (const Ritocco &r : lotto.ritocchi) {
         // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
@@ -201,7 +201,7 @@ void ripristina(QFile &catalogo, const QString &percorsoCatalogo)
     Voce voce;
     Lotto lotto;
     if (leggiLotto(byte, lotto)) {
-        applicaLotto(catalogo, lotto);
+        applicaLotto(catalogo, percorsoCatalogo, lotto);
     } else if (leggi(byte, voce) && voce.indice < catalogo.size() / kDimensioneScheda) {
         if (!catalogo.seek(voce.indice * kDimensioneScheda)
             || catalogo.write(voce.scheda.dati(), kDimensioneScheda) != kDimensioneScheda || !catalogo.flush()

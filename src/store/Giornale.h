@@ -45,10 +45,12 @@ struct Ritocco {
 
 // The journal of a change of many records, written as one: every piece, and
 // the lines that the change appends to a file beside the catalogue from a
-// given length (the history), so that a replay writes both or neither.
+// given length (the history), so that a replay writes both or neither. That
+// file is named by what follows the catalogue's name, so that a catalogue
+// moved before the replay still finds it, and no journal can name another place.
 struct Lotto {
     QList<Ritocco> ritocchi;
-    QString fileAccodato;
+    QString suffissoAccodato; // e.g. ".storico"; empty: no lines
     qint64 accodaDa = 0;
     QByteArray righe;
 };
@@ -66,7 +68,7 @@ void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte);
 
 // Writes a change's lines to their file from their length, then its pieces to
 // the catalogue, and syncs both. Throws ErroreIO.
-void applicaLotto(QFile &catalogo, const Lotto &lotto);
+void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto &lotto);
 
 // Removes the journal once its overwrite is on the disk.
 void rimuovi(const QString &percorsoCatalogo);

@@ -120,10 +120,10 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo ti
     if (esito.schede == 0)
         return esito;
 
-    lotto.fileAccodato = Storico::percorso(percorso);
+    lotto.suffissoAccodato = Storico::kSuffisso;
     lotto.accodaDa = Storico::lunghezzaIntegra(percorso);
     Giornale::scriviLotto(percorso, lotto);
-    Giornale::applicaLotto(file, lotto);
+    Giornale::applicaLotto(file, percorso, lotto);
     Giornale::rimuovi(percorso);
     esito.lotto = intestazione.lotto;
     return esito;

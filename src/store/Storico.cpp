@@ -61,7 +61,7 @@ QString Voce::testoDopo() const
 
 QString percorso(const QString &percorsoCatalogo)
 {
-    return percorsoCatalogo + QStringLiteral(".storico");
+    return percorsoCatalogo + kSuffisso;
 }
 
 QByteArray riga(const Voce &voce)

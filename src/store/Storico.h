@@ -42,6 +42,8 @@ struct Voce {
     QString testoDopo() const;
 };
 
+// What follows the catalogue's name in the history's.
+inline const QString kSuffisso = QStringLiteral(".storico");
 QString percorso(const QString &percorsoCatalogo);
 
 // One line of the file, newline included.

@@ -181,7 +181,7 @@ void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
     const QByteArray originale = leggiFile(percorso);
     Giornale::Lotto lotto;
     lotto.ritocchi.append({kDimensioneScheda + definizione(Campo::Editore).offset, QByteArray("\x03XYZ", 4)});
-    lotto.fileAccodato = Storico::percorso(percorso);
+    lotto.suffissoAccodato = Storico::kSuffisso;
     Storico::Voce v;
     v.lotto = 1;
     v.quando = QDateTime::currentDateTimeUtc();
