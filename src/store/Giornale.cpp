@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -171,8 +173,9 @@ void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto 
         // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
         if (r.offset + r.byte.size() > dimensione)
             continue;
-        if (!catalogo.seek(r.offset) || catalogo.write(r.byte) != r.byte.size())
-            throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
+        // One call per piece: a change of every record writes a hundred thousand of them.
+        if (::pwrite(catalogo.handle(), r.byte.constData(), std::size_t(r.byte.size()), r.offset) != r.byte.size())
+            throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), qt_error_string(errno)));
     }
     if (!catalogo.flush() || !Durevole::sincronizzaFile(catalogo.handle()))
         throw ErroreIO(QStringLiteral("sincronizzazione di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
