@@ -11,6 +11,7 @@
 #include "store/CopiaDurevole.h"
 #include "store/Durevole.h"
 #include "store/FileCatalogo.h"
+#include "store/Storico.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +97,7 @@ void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
         if (!tenere[i] && QFile::remove(versioni[i].percorso)) {
             QFile::remove(VersioniBackup::percorsoManifesto(versioni[i].percorso));
             QFile::remove(FileCatalogo::percorsoNonDoppioni(versioni[i].percorso));
+            QFile::remove(Storico::percorso(versioni[i].percorso));
         }
     }
 }
@@ -285,14 +287,19 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const bool nonDoppioniCopiati =
         !QFileInfo::exists(nonDoppioni)
         || CopiaDurevole::copia(nonDoppioni, FileCatalogo::percorsoNonDoppioni(versioneFatta));
+    // So does the history, which tells what each of those records held before.
+    const QString storico = Storico::percorso(percorsoCatalogo);
+    const bool storicoCopiato =
+        !QFileInfo::exists(storico) || CopiaDurevole::copia(storico, Storico::percorso(versioneFatta));
     esito.fileCopiati = foto.copiati + allegati.copiati;
     if (!foto.riuscito || !allegati.riuscito) {
         esito.stato = Stato::Fallito;
         esito.errore =
             QStringLiteral("Non è stato possibile copiare %1.").arg(foto.riuscito ? allegati.errore : foto.errore);
-    } else if (!nonDoppioniCopiati) {
+    } else if (!nonDoppioniCopiati || !storicoCopiato) {
         esito.stato = Stato::Fallito;
-        esito.errore = QStringLiteral("Non è stato possibile copiare %1.").arg(nonDoppioni);
+        esito.errore =
+            QStringLiteral("Non è stato possibile copiare %1.").arg(nonDoppioniCopiati ? storico : nonDoppioni);
     } else if (foto.annullato || allegati.annullato) {
         esito.stato = Stato::Annullato;
     }

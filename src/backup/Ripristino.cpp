@@ -5,12 +5,14 @@
 #include "catalogues/NomeCatalogo.h"
 #include "editor/CopiaAllegato.h"
 #include "editor/NomeAllegato.h"
+#include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/Codifica1252.h"
 #include "store/CopiaDurevole.h"
 #include "store/FileCatalogo.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
+#include "store/Storico.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +134,12 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
     if (QFileInfo::exists(nonDoppioniVersione) ? !CopiaDurevole::copia(nonDoppioniVersione, nonDoppioni)
                                                : QFileInfo::exists(nonDoppioni) && !QFile::remove(nonDoppioni))
         return risultato;
+    // The history of that version likewise, to which the restore is added below.
+    const QString storico = Storico::percorso(risultato.percorso);
+    const QString storicoVersione = Storico::percorso(versione.percorso);
+    if (QFileInfo::exists(storicoVersione) ? !CopiaDurevole::copia(storicoVersione, storico)
+                                           : QFileInfo::exists(storico) && !QFile::remove(storico))
+        return risultato;
 
     // The catalogue last, never over a file that appeared meanwhile.
     if (!CopiaDurevole::copia(versione.percorso, risultato.percorso, {.sovrascrivi = false})) {
@@ -139,6 +147,11 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
         return risultato;
     }
     risultato.esito = Esito::Fatto;
+    // The catalogue is back: a history that cannot be written does not undo that.
+    try {
+        Storico::accoda(risultato.percorso, Storico::Tipo::Ripristino, {0});
+    } catch (const ErroreIO &) {
+    }
     return risultato;
 }
 

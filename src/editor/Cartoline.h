@@ -94,6 +94,8 @@ public:
     EtichettaCliccabile *cmdSfoglia = nullptr;
     EtichettaCliccabile *cmdDoppioni = nullptr;
     EtichettaCliccabile *cmdStatistiche = nullptr;
+    EtichettaCliccabile *cmdStorico = nullptr;
+    EtichettaCliccabile *cmdAnnullaModifica = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -135,6 +137,8 @@ public:
     void cmdSfogliaClick();
     void cmdDoppioniClick();
     void cmdStatisticheClick();
+    void cmdStoricoClick();
+    void cmdAnnullaModificaClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

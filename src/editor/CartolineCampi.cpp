@@ -38,6 +38,8 @@ void TfrmCartoline::collegaComandi()
         {cmdSfoglia, &TfrmCartoline::cmdSfogliaClick},
         {cmdDoppioni, &TfrmCartoline::cmdDoppioniClick},
         {cmdStatistiche, &TfrmCartoline::cmdStatisticheClick},
+        {cmdStorico, &TfrmCartoline::cmdStoricoClick},
+        {cmdAnnullaModifica, &TfrmCartoline::cmdAnnullaModificaClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -3,11 +3,16 @@
 #include "Cartoline.h"
 
 #include "AllegaCartella.h"
+#include "FotoScheda.h"
+#include "MostraScheda.h"
 #include "NomeAllegato.h"
 
+#include "desktop/Messaggi.h"
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
+#include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 
 #include <QLabel>
@@ -79,6 +84,39 @@ void TfrmCartoline::cmdSlideShowClick()
 void TfrmCartoline::cmdStatisticheClick()
 {
     AperturaFinestre::statistiche(this);
+}
+
+void TfrmCartoline::cmdStoricoClick()
+{
+    std::optional<qint64> posizione;
+    try {
+        posizione = posizioneCorrente();
+    } catch (const ErroreIO &) {
+    }
+    if (!posizione) {
+        Messaggi::informazione(this, QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: "
+                                                    "non ha uno storico."));
+        return;
+    }
+    AperturaFinestre::storico(this, taglia(lblFile->text()), *posizione);
+}
+
+void TfrmCartoline::cmdAnnullaModificaClick()
+{
+    if (!AperturaFinestre::annullaUltimaModifica(this, taglia(lblFile->text())))
+        return;
+    // The shown record may be one of those taken back: it is read again.
+    try {
+        const std::optional<qint64> posizione = posizioneCorrente();
+        Archivio archivio = ApriArchivio(taglia(lblFile->text()));
+        if (!posizione || *posizione > archivio.NumeroSchede())
+            return;
+        MostraScheda(*this, archivio.LeggiScheda(*posizione));
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+        return;
+    }
+    subCaricaFoto(*this);
 }
 
 void TfrmCartoline::cmdGuidaClick()

@@ -9,11 +9,14 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
+#include "store/ScritturaLotto.h"
 #include "widgets/AperturaFinestre.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cstring>
 
 namespace {
 const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
@@ -51,10 +54,24 @@ void TfrmCartoline::cmdSalvaClick()
         // appended rather than written past the end, which would leave a gap
         // of empty records.
         if (posizione && *posizione <= archivio.NumeroSchede()) {
-            archivio.ScriviScheda(*posizione, scheda);
+            // Through the journal with its history lines: a field whose length
+            // and text bytes did not change keeps its stored bytes, so only changed fields
+            // are written and recorded, and an undo gives back the very bytes.
+            ScritturaLotto::scrivi(
+                archivio, {*posizione}, Storico::Tipo::Salvataggio, 0,
+                [&scheda](qint64, TSchedaCartolina &memorizzata) {
+                    for (const DefinizioneCampo &d : kCampiScheda) {
+                        const auto lunghezza = std::size_t(quint8(scheda.dati()[d.offset]));
+                        if (std::memcmp(memorizzata.dati() + d.offset, scheda.dati() + d.offset, lunghezza + 1) != 0)
+                            std::memcpy(memorizzata.dati() + d.offset, scheda.dati() + d.offset,
+                                        std::size_t(d.capacita) + 1);
+                    }
+                });
             lblPosizione->setText(QString::number(*posizione));
         } else {
-            lblPosizione->setText(QString::number(archivio.AccodaScheda(scheda)));
+            const qint64 aggiunta = archivio.AccodaScheda(scheda);
+            lblPosizione->setText(QString::number(aggiunta));
+            Storico::accoda(archivio.percorso(), Storico::Tipo::Salvataggio, {aggiunta});
             nuova = true;
         }
     } catch (const ErroreIO &) {

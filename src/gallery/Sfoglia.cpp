@@ -5,6 +5,7 @@
 #include "SchedeGalleria.h"
 #include "ServizioMiniature.h"
 
+#include "changes/FinestraModificaMultipla.h"
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -63,7 +65,9 @@ TfrmSfoglia::TfrmSfoglia(QWidget *padre)
     lstMiniature->setGridSize(QSize(kMisuraMiniatura.width() + 24, kMisuraMiniatura.height() + 44));
     lstMiniature->setTextElideMode(Qt::ElideRight);
     lstMiniature->setWordWrap(false);
-    lstMiniature->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift, Ctrl and Ctrl+A choose many cards; the context menu changes them at once.
+    lstMiniature->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstMiniature->setContextMenuPolicy(Qt::CustomContextMenu);
     lstMiniature->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstMiniature->installEventFilter(this);
 
@@ -90,6 +94,7 @@ TfrmSfoglia::TfrmSfoglia(QWidget *padre)
     connect(txtFiltro, &QLineEdit::textChanged, this, &TfrmSfoglia::txtFiltroChange);
     connect(chkRetro, &QCheckBox::toggled, this, &TfrmSfoglia::chkRetroClick);
     connect(lstMiniature, &QListView::doubleClicked, this, &TfrmSfoglia::lstMiniatureDblClick);
+    connect(lstMiniature, &QListView::customContextMenuRequested, this, &TfrmSfoglia::lstMiniatureMenu);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -111,7 +116,14 @@ void TfrmSfoglia::FormShow()
 {
     const TfrmCartoline &editor = *Finestre::frmCartoline;
     servizio_ = std::make_unique<ServizioMiniature>(taglia(editor.lblNome->text()));
-    const QString catalogo = taglia(editor.lblFile->text());
+    caricaModello();
+    lstMiniature->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmSfoglia::caricaModello()
+{
+    const QString catalogo = taglia(Finestre::frmCartoline->lblFile->text());
+    lstMiniature->setModel(nullptr);
     try {
         modello_ = std::make_unique<ModelloMiniature>(*servizio_, catalogo);
     } catch (const ErroreIO &) {
@@ -120,15 +132,36 @@ void TfrmSfoglia::FormShow()
         modello_ = std::make_unique<ModelloMiniature>(*servizio_, QString());
     }
     lstMiniature->setModel(modello_.get());
-    connect(servizio_.get(), &ServizioMiniature::pronta, this, &TfrmSfoglia::aggiornaStato);
+    connect(servizio_.get(), &ServizioMiniature::pronta, this, &TfrmSfoglia::aggiornaStato, Qt::UniqueConnection);
     connect(modello_.get(), &QAbstractItemModel::modelReset, this, &TfrmSfoglia::aggiornaStato);
     connect(modello_.get(), &ModelloMiniature::titoliPronti, this, &TfrmSfoglia::aggiornaStato);
     connect(modello_.get(), &ModelloMiniature::letturaFallita, this, [this] {
         aggiornaStato();
         Messaggi::errore(this, messaggioErroreIO());
     });
+    if (!txtFiltro->text().isEmpty())
+        txtFiltroChange();
     aggiornaStato();
-    lstMiniature->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmSfoglia::lstMiniatureMenu(const QPoint &punto)
+{
+    QMenu menu(this);
+    QAction *modifica = menu.addAction(QStringLiteral("Modifica le schede selezionate..."));
+    modifica->setObjectName(QStringLiteral("btnModificaSelezione"));
+    modifica->setEnabled(lstMiniature->selectionModel() && lstMiniature->selectionModel()->hasSelection());
+    if (menu.exec(lstMiniature->viewport()->mapToGlobal(punto)) == modifica)
+        modificaSelezione();
+}
+
+void TfrmSfoglia::modificaSelezione()
+{
+    std::vector<qint64> posizioni;
+    for (const QModelIndex &indice : lstMiniature->selectionModel()->selectedIndexes())
+        posizioni.push_back(indice.data(Qt::UserRole).toLongLong());
+    // The titles under the pictures may have changed: they are read again.
+    if (apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), std::move(posizioni)))
+        caricaModello();
 }
 
 void TfrmSfoglia::aggiornaStato()

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QModelIndex;
+class QPoint;
 class QPushButton;
 class ServizioMiniature;
 
@@ -37,6 +38,9 @@ public:
     void txtFiltroChange();
     void chkRetroClick();
     void lstMiniatureDblClick(const QModelIndex &indice);
+    void lstMiniatureMenu(const QPoint &punto);
+    // The selected cards to the window that changes many records at once.
+    void modificaSelezione();
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -44,6 +48,7 @@ protected:
 
 private:
     void aggiornaStato();
+    void caricaModello();
 
     std::unique_ptr<ServizioMiniature> servizio_;
     std::unique_ptr<ModelloMiniature> modello_;

@@ -5,6 +5,7 @@
 
 #include "store/Archivio.h"
 #include "store/Foto.h"
+#include "store/Storico.h"
 
 #include <QFile>
 #include <QStringList>
@@ -90,6 +91,17 @@ Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const
         accodamento.conferma();
         fotoScritte.tieni();
         esito.primaPosizione = accodamento.primaPosizione();
+        if (esito.aggiunte > 0) {
+            QList<qint64> aggiunte;
+            aggiunte.reserve(esito.aggiunte);
+            for (qint64 p = esito.primaPosizione; p < esito.primaPosizione + esito.aggiunte; ++p)
+                aggiunte.append(p);
+            // The records are in: a history that cannot be written does not undo the import.
+            try {
+                Storico::accoda(percorsoCatalogo, Storico::Tipo::Importazione, aggiunte);
+            } catch (const ErroreIO &) {
+            }
+        }
         esito.stato = Stato::Completata;
     } catch (const ErroreIO &) {
         esito = {};

@@ -3,7 +3,9 @@
 #include "widgets/AperturaFinestre.h"
 
 #include "CaricaDaElenco.h"
+#include "FiltriRicerca.h"
 #include "ModelloRighe.h"
+#include "ModificaSelezione.h"
 #include "PannelloElenco.h"
 #include "RiepilogoReport.h"
 #include "ScansioneArchivio.h"
@@ -42,12 +44,14 @@ TfrmInVendita::TfrmInVendita(QWidget *padre)
     , lstRecords(panContainer->lstRecords)
     , btnChiudi(panContainer->btnChiudi)
     , btnStampa(panContainer->btnStampa)
+    , btnModificaSelezione(panContainer->btnModificaSelezione)
     , frxReport(Report::carica(RiepilogoReport::modello()))
 {
     setObjectName(QStringLiteral("TfrmInVendita"));
     applicaStileElenchi(this);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmInVendita::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmInVendita::btnStampaClick);
+    connect(btnModificaSelezione, &QPushButton::clicked, this, &TfrmInVendita::btnModificaSelezioneClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmInVendita::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmInVendita::lstRecordsDblClick);
 }
@@ -116,6 +120,13 @@ void TfrmInVendita::btnStampaClick()
 {
     stampaRiepilogo(frxReport, panContainer->modello->righe().toStringList(),
                     QStringLiteral("Riepilogo cartoline in vendita"), this);
+}
+
+void TfrmInVendita::btnModificaSelezioneClick()
+{
+    if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+                          [](const char *record) { return schedaInVendita(record); }))
+        riempiElenco();
 }
 
 void TfrmInVendita::lstRecordsDblClick()

@@ -23,12 +23,14 @@ public:
     QListView *lstRecords;
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
+    QPushButton *btnModificaSelezione;
 
     Report frxReport; // the summary report, this window's own copy
 
     void btnTrovaClick();
     void btnChiudiClick();
     void btnStampaClick();
+    void btnModificaSelezioneClick();
     void lstRecordsDblClick();
 
     // This window's own last find text, shared by every for-sale list.

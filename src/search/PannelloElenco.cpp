@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const QRect kPosizione(14, 15, 833, 529);
@@ -54,6 +56,8 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
     , lblDoppioClic(creaControllo<QLabel>(this, "lblDoppioClic"))
     , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 485, 150, 30)))
     , btnStampa(creaPulsante(this, "btnStampa", QStringLiteral("Stampa"), QRect(667, 485, 150, 30)))
+    , btnModificaSelezione(creaPulsante(this, "btnModificaSelezione",
+                                        QStringLiteral("Modifica le schede selezionate..."), QRect(407, 485, 250, 30)))
     , modello(new ModelloRighe(this))
 {
     setObjectName(QStringLiteral("panContainer"));
@@ -75,7 +79,8 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
     lstRecords->setFont(ModelloRighe::carattere());
     lstRecords->setUniformItemSizes(true); // every line has the same height and width
     lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift, Ctrl and Ctrl+A choose many lines, for a change of many records at once.
+    lstRecords->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -91,7 +96,8 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
 
     if (conConteggio) {
         lblTrovate = creaControllo<QLabel>(this, "lblTrovate");
-        lblTrovate->setGeometry(176, 485, 481, 30);
+        lblTrovate->setGeometry(176, 485, 221, 30);
+        lblTrovate->setWordWrap(true);
         lblTrovate->setAlignment(Qt::AlignCenter);
         lblTrovate->setFont(carattereElenchi("Verdana", 10));
         lblTrovate->setStyleSheet(QStringLiteral("color: #008B8B;"));
@@ -100,7 +106,8 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
     setTabOrder(txtTrova, btnTrova);
     setTabOrder(btnTrova, lstRecords);
     setTabOrder(lstRecords, btnChiudi);
-    setTabOrder(btnChiudi, btnStampa);
+    setTabOrder(btnChiudi, btnModificaSelezione);
+    setTabOrder(btnModificaSelezione, btnStampa);
 }
 
 void PannelloElenco::trova(QString &ultimoTesto)
@@ -116,8 +123,26 @@ void PannelloElenco::trova(QString &ultimoTesto)
 
 int PannelloElenco::rigaSelezionata() const
 {
-    const QModelIndexList selezionate = lstRecords->selectionModel()->selectedIndexes();
+    const QItemSelectionModel *selezione = lstRecords->selectionModel();
+    if (selezione->currentIndex().isValid() && selezione->isSelected(selezione->currentIndex()))
+        return selezione->currentIndex().row();
+    const QModelIndexList selezionate = selezione->selectedIndexes();
     return selezionate.isEmpty() ? -1 : selezionate.first().row();
+}
+
+QStringList PannelloElenco::righeSelezionate() const
+{
+    QList<int> righe;
+    for (const QItemSelectionRange &intervallo : lstRecords->selectionModel()->selection()) {
+        for (int r = intervallo.top(); r <= intervallo.bottom(); ++r)
+            righe.append(r);
+    }
+    std::sort(righe.begin(), righe.end());
+    QStringList testi;
+    testi.reserve(righe.size());
+    for (int r : righe)
+        testi.append(modello->righe().at(r));
+    return testi;
 }
 
 void PannelloElenco::selezionaRiga(int riga)

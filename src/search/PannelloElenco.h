@@ -12,7 +12,8 @@ class QPushButton;
 // The result panel shared by the search window and the for-sale list: banner,
 // instruction, find box with "Trova", the list of summary lines, the
 // double-click hint and the buttons "Chiudi" and "Stampa" (and, for the
-// search, the count line between them).
+// search, the count line between them), and the button that changes the
+// selected lines' records at once.
 class PannelloElenco : public QFrame
 {
     Q_OBJECT
@@ -29,14 +30,18 @@ public:
     QLabel *lblDoppioClic;
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
+    QPushButton *btnModificaSelezione;
     QLabel *lblTrovate = nullptr; // only with the count line
     ModelloRighe *modello;
 
     // Find-in-list with the window's own last find text.
     void trova(QString &ultimoTesto);
 
-    // The selected line, or -1.
+    // The line that the last click or key made current, when selected; else
+    // the first selected line, or -1.
     int rigaSelezionata() const;
+    // Every selected line, in list order.
+    QStringList righeSelezionate() const;
     void selezionaRiga(int riga);
 
 Q_SIGNALS:

@@ -7,6 +7,8 @@
 #include "store/LetturaParallela.h"
 #include "store/RegistriVettoriali.h"
 
+#include <QSet>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -138,6 +140,27 @@ ElencoRighe righeTrovate(const QString &percorsoArchivio, const FiltriRicerca &f
 void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento)
 {
     accodaRighe(percorsoArchivio, righe, avanzamento, [](const char *record) { return schedaInVendita(record); });
+}
+
+std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
+                                      const std::function<bool(const char *record)> &scelta)
+{
+    QSet<QByteArray> cercate;
+    for (const QString &riga : righe)
+        cercate.insert(Codifica1252::codifica(taglia(riga)));
+    std::vector<qint64> posizioni;
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    LetturaSequenziale lettura(archivio);
+    SpazioRiga spazio;
+    while (const char *record = lettura.prossima()) {
+        if (!scelta(record))
+            continue;
+        const QByteArrayView letta(spazio.data(), scriviRigaRiepilogo(spazio.data(), campiRiga(record)));
+        const QByteArrayView tagliata = taglia(letta);
+        if (cercate.contains(QByteArray::fromRawData(tagliata.data(), tagliata.size())))
+            posizioni.push_back(lettura.posizione());
+    }
+    return posizioni;
 }
 
 void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica)

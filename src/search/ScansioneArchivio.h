@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The readings of a whole catalogue file behind the search window and the
 // for-sale list. Each opens the file (creating it empty when it is missing),
@@ -30,5 +31,11 @@ void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe,
 // Calls `carica` with every record whose summary line equals `riga` (both
 // trimmed, exact comparison) and its 1-based position, in file order: the scan
 // goes on to the end, so the last such record is handed over last.
+// The 1-based positions, in file order, of the records that `scelta` takes and
+// whose summary line is one of `righe` (both trimmed): the records behind the
+// lines selected in a list built with the same choice.
+std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
+                                      const std::function<bool(const char *record)> &scelta);
+
 using CaricaScheda = std::function<void(const TSchedaCartolina &scheda, qint64 posizione)>;
 void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica);

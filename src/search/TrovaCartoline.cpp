@@ -6,6 +6,7 @@
 #include "CaricaDaElenco.h"
 #include "FiltriRicerca.h"
 #include "ModelloRighe.h"
+#include "ModificaSelezione.h"
 #include "PannelloElenco.h"
 #include "RiepilogoReport.h"
 #include "ScansioneArchivio.h"
@@ -94,6 +95,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     , lblTrovate(panContainer->lblTrovate)
     , btnChiudi(panContainer->btnChiudi)
     , btnStampa(panContainer->btnStampa)
+    , btnModificaSelezione(panContainer->btnModificaSelezione)
     , frxReport(Report::carica(RiepilogoReport::modello()))
     , lblMemory(creaControllo<QLabel>(this, "lblMemory"))
     , lblConta(creaControllo<QLabel>(this, "lblConta"))
@@ -121,6 +123,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnAnnullaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnStampaClick);
+    connect(btnModificaSelezione, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnModificaSelezioneClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmTrovaCartoline::lstRecordsDblClick);
 }
@@ -263,6 +266,17 @@ void TfrmTrovaCartoline::btnStampaClick()
 {
     stampaRiepilogo(frxReport, panContainer->modello->righe().toStringList(),
                     QStringLiteral("Riepilogo cartoline in archivio"), this);
+}
+
+void TfrmTrovaCartoline::btnModificaSelezioneClick()
+{
+    QList<FiltroRicerca> testi;
+    for (std::size_t i = 0; i < filtri.size(); ++i)
+        testi.append({kFiltri[i].campo, filtri[i]->text()});
+    const FiltriRicerca filtriRicerca(testi);
+    if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+                          [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); }))
+        btnCercaClick();
 }
 
 void TfrmTrovaCartoline::btnTrovaClick()

@@ -48,6 +48,7 @@ public:
     QLabel *lblTrovate;
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
+    QPushButton *btnModificaSelezione;
 
     Report frxReport; // the summary report, this window's own copy
 
@@ -64,6 +65,7 @@ public:
     void btnAnnullaClick();
     void btnChiudiClick();
     void btnStampaClick();
+    void btnModificaSelezioneClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
 

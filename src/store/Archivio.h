@@ -52,6 +52,7 @@ private:
     friend class LetturaSequenziale;
     friend class AccodamentoUnico;
     friend class LetturaParallela;
+    friend class ScritturaLottoAccesso;
     class Blocco;
     explicit Archivio(const QString &percorso);
     void posiziona(qint64 indice);

@@ -1,6 +1,7 @@
 #include "FileCatalogo.h"
 
 #include "Durevole.h"
+#include "Storico.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@ bool elimina(const QString &percorso)
     if (!QFile::remove(percorso))
         return false;
     QFile::remove(percorsoNonDoppioni(percorso));
+    QFile::remove(Storico::percorso(percorso));
     return true;
 }
 

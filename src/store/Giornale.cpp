@@ -8,12 +8,17 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
 const QByteArray kFirma = QByteArrayLiteral("VPGIORN1");
+const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN2");
+// A change's journal holds a few bytes per changed field: far below this.
+constexpr qint64 kMassimoLotto = qint64(1) << 31;
 constexpr qint64 kIntestazione = 16; // signature and index
 
 QByteArray impronta(const QByteArray &byte)
@@ -53,9 +58,8 @@ bool leggi(const QByteArray &byte, Voce &voce)
     return voce.indice >= 0;
 }
 
-void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartolina &scheda)
+void scriviByte(const QString &percorsoCatalogo, const QByteArray &byte)
 {
-    const QByteArray byte = contenuto(indice, scheda);
     QFile file(percorso(percorsoCatalogo));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
         || file.write(byte) != byte.size() || !Durevole::sincronizzaFile(file.handle()))
@@ -64,6 +68,117 @@ void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartoli
     // The journal's name must be on the disk before the record changes.
     if (!Durevole::sincronizzaCartella(QFileInfo(percorsoCatalogo).absolutePath()))
         throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorsoCatalogo));
+}
+
+void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartolina &scheda)
+{
+    scriviByte(percorsoCatalogo, contenuto(indice, scheda));
+}
+
+QByteArray contenutoLotto(const Lotto &lotto)
+{
+    QByteArray byte = kFirmaLotto;
+    auto numero = [&byte](qint64 n) {
+        char b[8];
+        qToLittleEndian<qint64>(n, b);
+        byte.append(b, 8);
+    };
+    auto blocco = [&](const QByteArray &b) {
+        numero(b.size());
+        byte.append(b);
+    };
+    numero(lotto.ritocchi.size());
+    for (const Ritocco &r : lotto.ritocchi) {
+        numero(r.offset);
+        blocco(r.byte);
+    }
+    blocco(lotto.suffissoAccodato.toUtf8());
+    numero(lotto.accodaDa);
+    blocco(lotto.righe);
+    byte.append(impronta(byte));
+    return byte;
+}
+
+bool leggiLotto(const QByteArray &byte, Lotto &lotto)
+{
+    if (byte.size() < kFirmaLotto.size() + 32 || !byte.startsWith(kFirmaLotto))
+        return false;
+    const qsizetype fineCorpo = byte.size() - 32;
+    if (impronta(byte.first(fineCorpo)) != byte.sliced(fineCorpo))
+        return false;
+    qsizetype letti = kFirmaLotto.size();
+    bool ok = true;
+    auto numero = [&]() -> qint64 {
+        if (fineCorpo - letti < 8) {
+            ok = false;
+            return 0;
+        }
+        const qint64 n = qFromLittleEndian<qint64>(byte.constData() + letti);
+        letti += 8;
+        return n;
+    };
+    auto blocco = [&]() -> QByteArray {
+        const qint64 n = numero();
+        if (!ok || n < 0 || n > fineCorpo - letti) {
+            ok = false;
+            return {};
+        }
+        const QByteArray b = byte.sliced(letti, n);
+        letti += n;
+        return b;
+    };
+    const qint64 quanti = numero();
+    if (!ok || quanti < 0 || quanti > fineCorpo / 16)
+        return false;
+    lotto.ritocchi.clear();
+    lotto.ritocchi.reserve(quanti);
+    for (qint64 i = 0; i < quanti && ok; ++i) {
+        Ritocco r;
+        r.offset = numero();
+        r.byte = blocco();
+        ok = ok && r.offset >= 0;
+        lotto.ritocchi.append(std::move(r));
+    }
+    lotto.suffissoAccodato = QString::fromUtf8(blocco());
+    lotto.accodaDa = numero();
+    lotto.righe = blocco();
+    return ok && letti == fineCorpo && lotto.accodaDa >= 0 && !lotto.suffissoAccodato.contains(QLatin1Char('/'));
+}
+
+void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto)
+{
+    scriviByte(percorsoCatalogo, contenutoLotto(lotto));
+}
+
+void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte)
+{
+    QFile file(percorso);
+    const bool esisteva = file.exists();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(file.fileName(), file.errorString()));
+    const qint64 inizio = std::min(da, file.size());
+    if (!file.resize(inizio) || !file.seek(inizio) || file.write(byte) != byte.size()
+        || !Durevole::sincronizzaFile(file.handle()))
+        throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(file.fileName(), file.errorString()));
+    if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(percorso).absolutePath()))
+        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorso));
+}
+
+void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto &lotto)
+{
+    if (!lotto.suffissoAccodato.isEmpty())
+        scriviDa(percorsoCatalogo + lotto.suffissoAccodato, lotto.accodaDa, lotto.righe);
+    const qint64 dimensione = catalogo.size();
+    for (const Ritocco &r : lotto.ritocchi) {
+        // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
+        if (r.offset + r.byte.size() > dimensione)
+            continue;
+        // One call per piece: a change of every record writes a hundred thousand of them.
+        if (::pwrite(catalogo.handle(), r.byte.constData(), std::size_t(r.byte.size()), r.offset) != r.byte.size())
+            throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), qt_error_string(errno)));
+    }
+    if (!catalogo.flush() || !Durevole::sincronizzaFile(catalogo.handle()))
+        throw ErroreIO(QStringLiteral("sincronizzazione di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
 }
 
 void rimuovi(const QString &percorsoCatalogo)
@@ -82,10 +197,15 @@ void ripristina(QFile &catalogo, const QString &percorsoCatalogo)
     // Read at most one byte more than a journal, so that a huge file is not loaded.
     if (!info.isFile() || !giornale.open(QIODevice::ReadOnly))
         throw ErroreIO(QStringLiteral("lettura del giornale %1: %2").arg(nome, giornale.errorString()));
-    const QByteArray byte = giornale.read(kDimensione + 1);
+    const QByteArray inizio = giornale.peek(kFirmaLotto.size());
+    const QByteArray byte =
+        giornale.read(inizio == kFirmaLotto ? std::min(giornale.size(), kMassimoLotto) : kDimensione + 1);
     giornale.close();
     Voce voce;
-    if (leggi(byte, voce) && voce.indice < catalogo.size() / kDimensioneScheda) {
+    Lotto lotto;
+    if (leggiLotto(byte, lotto)) {
+        applicaLotto(catalogo, percorsoCatalogo, lotto);
+    } else if (leggi(byte, voce) && voce.indice < catalogo.size() / kDimensioneScheda) {
         if (!catalogo.seek(voce.indice * kDimensioneScheda)
             || catalogo.write(voce.scheda.dati(), kDimensioneScheda) != kDimensioneScheda || !catalogo.flush()
             || !Durevole::sincronizzaFile(catalogo.handle()))

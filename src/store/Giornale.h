@@ -2,6 +2,7 @@
 
 #include "Scheda.h"
 
+#include <QList>
 #include <QString>
 
 class QFile;
@@ -35,6 +36,39 @@ bool leggi(const QByteArray &byte, Voce &voce);
 // Writes and syncs the journal of a catalogue. Throws ErroreIO on failure, so
 // that no overwrite starts without its journal.
 void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartolina &scheda);
+
+// One piece of a change of many records: bytes to write at an offset of the file.
+struct Ritocco {
+    qint64 offset = 0;
+    QByteArray byte;
+};
+
+// The journal of a change of many records, written as one: every piece, and
+// the lines that the change appends to a file beside the catalogue from a
+// given length (the history), so that a replay writes both or neither. That
+// file is named by what follows the catalogue's name, so that a catalogue
+// moved before the replay still finds it, and no journal can name another place.
+struct Lotto {
+    QList<Ritocco> ritocchi;
+    QString suffissoAccodato; // e.g. ".storico"; empty: no lines
+    qint64 accodaDa = 0;
+    QByteArray righe;
+};
+
+QByteArray contenutoLotto(const Lotto &lotto);
+// Reads the bytes of a change's journal; false when they are not a complete, intact one.
+bool leggiLotto(const QByteArray &byte, Lotto &lotto);
+
+// Writes and syncs the journal of a change of many records. Throws ErroreIO.
+void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto);
+
+// Writes bytes into a file from a length (no further than its end), cutting
+// what followed, and syncs it. Throws ErroreIO.
+void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte);
+
+// Writes a change's lines to their file from their length, then its pieces to
+// the catalogue, and syncs both. Throws ErroreIO.
+void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto &lotto);
 
 // Removes the journal once its overwrite is on the disk.
 void rimuovi(const QString &percorsoCatalogo);

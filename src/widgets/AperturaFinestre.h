@@ -4,6 +4,8 @@ class QImage;
 class QString;
 class QWidget;
 
+#include <QtGlobal>
+
 // The windows that the editor opens and that read the editor in turn (the
 // search windows, the record sheet, the export, the slideshow). Each function
 // is defined beside its window: it makes a fresh instance owned by the opener,
@@ -32,4 +34,9 @@ void doppioni(QWidget *proprietario);
 // or a null picture when the user closed the window without one.
 QImage fotoDaWebcam(QWidget *proprietario);
 void statistiche(QWidget *proprietario);
+// The history of one record of a catalogue, newest first.
+void storico(QWidget *proprietario, const QString &percorsoCatalogo, qint64 posizione);
+// Takes back the last change of a catalogue after a question naming it; true
+// once something was undone, so that the caller shows the records again.
+bool annullaUltimaModifica(QWidget *proprietario, const QString &percorsoCatalogo);
 } // namespace AperturaFinestre

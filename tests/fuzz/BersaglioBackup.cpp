@@ -3,6 +3,7 @@
 #include "backup/IndiceSpecchio.h"
 #include "backup/VersioniBackup.h"
 #include "store/Giornale.h"
+#include "store/Storico.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,9 +12,8 @@
 
 // What the program reads back from the disk in its own formats, which a
 // damaged disk or another program may have changed: the journal of an
-// overwrite, a version's manifest and a version's file name, the index of a
-// mirror. What each reader
-// accepts must be what the writer writes.
+// overwrite or of a change of many records, a line of history, a version's manifest and a version's file name, the
+// index of a mirror. What each reader accepts must be what the writer writes.
 int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
 {
     const QByteArray byte(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
@@ -22,6 +22,24 @@ int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
     if (Giornale::leggi(byte, voce)) {
         pretendi(voce.indice >= 0, "giornale: posizione non negativa");
         pretendi(Giornale::contenuto(voce.indice, voce.scheda) == byte, "giornale: riscritto uguale");
+    }
+
+    Giornale::Lotto lotto;
+    if (Giornale::leggiLotto(byte, lotto)) {
+        for (const Giornale::Ritocco &r : lotto.ritocchi)
+            pretendi(r.offset >= 0, "giornale di più schede: posizione non negativa");
+        pretendi(Giornale::contenutoLotto(lotto) == byte, "giornale di più schede: riscritto uguale");
+    }
+
+    Storico::Voce storico;
+    if (Storico::leggiRiga(byte, storico)) {
+        Storico::Voce riletta;
+        const QByteArray riga = Storico::riga(storico);
+        pretendi(Storico::leggiRiga(QByteArrayView(riga).chopped(1), riletta) && riletta.lotto == storico.lotto
+                     && riletta.posizione == storico.posizione && riletta.campo == storico.campo
+                     && riletta.prima == storico.prima && riletta.dopo == storico.dopo
+                     && riletta.quando == storico.quando,
+                 "storico: riscritto e riletto uguale");
     }
 
     VersioniBackup::Manifesto manifesto;

@@ -1,14 +1,14 @@
 // A writer killed with SIGKILL at random moments, 200 times (or as many as
 // VESTALURIA_ARRESTI says): a child process (this executable run with --scrivi)
-// appends and overwrites records, replaces a photo and rewrites the password
-// store in a loop, announcing each operation before it starts and when it
-// ends. After each kill the test opens the catalogue as the program does
-// (which completes or discards an overwrite's journal) and checks that every
-// record is intact byte for byte and the one being overwritten is the old or
-// the new one, never a mix, that the count is the old one or the old one plus
-// one, that a torn tail is ignored and later overwritten, that the file lists
-// normally, that the photo and the password store hold their old or their new
-// content, and that the new file of a write killed before its rename is gone
+// appends and overwrites records, changes many records at once, replaces a
+// photo and rewrites the password store in a loop, announcing each operation
+// before it starts and when it ends. After each kill the test opens the
+// catalogue as the program does (which completes or discards an overwrite's
+// journal) and checks that every record is intact byte for byte and the one
+// being overwritten is the old or the new one, never a mix, that a change of
+// many records is there as a whole or not at all, with the history agreeing, that the count is the old one or the old
+// one plus one, that a torn tail is ignored and later overwritten, that the file lists normally, that the photo and the
+// password store hold their old or their new content, and that the new file of a write killed before its rename is gone
 // once the folder has been written again.
 #include "access/ArchivioPassword.h"
 #include "search/FiltriRicerca.h"
@@ -17,6 +17,8 @@
 #include "store/Cartelle.h"
 #include "store/Foto.h"
 #include "store/Giornale.h"
+#include "store/ScritturaLotto.h"
+#include "store/Storico.h"
 
 #include "support/SupportoProve.h"
 
@@ -24,14 +26,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -96,8 +101,25 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
     annuncia("PRONTO");
     try {
         for (;; ++generazione) {
-            const int scelta = int(caso.bounded(10));
-            if (scelta < 4) {
+            const int scelta = int(caso.bounded(12));
+            if (scelta >= 10) {
+                Archivio archivio = ApriArchivio(percorsoCatalogo());
+                if (archivio.NumeroSchede() == 0)
+                    continue;
+                std::vector<qint64> posizioni;
+                QStringList testo;
+                const int quante = 1 + int(caso.bounded(std::min<quint64>(40, quint64(archivio.NumeroSchede()))));
+                for (int i = 0; i < quante; ++i) {
+                    const qint64 p = 1 + qint64(caso.bounded(quint64(archivio.NumeroSchede())));
+                    if (std::find(posizioni.begin(), posizioni.end(), p) == posizioni.end()) {
+                        posizioni.push_back(p);
+                        testo.append(QString::number(p));
+                    }
+                }
+                annuncia(QStringLiteral("L %1 %2").arg(generazione).arg(testo.join(QLatin1Char(','))).toLatin1());
+                ScritturaLotto::scrivi(archivio, posizioni, Storico::Tipo::Modifica, 0,
+                                       [generazione](qint64 p, TSchedaCartolina &s) { s = schedaDi(p, generazione); });
+            } else if (scelta < 4) {
                 Archivio archivio = ApriArchivio(percorsoCatalogo());
                 const qint64 posizione = archivio.NumeroSchede() + 1;
                 annuncia(QStringLiteral("A %1 %2").arg(posizione).arg(generazione).toLatin1());
@@ -127,9 +149,10 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
 }
 
 struct Operazione {
-    char tipo = 0; // A append, S overwrite, I photo, P password
+    char tipo = 0; // A append, S overwrite, L many records at once, I photo, P password
     qint64 posizione = 0;
     qint64 generazione = 0;
+    QList<qint64> posizioni; // of a change of many records
 };
 
 Operazione leggiOperazione(const QByteArray &riga)
@@ -137,7 +160,11 @@ Operazione leggiOperazione(const QByteArray &riga)
     const QList<QByteArray> parti = riga.split(' ');
     Operazione op;
     op.tipo = parti.value(0).isEmpty() ? char(0) : parti.value(0).at(0);
-    if (op.tipo == 'A' || op.tipo == 'S') {
+    if (op.tipo == 'L') {
+        op.generazione = parti.value(1).toLongLong();
+        for (const QByteArray &p : parti.value(2).split(','))
+            op.posizioni.append(p.toLongLong());
+    } else if (op.tipo == 'A' || op.tipo == 'S') {
         op.posizione = parti.value(1).toLongLong();
         op.generazione = parti.value(2).toLongLong();
     } else {
@@ -152,6 +179,7 @@ struct Conteggi {
     int codeSovrascritte = 0; // of both, those an append later wrote over
     bool codaPresente = false;
     int sovrascrittureNuove = 0; // overwrites under way whose record is then the new one
+    int lottiNuovi = 0;          // changes of many records under way then found whole
 };
 
 // What the files must hold: the generation of every record, the photo and the password.
@@ -159,10 +187,17 @@ struct Atteso {
     QList<qint64> generazioni; // index = position - 1
     int foto = 0;
     qint64 password = 0;
+    qint64 lotti = 0;          // changes of many records in the history
+    QList<qint64> ultimoLotto; // the positions of the last of them
 
     void applica(const Operazione &op)
     {
-        if (op.tipo == 'A')
+        if (op.tipo == 'L') {
+            for (qint64 p : op.posizioni)
+                generazioni[p - 1] = op.generazione;
+            ++lotti;
+            ultimoLotto = op.posizioni;
+        } else if (op.tipo == 'A')
             generazioni.append(op.generazione);
         else if (op.tipo == 'S')
             generazioni[op.posizione - 1] = op.generazione;
@@ -264,11 +299,11 @@ private Q_SLOTS:
                 return;
         }
         qInfo("%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d (%d poi con la "
-              "scheda nuova), una foto %d, la password %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi "
-              "sovrascritte",
+              "scheda nuova), una modifica di più schede %d (%d poi intera), una foto %d, la password %d; %d code a "
+              "metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte",
               arresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
-              conteggi.sovrascrittureNuove, interrotte.value('I'), interrotte.value('P'), conteggi.code,
-              conteggi.codeAggiunte, conteggi.codeSovrascritte);
+              conteggi.sovrascrittureNuove, interrotte.value('L'), conteggi.lottiNuovi, interrotte.value('I'),
+              interrotte.value('P'), conteggi.code, conteggi.codeAggiunte, conteggi.codeSovrascritte);
         qInfo("al più %d file nuovi incompiuti dopo un arresto", int(avanziVisti_));
         QVERIFY(conteggi.codeSovrascritte > 0);
         impostaCartellaApplicazione({});
@@ -308,6 +343,30 @@ private:
         if (inCorso && inCorso->tipo == 'A' && schede == atteso.generazioni.size() + 1)
             atteso.applica(*inCorso);
         QCOMPARE(schede, qint64(atteso.generazioni.size()));
+        // A change of many records: every one of its records new, or every one old.
+        if (inCorso && inCorso->tipo == 'L') {
+            int nuove = 0;
+            for (qint64 p : inCorso->posizioni)
+                nuove += byte.mid((p - 1) * kDimensioneScheda, kDimensioneScheda)
+                         == byteDi(schedaDi(p, inCorso->generazione));
+            QVERIFY2(nuove == 0 || nuove == inCorso->posizioni.size(),
+                     qPrintable(QStringLiteral("%1 schede nuove su %2").arg(nuove).arg(inCorso->posizioni.size())));
+            if (nuove > 0) {
+                atteso.applica(*inCorso);
+                ++conteggi.lottiNuovi;
+            }
+        }
+        // The history holds the changes that are in the file, and no other.
+        try {
+            QMap<qint64, QSet<qint64>> lotti;
+            for (const Storico::Voce &v : Storico::leggi(percorsoCatalogo()))
+                lotti[v.lotto].insert(v.posizione);
+            QCOMPARE(qint64(lotti.size()), atteso.lotti);
+            if (atteso.lotti > 0)
+                QCOMPARE(lotti.last(), QSet<qint64>(atteso.ultimoLotto.cbegin(), atteso.ultimoLotto.cend()));
+        } catch (const ErroreIO &errore) {
+            QFAIL(errore.what());
+        }
         for (qint64 p = 1; p <= schede; ++p) {
             const QByteArray letti = byte.mid((p - 1) * kDimensioneScheda, kDimensioneScheda);
             qint64 &generazione = atteso.generazioni[p - 1];

@@ -10,6 +10,7 @@
 #include "store/Cartelle.h"
 #include "store/FileCatalogo.h"
 #include "store/Foto.h"
+#include "store/Storico.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>
@@ -320,6 +321,28 @@ private Q_SLOTS:
 
         QVERIFY(FileCatalogo::elimina(risultato.percorso));
         QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoNonDoppioni(risultato.percorso)));
+    }
+
+    // The history goes with each version and comes back with a restore, which
+    // adds its own line to it; it leaves with the catalogue when it is deleted.
+    void storicoNelBackup()
+    {
+        Storico::accoda(catalogo, Storico::Tipo::Importazione, {1});
+        const QString versione = esegui().versione;
+        QCOMPARE(leggiFile(Storico::percorso(versione)), leggiFile(Storico::percorso(catalogo)));
+
+        const QString vecchio = Cartelle::percorsoCatalogo(QStringLiteral("Nuovo"));
+        QVERIFY(scriviFile(Storico::percorso(vecchio), "left by a deleted catalogue\n"));
+        const Ripristino::Risultato risultato = Ripristino::ripristina(versione, QStringLiteral("Nuovo"));
+        QCOMPARE(risultato.esito, Ripristino::Esito::Fatto);
+        const QList<Storico::Voce> voci = Storico::leggi(risultato.percorso);
+        QCOMPARE(voci.size(), 2);
+        QCOMPARE(voci[0].tipo, Storico::Tipo::Importazione);
+        QCOMPARE(voci[1].tipo, Storico::Tipo::Ripristino);
+        QCOMPARE(voci[1].lotto, 2);
+
+        QVERIFY(FileCatalogo::elimina(risultato.percorso));
+        QVERIFY(!QFileInfo::exists(Storico::percorso(risultato.percorso)));
     }
 
     void ripristinoRifiutato_data()

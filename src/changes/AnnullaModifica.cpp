@@ -1,0 +1,39 @@
+// The editor's undo: a question naming the change, then the change taken back.
+#include "Annullamento.h"
+
+#include "desktop/Messaggi.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+
+bool AperturaFinestre::annullaUltimaModifica(QWidget *proprietario, const QString &percorsoCatalogo)
+{
+    std::optional<Annullamento::Cambiamento> ultimo;
+    try {
+        ultimo = Annullamento::ultimo(percorsoCatalogo);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(proprietario, messaggioErroreIO());
+        return false;
+    }
+    if (!ultimo) {
+        Messaggi::informazione(proprietario, QStringLiteral("Non ci sono modifiche da annullare."));
+        return false;
+    }
+    if (!Messaggi::domanda(
+            proprietario,
+            QStringLiteral("Verrà annullata l'ultima modifica: %1. Confermi?").arg(Annullamento::descrizione(*ultimo))))
+        return false;
+    try {
+        Archivio archivio = ApriArchivio(percorsoCatalogo);
+        Annullamento::annulla(archivio, *ultimo);
+    } catch (const Annullamento::SchedaCambiata &cambiata) {
+        Messaggi::avviso(proprietario, QStringLiteral("Attenzione: la scheda %1 è stata modificata dopo questa "
+                                                      "modifica. L'annullamento non è stato eseguito.")
+                                           .arg(cambiata.posizione));
+        return false;
+    } catch (const ErroreIO &) {
+        Messaggi::errore(proprietario, messaggioErroreIO());
+        return false;
+    }
+    Messaggi::informazione(proprietario, QStringLiteral("La modifica è stata annullata."));
+    return true;
+}

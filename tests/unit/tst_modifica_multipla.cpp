@@ -1,0 +1,273 @@
+// Changes of many records: the rules of each field, the history written with
+// them, the journal that makes a change whole or absent, and undo.
+#include "changes/Annullamento.h"
+#include "changes/RegoleModifica.h"
+#include "store/Archivio.h"
+#include "store/Giornale.h"
+#include "store/ScritturaLotto.h"
+#include "store/Storico.h"
+
+#include "support/SupportoProve.h"
+
+#include <QTest>
+
+namespace {
+
+TSchedaCartolina schedaBase(int n)
+{
+    TSchedaCartolina s;
+    s.impostaCampo(Campo::Titolo, QStringLiteral("Terni, Cascata %1").arg(n));
+    s.impostaCampo(Campo::Tipologia, QStringLiteral("Veduta"));
+    s.impostaCampo(Campo::Editore, QStringLiteral("Ed. Alterocca Terni"));
+    s.impostaCampo(Campo::Anno, QStringLiteral("1910"));
+    s.impostaCampo(Campo::Valore, QStringLiteral("5,00"));
+    s.impostaCampo(Campo::Mittente, QStringLiteral("Anna"));
+    s.impostaCampo(Campo::Destinatario, QStringLiteral("Bice"));
+    s.impostaCampo(Campo::Data, QStringLiteral("01/02/1911"));
+    s.impostaCampo(Campo::InVendita, kInVenditaNo);
+    return s;
+}
+
+QString creaCatalogo(const CartellaProva &cartella, int schede)
+{
+    const QString percorso = cartella.percorso(QStringLiteral("Prova.dbc"));
+    Archivio archivio = ApriArchivio(percorso);
+    for (int i = 1; i <= schede; ++i)
+        archivio.AccodaScheda(schedaBase(i));
+    return percorso;
+}
+
+ScritturaLotto::Esito modifica(const QString &percorso, const std::vector<qint64> &posizioni,
+                               const QList<RegolaCampo> &regole)
+{
+    Archivio archivio = ApriArchivio(percorso);
+    return ScritturaLotto::scrivi(archivio, posizioni, Storico::Tipo::Modifica, 0,
+                                  [&](qint64 posizione, TSchedaCartolina &scheda) {
+                                      const QString errore = applicaRegole(regole, scheda, posizione);
+                                      if (!errore.isEmpty())
+                                          throw std::runtime_error(errore.toStdString());
+                                  });
+}
+
+} // namespace
+
+class TestModificaMultipla : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void regole_data();
+    void regole();
+    void soloLeSelezionateCambianoEStorico();
+    void giornaleDiUnLottoRiprodottoAllApertura();
+    void annullaEAnnullaAncora();
+    void annullaRifiutatoDopoUnaModificaSuccessiva();
+};
+
+void TestModificaMultipla::regole_data()
+{
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<QString>("cerca");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("atteso"); // the field afterwards; empty when refused
+    QTest::addColumn<QString>("errore"); // part of the refusal
+
+    const int editore = int(Campo::Editore);
+    QTest::newRow("sostituisce tutto, spazi tolti") << editore << ""
+                                                    << "  Ed. Alterocca, Terni "
+                                                    << "Ed. Alterocca, Terni"
+                                                    << "";
+    QTest::newRow("sostituisce dentro") << editore << "Alterocca Terni"
+                                        << "Alterocca, Terni"
+                                        << "Ed. Alterocca, Terni"
+                                        << "";
+    QTest::newRow("testo cercato assente") << editore << "Sciamengo"
+                                           << "X"
+                                           << "Ed. Alterocca Terni"
+                                           << "";
+    QTest::newRow("campo facoltativo svuotato") << editore << ""
+                                                << ""
+                                                << ""
+                                                << "";
+    QTest::newRow("obbligatorio svuotato") << int(Campo::Titolo) << ""
+                                           << "  "
+                                           << ""
+                                           << "titolo";
+    QTest::newRow("obbligatorio svuotato dentro") << int(Campo::Anno) << "1910"
+                                                  << ""
+                                                  << ""
+                                                  << "anno";
+    QTest::newRow("troppo lungo") << int(Campo::Anno) << "" << QString(31, QLatin1Char('9')) << ""
+                                  << "lunghezza massima";
+    QTest::newRow("denaro normalizzato") << int(Campo::Valore) << ""
+                                         << "12,5"
+                                         << "12,50"
+                                         << "";
+    QTest::newRow("denaro non valido") << int(Campo::Valore) << ""
+                                       << "dodici"
+                                       << "0,00"
+                                       << "";
+    QTest::newRow("in vendita sì") << int(Campo::InVendita) << ""
+                                   << "Sì"
+                                   << "Sì"
+                                   << "";
+    QTest::newRow("in vendita altro") << int(Campo::InVendita) << ""
+                                      << "Forse"
+                                      << ""
+                                      << "Sì";
+}
+
+void TestModificaMultipla::regole()
+{
+    QFETCH(int, campo);
+    QFETCH(QString, cerca);
+    QFETCH(QString, valore);
+    QFETCH(QString, atteso);
+    QFETCH(QString, errore);
+    TSchedaCartolina scheda = schedaBase(1);
+    const TSchedaCartolina prima = scheda;
+    const QString esito = applicaRegole({{Campo(campo), cerca, valore}}, scheda, 7);
+    if (!errore.isEmpty()) {
+        QVERIFY2(esito.contains(errore, Qt::CaseInsensitive), qPrintable(esito));
+        return;
+    }
+    QVERIFY2(esito.isEmpty(), qPrintable(esito));
+    QCOMPARE(scheda.campo(Campo(campo)), atteso);
+    // Every other field keeps its bytes.
+    for (const DefinizioneCampo &d : kCampiScheda) {
+        if (int(d.campo) != campo)
+            QCOMPARE(TSchedaCartolina::byteCampoDa(scheda.dati(), d.campo),
+                     TSchedaCartolina::byteCampoDa(prima.dati(), d.campo));
+    }
+}
+
+void TestModificaMultipla::soloLeSelezionateCambianoEStorico()
+{
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 6);
+    const QByteArray primaDi = leggiFile(percorso);
+    const auto esito =
+        modifica(percorso, {5, 2, 2, 4}, {{Campo::Editore, QStringLiteral("Terni"), QStringLiteral(", Terni")}});
+    QCOMPARE(esito.schede, 3);
+    QCOMPARE(esito.lotto, 1);
+    Archivio archivio = ApriArchivio(percorso);
+    for (int p = 1; p <= 6; ++p) {
+        const bool scelta = p == 2 || p == 4 || p == 5;
+        QCOMPARE(archivio.LeggiScheda(p).campo(Campo::Editore),
+                 scelta ? QStringLiteral("Ed. Alterocca , Terni") : QStringLiteral("Ed. Alterocca Terni"));
+    }
+    // One line per changed field, only the changed field.
+    const QList<Storico::Voce> voci = Storico::leggi(percorso);
+    QCOMPARE(voci.size(), 3);
+    for (const Storico::Voce &v : voci) {
+        QCOMPARE(v.campo, int(Campo::Editore));
+        QCOMPARE(v.testoPrima(), QStringLiteral("Ed. Alterocca Terni"));
+        QCOMPARE(v.testoDopo(), QStringLiteral("Ed. Alterocca , Terni"));
+    }
+    // A refused record calls the whole change off.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             modifica(percorso, {1, 3}, {{Campo::Titolo, QStringLiteral("Terni, Cascata 3"), {}}}));
+    QCOMPARE(Storico::leggi(percorso).size(), 3);
+    QCOMPARE(ApriArchivio(percorso).LeggiScheda(1).campo(Campo::Titolo), QStringLiteral("Terni, Cascata 1"));
+    Q_UNUSED(primaDi);
+}
+
+void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
+{
+    // A journal written, then a kill before any record or history line: the
+    // next opening writes both. A journal cut short changes nothing.
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 3);
+    const QByteArray originale = leggiFile(percorso);
+    Giornale::Lotto lotto;
+    lotto.ritocchi.append({kDimensioneScheda + definizione(Campo::Editore).offset, QByteArray("\x03XYZ", 4)});
+    lotto.suffissoAccodato = Storico::kSuffisso;
+    Storico::Voce v;
+    v.lotto = 1;
+    v.quando = QDateTime::currentDateTimeUtc();
+    v.tipo = Storico::Tipo::Modifica;
+    v.posizione = 2;
+    v.campo = int(Campo::Editore);
+    v.dopo = "\x03XYZ";
+    v.prima = originale.mid(kDimensioneScheda + definizione(Campo::Editore).offset, 4);
+    lotto.righe = Storico::riga(v);
+    const QByteArray byte = Giornale::contenutoLotto(lotto);
+
+    QVERIFY(scriviFile(Giornale::percorso(percorso), byte.first(byte.size() - 1)));
+    QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("Ed. Alterocca Terni"));
+    QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
+    QCOMPARE(Storico::leggi(percorso).size(), 0);
+
+    // A history line half written by the kill is replaced by the whole one.
+    QVERIFY(scriviFile(Storico::percorso(percorso), lotto.righe.first(10)));
+    QVERIFY(scriviFile(Giornale::percorso(percorso), byte));
+    QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("XYZ"));
+    QCOMPARE(leggiFile(Storico::percorso(percorso)), lotto.righe);
+    QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
+}
+
+void TestModificaMultipla::annullaEAnnullaAncora()
+{
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 4);
+    const QByteArray originale = leggiFile(percorso);
+    modifica(percorso, {1, 2, 3}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca, Terni")}});
+    const QByteArray dopoPrima = leggiFile(percorso);
+    // A shorter value over a longer one, then undone: the bytes come back exactly.
+    modifica(percorso, {2, 4},
+             {{Campo::Editore, {}, QStringLiteral("Ed. A")}, {Campo::Valore, {}, QStringLiteral("7")}});
+
+    auto ultimo = Annullamento::ultimo(percorso);
+    QVERIFY(ultimo);
+    QCOMPARE(ultimo->lotto, 2);
+    QCOMPARE(ultimo->schede, 2);
+    QVERIFY(Annullamento::descrizione(*ultimo).contains(QStringLiteral("Editore, Valore")));
+    {
+        Archivio archivio = ApriArchivio(percorso);
+        QCOMPARE(Annullamento::annulla(archivio, *ultimo), 3);
+    }
+    QCOMPARE(leggiFile(percorso), dopoPrima);
+
+    ultimo = Annullamento::ultimo(percorso);
+    QVERIFY(ultimo);
+    QCOMPARE(ultimo->lotto, 1);
+    {
+        Archivio archivio = ApriArchivio(percorso);
+        Annullamento::annulla(archivio, *ultimo);
+    }
+    QCOMPARE(leggiFile(percorso), originale);
+    QVERIFY(!Annullamento::ultimo(percorso));
+    // Both undos are in the history of record 2, newest first.
+    const QList<Storico::Voce> voci = Storico::vociDi(percorso, 2);
+    QCOMPARE(voci.first().tipo, Storico::Tipo::Annullamento);
+    QCOMPARE(voci.first().riferimento, 1);
+}
+
+void TestModificaMultipla::annullaRifiutatoDopoUnaModificaSuccessiva()
+{
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 3);
+    modifica(percorso, {1, 2}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca, Terni")}});
+    const auto ultimo = Annullamento::ultimo(percorso);
+    QVERIFY(ultimo);
+    // Another copy of the program saves record 2 meanwhile, without history.
+    {
+        Archivio archivio = ApriArchivio(percorso);
+        TSchedaCartolina s = archivio.LeggiScheda(2);
+        s.impostaCampo(Campo::Editore, QStringLiteral("Ed. Sconosciuto"));
+        archivio.ScriviScheda(2, s);
+    }
+    const QByteArray primaDi = leggiFile(percorso);
+    Archivio archivio = ApriArchivio(percorso);
+    try {
+        Annullamento::annulla(archivio, *ultimo);
+        QFAIL("the undo overwrote a record changed since");
+    } catch (const Annullamento::SchedaCambiata &e) {
+        QCOMPARE(e.posizione, 2);
+    }
+    QCOMPARE(leggiFile(percorso), primaDi);
+    QCOMPARE(Storico::ultimoLotto(percorso), 1);
+}
+
+QTEST_GUILESS_MAIN(TestModificaMultipla)
+#include "tst_modifica_multipla.moc"
