@@ -222,13 +222,14 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     cmdEsci = creaComando(gruppo, "cmdEsci", icona("esci"), posto(46));
 
     // The top strip is full: the tools that work on the whole collection sit
-    // beside the hint strip, four slots of 41 pixels from x = 5.
-    gruppo = creaGruppo(pannello, QRect(815, 643, 174, 44), "grpStrumenti");
+    // beside the hint strip, five slots of 41 pixels from x = 5.
+    gruppo = creaGruppo(pannello, QRect(774, 643, 215, 44), "grpStrumenti");
     const auto strumento = [](int x) { return QRect(QPoint(x, 4), QSize(37, 36)); };
     cmdImporta = creaComando(gruppo, "cmdImporta", icona("importa"), strumento(5));
     cmdSfoglia = creaComando(gruppo, "cmdSfoglia", icona("sfoglia"), strumento(46));
     cmdDoppioni = creaComando(gruppo, "cmdDoppioni", icona("doppioni"), strumento(87));
     cmdStatistiche = creaComando(gruppo, "cmdStatistiche", icona("statistiche"), strumento(128));
+    cmdGalleriaWeb = creaComando(gruppo, "cmdGalleriaWeb", icona("galleria_web"), strumento(169));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)

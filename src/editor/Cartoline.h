@@ -94,6 +94,7 @@ public:
     EtichettaCliccabile *cmdSfoglia = nullptr;
     EtichettaCliccabile *cmdDoppioni = nullptr;
     EtichettaCliccabile *cmdStatistiche = nullptr;
+    EtichettaCliccabile *cmdGalleriaWeb = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -135,6 +136,7 @@ public:
     void cmdSfogliaClick();
     void cmdDoppioniClick();
     void cmdStatisticheClick();
+    void cmdGalleriaWebClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

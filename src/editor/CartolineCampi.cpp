@@ -38,6 +38,7 @@ void TfrmCartoline::collegaComandi()
         {cmdSfoglia, &TfrmCartoline::cmdSfogliaClick},
         {cmdDoppioni, &TfrmCartoline::cmdDoppioniClick},
         {cmdStatistiche, &TfrmCartoline::cmdStatisticheClick},
+        {cmdGalleriaWeb, &TfrmCartoline::cmdGalleriaWebClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -81,6 +81,11 @@ void TfrmCartoline::cmdStatisticheClick()
     AperturaFinestre::statistiche(this);
 }
 
+void TfrmCartoline::cmdGalleriaWebClick()
+{
+    AperturaFinestre::galleriaWeb(this);
+}
+
 void TfrmCartoline::cmdGuidaClick()
 {
     mostraArgomentoGuida(this, argomentoEditor());

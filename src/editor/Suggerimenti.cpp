@@ -34,6 +34,8 @@ QHash<QString, QString> costruisciSuggerimenti()
          QStringLiteral("Trova le cartoline doppie e cerca se una cartolina è già in archivio.")},
         {QStringLiteral("cmdStatistiche"),
          QStringLiteral("Visualizza le statistiche della collezione, con i grafici.")},
+        {QStringLiteral("cmdGalleriaWeb"),
+         QStringLiteral("Pubblica la collezione come galleria di pagine web, da consultare anche offline.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

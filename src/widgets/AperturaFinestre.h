@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QImage;
 class QString;
 class QWidget;
@@ -32,4 +34,10 @@ void doppioni(QWidget *proprietario);
 // or a null picture when the user closed the window without one.
 QImage fotoDaWebcam(QWidget *proprietario);
 void statistiche(QWidget *proprietario);
+// Contact sheets of the editor's catalogue's records at these positions.
+void fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni);
+// The exchange list of groups of doubles, the copy kept first in each.
+void listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi);
+// The editor's catalogue as web pages.
+void galleriaWeb(QWidget *proprietario);
 } // namespace AperturaFinestre

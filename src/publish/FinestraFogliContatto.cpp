@@ -1,0 +1,175 @@
+#include "FinestraFogliContatto.h"
+
+#include "SchedePubblicate.h"
+
+#include "desktop/Avanzamento.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "report/AnteprimaReport.h"
+#include "report/DisegnoReport.h"
+#include "report/StampaReport.h"
+#include "store/Archivio.h"
+#include "store/Foto.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Fogli di contatto"),
+    .area = QSize(420, 230),
+};
+
+QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
+{
+    auto *p = creaControllo<QPushButton>(padre, nome);
+    p->setText(testo);
+    p->setAutoDefault(false);
+    p->setCursor(Qt::PointingHandCursor);
+    return p;
+}
+
+} // namespace
+
+TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+{
+    setObjectName(QStringLiteral("TfrmFogliContatto"));
+    lblConteggio = creaControllo<QLabel>(this, "lblConteggio");
+    cmbImpaginazione = creaControllo<QComboBox>(this, "cmbImpaginazione");
+    for (const FogliContatto::Griglia &g : FogliContatto::kGriglie)
+        cmbImpaginazione->addItem(QStringLiteral("%1 x %2 cartoline per pagina").arg(g.colonne).arg(g.righe));
+    cmbImpaginazione->setCurrentIndex(int(std::size(FogliContatto::kGriglie)) - 1);
+    chkRetro = creaControllo<QCheckBox>(this, "chkRetro");
+    chkRetro->setText(QStringLiteral("Fronte e retro affiancati"));
+    chkValore = creaControllo<QCheckBox>(this, "chkValore");
+    chkValore->setText(QStringLiteral("Valore stimato sotto ogni cartolina"));
+    btnAnteprima = pulsante(this, "btnAnteprima", QStringLiteral("Anteprima"));
+    btnStampa = pulsante(this, "btnStampa", QStringLiteral("Stampa"));
+    btnPdf = pulsante(this, "btnPdf", QStringLiteral("Salva PDF..."));
+    btnChiudi = pulsante(this, "btnChiudi", QStringLiteral("Chiudi"));
+
+    auto *scelte = new QGridLayout;
+    scelte->addWidget(new QLabel(QStringLiteral("Impaginazione:"), this), 0, 0);
+    scelte->addWidget(cmbImpaginazione, 0, 1);
+    scelte->addWidget(chkRetro, 1, 1);
+    scelte->addWidget(chkValore, 2, 1);
+    scelte->setColumnStretch(1, 1);
+    auto *pulsanti = new QHBoxLayout;
+    for (QPushButton *p : {btnAnteprima, btnStampa, btnPdf})
+        pulsanti->addWidget(p);
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(16, 16, 16, 16);
+    colonna->addWidget(lblConteggio);
+    colonna->addLayout(scelte);
+    colonna->addStretch(1);
+    colonna->addLayout(pulsanti);
+
+    connect(cmbImpaginazione, &QComboBox::currentIndexChanged, this, &TfrmFogliContatto::aggiornaConteggio);
+    connect(btnAnteprima, &QPushButton::clicked, this, &TfrmFogliContatto::btnAnteprimaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmFogliContatto::btnStampaClick);
+    connect(btnPdf, &QPushButton::clicked, this, &TfrmFogliContatto::btnPdfClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    aggiornaConteggio();
+}
+
+void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni)
+{
+    const TfrmCartoline &editor = *Finestre::frmCartoline;
+    carte_.clear();
+    try {
+        const auto schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
+                                                  Foto::preparaCartellaFoto(), posizioni);
+        for (const SchedaPubblicata &s : schede)
+            carte_.push_back({QString::number(s.posizione), s.scheda.campo(Campo::Titolo),
+                              s.scheda.campo(Campo::Valore), s.fotoFronte, s.fotoRetro});
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+    }
+    aggiornaConteggio();
+}
+
+FogliContatto::Opzioni TfrmFogliContatto::opzioni() const
+{
+    const int scelta = std::max(0, cmbImpaginazione->currentIndex());
+    return {FogliContatto::kGriglie[scelta], chkRetro->isChecked(), chkValore->isChecked()};
+}
+
+Report TfrmFogliContatto::prepara() const
+{
+    return FogliContatto::prepara(carte_, opzioni());
+}
+
+void TfrmFogliContatto::aggiornaConteggio()
+{
+    const int pagine = FogliContatto::numeroPagine(int(carte_.size()), opzioni().griglia);
+    lblConteggio->setText(QStringLiteral("%1 cartoline, %2 pagine").arg(carte_.size()).arg(pagine));
+    for (QPushButton *p : {btnAnteprima, btnStampa, btnPdf})
+        p->setEnabled(!carte_.empty());
+}
+
+void TfrmFogliContatto::btnAnteprimaClick()
+{
+    AnteprimaReport::mostra(prepara(), this);
+}
+
+void TfrmFogliContatto::btnStampaClick()
+{
+    StampaReport::stampa(prepara(), this);
+}
+
+void TfrmFogliContatto::btnPdfClick()
+{
+    const QString percorso = DialoghiFile::salva(this, {.titolo = QStringLiteral("Salva i fogli di contatto"),
+                                                        .filtro = QStringLiteral("Documenti PDF (*.pdf)"),
+                                                        .nomeProposto = QStringLiteral("Fogli di contatto.pdf"),
+                                                        .estensione = QStringLiteral("pdf")});
+    if (percorso.isEmpty())
+        return;
+    const Report report = prepara();
+    const ReportPreparato &preparato = report.uscita();
+    bool completo = false;
+    try {
+        QPdfWriter pdf(percorso);
+        pdf.setCreator(QStringLiteral("Vestaluria Pro"));
+        pdf.setTitle(preparato.modello.nome);
+        pdf.setResolution(600);
+        pdf.setPageLayout(preparato.paginaReport(0).impaginazione());
+        eseguiConAvanzamento(this, windowTitle(), QStringLiteral("Salvataggio in corso..."), preparato.numeroPagine(),
+                             500, [&](const RiferisciAvanzamento &riferisci) {
+                                 dipingiSu(pdf, preparato, {}, [&](int fatte, int tutte) {
+                                     completo = fatte == tutte;
+                                     return riferisci(
+                                         fatte, QStringLiteral("Salvataggio: pagina %1 di %2").arg(fatte).arg(tutte));
+                                 });
+                             });
+    } catch (const ErroreReport &) {
+        Messaggi::avviso(this, QStringLiteral("Impossibile scrivere il file:\r\n%1\r\n\r\nAccertarsi di possedere i "
+                                              "privilegi di scrittura nella cartella scelta.")
+                                   .arg(QDir::toNativeSeparators(percorso)));
+        return;
+    }
+    if (!completo)
+        QFile::remove(percorso); // cancelled: no half document left behind
+}
+
+void AperturaFinestre::fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni)
+{
+    eseguiDialogo<TfrmFogliContatto>(proprietario,
+                                     [&](TfrmFogliContatto &finestra) { finestra.impostaSchede(posizioni); });
+}
