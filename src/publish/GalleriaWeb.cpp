@@ -107,7 +107,7 @@ PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubbli
 {
     PagineGalleria::Immagini immagini;
     const QSize web(kLatoWeb, kLatoWeb);
-    const QImage fronte = Foto::decodifica(s.fotoFronte, web);
+    const QImage fronte = s.fotoFronte.isEmpty() ? QImage() : Foto::decodifica(s.fotoFronte, web);
     if (!fronte.isNull()) {
         immagini.fronte = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Fronte)), fronte);
         const QImage piccola =
@@ -115,7 +115,7 @@ PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubbli
         immagini.miniatura = scriviJpeg(cartella.filePath(miniatura(s.posizione)), piccola);
     }
     if (opzioni.retro) {
-        QImage retro = Foto::decodifica(s.fotoRetro, web);
+        QImage retro = s.fotoRetro.isEmpty() ? QImage() : Foto::decodifica(s.fotoRetro, web);
         if (!retro.isNull()) {
             if (opzioni.nascondiIndirizzo)
                 retro = nascondiIndirizzo(retro);

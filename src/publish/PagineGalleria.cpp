@@ -94,10 +94,11 @@ QByteArray indice(const std::vector<VoceIndice> &voci, const GalleriaWeb::Opzion
         if (v.miniatura.isEmpty())
             h += QStringLiteral("<span class=\"senza-foto\">Foto non disponibile</span>");
         else
-            h += immagine(GalleriaWeb::miniatura(v.posizione), v.miniatura, QString(), true);
+            h += immagine(GalleriaWeb::miniatura(v.posizione), v.miniatura, QStringLiteral("Fronte"), true);
         h += QStringLiteral("<span class=\"titolo\">%1</span></a></li>\n").arg(titolo);
     }
-    h += QStringLiteral("</ul>\n</main>\n<script src=\"filtro.js\"></script>\n</body>\n</html>\n");
+    h += QStringLiteral("</ul>\n</main>\n<script src=\"filtro.js\"></script>"
+                        "<noscript><p>Il filtro per titolo richiede JavaScript.</p></noscript>\n</body>\n</html>\n");
     return h.toUtf8();
 }
 
