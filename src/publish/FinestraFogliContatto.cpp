@@ -95,9 +95,11 @@ void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni)
     try {
         const auto schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
                                                   Foto::preparaCartellaFoto(), posizioni);
-        for (const SchedaPubblicata &s : schede)
+        for (const SchedaPubblicata &s : schede) {
+            const QString valore = s.scheda.campo(Campo::Valore);
             carte_.push_back({QString::number(s.posizione), s.scheda.campo(Campo::Titolo),
-                              s.scheda.campo(Campo::Valore), s.fotoFronte, s.fotoRetro});
+                              valore.isEmpty() ? valore : QStringLiteral("€ ") + valore, s.fotoFronte, s.fotoRetro});
+        }
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
     }

@@ -95,8 +95,6 @@ QSize scriviJpeg(const QString &percorso, const QImage &immagine)
         throw ErroreGalleria(percorso);
     QImageWriter scrittore(&file, "jpeg");
     scrittore.setQuality(kQualitaWeb);
-    scrittore.setOptimizedWrite(true);
-    scrittore.setProgressiveScanWrite(true);
     if (!scrittore.write(immagine) || !file.commit())
         throw ErroreGalleria(percorso);
     return immagine.size();

@@ -10,7 +10,9 @@ QString testa(const QString &titolo)
 {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                          "<title>%1</title>\n<link rel=\"stylesheet\" href=\"stile.css\">\n</head>\n<body>\n")
+                          "<title>%1</title>\n<link rel=\"stylesheet\" href=\"stile.css\">\n"
+                          // No icon: the browser would otherwise ask the folder for favicon.ico.
+                          "<link rel=\"icon\" href=\"data:,\">\n</head>\n<body>\n")
         .arg(testoHtml(titolo));
 }
 

@@ -170,6 +170,8 @@ void TestGalleriaWeb::galleriaCompleta()
             QVERIFY2(!testo.contains(QLatin1String(segreto)), qPrintable(file + u' ' + QLatin1String(segreto)));
         for (const QRegularExpressionMatch &m : riferimento.globalMatch(testo)) {
             const QString destinazione = m.captured(1);
+            if (destinazione == u"data:,")
+                continue; // the empty icon, which asks for nothing
             QVERIFY2(!destinazione.contains(u':') && !destinazione.startsWith(u'/'), qPrintable(destinazione));
             QVERIFY2(dir.exists(destinazione), qPrintable(file + QStringLiteral(" -> ") + destinazione));
         }
