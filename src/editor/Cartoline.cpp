@@ -169,7 +169,7 @@ TfrmCartoline::TfrmCartoline(QWidget *padre)
 
     // The hint strip leaves the bottom right corner to the tools group.
     panInfo = creaControllo<QLabel>(pannello_, "panInfo");
-    panInfo->setGeometry(8, 648, 799, 34);
+    panInfo->setGeometry(8, 648, 758, 34); // ends before the tools group
     panInfo->setFont(carattere(12, false, QStringLiteral("Tahoma")));
     panInfo->setText(suggerimentoIniziale());
 

@@ -35,7 +35,7 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdStatistiche"),
          QStringLiteral("Visualizza le statistiche della collezione, con i grafici.")},
         {QStringLiteral("cmdGalleriaWeb"),
-         QStringLiteral("Pubblica la collezione come galleria di pagine web, da consultare anche offline.")},
+         QStringLiteral("Pubblica la collezione come galleria di pagine web.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},
