@@ -120,7 +120,11 @@ Report TfrmFogliContatto::prepara() const
 void TfrmFogliContatto::aggiornaConteggio()
 {
     const int pagine = FogliContatto::numeroPagine(int(carte_.size()), opzioni().griglia);
-    lblConteggio->setText(QStringLiteral("%1 cartoline, %2 pagine").arg(carte_.size()).arg(pagine));
+    lblConteggio->setText(QStringLiteral("%1 %2, %3 %4")
+                              .arg(carte_.size())
+                              .arg(carte_.size() == 1 ? QStringLiteral("cartolina") : QStringLiteral("cartoline"))
+                              .arg(pagine)
+                              .arg(pagine == 1 ? QStringLiteral("pagina") : QStringLiteral("pagine")));
     for (QPushButton *p : {btnAnteprima, btnStampa, btnPdf})
         p->setEnabled(!carte_.empty());
 }

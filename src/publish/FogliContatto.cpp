@@ -63,7 +63,8 @@ void dipingiFoto(QPainter &pittore, const QRectF &cornice, const QString &percor
         return;
     }
     const QSizeF misura = QSizeF(foto.size()).scaled(cornice.size(), Qt::KeepAspectRatio);
-    const QRectF dove(cornice.center() - QPointF(misura.width() / 2, misura.height() / 2), misura);
+    // At the foot of its frame, so that the texts below belong to it at a glance.
+    const QRectF dove(QPointF(cornice.center().x() - misura.width() / 2, cornice.bottom() - misura.height()), misura);
     pittore.drawImage(dove, foto);
 }
 

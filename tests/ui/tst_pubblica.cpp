@@ -103,7 +103,7 @@ private Q_SLOTS:
         TfrmFogliContatto finestra(editor);
         finestra.impostaSchede({3, 1, 2, 99}); // 99 lies past the end
         finestra.show();
-        QCOMPARE(finestra.lblConteggio->text(), QStringLiteral("3 cartoline, 1 pagine"));
+        QCOMPARE(finestra.lblConteggio->text(), QStringLiteral("3 cartoline, 1 pagina"));
         finestra.chkValore->setChecked(true);
         finestra.cmbImpaginazione->setCurrentIndex(0);
 

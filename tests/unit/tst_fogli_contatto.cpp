@@ -123,7 +123,7 @@ void TestFogliContatto::fotoRetroEValore()
         const QRectF foto = FogliContatto::posto(0, g).foto.translated(kMargine, kMargine);
         const auto colore = [&](double xMm) {
             const double perMm = 50 / 25.4;
-            return QColor(pagina.pixel(int(xMm * perMm), int(foto.center().y() * perMm)));
+            return QColor(pagina.pixel(int(xMm * perMm), int((foto.bottom() - 5) * perMm)));
         };
         const double quarto = foto.width() / 4;
         const QColor sinistra = colore(foto.left() + quarto);
