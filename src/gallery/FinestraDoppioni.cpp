@@ -287,7 +287,6 @@ void TfrmDoppioni::spnSogliaChange()
         treeGruppi->setFirstColumnSpanned(numero - 1, {}, true);
     }
     treeGruppi->expandAll();
-    btnListaScambi->setEnabled(!risultato_.gruppi.empty());
     btnFogliContatto->setEnabled(!risultato_.gruppi.empty());
     selezioneCambiata();
     aggiornaStato();
@@ -422,9 +421,10 @@ void TfrmDoppioni::tenutaCambiata(QStandardItem *voce)
     for (int r = 0; r < capo->rowCount(); ++r)
         if (QStandardItem *altra = capo->child(r, 0); altra != voce)
             altra->setCheckState(tenuta ? Qt::Unchecked : altra->checkState());
-    // A group always keeps one copy: unticking the kept one keeps the reference.
+    // Like radio buttons: a group always keeps one copy, the kept one changes
+    // only by ticking another.
     if (!tenuta)
-        capo->child(voce->row() == 0 && capo->rowCount() > 1 ? 1 : 0, 0)->setCheckState(Qt::Checked);
+        voce->setCheckState(Qt::Checked);
     treeGruppi->viewport()->update();
 }
 

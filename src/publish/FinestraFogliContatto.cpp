@@ -2,6 +2,8 @@
 
 #include "SchedePubblicate.h"
 
+#include "ControlliPubblica.h"
+
 #include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
@@ -33,15 +35,6 @@ const AspettoFinestra kAspetto{
     .area = QSize(420, 230),
 };
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = creaControllo<QPushButton>(padre, nome);
-    p->setText(testo);
-    p->setAutoDefault(false);
-    p->setCursor(Qt::PointingHandCursor);
-    return p;
-}
-
 } // namespace
 
 TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
@@ -57,10 +50,10 @@ TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
     chkRetro->setText(QStringLiteral("Fronte e retro affiancati"));
     chkValore = creaControllo<QCheckBox>(this, "chkValore");
     chkValore->setText(QStringLiteral("Valore stimato sotto ogni cartolina"));
-    btnAnteprima = pulsante(this, "btnAnteprima", QStringLiteral("Anteprima"));
-    btnStampa = pulsante(this, "btnStampa", QStringLiteral("Stampa"));
-    btnPdf = pulsante(this, "btnPdf", QStringLiteral("Salva PDF..."));
-    btnChiudi = pulsante(this, "btnChiudi", QStringLiteral("Chiudi"));
+    btnAnteprima = pulsantePubblica(this, "btnAnteprima", QStringLiteral("Anteprima"));
+    btnStampa = pulsantePubblica(this, "btnStampa", QStringLiteral("Stampa"));
+    btnPdf = pulsantePubblica(this, "btnPdf", QStringLiteral("Salva PDF..."));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *scelte = new QGridLayout;
     scelte->addWidget(new QLabel(QStringLiteral("Impaginazione:"), this), 0, 0);
@@ -165,9 +158,7 @@ void TfrmFogliContatto::btnPdfClick()
                                  });
                              });
     } catch (const ErroreReport &) {
-        Messaggi::avviso(this, QStringLiteral("Impossibile scrivere il file:\r\n%1\r\n\r\nAccertarsi di possedere i "
-                                              "privilegi di scrittura nella cartella scelta.")
-                                   .arg(QDir::toNativeSeparators(percorso)));
+        Messaggi::avviso(this, avvisoScrittura(percorso, false));
         return;
     }
     if (!completo)

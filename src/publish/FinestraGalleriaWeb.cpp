@@ -2,6 +2,8 @@
 
 #include "GalleriaWeb.h"
 
+#include "ControlliPubblica.h"
+
 #include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
@@ -32,22 +34,6 @@ const AspettoFinestra kAspetto{
     .area = QSize(560, 520),
 };
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = creaControllo<QPushButton>(padre, nome);
-    p->setText(testo);
-    p->setAutoDefault(false);
-    p->setCursor(Qt::PointingHandCursor);
-    return p;
-}
-
-QString avvisoCartella(const QString &percorso)
-{
-    return QStringLiteral("Impossibile scrivere nella cartella:\r\n%1\r\n\r\nAccertarsi di possedere i privilegi di "
-                          "scrittura nella cartella scelta.")
-        .arg(QDir::toNativeSeparators(percorso));
-}
-
 } // namespace
 
 TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
@@ -59,7 +45,7 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
     txtTitoloGalleria->setText(nome.isEmpty() ? GalleriaWeb::Opzioni().titolo : nome);
     txtCartella = creaControllo<QLineEdit>(this, "txtCartella");
     txtCartella->setText(QDir::home().filePath(QStringLiteral("Galleria %1").arg(nome).trimmed()));
-    btnSfoglia = pulsante(this, "btnSfoglia", QStringLiteral("Sfoglia..."));
+    btnSfoglia = pulsantePubblica(this, "btnSfoglia", QStringLiteral("Sfoglia..."));
     lstCampi = creaControllo<QListWidget>(this, "lstCampi");
     for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili()) {
         auto *voce = new QListWidgetItem(c.etichetta, lstCampi);
@@ -74,8 +60,8 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
     chkNascondiIndirizzo->setText(QStringLiteral("Sfoca l'indirizzo sul retro (la metà destra)"));
     chkNascondiIndirizzo->setChecked(true);
     connect(chkRetro, &QCheckBox::toggled, chkNascondiIndirizzo, &QWidget::setEnabled);
-    btnCrea = pulsante(this, "btnCrea", QStringLiteral("Crea la galleria"));
-    btnChiudi = pulsante(this, "btnChiudi", QStringLiteral("Chiudi"));
+    btnCrea = pulsantePubblica(this, "btnCrea", QStringLiteral("Crea la galleria"));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *griglia = new QGridLayout;
     griglia->addWidget(new QLabel(QStringLiteral("Titolo:"), this), 0, 0);
@@ -152,7 +138,7 @@ void TfrmGalleriaWeb::btnCreaClick()
                                  });
                              });
     } catch (const GalleriaWeb::ErroreGalleria &errore) {
-        Messaggi::avviso(this, avvisoCartella(QFileInfo(errore.percorso).absolutePath()));
+        Messaggi::avviso(this, avvisoScrittura(QFileInfo(errore.percorso).absolutePath(), true));
         return;
     }
     if (!completa)

@@ -2,6 +2,8 @@
 
 #include "ListaScambi.h"
 
+#include "ControlliPubblica.h"
+
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
@@ -27,15 +29,6 @@ const AspettoFinestra kAspetto{
     .area = QSize(420, 170),
 };
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = creaControllo<QPushButton>(padre, nome);
-    p->setText(testo);
-    p->setAutoDefault(false);
-    p->setCursor(Qt::PointingHandCursor);
-    return p;
-}
-
 QString percorsoCatalogo()
 {
     return Finestre::frmCartoline->lblFile->text().trimmed();
@@ -52,9 +45,9 @@ TfrmListaScambi::TfrmListaScambi(QWidget *padre)
     lblConteggio->setWordWrap(true);
     chkAncheInVendita = creaControllo<QCheckBox>(this, "chkAncheInVendita");
     chkAncheInVendita->setText(QStringLiteral("Aggiungi le cartoline in vendita"));
-    btnStampa = pulsante(this, "btnStampa", QStringLiteral("Stampa"));
-    btnEsporta = pulsante(this, "btnEsporta", QStringLiteral("Esporta in Excel..."));
-    btnChiudi = pulsante(this, "btnChiudi", QStringLiteral("Chiudi"));
+    btnStampa = pulsantePubblica(this, "btnStampa", QStringLiteral("Stampa"));
+    btnEsporta = pulsantePubblica(this, "btnEsporta", QStringLiteral("Esporta in Excel..."));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *pulsanti = new QHBoxLayout;
     pulsanti->addWidget(btnStampa);
@@ -128,9 +121,7 @@ void TfrmListaScambi::btnEsportaClick()
     if (percorso.isEmpty() || !leggi(schede))
         return;
     if (!ListaScambi::esporta(percorso, schede))
-        Messaggi::avviso(this, QStringLiteral("Impossibile scrivere il file:\r\n%1\r\n\r\nAccertarsi di possedere i "
-                                              "privilegi di scrittura nella cartella scelta.")
-                                   .arg(QDir::toNativeSeparators(percorso)));
+        Messaggi::avviso(this, avvisoScrittura(percorso, false));
 }
 
 void AperturaFinestre::listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi)

@@ -5,9 +5,9 @@
 #include "store/Foto.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QThread>
 
 #include <atomic>
@@ -81,22 +81,29 @@ QImage nascondiIndirizzo(const QImage &retro)
 
 namespace {
 
+// The gallery is a copy made again at will: its files are written plainly,
+// without a sync to disk each (tens of thousands of them would cost more than
+// the pictures), and a file cut short by an error is removed.
 void scriviFile(const QString &percorso, const QByteArray &dati)
 {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(dati) != dati.size() || !file.flush()) {
+        file.remove();
         throw ErroreGalleria(percorso);
+    }
 }
 
 QSize scriviJpeg(const QString &percorso, const QImage &immagine)
 {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ErroreGalleria(percorso);
     QImageWriter scrittore(&file, "jpeg");
     scrittore.setQuality(kQualitaWeb);
-    if (!scrittore.write(immagine) || !file.commit())
+    if (!scrittore.write(immagine) || !file.flush()) {
+        file.remove();
         throw ErroreGalleria(percorso);
+    }
     return immagine.size();
 }
 

@@ -5,6 +5,7 @@
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
+#include "gallery/FinestraDoppioni.h"
 #include "publish/FinestraFogliContatto.h"
 #include "publish/FinestraGalleriaWeb.h"
 #include "publish/FinestraListaScambi.h"
@@ -17,10 +18,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 
@@ -120,6 +123,33 @@ private Q_SLOTS:
         Stampante::Prova::stampaSuPdf(stampa);
         QTest::mouseClick(finestra.btnStampa, Qt::LeftButton);
         QCOMPARE(SupportoPdf::testo(stampa), testo);
+    }
+
+    // One copy kept per group, ticked like a radio button; the kept one leads its group.
+    void doppioniCopiaTenuta()
+    {
+        const QString foto = applicazione->percorso(QStringLiteral("Foto_Cartoline/Ponti_Foto_A_"));
+        QVERIFY(QFile::copy(foto + QStringLiteral("1.jpg"), foto + QStringLiteral("2.jpg")));
+        TfrmDoppioni finestra(editor);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        QCOMPARE(finestra.gruppiConTenuta(), (QList<QList<qint64>>{{1, 2}}));
+        QStandardItem *capo = finestra.modelloGruppi()->item(0);
+        capo->child(1)->setCheckState(Qt::Checked);
+        QCOMPARE(capo->child(0)->checkState(), Qt::Unchecked);
+        capo->child(1)->setCheckState(Qt::Unchecked); // cannot be left without a kept copy
+        QCOMPARE(capo->child(1)->checkState(), Qt::Checked);
+        QCOMPARE(finestra.gruppiConTenuta(), (QList<QList<qint64>>{{2, 1}}));
+
+        QString conteggio;
+        QTimer::singleShot(0, [&] {
+            auto *scambi = qobject_cast<TfrmListaScambi *>(QApplication::activeModalWidget());
+            QVERIFY(scambi);
+            conteggio = scambi->lblConteggio->text();
+            scambi->btnChiudi->click();
+        });
+        QTest::mouseClick(finestra.btnListaScambi, Qt::LeftButton);
+        QVERIFY(conteggio.startsWith(u"Cartoline da scambiare: 1 "));
     }
 
     void listaScambiConteggio()
