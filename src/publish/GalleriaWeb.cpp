@@ -145,6 +145,8 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
     // The cards are shared out one at a time to every core; the caller's
     // thread reports the progress and hears the cancel.
     const int totale = int(schede.size());
+    if (avanzamento && !avanzamento(0, totale))
+        return false;
     std::vector<QSize> miniature(schede.size());
     std::atomic<int> prossima{0};
     std::atomic<int> fatte{0};
