@@ -96,6 +96,7 @@ public:
     EtichettaCliccabile *cmdStatistiche = nullptr;
     EtichettaCliccabile *cmdStorico = nullptr;
     EtichettaCliccabile *cmdAnnullaModifica = nullptr;
+    EtichettaCliccabile *cmdGalleriaWeb = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -139,6 +140,7 @@ public:
     void cmdStatisticheClick();
     void cmdStoricoClick();
     void cmdAnnullaModificaClick();
+    void cmdGalleriaWebClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

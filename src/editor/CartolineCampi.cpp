@@ -40,6 +40,7 @@ void TfrmCartoline::collegaComandi()
         {cmdStatistiche, &TfrmCartoline::cmdStatisticheClick},
         {cmdStorico, &TfrmCartoline::cmdStoricoClick},
         {cmdAnnullaModifica, &TfrmCartoline::cmdAnnullaModificaClick},
+        {cmdGalleriaWeb, &TfrmCartoline::cmdGalleriaWebClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

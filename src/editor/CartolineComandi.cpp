@@ -119,6 +119,11 @@ void TfrmCartoline::cmdAnnullaModificaClick()
     subCaricaFoto(*this);
 }
 
+void TfrmCartoline::cmdGalleriaWebClick()
+{
+    AperturaFinestre::galleriaWeb(this);
+}
+
 void TfrmCartoline::cmdGuidaClick()
 {
     mostraArgomentoGuida(this, argomentoEditor());

@@ -36,6 +36,7 @@ QHash<QString, QString> costruisciSuggerimenti()
          QStringLiteral("Visualizza le statistiche della collezione, con i grafici.")},
         {QStringLiteral("cmdStorico"), QStringLiteral("Visualizza lo storico delle modifiche della scheda corrente.")},
         {QStringLiteral("cmdAnnullaModifica"), QStringLiteral("Annulla l'ultima modifica")},
+        {QStringLiteral("cmdGalleriaWeb"), QStringLiteral("Pubblica la collezione come galleria di pagine web.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

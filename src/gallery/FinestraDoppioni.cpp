@@ -100,9 +100,16 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     btnNonDoppioni->setToolTip(
         QStringLiteral("Il gruppo scelto, o la sola cartolina scelta dal suo gruppo, non sarà più proposto"));
     btnNonDoppioni->setEnabled(false);
+    btnListaScambi = creaControllo<QPushButton>(this, "btnListaScambi");
+    btnListaScambi->setText(QStringLiteral("Lista scambi..."));
+    btnListaScambi->setToolTip(
+        QStringLiteral("Le copie oltre a quella spuntata come tenuta in ogni gruppo, da stampare o esportare"));
+    btnFogliContatto = creaControllo<QPushButton>(this, "btnFogliContatto");
+    btnFogliContatto->setText(QStringLiteral("Fogli di contatto..."));
     btnChiudi = creaControllo<QPushButton>(this, "btnChiudi");
     btnChiudi->setText(QStringLiteral("Chiudi"));
-    for (QPushButton *pulsante : {btnCercaFoto, btnCercaWebcam, btnNonDoppioni, btnChiudi})
+    for (QPushButton *pulsante :
+         {btnCercaFoto, btnCercaWebcam, btnNonDoppioni, btnListaScambi, btnFogliContatto, btnChiudi})
         pulsante->setAutoDefault(false);
 
     auto *soglia = new QHBoxLayout;
@@ -128,6 +135,8 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     corpo->addLayout(destra, 2);
     auto *basso = new QHBoxLayout;
     basso->addWidget(lblStato, 1);
+    basso->addWidget(btnListaScambi);
+    basso->addWidget(btnFogliContatto);
     basso->addWidget(btnChiudi);
     auto *colonna = new QVBoxLayout(this);
     colonna->setContentsMargins(12, 12, 12, 12);
@@ -137,6 +146,9 @@ TfrmDoppioni::TfrmDoppioni(QWidget *padre)
     connect(spnSoglia, &QSpinBox::valueChanged, this, &TfrmDoppioni::spnSogliaChange);
     connect(btnCercaFoto, &QPushButton::clicked, this, &TfrmDoppioni::btnCercaFotoClick);
     connect(btnCercaWebcam, &QPushButton::clicked, this, &TfrmDoppioni::btnCercaWebcamClick);
+    connect(btnListaScambi, &QPushButton::clicked, this, &TfrmDoppioni::btnListaScambiClick);
+    connect(btnFogliContatto, &QPushButton::clicked, this, &TfrmDoppioni::btnFogliContattoClick);
+    connect(gruppi_.get(), &QStandardItemModel::itemChanged, this, &TfrmDoppioni::tenutaCambiata);
     connect(treeGruppi, &QTreeView::doubleClicked, this, &TfrmDoppioni::treeGruppiDblClick);
     connect(treeGruppi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmDoppioni::selezioneCambiata);
@@ -261,6 +273,9 @@ void TfrmDoppioni::spnSogliaChange()
             const qint64 posizione = gruppo.membri[m].posizione;
             const SchedaDoppioni &scheda = schede_[std::size_t(posizione - 1)];
             auto *titolo = voceColonna(descrizione(posizione), posizione);
+            titolo->setCheckable(true);
+            titolo->setCheckState(m == 0 ? Qt::Checked : Qt::Unchecked);
+            titolo->setToolTip(QStringLiteral("Spuntata: la copia tenuta nella collezione"));
             const ServizioMiniature::Risposta risposta = servizio_->miniatura(posizione, LatoFoto::Fronte);
             if (risposta.stato == ServizioMiniature::Stato::Pronta)
                 titolo->setIcon(QPixmap::fromImage(risposta.immagine));
@@ -274,6 +289,7 @@ void TfrmDoppioni::spnSogliaChange()
         treeGruppi->setFirstColumnSpanned(numero - 1, {}, true);
     }
     treeGruppi->expandAll();
+    btnFogliContatto->setEnabled(!risultato_.gruppi.empty());
     selezioneCambiata();
     aggiornaStato();
 }
@@ -395,6 +411,55 @@ void TfrmDoppioni::lstSimiliDblClick(QListWidgetItem *voce)
 {
     if (voce)
         mostraScheda(voce->data(Qt::UserRole).toLongLong());
+}
+
+void TfrmDoppioni::tenutaCambiata(QStandardItem *voce)
+{
+    QStandardItem *capo = voce->parent();
+    if (!capo || voce->column() != 0)
+        return;
+    const QSignalBlocker blocco(gruppi_.get());
+    const bool tenuta = voce->checkState() == Qt::Checked;
+    for (int r = 0; r < capo->rowCount(); ++r)
+        if (QStandardItem *altra = capo->child(r, 0); altra != voce)
+            altra->setCheckState(tenuta ? Qt::Unchecked : altra->checkState());
+    // Like radio buttons: a group always keeps one copy, the kept one changes
+    // only by ticking another.
+    if (!tenuta)
+        voce->setCheckState(Qt::Checked);
+    treeGruppi->viewport()->update();
+}
+
+QList<QList<qint64>> TfrmDoppioni::gruppiConTenuta() const
+{
+    QList<QList<qint64>> gruppi;
+    for (int g = 0; g < gruppi_->rowCount(); ++g) {
+        const QStandardItem *capo = gruppi_->item(g, 0);
+        QList<qint64> posizioni;
+        for (int r = 0; r < capo->rowCount(); ++r) {
+            const QStandardItem *voce = capo->child(r, 0);
+            const qint64 posizione = voce->data(Qt::UserRole).toLongLong();
+            if (voce->checkState() == Qt::Checked)
+                posizioni.prepend(posizione);
+            else
+                posizioni.append(posizione);
+        }
+        gruppi.append(posizioni);
+    }
+    return gruppi;
+}
+
+void TfrmDoppioni::btnListaScambiClick()
+{
+    AperturaFinestre::listaScambi(this, gruppiConTenuta());
+}
+
+void TfrmDoppioni::btnFogliContattoClick()
+{
+    QList<qint64> posizioni;
+    for (const QList<qint64> &gruppo : gruppiConTenuta())
+        posizioni += gruppo;
+    AperturaFinestre::fogliContatto(this, posizioni);
 }
 
 void AperturaFinestre::doppioni(QWidget *proprietario)

@@ -44,6 +44,8 @@ public:
     QPushButton *btnCercaWebcam = nullptr;
     QListWidget *lstSimili = nullptr;
     QPushButton *btnNonDoppioni = nullptr;
+    QPushButton *btnListaScambi = nullptr;
+    QPushButton *btnFogliContatto = nullptr;
     QPushButton *btnChiudi = nullptr;
 
     QStandardItemModel *modelloGruppi() const { return gruppi_.get(); }
@@ -57,6 +59,10 @@ public:
     void btnCercaWebcamClick();
     void treeGruppiDblClick(const QModelIndex &indice);
     void btnNonDoppioniClick();
+    void btnListaScambiClick();
+    void btnFogliContattoClick();
+    // The groups as listed, the copy ticked as kept first in each.
+    QList<QList<qint64>> gruppiConTenuta() const;
     void lstSimiliDblClick(QListWidgetItem *voce);
     // The ten records nearest to a picture, into lstSimili.
     void cercaSimili(const QImage &foto);
@@ -72,6 +78,8 @@ private:
     // The second look's copies of the records the hashes pair at the threshold.
     void preparaFirme(int soglia);
     void selezioneCambiata();
+    // One copy kept per group: ticking one unticks the others.
+    void tenutaCambiata(QStandardItem *voce);
 
     std::unique_ptr<ServizioMiniature> servizio_;
     std::unique_ptr<QStandardItemModel> gruppi_;

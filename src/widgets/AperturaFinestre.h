@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QImage;
 class QString;
 class QWidget;
@@ -39,4 +41,10 @@ void storico(QWidget *proprietario, const QString &percorsoCatalogo, qint64 posi
 // Takes back the last change of a catalogue after a question naming it; true
 // once something was undone, so that the caller shows the records again.
 bool annullaUltimaModifica(QWidget *proprietario, const QString &percorsoCatalogo);
+// Contact sheets of the editor's catalogue's records at these positions.
+void fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni);
+// The exchange list of groups of doubles, the copy kept first in each.
+void listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi);
+// The editor's catalogue as web pages.
+void galleriaWeb(QWidget *proprietario);
 } // namespace AperturaFinestre

@@ -594,7 +594,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 33);
+        QCOMPARE(comandi.size(), 34);
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
@@ -651,6 +651,9 @@ private Q_SLOTS:
         QTest::newRow("statistiche") << "cmdStatistiche"
                                      << "TfrmStatistiche"
                                      << "";
+        QTest::newRow("galleria web") << "cmdGalleriaWeb"
+                                      << "TfrmGalleriaWeb"
+                                      << "";
         QTest::newRow("guida") << "cmdGuida"
                                << "TfrmGuida"
                                << "";

@@ -1,0 +1,200 @@
+// The publishing tools on cards whose photos are cut from real photographs
+// (the nature photos of mate-backgrounds): fronts of 1800 x 1200 and backs of
+// the same size with writing drawn on them, 40 distinct files of each that the
+// cards use in turn, so that the page cache serves subject and baseline alike:
+//  - the web gallery of --schede N cards (10,000 by default) against decoding
+//    the fronts and backs alone and encoding them again at the same JPEG
+//    quality, on as many threads as the gallery uses;
+//  - the contact sheets of 1,000 cards, 4 x 6 to an A4 page, saved as PDF
+//    through the report engine, against drawing the same pictures, decoded at
+//    the same size, with QPdfWriter directly.
+//
+// bench_pubblica [CARTELLA] [--schede N] [--giri N]: the gallery and the PDF
+// are left in CARTELLA/galleria and CARTELLA/fogli.pdf to be looked at.
+
+#include "MisuraBench.h"
+
+#include "publish/FogliContatto.h"
+#include "publish/GalleriaWeb.h"
+#include "report/DisegnoReport.h"
+#include "store/Foto.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr int kDistinte = 40;
+const QSize kFoto(1800, 1200);
+
+// Fronts cut from the photographs, backs with lines of "handwriting".
+void preparaFoto(const QDir &cartella, QStringList &fronti, QStringList &retri)
+{
+    const QDir sorgenti(QStringLiteral("/usr/share/backgrounds/mate/nature"));
+    const QStringList nomi = sorgenti.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (nomi.isEmpty())
+        qFatal("mate-backgrounds is not installed (scripts/dipendenze.sh)");
+    for (int i = 0; i < kDistinte; ++i) {
+        const QString fronte = cartella.filePath(QStringLiteral("fronte%1.jpg").arg(i));
+        const QString retro = cartella.filePath(QStringLiteral("retro%1.jpg").arg(i));
+        if (!QFile::exists(fronte) || !QFile::exists(retro)) {
+            QImage intera(sorgenti.filePath(nomi[i % nomi.size()]));
+            const QSize taglio = kFoto.scaled(intera.size() * (0.6 + 0.1 * (i % 4)), Qt::KeepAspectRatio);
+            const QPoint da((intera.width() - taglio.width()) * (i % 3) / 2, (intera.height() - taglio.height()) / 2);
+            intera.copy(QRect(da, taglio))
+                .scaled(kFoto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .save(fronte, "JPEG", 90);
+            QImage dietro(kFoto, QImage::Format_RGB32);
+            dietro.fill(QColor(0xF3, 0xEC, 0xDC));
+            QPainter p(&dietro);
+            p.setPen(QPen(QColor(0x30, 0x30, 0x60), 3));
+            p.drawLine(900, 80, 900, 1120);
+            for (int r = 0; r < 14; ++r)
+                for (int x = 60 + (r * 37) % 50; x < 1740; x += 23)
+                    if ((x / 23 + r + i) % 7)
+                        p.drawLine(x, 120 + r * 75, x + 14, 120 + r * 75 + ((x + r) % 3 - 1) * 12);
+            p.end();
+            dietro.save(retro, "JPEG", 90);
+        }
+        fronti.append(fronte);
+        retri.append(retro);
+    }
+}
+
+const QStringList kLuoghi = {QStringLiteral("Saluti da Roma"),          QStringLiteral("Venezia, Canal Grande"),
+                             QStringLiteral("Torino, Mole & Po"),       QStringLiteral("Lago di Como <Bellagio>"),
+                             QStringLiteral("Napoli - \"Il Vesuvio\""), QStringLiteral("Firenze, Ponte Vecchio"),
+                             QStringLiteral("Cortina d'Ampezzo"),       QStringLiteral("Palermo, la Cattedrale")};
+
+std::vector<SchedaPubblicata> schede(int quante, const QStringList &fronti, const QStringList &retri)
+{
+    std::vector<SchedaPubblicata> elenco(static_cast<std::size_t>(quante));
+    for (int i = 0; i < quante; ++i) {
+        SchedaPubblicata &s = elenco[std::size_t(i)];
+        s.posizione = i + 1;
+        s.scheda.impostaCampo(Campo::Titolo, QStringLiteral("%1 (%2)").arg(kLuoghi[i % kLuoghi.size()]).arg(i + 1));
+        s.scheda.impostaCampo(Campo::Editore, QStringLiteral("Ed. Alterocca"));
+        s.scheda.impostaCampo(Campo::Anno, QString::number(1900 + i % 60));
+        s.scheda.impostaCampo(Campo::Valore, QStringLiteral("%1,50").arg(2 + i % 30));
+        s.scheda.impostaCampo(Campo::IndirizzoDes, QStringLiteral("Via Roma 1"));
+        s.fotoFronte = fronti[i % kDistinte];
+        s.fotoRetro = retri[i % kDistinte];
+    }
+    return elenco;
+}
+
+// The baseline of the gallery: every front and back decoded whole and encoded
+// again at the gallery's quality, on as many threads as the gallery uses.
+void decodificaERicodifica(const std::vector<SchedaPubblicata> &elenco)
+{
+    std::atomic<int> prossima{0};
+    const auto lavora = [&] {
+        for (int i = prossima++; i < int(elenco.size()); i = prossima++)
+            for (const QString &percorso : {elenco[std::size_t(i)].fotoFronte, elenco[std::size_t(i)].fotoRetro}) {
+                const QImage foto = Foto::decodifica(percorso);
+                QBuffer uscita;
+                uscita.open(QIODevice::WriteOnly);
+                QImageWriter scrittore(&uscita, "jpeg");
+                scrittore.setQuality(GalleriaWeb::kQualitaWeb);
+                scrittore.write(foto);
+            }
+    };
+    std::vector<std::jthread> fili;
+    for (int f = 0; f < QThread::idealThreadCount(); ++f)
+        fili.emplace_back(lavora);
+}
+
+// The baseline of the sheets: the same pictures at the same places and size, straight on a PDF writer.
+void disegnaDiretto(const QString &percorso, const std::vector<FogliContatto::Carta> &carte)
+{
+    const FogliContatto::Griglia griglia = FogliContatto::kGriglie[2];
+    QPdfWriter pdf(percorso);
+    pdf.setResolution(600);
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    QPainter pittore(&pdf);
+    const double perMm = pdf.resolution() / 25.4;
+    const double massimo = FogliContatto::kDpiFoto / 25.4;
+    for (std::size_t i = 0; i < carte.size(); ++i) {
+        const FogliContatto::Posto posto = FogliContatto::posto(int(i), griglia);
+        if (i > 0 && posto.pagina != FogliContatto::posto(int(i) - 1, griglia).pagina)
+            pdf.newPage();
+        const QSize misura = (posto.foto.size() * massimo).toSize();
+        QImageReader lettore(carte[i].fotoFronte);
+        lettore.setScaledSize(lettore.size().scaled(misura, Qt::KeepAspectRatio));
+        const QImage foto = lettore.read();
+        const QSizeF dove = QSizeF(foto.size()).scaled(posto.foto.size(), Qt::KeepAspectRatio);
+        pittore.drawImage(QRectF(posto.foto.topLeft() * perMm, dove * perMm), foto);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    MisuraBench::Opzioni opzioni;
+    opzioni.schede = 10000;
+    opzioni.giri = 1;
+    if (!MisuraBench::leggiOpzioni("bench_pubblica", opzioni))
+        return 2;
+    MisuraBench::avvisaSeNonOttimizzato();
+    const QDir cartella(opzioni.cartella);
+    QDir().mkpath(cartella.filePath(QStringLiteral("foto")));
+    QStringList fronti;
+    QStringList retri;
+    preparaFoto(QDir(cartella.filePath(QStringLiteral("foto"))), fronti, retri);
+    const std::vector<SchedaPubblicata> elenco = schede(int(opzioni.schede), fronti, retri);
+    std::printf("%lld cards, %d threads, photos %dx%d\n", opzioni.schede, QThread::idealThreadCount(), kFoto.width(),
+                kFoto.height());
+
+    GalleriaWeb::Opzioni scelte;
+    for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili())
+        if (c.predefinito)
+            scelte.campi.append(c.campo);
+    scelte.nascondiIndirizzo = true;
+    const QString galleria = cartella.filePath(QStringLiteral("galleria"));
+    for (int giro = 0; giro < opzioni.giri; ++giro) {
+        const MisuraBench::Misura base = MisuraBench::cronometra([&] { decodificaERicodifica(elenco); });
+        const MisuraBench::Misura web = MisuraBench::cronometra([&] {
+            QDir(galleria).removeRecursively();
+            GalleriaWeb::scrivi(galleria, elenco, scelte);
+        });
+        std::printf("gallery: %.0f ms; decode + re-encode fronts and backs: %.0f ms; ratio %.2f\n", web.ms, base.ms,
+                    web.ms / base.ms);
+    }
+
+    std::vector<FogliContatto::Carta> carte;
+    for (int i = 0; i < 1000; ++i) {
+        const SchedaPubblicata &s = elenco[std::size_t(i) % elenco.size()];
+        carte.push_back({QString::number(i + 1), s.scheda.campo(Campo::Titolo), s.scheda.campo(Campo::Valore),
+                         s.fotoFronte, s.fotoRetro});
+    }
+    const QString pdf = cartella.filePath(QStringLiteral("fogli.pdf"));
+    for (int giro = 0; giro < opzioni.giri; ++giro) {
+        const MisuraBench::Misura diretto =
+            MisuraBench::cronometra([&] { disegnaDiretto(cartella.filePath(QStringLiteral("diretto.pdf")), carte); });
+        int pagine = 0;
+        const MisuraBench::Misura fogli = MisuraBench::cronometra([&] {
+            const Report report = FogliContatto::prepara(carte, {FogliContatto::kGriglie[2], false, true});
+            pagine = report.uscita().numeroPagine();
+            QPdfWriter scrittore(pdf);
+            scrittore.setResolution(600);
+            scrittore.setPageLayout(report.uscita().paginaReport(0).impaginazione());
+            dipingiSu(scrittore, report.uscita());
+        });
+        std::printf("contact sheets, 1000 cards, %d pages: %.0f ms; QPdfWriter directly: %.0f ms; ratio %.2f\n", pagine,
+                    fogli.ms, diretto.ms, fogli.ms / diretto.ms);
+    }
+    return 0;
+}

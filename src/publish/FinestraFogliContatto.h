@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FogliContatto.h"
+
+#include "widgets/Finestra.h"
+
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// Contact sheets of a list of cards: the layout, the back beside the front and
+// the value chosen here, then shown in the preview, printed or saved as PDF.
+class TfrmFogliContatto : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmFogliContatto(QWidget *padre = nullptr);
+
+    // The cards of the editor's catalogue at these positions, in this order.
+    void impostaSchede(const QList<qint64> &posizioni);
+
+    QLabel *lblConteggio = nullptr;
+    QComboBox *cmbImpaginazione = nullptr;
+    QCheckBox *chkRetro = nullptr;
+    QCheckBox *chkValore = nullptr;
+    QPushButton *btnAnteprima = nullptr;
+    QPushButton *btnStampa = nullptr;
+    QPushButton *btnPdf = nullptr;
+    QPushButton *btnChiudi = nullptr;
+
+    void btnAnteprimaClick();
+    void btnStampaClick();
+    void btnPdfClick();
+
+private:
+    FogliContatto::Opzioni opzioni() const;
+    Report prepara() const;
+    void aggiornaConteggio();
+
+    std::vector<FogliContatto::Carta> carte_;
+};

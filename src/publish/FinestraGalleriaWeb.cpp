@@ -1,0 +1,155 @@
+#include "FinestraGalleriaWeb.h"
+
+#include "GalleriaWeb.h"
+
+#include "ControlliPubblica.h"
+
+#include "desktop/Avanzamento.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "desktop/OpenURL.h"
+#include "editor/Cartoline.h"
+#include "store/Archivio.h"
+#include "store/Foto.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Galleria web"),
+    .area = QSize(560, 520),
+};
+
+} // namespace
+
+TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+{
+    setObjectName(QStringLiteral("TfrmGalleriaWeb"));
+    const QString nome = Finestre::frmCartoline->lblNome->text().trimmed();
+    txtTitoloGalleria = creaControllo<QLineEdit>(this, "txtTitoloGalleria");
+    txtTitoloGalleria->setText(nome.isEmpty() ? GalleriaWeb::Opzioni().titolo : nome);
+    txtCartella = creaControllo<QLineEdit>(this, "txtCartella");
+    txtCartella->setText(QDir::home().filePath(QStringLiteral("Galleria %1").arg(nome).trimmed()));
+    btnSfoglia = pulsantePubblica(this, "btnSfoglia", QStringLiteral("Sfoglia..."));
+    lstCampi = creaControllo<QListWidget>(this, "lstCampi");
+    for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili()) {
+        auto *voce = new QListWidgetItem(c.etichetta, lstCampi);
+        voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        voce->setCheckState(c.predefinito ? Qt::Checked : Qt::Unchecked);
+        voce->setData(Qt::UserRole, int(c.campo));
+    }
+    chkRetro = creaControllo<QCheckBox>(this, "chkRetro");
+    chkRetro->setText(QStringLiteral("Pubblica anche il retro"));
+    chkRetro->setChecked(true);
+    chkNascondiIndirizzo = creaControllo<QCheckBox>(this, "chkNascondiIndirizzo");
+    chkNascondiIndirizzo->setText(QStringLiteral("Sfoca l'indirizzo sul retro (la metà destra)"));
+    chkNascondiIndirizzo->setChecked(true);
+    connect(chkRetro, &QCheckBox::toggled, chkNascondiIndirizzo, &QWidget::setEnabled);
+    btnCrea = pulsantePubblica(this, "btnCrea", QStringLiteral("Crea la galleria"));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
+
+    auto *griglia = new QGridLayout;
+    griglia->addWidget(new QLabel(QStringLiteral("Titolo:"), this), 0, 0);
+    griglia->addWidget(txtTitoloGalleria, 0, 1, 1, 2);
+    griglia->addWidget(new QLabel(QStringLiteral("Cartella:"), this), 1, 0);
+    griglia->addWidget(txtCartella, 1, 1);
+    griglia->addWidget(btnSfoglia, 1, 2);
+    griglia->setColumnStretch(1, 1);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(btnCrea);
+    pulsanti->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(16, 16, 16, 16);
+    colonna->addLayout(griglia);
+    colonna->addWidget(new QLabel(QStringLiteral("Campi pubblicati su ogni pagina:"), this));
+    colonna->addWidget(lstCampi, 1);
+    colonna->addWidget(chkRetro);
+    colonna->addWidget(chkNascondiIndirizzo);
+    colonna->addLayout(pulsanti);
+
+    connect(btnSfoglia, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnSfogliaClick);
+    connect(btnCrea, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnCreaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmGalleriaWeb::btnSfogliaClick()
+{
+    const QString scelta =
+        DialoghiFile::cartella(this, QStringLiteral("Cartella della galleria web"), txtCartella->text());
+    if (!scelta.isEmpty())
+        txtCartella->setText(scelta);
+}
+
+void TfrmGalleriaWeb::btnCreaClick()
+{
+    const QString cartella = txtCartella->text().trimmed();
+    if (cartella.isEmpty()) {
+        Messaggi::avviso(this, QStringLiteral("Indicare la cartella in cui creare la galleria."));
+        return;
+    }
+    // A folder holding other files than an earlier gallery is asked about first.
+    const QDir dir(cartella);
+    if (dir.exists() && !dir.isEmpty() && !dir.exists(QStringLiteral("index.html"))
+        && !Messaggi::domanda(this, QStringLiteral("La cartella scelta non è vuota.\r\n\r\nCreare ugualmente la "
+                                                   "galleria al suo interno?")))
+        return;
+
+    GalleriaWeb::Opzioni opzioni;
+    opzioni.titolo =
+        txtTitoloGalleria->text().trimmed().isEmpty() ? opzioni.titolo : txtTitoloGalleria->text().trimmed();
+    for (int i = 0; i < lstCampi->count(); ++i)
+        if (lstCampi->item(i)->checkState() == Qt::Checked)
+            opzioni.campi.append(Campo(lstCampi->item(i)->data(Qt::UserRole).toInt()));
+    opzioni.retro = chkRetro->isChecked();
+    opzioni.nascondiIndirizzo = chkNascondiIndirizzo->isChecked();
+
+    const TfrmCartoline &editor = *Finestre::frmCartoline;
+    std::vector<SchedaPubblicata> schede;
+    try {
+        schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
+                                       Foto::preparaCartellaFoto(), {});
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+        return;
+    }
+    bool completa = false;
+    try {
+        eseguiConAvanzamento(this, windowTitle(), QStringLiteral("Creazione della galleria..."), int(schede.size()),
+                             300, [&](const RiferisciAvanzamento &riferisci) {
+                                 completa = GalleriaWeb::scrivi(cartella, schede, opzioni, [&](int fatte, int tutte) {
+                                     return riferisci(fatte,
+                                                      QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte));
+                                 });
+                             });
+    } catch (const GalleriaWeb::ErroreGalleria &errore) {
+        Messaggi::avviso(this, avvisoScrittura(QFileInfo(errore.percorso).absolutePath(), true));
+        return;
+    }
+    if (!completa)
+        return;
+    if (Messaggi::domanda(
+            this,
+            QStringLiteral("La galleria di %1 cartoline è pronta.\r\n\r\nAprirla nel browser?").arg(schede.size())))
+        TMisc::Open(QUrl::fromLocalFile(dir.absoluteFilePath(QStringLiteral("index.html"))).toString());
+}
+
+void AperturaFinestre::galleriaWeb(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmGalleriaWeb>(proprietario);
+}

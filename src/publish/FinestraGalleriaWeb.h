@@ -1,0 +1,31 @@
+#pragma once
+
+#include "widgets/Finestra.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The editor's catalogue as a web gallery in a folder: its title, the folder,
+// which fields are published, the back and whether its address is hidden.
+class TfrmGalleriaWeb : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmGalleriaWeb(QWidget *padre = nullptr);
+
+    QLineEdit *txtTitoloGalleria = nullptr;
+    QLineEdit *txtCartella = nullptr;
+    QPushButton *btnSfoglia = nullptr;
+    QListWidget *lstCampi = nullptr;
+    QCheckBox *chkRetro = nullptr;
+    QCheckBox *chkNascondiIndirizzo = nullptr;
+    QPushButton *btnCrea = nullptr;
+    QPushButton *btnChiudi = nullptr;
+
+    void btnSfogliaClick();
+    void btnCreaClick();
+};

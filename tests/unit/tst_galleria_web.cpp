@@ -1,0 +1,272 @@
+#include "publish/GalleriaWeb.h"
+#include "publish/TestoHtml.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray leggi(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray impronta(const QString &percorso)
+{
+    return QCryptographicHash::hash(leggi(percorso), QCryptographicHash::Sha256);
+}
+
+// A photo with writing-like detail all over, so that a blur shows.
+QString scriviFoto(const QString &percorso, QSize misura, QColor fondo)
+{
+    QImage foto(misura, QImage::Format_RGB32);
+    foto.fill(fondo);
+    QPainter pittore(&foto);
+    pittore.setPen(QPen(Qt::black, 3));
+    for (int y = 10; y < misura.height(); y += 14)
+        for (int x = 10; x < misura.width(); x += 9)
+            pittore.drawLine(x, y, x + 5, y + ((x / 9) % 2 ? 8 : -8));
+    pittore.end();
+    foto.save(percorso, "JPEG", 92);
+    return percorso;
+}
+
+// Mean absolute difference between horizontal neighbours: how much detail a region holds.
+double dettaglio(const QImage &immagine, const QRect &zona)
+{
+    double somma = 0;
+    qint64 conta = 0;
+    for (int y = zona.top(); y <= zona.bottom(); y += 2)
+        for (int x = zona.left(); x < zona.right(); ++x, ++conta)
+            somma += std::abs(qGray(immagine.pixel(x, y)) - qGray(immagine.pixel(x + 1, y)));
+    return somma / double(conta);
+}
+
+SchedaPubblicata scheda(qint64 posizione, const QString &titolo, const QString &fronte = {}, const QString &retro = {})
+{
+    SchedaPubblicata s;
+    s.posizione = posizione;
+    s.scheda.impostaCampo(Campo::Titolo, titolo);
+    s.scheda.impostaCampo(Campo::Editore, QStringLiteral("Ed. Rossi & Figli <Torino>"));
+    s.scheda.impostaCampo(Campo::IndirizzoDes, QStringLiteral("Via Segreta 12"));
+    s.scheda.impostaCampo(Campo::IndirizzoMit, QStringLiteral("Piazza Nascosta 3"));
+    s.scheda.impostaCampo(Campo::Testo, QStringLiteral("Baci dalla zia Pina"));
+    s.fotoFronte = fronte;
+    s.fotoRetro = retro;
+    return s;
+}
+
+GalleriaWeb::Opzioni opzioniPredefinite()
+{
+    GalleriaWeb::Opzioni opzioni;
+    opzioni.titolo = QStringLiteral("Collezione \"Liberty\" & co.");
+    for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili())
+        if (c.predefinito)
+            opzioni.campi.append(c.campo);
+    return opzioni;
+}
+
+QStringList pagineHtml(const QString &cartella)
+{
+    QStringList pagine;
+    QDirIterator giro(cartella, {QStringLiteral("*.html")}, QDir::Files);
+    while (giro.hasNext())
+        pagine.append(giro.next());
+    return pagine;
+}
+
+} // namespace
+
+class TestGalleriaWeb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void testoHtml_data();
+    void testoHtml();
+    void galleriaCompleta();
+    void indirizzoSfocatoSoloNellaCopia();
+    void validaPerTidy();
+    void annullataECartellaNonScrivibile();
+};
+
+void TestGalleriaWeb::testoHtml_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("semplice") << "Saluti da Roma"
+                              << "Saluti da Roma";
+    QTest::newRow("minore e e commerciale") << "<b>A & B</b>"
+                                            << "&lt;b&gt;A &amp; B&lt;/b&gt;";
+    QTest::newRow("virgolette") << "\"l'Aquila\""
+                                << "&quot;l&#39;Aquila&quot;";
+    QTest::newRow("entità già scritta") << "&amp;"
+                                        << "&amp;amp;";
+    QTest::newRow("caratteri di controllo") << QStringLiteral("a\x01"
+                                                              "b\x7F"
+                                                              "c\u0081d")
+                                            << "a b c d";
+    QTest::newRow("a capo conservato") << "riga\nriga"
+                                       << "riga\nriga";
+    QTest::newRow("accenti") << "Città è più"
+                             << "Città è più";
+}
+
+void TestGalleriaWeb::testoHtml()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(::testoHtml(testo), atteso);
+}
+
+void TestGalleriaWeb::galleriaCompleta()
+{
+    QTemporaryDir foto;
+    QTemporaryDir uscita;
+    const QString fronte = scriviFoto(foto.filePath(QStringLiteral("f.jpg")), QSize(2400, 1600), Qt::white);
+    const QString retro = scriviFoto(foto.filePath(QStringLiteral("r.jpg")), QSize(1500, 1000), Qt::yellow);
+    const std::vector<SchedaPubblicata> schede{
+        scheda(3, QStringLiteral("Saluti <script>alert(1)</script> & \"baci\" da 'Roma'"), fronte, retro),
+        scheda(7, QString()),
+    };
+    const GalleriaWeb::Opzioni opzioni = opzioniPredefinite();
+    QVERIFY(GalleriaWeb::scrivi(uscita.path(), schede, opzioni));
+
+    const QDir dir(uscita.path());
+    for (const char *file : {"index.html", "stile.css", "filtro.js", "cartolina-3.html", "cartolina-7.html",
+                             "foto/3-fronte.jpg", "foto/3-retro.jpg", "miniature/3.jpg"})
+        QVERIFY2(dir.exists(QLatin1String(file)), file);
+    QVERIFY(!dir.exists(QStringLiteral("foto/7-fronte.jpg"))); // no photo, no picture
+    const QSize web = QImageReader(dir.filePath(QStringLiteral("foto/3-fronte.jpg"))).size();
+    QVERIFY2(web.width() == 1600 && std::abs(web.height() - 1067) <= 1, qPrintable(QVariant(web).toString()));
+    QCOMPARE(QImageReader(dir.filePath(QStringLiteral("miniature/3.jpg"))).size().width(), GalleriaWeb::kLatoMiniatura);
+
+    const QString indice = QString::fromUtf8(leggi(dir.filePath(QStringLiteral("index.html"))));
+    const QString pagina = QString::fromUtf8(leggi(dir.filePath(QStringLiteral("cartolina-3.html"))));
+    const QString titoloSicuro =
+        QStringLiteral("Saluti &lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;baci&quot; da &#39;Roma&#39;");
+    QVERIFY(indice.contains(titoloSicuro));
+    QVERIFY(pagina.contains(QStringLiteral("<h1>") + titoloSicuro + QStringLiteral("</h1>")));
+    QVERIFY(pagina.contains(QStringLiteral("Collezione &quot;Liberty&quot; &amp; co.")));
+    QVERIFY(pagina.contains(QStringLiteral("Ed. Rossi &amp; Figli &lt;Torino&gt;")));
+    QVERIFY(QString::fromUtf8(leggi(dir.filePath(QStringLiteral("cartolina-7.html")))).contains(u"Senza titolo"));
+
+    // Nothing unticked reaches any page, and no page asks for anything outside the folder.
+    const QRegularExpression riferimento(QStringLiteral("(?:src|href)=\"([^\"]*)\""));
+    for (const QString &file : pagineHtml(uscita.path())) {
+        const QString testo = QString::fromUtf8(leggi(file));
+        for (const char *segreto : {"Via Segreta", "Piazza Nascosta", "zia Pina", "<script>alert"})
+            QVERIFY2(!testo.contains(QLatin1String(segreto)), qPrintable(file + u' ' + QLatin1String(segreto)));
+        for (const QRegularExpressionMatch &m : riferimento.globalMatch(testo)) {
+            const QString destinazione = m.captured(1);
+            if (destinazione == u"data:,")
+                continue; // the empty icon, which asks for nothing
+            QVERIFY2(!destinazione.contains(u':') && !destinazione.startsWith(u'/'), qPrintable(destinazione));
+            QVERIFY2(dir.exists(destinazione), qPrintable(file + QStringLiteral(" -> ") + destinazione));
+        }
+    }
+
+    // Ticking a field publishes it.
+    GalleriaWeb::Opzioni tutte = opzioni;
+    tutte.campi.append(Campo::IndirizzoDes);
+    QVERIFY(GalleriaWeb::scrivi(uscita.path(), schede, tutte));
+    QVERIFY(leggi(dir.filePath(QStringLiteral("cartolina-3.html"))).contains("Via Segreta 12"));
+}
+
+void TestGalleriaWeb::indirizzoSfocatoSoloNellaCopia()
+{
+    QTemporaryDir foto;
+    QTemporaryDir uscita;
+    const QString retro = scriviFoto(foto.filePath(QStringLiteral("r.jpg")), QSize(1200, 800), Qt::white);
+    const QString fronte = scriviFoto(foto.filePath(QStringLiteral("f.jpg")), QSize(1200, 800), Qt::white);
+    const QByteArray prima = impronta(retro);
+    GalleriaWeb::Opzioni opzioni = opzioniPredefinite();
+    opzioni.nascondiIndirizzo = true;
+    QVERIFY(GalleriaWeb::scrivi(uscita.path(), {scheda(1, QStringLiteral("A"), fronte, retro)}, opzioni));
+
+    const QImage originale(retro);
+    const QImage pubblicato(QDir(uscita.path()).filePath(QStringLiteral("foto/1-retro.jpg")));
+    QCOMPARE(pubblicato.size(), originale.size());
+    const QRect sinistra(20, 20, 500, 760);
+    const QRect destra(640, 20, 540, 760);
+    // The left half keeps its detail; the right half loses nearly all of it.
+    QVERIFY(dettaglio(pubblicato, sinistra) > 0.8 * dettaglio(originale, sinistra));
+    QVERIFY2(
+        dettaglio(pubblicato, destra) < 0.1 * dettaglio(originale, destra),
+        qPrintable(QStringLiteral("%1 vs %2").arg(dettaglio(pubblicato, destra)).arg(dettaglio(originale, destra))));
+    QCOMPARE(impronta(retro), prima); // the original is never changed
+    // The front is never blurred.
+    const QImage fronteWeb(QDir(uscita.path()).filePath(QStringLiteral("foto/1-fronte.jpg")));
+    QVERIFY(dettaglio(fronteWeb, destra) > 0.8 * dettaglio(QImage(fronte), destra));
+}
+
+void TestGalleriaWeb::validaPerTidy()
+{
+    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    QVERIFY2(!tidy.isEmpty(), "tidy is installed by scripts/dipendenze.sh");
+    QTemporaryDir foto;
+    QTemporaryDir uscita;
+    const QString fronte = scriviFoto(foto.filePath(QStringLiteral("f.jpg")), QSize(600, 400), Qt::white);
+    GalleriaWeb::Opzioni opzioni = opzioniPredefinite();
+    opzioni.campi.append(Campo::Testo);
+    SchedaPubblicata conTesto = scheda(2, QStringLiteral("Fiori & <saluti>"), fronte, fronte);
+    conTesto.scheda.impostaCampo(Campo::Testo, QStringLiteral("Cara Maria,\ntanti saluti"));
+    QVERIFY(GalleriaWeb::scrivi(uscita.path(), {scheda(1, QStringLiteral("Senza foto")), conTesto}, opzioni));
+    const QStringList pagine = pagineHtml(uscita.path());
+    QCOMPARE(pagine.size(), 3);
+    for (const QString &pagina : pagine) {
+        QProcess processo;
+        processo.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-access"),
+                              QStringLiteral("1"), QStringLiteral("-utf8"), pagina});
+        QVERIFY(processo.waitForFinished(30000));
+        const QString rapporto = QString::fromUtf8(processo.readAllStandardError());
+        // No error, no warning but the one tidy 5.6 gives on the lazy loading of
+        // HTML5 (newer than tidy), no missing text equivalent. The other
+        // accessibility lines are reminders to check by hand, given for every
+        // picture and script; longdesc is obsolete in HTML5.
+        QVERIFY2(processo.exitCode() <= 1, qPrintable(pagina + u'\n' + rapporto));
+        for (const QString &riga : rapporto.split(u'\n', Qt::SkipEmptyParts)) {
+            const bool errore = riga.contains(u"Error:");
+            const bool avviso = riga.contains(u"Warning:") && !riga.contains(u"proprietary attribute \"loading\"");
+            const bool mancante = riga.contains(u"Access:") && riga.contains(u"missing") && !riga.contains(u"longdesc");
+            QVERIFY2(!errore && !avviso && !mancante, qPrintable(pagina + u'\n' + riga));
+        }
+    }
+}
+
+void TestGalleriaWeb::annullataECartellaNonScrivibile()
+{
+    QTemporaryDir uscita;
+    std::vector<SchedaPubblicata> schede;
+    for (int i = 1; i <= 50; ++i)
+        schede.push_back(scheda(i, QStringLiteral("C%1").arg(i)));
+    int chiamate = 0;
+    QVERIFY(
+        !GalleriaWeb::scrivi(uscita.path(), schede, opzioniPredefinite(), [&](int, int) { return ++chiamate < 1; }));
+    QVERIFY(!QDir(uscita.path()).exists(QStringLiteral("index.html")));
+
+    // A folder that cannot be made: beneath a file.
+    QFile file(uscita.filePath(QStringLiteral("un_file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    try {
+        GalleriaWeb::scrivi(uscita.filePath(QStringLiteral("un_file/galleria")), schede, opzioniPredefinite());
+        QFAIL("no error for a folder beneath a file");
+    } catch (const GalleriaWeb::ErroreGalleria &errore) {
+        QVERIFY(errore.percorso.startsWith(uscita.filePath(QStringLiteral("un_file"))));
+    }
+}
+
+QTEST_MAIN(TestGalleriaWeb)
+#include "tst_galleria_web.moc"
