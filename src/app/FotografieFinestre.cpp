@@ -8,6 +8,8 @@
 
 #include "backup/BackupRipristino.h"
 #include "catalogues/ApriCatalogo.h"
+#include "changes/FinestraModificaMultipla.h"
+#include "changes/FinestraStorico.h"
 #include "editor/Cartoline.h"
 #include "gallery/FinestraDoppioni.h"
 #include "gallery/Sfoglia.h"
@@ -28,7 +30,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
@@ -309,6 +313,28 @@ QList<FiguraFinestra> fotografieFinestre()
              fotografaDialogo<TfrmStatistiche>(
                  [](TfrmStatistiche &) {},
                  [](TfrmStatistiche &statistiche) { return statistiche.btnStampa->isEnabled(); }, 3000));
+
+    // Last, as they change the catalogue: the town views given a new kind, the
+    // change then applied so that the first card has a history to show.
+    const QString catalogo = editor.lblFile->text();
+    const auto preparaModifica = [&](TfrmModificaMultipla &finestra) {
+        finestra.impostaSchede(catalogo, {1, 2, 3, 7});
+        finestra.chk(QStringLiteral("txtTipologia"))->setChecked(true);
+        finestra.txtCerca(QStringLiteral("txtTipologia"))->setText(QStringLiteral("Veduta di città"));
+        finestra.txt(QStringLiteral("txtTipologia"))->setText(QStringLiteral("Veduta urbana"));
+        finestra.aggiornaRiepilogo();
+    };
+    aggiungi("TfrmModificaMultipla",
+             fotografaDialogo<TfrmModificaMultipla>(preparaModifica, [](TfrmModificaMultipla &) { return true; }, 0));
+    aggiungi("TfrmStorico", fotografaDialogo<TfrmStorico>(
+                                [&](TfrmStorico &storico) {
+                                    TfrmModificaMultipla modifica;
+                                    preparaModifica(modifica);
+                                    Messaggi::Prova::accodaRisposta(true);
+                                    modifica.btnApplicaClick();
+                                    storico.carica(catalogo, 1);
+                                },
+                                [](TfrmStorico &) { return true; }, 0));
 
     editor.hide();
     Applicazione::termina();

@@ -8,6 +8,7 @@
 #include "store/MessaggiArchivio.h"
 #include "store/ScritturaLotto.h"
 #include "widgets/Controlli.h"
+#include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,7 @@ TfrmModificaMultipla::TfrmModificaMultipla(QWidget *padre)
     btnAnnulla->setAutoDefault(false);
 
     auto *basso = new QHBoxLayout;
+    basso->addWidget(creaIconaGuida(this)); // at the left of the buttons
     basso->addStretch(1);
     basso->addWidget(btnAnnulla);
     basso->addWidget(btnApplica);

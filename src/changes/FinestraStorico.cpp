@@ -6,6 +6,7 @@
 #include "store/Storico.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
+#include "widgets/IconaGuida.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,6 +55,7 @@ TfrmStorico::TfrmStorico(QWidget *padre)
     btnChiudi->setAutoDefault(false);
 
     auto *basso = new QHBoxLayout;
+    basso->addWidget(creaIconaGuida(this)); // at the left of the buttons
     basso->addStretch(1);
     basso->addWidget(btnChiudi);
     auto *colonna = new QVBoxLayout(this);

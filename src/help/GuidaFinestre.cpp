@@ -29,6 +29,8 @@ QList<GuidaFinestra> guideFinestre()
         {"TfrmWebCam", argomentoWebCam},
         {"TfrmSfoglia", argomentoSfogliaDoppioni},
         {"TfrmDoppioni", argomentoSfogliaDoppioni},
+        {"TfrmModificaMultipla", argomentoModificaStorico},
+        {"TfrmStorico", argomentoModificaStorico},
         {"TfrmBackup", argomentoBackup},
         {"TfrmStatistiche", argomentoStatistiche},
     };

@@ -110,7 +110,8 @@ ArgomentoGuida argomentoEsportazione()
 
 QList<ArgomentoGuida> tuttiGliArgomenti()
 {
-    return {argomentoAvvio(),        argomentoCatalogo(),   argomentoEditor(), argomentoEsportazione(),
-            argomentoImportazione(), argomentoScanner(),    argomentoWebCam(), argomentoSfogliaDoppioni(),
-            argomentoBackup(),       argomentoStatistiche()};
+    return {argomentoAvvio(),          argomentoCatalogo(),       argomentoEditor(),
+            argomentoEsportazione(),   argomentoImportazione(),   argomentoScanner(),
+            argomentoWebCam(),         argomentoSfogliaDoppioni(), argomentoModificaStorico(),
+            argomentoBackup(),         argomentoStatistiche()};
 }

@@ -15,6 +15,7 @@ ArgomentoGuida argomentoImportazione();
 ArgomentoGuida argomentoScanner();
 ArgomentoGuida argomentoWebCam();
 ArgomentoGuida argomentoSfogliaDoppioni();
+ArgomentoGuida argomentoModificaStorico();
 ArgomentoGuida argomentoBackup();
 ArgomentoGuida argomentoStatistiche();
 

@@ -79,6 +79,30 @@ ArgomentoGuida argomentoSfogliaDoppioni()
         }};
 }
 
+ArgomentoGuida argomentoModificaStorico()
+{
+    return {
+        QStringLiteral("Modifica di più schede e storico delle modifiche"),
+        {
+            QStringLiteral(
+                "La finestra Modifica di più schede consente di cambiare in una sola volta uno o più campi di tutte le schede scelte, ad esempio per correggere il nome di un editore scritto in modi diversi o per mettere in vendita un gruppo di cartoline. Si apre con il pulsante Modifica le schede selezionate... della finestra di ricerca e dell'elenco delle cartoline in vendita, dopo averne selezionato le righe, oppure con la voce Modifica le schede selezionate... del menu che appare facendo clic con il tasto destro del mouse sulle miniature selezionate nella finestra Sfoglia le cartoline. Per selezionare più righe o più miniature si tiene premuto il tasto Ctrl, o il tasto Maiusc per un intervallo, mentre si fa clic."),
+            QStringLiteral(
+                "Ogni riga della finestra corrisponde a un campo della scheda. Per modificare un campo si spunta la sua casella nella colonna Campo da modificare e si scrive il nuovo contenuto nella colonna Nuovo valore; scrivendo in una riga, la sua casella si spunta da sé. Se la colonna Testo da sostituire (vuoto: tutto il valore) resta vuota, il nuovo valore prende il posto dell'intero contenuto del campo; se invece vi si scrive un testo, soltanto quel testo viene sostituito dal nuovo valore, ovunque compaia nel campo e rispettando maiuscole e minuscole, mentre il resto del campo non cambia. Con il nuovo valore vuoto il testo da sostituire viene cancellato. L'ultima riga, In vendita, consente di scegliere Sì o No per tutte le schede. I campi non spuntati restano come sono."),
+            QStringLiteral(
+                "Il riquadro sotto i campi riassume la modifica mentre la si prepara: indica quante schede sono selezionate e quante saranno modificate, e mostra per le prime cinque il numero, il titolo e i campi come diventeranno. Finché nessun campo è spuntato vi si legge l'invito \"Spunta i campi da modificare.\". Le schede in cui i campi spuntati hanno già il valore voluto non vengono toccate."),
+            QStringLiteral(
+                "Il pulsante Applica chiede conferma con il messaggio \"Verranno modificate ... schede. Confermi la modifica?\" e salva la modifica in tutte le schede; al termine appare il messaggio \"Le modifiche sono state salvate in ... schede.\", la finestra si chiude e l'elenco da cui è stata aperta viene aggiornato. Il pulsante Annulla chiude la finestra senza modificare nulla."),
+            QStringLiteral(
+                "Ogni salvataggio di una scheda e ogni modifica di più schede vengono registrati nello storico dell'archivio, insieme alle importazioni, ai ripristini da backup e agli annullamenti. La finestra Storico della scheda si apre dalla schermata dell'archivio con il pulsante che visualizza lo storico delle modifiche della scheda corrente. Sopra la tabella si leggono il numero della scheda e quante modifiche sono registrate; la tabella le elenca dalla più recente, con la data e l'ora, il tipo di modifica, il numero della modifica, il campo, il valore precedente e il nuovo valore. Il pulsante Chiudi chiude la finestra."),
+            QStringLiteral(
+                "Il pulsante Annulla l'ultima modifica della schermata dell'archivio annulla l'ultima modifica registrata nell'archivio, che sia il salvataggio di una scheda o la modifica di più schede. Il programma chiede conferma con il messaggio \"Verrà annullata l'ultima modifica: ... Confermi?\", che indica la modifica, i campi interessati, la data e l'ora, e riporta poi le schede esattamente com'erano; al termine appare il messaggio \"La modifica è stata annullata.\". Anche l'annullamento compare nello storico, e premendo di nuovo il pulsante si annulla la modifica precedente."),
+            QStringLiteral(
+                "Se un nuovo valore supera la lunghezza del campo, il riepilogo mostra il messaggio \"Attenzione: il campo ... supererebbe la lunghezza massima di ... caratteri.\", con il numero della scheda interessata; se la modifica lascerebbe vuoto un campo obbligatorio, come il titolo o la tipologia, mostra lo stesso avviso che appare al salvataggio di una scheda. In entrambi i casi il pulsante Applica resta disattivato finché la modifica non viene corretta. Se al momento di salvare la modifica non è più possibile, perché nel frattempo un'altra copia del programma ha cambiato una delle schede, la modifica non viene salvata in nessuna scheda e appare lo stesso avviso, con il numero della scheda che la impedisce."),
+            QStringLiteral(
+                "Il messaggio \"Seleziona prima le schede da modificare.\" appare se si chiede di modificare le schede selezionate senza averne selezionata alcuna. Il messaggio \"La scheda corrente non è ancora stata salvata in archivio: non ha uno storico.\" indica che la scheda mostrata è nuova. Il messaggio \"Non ci sono modifiche da annullare.\" indica che lo storico non contiene modifiche da annullare; il messaggio \"Attenzione: la scheda ... è stata modificata dopo questa modifica. L'annullamento non è stato eseguito.\" indica che una scheda è cambiata in seguito, e l'archivio resta com'era. Se l'archivio o il suo storico non possono essere letti o scritti, appare il messaggio di errore di accesso all'archivio e nulla viene modificato."),
+        }};
+}
+
 ArgomentoGuida argomentoBackup()
 {
     return {QStringLiteral("Backup e ripristino degli archivi"),

@@ -3,6 +3,8 @@
 #include "access/Password.h"
 #include "app/Applicazione.h"
 #include "backup/BackupRipristino.h"
+#include "changes/FinestraModificaMultipla.h"
+#include "changes/FinestraStorico.h"
 #include "gallery/FinestraDoppioni.h"
 #include "gallery/Sfoglia.h"
 #include "help/Guida.h"
@@ -118,6 +120,8 @@ private Q_SLOTS:
             {"TfrmWebCam", QStringLiteral("Cattura delle foto con la webcam")},
             {"TfrmSfoglia", QStringLiteral("Sfoglia le cartoline e trova i doppioni")},
             {"TfrmDoppioni", QStringLiteral("Sfoglia le cartoline e trova i doppioni")},
+            {"TfrmModificaMultipla", QStringLiteral("Modifica di più schede e storico delle modifiche")},
+            {"TfrmStorico", QStringLiteral("Modifica di più schede e storico delle modifiche")},
             {"TfrmBackup", QStringLiteral("Backup e ripristino degli archivi")},
             {"TfrmStatistiche", QStringLiteral("Statistiche della collezione")},
         };
@@ -168,6 +172,8 @@ private Q_SLOTS:
         QTest::newRow("TfrmWebCam") << std::function<QWidget *()>([] { return new TfrmWebCam; });
         QTest::newRow("TfrmSfoglia") << std::function<QWidget *()>([] { return new TfrmSfoglia; });
         QTest::newRow("TfrmDoppioni") << std::function<QWidget *()>([] { return new TfrmDoppioni; });
+        QTest::newRow("TfrmModificaMultipla") << std::function<QWidget *()>([] { return new TfrmModificaMultipla; });
+        QTest::newRow("TfrmStorico") << std::function<QWidget *()>([] { return new TfrmStorico; });
         QTest::newRow("TfrmBackup") << std::function<QWidget *()>([] { return new TfrmBackup; });
         QTest::newRow("TfrmStatistiche") << std::function<QWidget *()>([] { return new TfrmStatistiche; });
     }

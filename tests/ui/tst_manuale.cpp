@@ -129,7 +129,9 @@ private Q_SLOTS:
                     ++figurePerCapitolo[c];
         }
         for (qsizetype c = 0; c < argomenti.size(); ++c) {
-            const int attese = argomenti[c].titolo == argomentoSfogliaDoppioni().titolo ? 2 : 1;
+            const bool dueFinestre = argomenti[c].titolo == argomentoSfogliaDoppioni().titolo
+                                     || argomenti[c].titolo == argomentoModificaStorico().titolo;
+            const int attese = dueFinestre ? 2 : 1;
             QVERIFY2(figurePerCapitolo[c] >= attese, qPrintable(argomenti[c].titolo));
         }
     }
