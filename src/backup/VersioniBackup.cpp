@@ -65,8 +65,10 @@ QString nomeVersione(const QString &nomeCatalogo, const QDateTime &quando, int n
 
 bool leggiNome(const QString &nomeFile, const QString &nomeCatalogo, QDateTime &quando, int &numero)
 {
+    // The first version of a second has no number, so " 1" names none: it would
+    // stand for the same version as the name without a number.
     static const QRegularExpression kModello(
-        QStringLiteral("^(.*) (\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2})(?: ([1-9]\\d{0,5}))?\\.dbc$"));
+        QStringLiteral("^(.*) (\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2})(?: ([2-9]|[1-9]\\d{1,5}))?\\.dbc$"));
     const QRegularExpressionMatch trovato = kModello.match(nomeFile);
     if (!trovato.hasMatch() || trovato.captured(1) != nomeCatalogo)
         return false;

@@ -130,6 +130,33 @@ private Q_SLOTS:
         QCOMPARE(versioni[2].manifesto.schede, 2);
     }
 
+    // Only the names that the backup writes are read as versions.
+    void nomiDelleVersioni_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("numero"); // 0: not a version
+        QTest::newRow("prima del secondo") << QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc") << 1;
+        QTest::newRow("seconda") << QStringLiteral("Viaggi 2026-12-13 10.15.30 2.dbc") << 2;
+        QTest::newRow("dodicesima") << QStringLiteral("Viaggi 2026-12-13 10.15.30 12.dbc") << 12;
+        QTest::newRow("numero 1 mai scritto") << QStringLiteral("Viaggi 2026-12-13 10.15.30 1.dbc") << 0;
+        QTest::newRow("zero davanti") << QStringLiteral("Viaggi 2026-12-13 10.15.30 02.dbc") << 0;
+        QTest::newRow("altro catalogo") << QStringLiteral("Gite 2026-12-13 10.15.30.dbc") << 0;
+        QTest::newRow("ora inesistente") << QStringLiteral("Viaggi 2026-12-13 25.15.30.dbc") << 0;
+    }
+    void nomiDelleVersioni()
+    {
+        QFETCH(QString, nome);
+        QFETCH(int, numero);
+        QDateTime quando;
+        int letto = 0;
+        const bool versione = VersioniBackup::leggiNome(nome, QStringLiteral("Viaggi"), quando, letto);
+        QCOMPARE(versione, numero > 0);
+        if (versione) {
+            QCOMPARE(letto, numero);
+            QCOMPARE(VersioniBackup::nomeVersione(QStringLiteral("Viaggi"), quando, letto), nome);
+        }
+    }
+
     // The same bytes as the last version add no version.
     void catalogoInvariato()
     {
