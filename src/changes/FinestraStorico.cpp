@@ -75,10 +75,14 @@ bool TfrmStorico::carica(const QString &percorsoCatalogo, qint64 posizione)
         Messaggi::errore(this, messaggioErroreIO());
         return false;
     }
-    lblScheda->setText(voci.isEmpty() ? QStringLiteral("Scheda n. %1: nessuna modifica registrata.").arg(posizione)
-                                      : QStringLiteral("Scheda n. %1: %2 modifiche registrate, dalla più recente.")
-                                            .arg(posizione)
-                                            .arg(voci.size()));
+    if (voci.isEmpty())
+        lblScheda->setText(QStringLiteral("Scheda n. %1: nessuna modifica registrata.").arg(posizione));
+    else if (voci.size() == 1)
+        lblScheda->setText(QStringLiteral("Scheda n. %1: 1 modifica registrata.").arg(posizione));
+    else
+        lblScheda->setText(QStringLiteral("Scheda n. %1: %2 modifiche registrate, dalla più recente.")
+                               .arg(posizione)
+                               .arg(voci.size()));
     const QLocale italiano(QLocale::Italian);
     grdStorico->setRowCount(int(voci.size()));
     for (int riga = 0; riga < voci.size(); ++riga) {

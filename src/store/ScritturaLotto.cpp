@@ -55,8 +55,10 @@ QList<Storico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCart
             continue;
         while (fine > 0 && a[fine - 1] == b[fine - 1])
             --fine;
-        if (fine == 0)
-            continue;
+        // A value is kept whole, so that the history reads it back: a shorter value
+        // leaves the old one's last bytes in the slot, and they match it there.
+        const int valori = 1 + std::max(int(quint8(a[0])), int(quint8(b[0])));
+        fine = std::max(fine, std::min(d.capacita + 1, valori));
         Storico::Voce voce;
         voce.campo = i;
         voce.prima = QByteArray(a, fine);

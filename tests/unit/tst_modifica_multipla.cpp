@@ -59,6 +59,7 @@ private slots:
     void regole_data();
     void regole();
     void soloLeSelezionateCambianoEStorico();
+    void valoreAccorciatoLettoInteroNelloStorico();
     void giornaleDiUnLottoRiprodottoAllApertura();
     void annullaEAnnullaAncora();
     void annullaRifiutatoDopoUnaModificaSuccessiva();
@@ -170,6 +171,22 @@ void TestModificaMultipla::soloLeSelezionateCambianoEStorico()
     QCOMPARE(Storico::leggi(percorso).size(), 3);
     QCOMPARE(ApriArchivio(percorso).LeggiScheda(1).campo(Campo::Titolo), QStringLiteral("Terni, Cascata 1"));
     Q_UNUSED(primaDi);
+}
+
+// A shorter value leaves the old one's last bytes in the slot: the history still
+// reads both values whole.
+void TestModificaMultipla::valoreAccorciatoLettoInteroNelloStorico()
+{
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 2);
+    QCOMPARE(modifica(percorso, {1}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca")}}).schede, 1);
+    QCOMPARE(modifica(percorso, {1}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca Terni")}}).schede, 1);
+    const QList<Storico::Voce> voci = Storico::leggi(percorso);
+    QCOMPARE(voci.size(), 2);
+    QCOMPARE(voci[0].testoPrima(), QStringLiteral("Ed. Alterocca Terni"));
+    QCOMPARE(voci[0].testoDopo(), QStringLiteral("Ed. Alterocca"));
+    QCOMPARE(voci[1].testoPrima(), QStringLiteral("Ed. Alterocca"));
+    QCOMPARE(voci[1].testoDopo(), QStringLiteral("Ed. Alterocca Terni"));
 }
 
 void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
