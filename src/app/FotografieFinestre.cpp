@@ -16,6 +16,8 @@
 #include "home/Avvio.h"
 #include "import/ImportaFinestra.h"
 #include "output/ExpCartoline.h"
+#include "publish/FinestraFogliContatto.h"
+#include "publish/FinestraGalleriaWeb.h"
 #include "scan/FinestraScanner.h"
 #include "scan/FinestraWebCam.h"
 #include "stats/Statistiche.h"
@@ -26,11 +28,11 @@
 #include "store/Foto.h"
 #include "store/Scheda.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -314,6 +316,14 @@ QList<FiguraFinestra> fotografieFinestre()
                  [](TfrmStatistiche &) {},
                  [](TfrmStatistiche &statistiche) { return statistiche.btnStampa->isEnabled(); }, 3000));
 
+    aggiungi("TfrmFogliContatto", fotografaDialogo<TfrmFogliContatto>(
+                                      [](TfrmFogliContatto &fogli) {
+                                          fogli.impostaSchede({1, 2, 3, 4});
+                                      },
+                                      [](TfrmFogliContatto &) { return true; }, 0));
+    aggiungi("TfrmGalleriaWeb",
+             fotografaDialogo<TfrmGalleriaWeb>([](TfrmGalleriaWeb &) {}, [](TfrmGalleriaWeb &) { return true; }, 0));
+
     // Last, as they change the catalogue: the town views given a new kind, the
     // change then applied so that the first card has a history to show.
     const QString catalogo = editor.lblFile->text();
@@ -324,8 +334,8 @@ QList<FiguraFinestra> fotografieFinestre()
         finestra.txt(QStringLiteral("txtTipologia"))->setText(QStringLiteral("Veduta urbana"));
         finestra.aggiornaRiepilogo();
     };
-    aggiungi("TfrmModificaMultipla",
-             fotografaDialogo<TfrmModificaMultipla>(preparaModifica, [](TfrmModificaMultipla &) { return true; }, 0));
+    aggiungi("TfrmModificaMultipla", fotografaDialogo<TfrmModificaMultipla>(
+                                         preparaModifica, [](TfrmModificaMultipla &) { return true; }, 0));
     aggiungi("TfrmStorico", fotografaDialogo<TfrmStorico>(
                                 [&](TfrmStorico &storico) {
                                     TfrmModificaMultipla modifica;

@@ -31,6 +31,9 @@ QList<GuidaFinestra> guideFinestre()
         {"TfrmDoppioni", argomentoSfogliaDoppioni},
         {"TfrmModificaMultipla", argomentoModificaStorico},
         {"TfrmStorico", argomentoModificaStorico},
+        {"TfrmFogliContatto", argomentoPubblica},
+        {"TfrmListaScambi", argomentoPubblica},
+        {"TfrmGalleriaWeb", argomentoPubblica},
         {"TfrmBackup", argomentoBackup},
         {"TfrmStatistiche", argomentoStatistiche},
     };

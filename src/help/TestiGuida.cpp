@@ -110,8 +110,7 @@ ArgomentoGuida argomentoEsportazione()
 
 QList<ArgomentoGuida> tuttiGliArgomenti()
 {
-    return {argomentoAvvio(),          argomentoCatalogo(),       argomentoEditor(),
-            argomentoEsportazione(),   argomentoImportazione(),   argomentoScanner(),
-            argomentoWebCam(),         argomentoSfogliaDoppioni(), argomentoModificaStorico(),
-            argomentoBackup(),         argomentoStatistiche()};
+    return {argomentoAvvio(),           argomentoCatalogo(), argomentoEditor(), argomentoEsportazione(),
+            argomentoImportazione(),    argomentoScanner(),  argomentoWebCam(), argomentoSfogliaDoppioni(),
+            argomentoModificaStorico(), argomentoPubblica(), argomentoBackup(), argomentoStatistiche()};
 }

@@ -16,6 +16,7 @@ ArgomentoGuida argomentoScanner();
 ArgomentoGuida argomentoWebCam();
 ArgomentoGuida argomentoSfogliaDoppioni();
 ArgomentoGuida argomentoModificaStorico();
+ArgomentoGuida argomentoPubblica();
 ArgomentoGuida argomentoBackup();
 ArgomentoGuida argomentoStatistiche();
 

@@ -103,6 +103,24 @@ ArgomentoGuida argomentoModificaStorico()
         }};
 }
 
+ArgomentoGuida argomentoPubblica()
+{
+    return {
+        QStringLiteral("Fogli di contatto, lista scambi e galleria web"),
+        {
+            QStringLiteral(
+                "Queste finestre preparano la collezione per le fiere e per il web. I fogli di contatto stampano le cartoline con le loro foto, più cartoline per pagina, da portare con sé per non acquistare due volte la stessa cartolina. La lista scambi elenca le copie doppie da scambiare. La galleria web crea una cartella di pagine web che mostrano la collezione, da consultare anche senza collegamento a Internet o da pubblicare su un sito."),
+            QStringLiteral(
+                "La finestra Fogli di contatto si apre dalla finestra Cartoline doppie con il pulsante Fogli di contatto... e stampa le cartoline dei gruppi di doppioni. Nella casella Impaginazione si sceglie quante cartoline stampare su ogni pagina A4: 2 x 4, 3 x 5 o 4 x 6. Spuntando Fronte e retro affiancati si stampa il retro accanto al fronte; spuntando Valore stimato sotto ogni cartolina si stampa anche il valore. Sotto ogni foto compaiono il numero della scheda e il titolo. Il pulsante Anteprima mostra le pagine sullo schermo, il pulsante Stampa le invia alla stampante e il pulsante Salva PDF... le salva in un documento PDF; il pulsante Chiudi chiude la finestra."),
+            QStringLiteral(
+                "La finestra Lista scambi si apre dalla finestra Cartoline doppie con il pulsante Lista scambi.... Di ogni gruppo di doppioni si tiene la copia spuntata nella finestra Cartoline doppie (all'inizio la cartolina di riferimento del gruppo); tutte le altre copie entrano nella lista, con titolo, editore, anno e stato di conservazione. Spuntando Aggiungi le cartoline in vendita vi entrano anche le cartoline segnate in vendita. Il pulsante Stampa stampa la lista, il pulsante Esporta in Excel... la salva come foglio di calcolo."),
+            QStringLiteral(
+                "La finestra Galleria web si apre dalla schermata dell'archivio con il pulsante che pubblica la collezione come galleria di pagine web. Con il pulsante Sfoglia... si sceglie la cartella in cui creare la galleria, nella casella Titolo se ne scrive il titolo e nell'elenco Campi pubblicati su ogni pagina si spuntano i campi da mostrare: gli indirizzi e il testo del messaggio restano esclusi finché non vengono spuntati. Pubblica anche il retro aggiunge la foto del retro a ogni pagina; Sfoca l'indirizzo sul retro (la metà destra) rende illeggibile l'indirizzo nelle copie pubblicate, senza cambiare le foto dell'archivio. Il pulsante Crea la galleria scrive la pagina index.html, con tutte le cartoline e un filtro per titolo, e una pagina per ogni cartolina; il pulsante Annulla della finestra di avanzamento interrompe il lavoro. Al termine il programma propone di aprire la galleria nel browser."),
+            QStringLiteral(
+                "Il messaggio \"Indicare la cartella in cui creare la galleria.\" appare se non è stata scelta la cartella. Se la cartella scelta contiene già altri file, il programma chiede conferma con il messaggio \"La cartella scelta non è vuota. Creare ugualmente la galleria al suo interno?\". Il messaggio \"Impossibile scrivere ...\" indica che un file o una cartella non possono essere scritti: bisogna accertarsi di possedere i privilegi di scrittura nella cartella scelta e di avere spazio libero su disco, poi riprovare. Se l'archivio non può essere letto, appare il messaggio di errore di accesso all'archivio e nulla viene scritto."),
+        }};
+}
+
 ArgomentoGuida argomentoBackup()
 {
     return {QStringLiteral("Backup e ripristino degli archivi"),

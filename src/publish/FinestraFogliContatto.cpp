@@ -17,6 +17,7 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,7 @@ TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
     scelte->addWidget(chkValore, 2, 1);
     scelte->setColumnStretch(1, 1);
     auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
     for (QPushButton *p : {btnAnteprima, btnStampa, btnPdf})
         pulsanti->addWidget(p);
     pulsanti->addStretch(1);

@@ -15,6 +15,7 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -40,7 +41,8 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
 {
     setObjectName(QStringLiteral("TfrmGalleriaWeb"));
-    const QString nome = Finestre::frmCartoline->lblNome->text().trimmed();
+    // The collection's name proposes the title and the folder; without the editor, none.
+    const QString nome = Finestre::frmCartoline ? Finestre::frmCartoline->lblNome->text().trimmed() : QString();
     txtTitoloGalleria = creaControllo<QLineEdit>(this, "txtTitoloGalleria");
     txtTitoloGalleria->setText(nome.isEmpty() ? GalleriaWeb::Opzioni().titolo : nome);
     txtCartella = creaControllo<QLineEdit>(this, "txtCartella");
@@ -71,6 +73,7 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
     griglia->addWidget(btnSfoglia, 1, 2);
     griglia->setColumnStretch(1, 1);
     auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
     pulsanti->addStretch(1);
     pulsanti->addWidget(btnCrea);
     pulsanti->addWidget(btnChiudi);

@@ -14,6 +14,7 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,6 +51,7 @@ TfrmListaScambi::TfrmListaScambi(QWidget *padre)
     btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
     pulsanti->addWidget(btnStampa);
     pulsanti->addWidget(btnEsporta);
     pulsanti->addStretch(1);

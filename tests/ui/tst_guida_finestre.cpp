@@ -11,6 +11,9 @@
 #include "help/GuidaFinestre.h"
 #include "help/TestiGuida.h"
 #include "import/ImportaFinestra.h"
+#include "publish/FinestraFogliContatto.h"
+#include "publish/FinestraGalleriaWeb.h"
+#include "publish/FinestraListaScambi.h"
 #include "scan/FinestraScanner.h"
 #include "scan/FinestraWebCam.h"
 #include "stats/Statistiche.h"
@@ -122,6 +125,9 @@ private Q_SLOTS:
             {"TfrmDoppioni", QStringLiteral("Sfoglia le cartoline e trova i doppioni")},
             {"TfrmModificaMultipla", QStringLiteral("Modifica di più schede e storico delle modifiche")},
             {"TfrmStorico", QStringLiteral("Modifica di più schede e storico delle modifiche")},
+            {"TfrmFogliContatto", QStringLiteral("Fogli di contatto, lista scambi e galleria web")},
+            {"TfrmListaScambi", QStringLiteral("Fogli di contatto, lista scambi e galleria web")},
+            {"TfrmGalleriaWeb", QStringLiteral("Fogli di contatto, lista scambi e galleria web")},
             {"TfrmBackup", QStringLiteral("Backup e ripristino degli archivi")},
             {"TfrmStatistiche", QStringLiteral("Statistiche della collezione")},
         };
@@ -174,6 +180,9 @@ private Q_SLOTS:
         QTest::newRow("TfrmDoppioni") << std::function<QWidget *()>([] { return new TfrmDoppioni; });
         QTest::newRow("TfrmModificaMultipla") << std::function<QWidget *()>([] { return new TfrmModificaMultipla; });
         QTest::newRow("TfrmStorico") << std::function<QWidget *()>([] { return new TfrmStorico; });
+        QTest::newRow("TfrmFogliContatto") << std::function<QWidget *()>([] { return new TfrmFogliContatto; });
+        QTest::newRow("TfrmListaScambi") << std::function<QWidget *()>([] { return new TfrmListaScambi; });
+        QTest::newRow("TfrmGalleriaWeb") << std::function<QWidget *()>([] { return new TfrmGalleriaWeb; });
         QTest::newRow("TfrmBackup") << std::function<QWidget *()>([] { return new TfrmBackup; });
         QTest::newRow("TfrmStatistiche") << std::function<QWidget *()>([] { return new TfrmStatistiche; });
     }

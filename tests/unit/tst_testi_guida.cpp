@@ -21,10 +21,12 @@ private Q_SLOTS:
         QTest::newRow("scanner") << 5 << QStringLiteral("Acquisizione delle cartoline con lo scanner") << 6;
         QTest::newRow("webcam") << 6 << QStringLiteral("Cattura delle foto con la webcam") << 4;
         QTest::newRow("sfoglia e doppioni") << 7 << QStringLiteral("Sfoglia le cartoline e trova i doppioni") << 6;
-        QTest::newRow("modifica e storico") << 8 << QStringLiteral("Modifica di più schede e storico delle modifiche")
-                                            << 8;
-        QTest::newRow("backup") << 9 << QStringLiteral("Backup e ripristino degli archivi") << 5;
-        QTest::newRow("statistiche") << 10 << QStringLiteral("Statistiche della collezione") << 4;
+        QTest::newRow("modifica e storico")
+            << 8 << QStringLiteral("Modifica di più schede e storico delle modifiche") << 8;
+        QTest::newRow("fogli, scambi e galleria")
+            << 9 << QStringLiteral("Fogli di contatto, lista scambi e galleria web") << 5;
+        QTest::newRow("backup") << 10 << QStringLiteral("Backup e ripristino degli archivi") << 5;
+        QTest::newRow("statistiche") << 11 << QStringLiteral("Statistiche della collezione") << 4;
     }
 
     void argomenti()
