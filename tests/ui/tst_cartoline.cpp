@@ -599,6 +599,10 @@ private Q_SLOTS:
             editor->panInfo->clear();
             entra(c);
             QVERIFY2(!editor->panInfo->text().isEmpty(), qPrintable(c->objectName()));
+            // The strip ends before the tools group: every hint still fits on it.
+            QVERIFY2(editor->panInfo->fontMetrics().horizontalAdvance(editor->panInfo->text())
+                         <= editor->panInfo->contentsRect().width(),
+                     qPrintable(editor->panInfo->text()));
             QCOMPARE(c->cursor().shape(), Qt::PointingHandCursor);
         }
     }
