@@ -11,7 +11,7 @@ radice="$(cd "$(dirname "$0")/.." && pwd)"
 secondi="${1:-60}"
 shift || true
 bersagli=("$@")
-[ ${#bersagli[@]} -gt 0 ] || bersagli=(scheda password valore nome_catalogo foto nome_allegato importa_csv importa_foglio)
+[ ${#bersagli[@]} -gt 0 ] || bersagli=(scheda password valore nome_catalogo foto nome_allegato importa_csv importa_foglio scansione miniature backup statistiche)
 cartella="$radice/build-sanitizer"
 
 CC=clang CXX=clang++ cmake -S "$radice" -B "$cartella" -G Ninja -DVESTALURIA_FUZZ=ON -DVESTALURIA_BENCH=OFF >/dev/null
