@@ -99,6 +99,10 @@ bool leggiRiga(QByteArrayView riga, Voce &voce)
     if (parti[1] != ultimoTesto) {
         ultimoTesto = parti[1];
         ultimoQuando = QDateTime::fromString(QString::fromLatin1(parti[1]), Qt::ISODate);
+        // Only the form the history writes, whole seconds in UTC: "21:09.51" reads as a
+        // time too, but one that would not be written back the same.
+        if (ultimoQuando.isValid() && ultimoQuando.toUTC().toString(Qt::ISODate).toLatin1() != parti[1])
+            ultimoQuando = QDateTime();
     }
     voce.quando = ultimoQuando;
     voce.riferimento = parti[3].toLongLong(&ok[1]);
