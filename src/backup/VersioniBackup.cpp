@@ -66,9 +66,10 @@ QString nomeVersione(const QString &nomeCatalogo, const QDateTime &quando, int n
 bool leggiNome(const QString &nomeFile, const QString &nomeCatalogo, QDateTime &quando, int &numero)
 {
     // The first version of a second has no number, so " 1" names none: it would
-    // stand for the same version as the name without a number.
+    // stand for the same version as the name without a number. "\z" rather than "$",
+    // which would also take a name ending in a line feed.
     static const QRegularExpression kModello(
-        QStringLiteral("^(.*) (\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2})(?: ([2-9]|[1-9]\\d{1,5}))?\\.dbc$"));
+        QStringLiteral("^(.*) (\\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.\\d{2})(?: ([2-9]|[1-9]\\d{1,5}))?\\.dbc\\z"));
     const QRegularExpressionMatch trovato = kModello.match(nomeFile);
     if (!trovato.hasMatch() || trovato.captured(1) != nomeCatalogo)
         return false;

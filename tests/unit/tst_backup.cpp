@@ -140,6 +140,7 @@ private Q_SLOTS:
         QTest::newRow("dodicesima") << QStringLiteral("Viaggi 2026-12-13 10.15.30 12.dbc") << 12;
         QTest::newRow("numero 1 mai scritto") << QStringLiteral("Viaggi 2026-12-13 10.15.30 1.dbc") << 0;
         QTest::newRow("zero davanti") << QStringLiteral("Viaggi 2026-12-13 10.15.30 02.dbc") << 0;
+        QTest::newRow("a capo in fondo") << QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc\n") << 0;
         QTest::newRow("altro catalogo") << QStringLiteral("Gite 2026-12-13 10.15.30.dbc") << 0;
         QTest::newRow("ora inesistente") << QStringLiteral("Viaggi 2026-12-13 25.15.30.dbc") << 0;
     }
