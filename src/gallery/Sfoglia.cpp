@@ -29,6 +29,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const AspettoFinestra kAspetto{
@@ -147,18 +149,42 @@ void TfrmSfoglia::caricaModello()
 void TfrmSfoglia::lstMiniatureMenu(const QPoint &punto)
 {
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuMiniature"));
+    const bool selezione = lstMiniature->selectionModel() && lstMiniature->selectionModel()->hasSelection();
     QAction *modifica = menu.addAction(QStringLiteral("Modifica le schede selezionate..."));
     modifica->setObjectName(QStringLiteral("btnModificaSelezione"));
-    modifica->setEnabled(lstMiniature->selectionModel() && lstMiniature->selectionModel()->hasSelection());
-    if (menu.exec(lstMiniature->viewport()->mapToGlobal(punto)) == modifica)
+    modifica->setEnabled(selezione);
+    QAction *fogli = menu.addAction(QStringLiteral("Fogli di contatto..."));
+    fogli->setObjectName(QStringLiteral("btnFogliContatto"));
+    fogli->setEnabled(selezione);
+    const QAction *scelta = menu.exec(lstMiniature->viewport()->mapToGlobal(punto));
+    if (scelta == modifica)
         modificaSelezione();
+    else if (scelta == fogli)
+        fogliContatto();
+}
+
+std::vector<qint64> TfrmSfoglia::posizioniSelezionate() const
+{
+    // In the order of the wall, whatever the order in which they were picked.
+    QModelIndexList indici = lstMiniature->selectionModel()->selectedIndexes();
+    std::sort(indici.begin(), indici.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::vector<qint64> posizioni;
+    for (const QModelIndex &indice : indici)
+        posizioni.push_back(indice.data(Qt::UserRole).toLongLong());
+    return posizioni;
+}
+
+void TfrmSfoglia::fogliContatto()
+{
+    const std::vector<qint64> posizioni = posizioniSelezionate();
+    AperturaFinestre::fogliContatto(this, QList<qint64>(posizioni.begin(), posizioni.end()));
 }
 
 void TfrmSfoglia::modificaSelezione()
 {
-    std::vector<qint64> posizioni;
-    for (const QModelIndex &indice : lstMiniature->selectionModel()->selectedIndexes())
-        posizioni.push_back(indice.data(Qt::UserRole).toLongLong());
+    std::vector<qint64> posizioni = posizioniSelezionate();
     // The titles under the pictures may have changed: they are read again.
     if (apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), std::move(posizioni)))
         caricaModello();

@@ -3,6 +3,7 @@
 #include "widgets/Finestra.h"
 
 #include <memory>
+#include <vector>
 
 class ModelloMiniature;
 class QCheckBox;
@@ -41,6 +42,8 @@ public:
     void lstMiniatureMenu(const QPoint &punto);
     // The selected cards to the window that changes many records at once.
     void modificaSelezione();
+    // The selected cards as contact sheets.
+    void fogliContatto();
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -49,6 +52,8 @@ protected:
 private:
     void aggiornaStato();
     void caricaModello();
+    // The positions of the selected cards, in the order of the wall.
+    std::vector<qint64> posizioniSelezionate() const;
 
     std::unique_ptr<ServizioMiniature> servizio_;
     std::unique_ptr<ModelloMiniature> modello_;

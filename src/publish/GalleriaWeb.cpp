@@ -140,7 +140,7 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
         if (!QDir().mkpath(cartella.filePath(QLatin1String(sotto))))
             throw ErroreGalleria(cartella.filePath(QLatin1String(sotto)));
     scriviFile(cartella.filePath(QStringLiteral("stile.css")), PagineGalleria::stile());
-    scriviFile(cartella.filePath(QStringLiteral("filtro.js")), PagineGalleria::script());
+    scriviFile(cartella.filePath(QLatin1String(PagineGalleria::kScript)), PagineGalleria::script());
 
     // The cards are shared out one at a time to every core; the caller's
     // thread reports the progress and hears the cancel.

@@ -52,10 +52,16 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
         h += QStringLiteral("<figure>%1</figure>\n")
                  .arg(immagine(GalleriaWeb::fotoWeb(scheda.posizione, LatoFoto::Fronte), immagini.fronte,
                                QStringLiteral("Fronte: ") + titolo, false));
-    if (!immagini.retro.isEmpty())
-        h += QStringLiteral("<details>\n<summary>Mostra il retro</summary>\n<figure>%1</figure>\n</details>\n")
-                 .arg(immagine(GalleriaWeb::fotoWeb(scheda.posizione, LatoFoto::Retro), immagini.retro,
-                               QStringLiteral("Retro: ") + titolo, true));
+    if (!immagini.retro.isEmpty()) {
+        // The back waits in a template, which the browser does not fetch, until
+        // its section is opened; without the script a link opens the picture.
+        const QString file = GalleriaWeb::fotoWeb(scheda.posizione, LatoFoto::Retro);
+        h += QStringLiteral("<details class=\"retro\">\n<summary>Mostra il retro</summary>\n<template>%1</template>\n"
+                            "<script src=\"%2\"></script><noscript><p><a href=\"%3\">Apri la foto del retro</a></p>"
+                            "</noscript>\n</details>\n")
+                 .arg(immagine(file, immagini.retro, QStringLiteral("Retro: ") + titolo, false), QLatin1String(kScript),
+                      file);
+    }
 
     QString campi;
     for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili()) {
@@ -99,8 +105,9 @@ QByteArray indice(const std::vector<VoceIndice> &voci, const GalleriaWeb::Opzion
             h += immagine(GalleriaWeb::miniatura(v.posizione), v.miniatura, QStringLiteral("Fronte"), true);
         h += QStringLiteral("<span class=\"titolo\">%1</span></a></li>\n").arg(titolo);
     }
-    h += QStringLiteral("</ul>\n</main>\n<script src=\"filtro.js\"></script>"
-                        "<noscript><p>Il filtro per titolo richiede JavaScript.</p></noscript>\n</body>\n</html>\n");
+    h += QStringLiteral("</ul>\n</main>\n<script src=\"%1\"></script>"
+                        "<noscript><p>Il filtro per titolo richiede JavaScript.</p></noscript>\n</body>\n</html>\n")
+             .arg(QLatin1String(kScript));
     return h.toUtf8();
 }
 
@@ -142,10 +149,22 @@ nav { display: flex; flex-wrap: wrap; gap: 1rem; padding-bottom: 2rem; }
 
 QByteArray script()
 {
-    return QByteArrayLiteral(R"(// Filters the thumbnails by title as the user types, accents and case aside.
+    return QByteArrayLiteral(R"(// The gallery's one script. On a card's page, the back's picture is fetched
+// only once its section is opened; on the index, the thumbnails are filtered
+// by title as the user types, accents and case aside.
 (function () {
   'use strict';
+  Array.prototype.forEach.call(document.querySelectorAll('details.retro'), function (sezione) {
+    sezione.addEventListener('toggle', function () {
+      var attesa = sezione.querySelector('template');
+      if (!sezione.open || !attesa) return;
+      var figura = document.createElement('figure');
+      figura.appendChild(attesa.content.cloneNode(true));
+      sezione.replaceChild(figura, attesa);
+    });
+  });
   var modulo = document.getElementById('filtro');
+  if (!modulo) return;
   var campo = document.getElementById('cerca');
   var conteggio = document.getElementById('conteggio');
   var voci = Array.prototype.slice.call(document.querySelectorAll('.griglia li'));

@@ -33,5 +33,6 @@ QByteArray indice(const std::vector<VoceIndice> &voci, const GalleriaWeb::Opzion
 
 QByteArray stile();
 QByteArray script();
+inline constexpr char kScript[] = "galleria.js"; // the name of script() in the folder
 
 } // namespace PagineGalleria

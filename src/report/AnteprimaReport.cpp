@@ -4,12 +4,15 @@
 #include "Report.h"
 #include "StampaReport.h"
 
+#include "desktop/Avanzamento.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -39,8 +42,7 @@ AnteprimaReport::AnteprimaReport(const ReportPreparato &report, QWidget *padre)
     StampaReport::preparaStampante(stampante_, report_);
     pagine = new QPrintPreviewWidget(&stampante_, this);
     pagine->setObjectName(QStringLiteral("pagine"));
-    connect(pagine, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *stampante) { dipingiSu(*stampante, report_); });
+    connect(pagine, &QPrintPreviewWidget::paintRequested, this, &AnteprimaReport::dipingiPagine);
 
     barra->setObjectName(QStringLiteral("barraAnteprima"));
     barra->setMovable(false);
@@ -96,6 +98,26 @@ void AnteprimaReport::mostra(const Report &report, QWidget *padre)
 {
     AnteprimaReport anteprima(report.uscita(), padre);
     anteprima.exec();
+}
+
+void AnteprimaReport::dipingiPagine(QPrinter *stampante)
+{
+    // The preview paints every page before it shows any: a long report (contact
+    // sheets with their pictures) does so under a progress window, and its
+    // "Annulla" closes the preview rather than show part of the report.
+    bool annullata = false;
+    eseguiConAvanzamento(
+        this, windowTitle(), QStringLiteral("Preparazione dell'anteprima..."), report_.numeroPagine(), 500,
+        [&](const RiferisciAvanzamento &riferisci) {
+            dipingiSu(*stampante, report_, {}, [&](int fatte, int tutte) {
+                if (riferisci(fatte, QStringLiteral("Anteprima: pagina %1 di %2").arg(fatte).arg(tutte)))
+                    return true;
+                annullata = fatte < tutte;
+                return false;
+            });
+        });
+    if (annullata)
+        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void AnteprimaReport::stampa()

@@ -34,6 +34,7 @@ public:
     static void mostra(const Report &report, QWidget *padre);
 
 private:
+    void dipingiPagine(QPrinter *stampante);
     void stampa();
     void impostaZoom(double fattore);
     void passoZoom(int verso);

@@ -4,6 +4,7 @@
 
 #include "CaricaDaElenco.h"
 #include "FiltriRicerca.h"
+#include "FogliDaElenco.h"
 #include "ModelloRighe.h"
 #include "ModificaSelezione.h"
 #include "PannelloElenco.h"
@@ -45,6 +46,7 @@ TfrmInVendita::TfrmInVendita(QWidget *padre)
     , btnChiudi(panContainer->btnChiudi)
     , btnStampa(panContainer->btnStampa)
     , btnModificaSelezione(panContainer->btnModificaSelezione)
+    , btnFogliContatto(panContainer->btnFogliContatto)
     , frxReport(Report::carica(RiepilogoReport::modello()))
 {
     setObjectName(QStringLiteral("TfrmInVendita"));
@@ -52,6 +54,7 @@ TfrmInVendita::TfrmInVendita(QWidget *padre)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmInVendita::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmInVendita::btnStampaClick);
     connect(btnModificaSelezione, &QPushButton::clicked, this, &TfrmInVendita::btnModificaSelezioneClick);
+    connect(btnFogliContatto, &QPushButton::clicked, this, &TfrmInVendita::btnFogliContattoClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmInVendita::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmInVendita::lstRecordsDblClick);
 }
@@ -127,6 +130,12 @@ void TfrmInVendita::btnModificaSelezioneClick()
     if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
                           [](const char *record) { return schedaInVendita(record); }))
         riempiElenco();
+}
+
+void TfrmInVendita::btnFogliContattoClick()
+{
+    fogliContattoDaElenco(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+                          [](const char *record) { return schedaInVendita(record); });
 }
 
 void TfrmInVendita::lstRecordsDblClick()

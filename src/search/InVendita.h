@@ -24,6 +24,7 @@ public:
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
     QPushButton *btnModificaSelezione;
+    QPushButton *btnFogliContatto;
 
     Report frxReport; // the summary report, this window's own copy
 
@@ -31,6 +32,7 @@ public:
     void btnChiudiClick();
     void btnStampaClick();
     void btnModificaSelezioneClick();
+    void btnFogliContattoClick();
     void lstRecordsDblClick();
 
     // This window's own last find text, shared by every for-sale list.

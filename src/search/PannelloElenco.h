@@ -12,8 +12,8 @@ class QPushButton;
 // The result panel shared by the search window and the for-sale list: banner,
 // instruction, find box with "Trova", the list of summary lines, the
 // double-click hint and the buttons "Chiudi" and "Stampa" (and, for the
-// search, the count line between them), and the button that changes the
-// selected lines' records at once.
+// search, the count line between them), the button that changes the selected
+// lines' records at once and the one that prints them as contact sheets.
 class PannelloElenco : public QFrame
 {
     Q_OBJECT
@@ -31,6 +31,7 @@ public:
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
     QPushButton *btnModificaSelezione;
+    QPushButton *btnFogliContatto;
     QLabel *lblTrovate = nullptr; // only with the count line
     ModelloRighe *modello;
 

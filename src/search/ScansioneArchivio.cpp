@@ -7,8 +7,9 @@
 #include "store/LetturaParallela.h"
 #include "store/RegistriVettoriali.h"
 
-#include <QSet>
+#include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -142,13 +143,17 @@ void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe,
     accodaRighe(percorsoArchivio, righe, avanzamento, [](const char *record) { return schedaInVendita(record); });
 }
 
-std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
-                                      const std::function<bool(const char *record)> &scelta)
+namespace {
+
+// Calls `trovata` with the index in `righe` of each taken record's line and the
+// record's position, in file order.
+void perOgniPosizioneConRiga(const QString &percorsoArchivio, const QStringList &righe,
+                             const std::function<bool(const char *record)> &scelta,
+                             const std::function<void(int indice, qint64 posizione)> &trovata)
 {
-    QSet<QByteArray> cercate;
-    for (const QString &riga : righe)
-        cercate.insert(Codifica1252::codifica(taglia(riga)));
-    std::vector<qint64> posizioni;
+    QHash<QByteArray, int> cercate;
+    for (int i = 0; i < righe.size(); ++i)
+        cercate.insert(Codifica1252::codifica(taglia(righe[i])), i); // a repeated line keeps its first index
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaSequenziale lettura(archivio);
     SpazioRiga spazio;
@@ -157,9 +162,33 @@ std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QSt
             continue;
         const QByteArrayView letta(spazio.data(), scriviRigaRiepilogo(spazio.data(), campiRiga(record)));
         const QByteArrayView tagliata = taglia(letta);
-        if (cercate.contains(QByteArray::fromRawData(tagliata.data(), tagliata.size())))
-            posizioni.push_back(lettura.posizione());
+        const auto trovataRiga = cercate.constFind(QByteArray::fromRawData(tagliata.data(), tagliata.size()));
+        if (trovataRiga != cercate.cend())
+            trovata(trovataRiga.value(), lettura.posizione());
     }
+}
+
+} // namespace
+
+std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
+                                      const std::function<bool(const char *record)> &scelta)
+{
+    std::vector<qint64> posizioni;
+    perOgniPosizioneConRiga(percorsoArchivio, righe, scelta, [&](int, qint64 p) { posizioni.push_back(p); });
+    return posizioni;
+}
+
+std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, const QStringList &righe,
+                                             const std::function<bool(const char *record)> &scelta)
+{
+    std::vector<std::pair<int, qint64>> trovate;
+    perOgniPosizioneConRiga(percorsoArchivio, righe, scelta,
+                            [&](int indice, qint64 p) { trovate.emplace_back(indice, p); });
+    std::stable_sort(trovate.begin(), trovate.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<qint64> posizioni;
+    posizioni.reserve(trovate.size());
+    for (const auto &[indice, p] : trovate)
+        posizioni.push_back(p);
     return posizioni;
 }
 

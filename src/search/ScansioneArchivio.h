@@ -28,14 +28,19 @@ ElencoRighe righeTrovate(const QString &percorsoArchivio, const FiltriRicerca &f
 void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe,
                             const AvanzamentoLettura &avanzamento = {});
 
-// Calls `carica` with every record whose summary line equals `riga` (both
-// trimmed, exact comparison) and its 1-based position, in file order: the scan
-// goes on to the end, so the last such record is handed over last.
 // The 1-based positions, in file order, of the records that `scelta` takes and
 // whose summary line is one of `righe` (both trimmed): the records behind the
 // lines selected in a list built with the same choice.
 std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
                                       const std::function<bool(const char *record)> &scelta);
+// The same records in the order of `righe`, those of one line in file order:
+// the cards as the list shows them.
+std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, const QStringList &righe,
+                                             const std::function<bool(const char *record)> &scelta);
+
+// Calls `carica` with every record whose summary line equals `riga` (both
+// trimmed, exact comparison) and its 1-based position, in file order: the scan
+// goes on to the end, so the last such record is handed over last.
 
 using CaricaScheda = std::function<void(const TSchedaCartolina &scheda, qint64 posizione)>;
 void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica);

@@ -5,6 +5,7 @@
 #include "AvanzamentoScansione.h"
 #include "CaricaDaElenco.h"
 #include "FiltriRicerca.h"
+#include "FogliDaElenco.h"
 #include "ModelloRighe.h"
 #include "ModificaSelezione.h"
 #include "PannelloElenco.h"
@@ -96,6 +97,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     , btnChiudi(panContainer->btnChiudi)
     , btnStampa(panContainer->btnStampa)
     , btnModificaSelezione(panContainer->btnModificaSelezione)
+    , btnFogliContatto(panContainer->btnFogliContatto)
     , frxReport(Report::carica(RiepilogoReport::modello()))
     , lblMemory(creaControllo<QLabel>(this, "lblMemory"))
     , lblConta(creaControllo<QLabel>(this, "lblConta"))
@@ -124,6 +126,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnStampaClick);
     connect(btnModificaSelezione, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnModificaSelezioneClick);
+    connect(btnFogliContatto, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnFogliContattoClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmTrovaCartoline::lstRecordsDblClick);
 }
@@ -220,15 +223,20 @@ void TfrmTrovaCartoline::btnCercaMouseDown()
     lblAttendere->repaint();
 }
 
+QList<FiltroRicerca> TfrmTrovaCartoline::filtriInUso() const
+{
+    QList<FiltroRicerca> testi;
+    for (std::size_t i = 0; i < filtri.size(); ++i)
+        testi.append({kFiltri[i].campo, filtri[i]->text()});
+    return testi;
+}
+
 void TfrmTrovaCartoline::btnCercaClick()
 {
     if (!lblAttendere->isVisible())
         btnCercaMouseDown();
 
-    QList<FiltroRicerca> testi;
-    for (std::size_t i = 0; i < filtri.size(); ++i)
-        testi.append({kFiltri[i].campo, filtri[i]->text()});
-    const FiltriRicerca filtriRicerca(testi);
+    const FiltriRicerca filtriRicerca(filtriInUso());
     lblConta->setText(QString::number(filtriRicerca.inUso()));
 
     ElencoRighe righe;
@@ -270,13 +278,17 @@ void TfrmTrovaCartoline::btnStampaClick()
 
 void TfrmTrovaCartoline::btnModificaSelezioneClick()
 {
-    QList<FiltroRicerca> testi;
-    for (std::size_t i = 0; i < filtri.size(); ++i)
-        testi.append({kFiltri[i].campo, filtri[i]->text()});
-    const FiltriRicerca filtriRicerca(testi);
+    const FiltriRicerca filtriRicerca(filtriInUso());
     if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
                           [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); }))
         btnCercaClick();
+}
+
+void TfrmTrovaCartoline::btnFogliContattoClick()
+{
+    const FiltriRicerca filtriRicerca(filtriInUso());
+    fogliContattoDaElenco(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+                          [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); });
 }
 
 void TfrmTrovaCartoline::btnTrovaClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FiltriRicerca.h"
+
 #include "report/Report.h"
 #include "widgets/Finestra.h"
 
@@ -49,6 +51,7 @@ public:
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
     QPushButton *btnModificaSelezione;
+    QPushButton *btnFogliContatto;
 
     Report frxReport; // the summary report, this window's own copy
 
@@ -66,6 +69,7 @@ public:
     void btnChiudiClick();
     void btnStampaClick();
     void btnModificaSelezioneClick();
+    void btnFogliContattoClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
 
@@ -84,4 +88,6 @@ private:
     void FormShow();
     void FormClose();
     void creaFiltri();
+    // The texts of the ten filters, as the search reads them.
+    QList<FiltroRicerca> filtriInUso() const;
 };

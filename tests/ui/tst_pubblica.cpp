@@ -1,14 +1,22 @@
 // The publishing windows offscreen: the web gallery from the editor's tool,
 // with a folder that cannot be written; the contact sheets saved as PDF and
-// printed through the printer seam; the exchange list's count.
+// printed through the printer seam, opened from every list of cards, and
+// their preview's progress; the exchange list's count.
+#include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
 #include "gallery/FinestraDoppioni.h"
+#include "gallery/Sfoglia.h"
 #include "publish/FinestraFogliContatto.h"
 #include "publish/FinestraGalleriaWeb.h"
 #include "publish/FinestraListaScambi.h"
+#include "report/AnteprimaReport.h"
+#include "search/InVendita.h"
+#include "search/ModelloRighe.h"
+#include "search/PannelloElenco.h"
+#include "search/TrovaCartoline.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -17,29 +25,63 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
-QByteArray catalogo(int quante)
+QByteArray catalogo(int quante, const QList<int> &inVendita = {5})
 {
     QByteArray byte;
     for (int i = 1; i <= quante; ++i) {
         TSchedaCartolina s;
         s.impostaCampo(Campo::Titolo, QStringLiteral("Ponte %1").arg(i));
         s.impostaCampo(Campo::Valore, QStringLiteral("%1,00").arg(i));
-        s.impostaCampo(Campo::InVendita, i == 5 ? kInVenditaSi : kInVenditaNo);
+        s.impostaCampo(Campo::InVendita, inVendita.contains(i) ? kInVenditaSi : kInVenditaNo);
         byte += QByteArray(s.dati(), kDimensioneScheda);
     }
     return byte;
+}
+
+// The positions printed under the pictures ("N. 12"), page by page, row by row.
+QList<int> numeriStampati(const QString &pdf)
+{
+    const QList<SupportoPdf::Parola> parole = SupportoPdf::parole(pdf);
+    QList<SupportoPdf::Parola> numeri;
+    for (qsizetype i = 0; i + 1 < parole.size(); ++i)
+        if (parole[i].testo == u"N.")
+            numeri.append(parole[i + 1]);
+    std::sort(numeri.begin(), numeri.end(), [](const SupportoPdf::Parola &a, const SupportoPdf::Parola &b) {
+        return std::tuple(a.pagina, qRound(a.mm.top()), a.mm.left())
+               < std::tuple(b.pagina, qRound(b.mm.top()), b.mm.left());
+    });
+    QList<int> risultato;
+    for (const SupportoPdf::Parola &p : numeri)
+        risultato.append(p.testo.toInt());
+    return risultato;
+}
+
+// The card's number in a summary line or a thumbnail's title ("Ponte 12").
+int numeroNelTitolo(const QString &testo)
+{
+    static const QRegularExpression ponte(QStringLiteral("Ponte (\\d+)"));
+    return ponte.match(testo).captured(1).toInt();
 }
 
 } // namespace
@@ -123,6 +165,154 @@ private Q_SLOTS:
         Stampante::Prova::stampaSuPdf(stampa);
         QTest::mouseClick(finestra.btnStampa, Qt::LeftButton);
         QCOMPARE(SupportoPdf::testo(stampa), testo);
+    }
+
+    // The cards of the search's results (all, or the selected lines) and of the
+    // for-sale list go to the contact sheets in the order of the list.
+    void fogliContattoDaiElenchi_data()
+    {
+        QTest::addColumn<bool>("inVendita");
+        QTest::addColumn<QList<int>>("righeScelte");
+        QTest::newRow("ricerca, nessuna riga scelta: tutte") << false << QList<int>{};
+        QTest::newRow("ricerca, due righe scelte") << false << QList<int>{4, 1};
+        QTest::newRow("in vendita") << true << QList<int>{};
+    }
+
+    void fogliContattoDaiElenchi()
+    {
+        QFETCH(bool, inVendita);
+        QFETCH(QList<int>, righeScelte);
+        QVERIFY(scriviFile(percorso, catalogo(30, {25, 5, 12})));
+        std::unique_ptr<FinestraDialogo> finestra;
+        PannelloElenco *pannello = nullptr;
+        if (inVendita) {
+            auto vendita = std::make_unique<TfrmInVendita>(editor);
+            pannello = vendita->panContainer;
+            finestra = std::move(vendita);
+            finestra->show();
+        } else {
+            auto ricerca = std::make_unique<TfrmTrovaCartoline>(editor);
+            ricerca->show();
+            ricerca->txtTitolo->setText(QStringLiteral("Ponte 1"));
+            QTest::mouseClick(ricerca->btnCerca, Qt::LeftButton);
+            pannello = ricerca->panContainer;
+            finestra = std::move(ricerca);
+        }
+        const QStringList righe = pannello->modello->righe().toStringList();
+        QCOMPARE(righe.size(), inVendita ? 3 : 11); // "Ponte 1" and "Ponte 10" to "Ponte 19"
+        QList<int> attesi;
+        for (int riga : righeScelte)
+            QTest::mouseClick(pannello->lstRecords->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              pannello->lstRecords->visualRect(pannello->modello->index(riga)).center());
+        for (int riga = 0; riga < righe.size(); ++riga)
+            if (righeScelte.isEmpty() || righeScelte.contains(riga))
+                attesi.append(numeroNelTitolo(righe[riga]));
+
+        const QString pdf = applicazione->percorso(QStringLiteral("fogli.pdf"));
+        QString conteggio;
+        QTimer::singleShot(0, [&] {
+            auto *fogli = qobject_cast<TfrmFogliContatto *>(QApplication::activeModalWidget());
+            QVERIFY(fogli);
+            conteggio = fogli->lblConteggio->text();
+            DialoghiFile::Prova::accodaPercorso(pdf);
+            QTest::mouseClick(fogli->btnPdf, Qt::LeftButton);
+            fogli->btnChiudi->click();
+        });
+        QTest::mouseClick(pannello->btnFogliContatto, Qt::LeftButton);
+        QCOMPARE(conteggio, QStringLiteral("%1 cartoline, 1 pagina").arg(attesi.size()));
+        QCOMPARE(numeriStampati(pdf), attesi);
+        QCOMPARE(QApplication::activeModalWidget(), finestra.get());
+    }
+
+    // The thumbnail wall's context menu: the cards picked with Ctrl, in the wall's order.
+    void fogliContattoDalleMiniature()
+    {
+        TfrmSfoglia sfoglia(editor);
+        sfoglia.resize(1000, 700);
+        sfoglia.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sfoglia));
+        QAbstractItemModel *modello = sfoglia.lstMiniature->model();
+        QTRY_VERIFY(sfoglia.lstMiniature->visualRect(modello->index(6, 0)).isValid());
+        for (int riga : {6, 2})
+            QTest::mouseClick(sfoglia.lstMiniature->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              sfoglia.lstMiniature->visualRect(modello->index(riga, 0)).center());
+        QTRY_VERIFY(numeroNelTitolo(modello->index(6, 0).data().toString()) > 0); // the titles come after the wall
+        const QList<int> attesi{numeroNelTitolo(modello->index(2, 0).data().toString()),
+                                numeroNelTitolo(modello->index(6, 0).data().toString())};
+
+        const QString pdf = applicazione->percorso(QStringLiteral("miniature.pdf"));
+        bool menuAperto = false;
+        bool fogliAperti = false;
+        // The menu and then the sheets' window open in loops of their own: a timer waits for each.
+        QTimer controllo;
+        controllo.setInterval(10);
+        connect(&controllo, &QTimer::timeout, this, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && !menuAperto) {
+                menuAperto = true;
+                QAction *voce = menu->findChild<QAction *>(QStringLiteral("btnFogliContatto"));
+                QVERIFY(voce && voce->isEnabled());
+                QCOMPARE(voce->text(), QStringLiteral("Fogli di contatto..."));
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(voce).center());
+            } else if (auto *fogli = qobject_cast<TfrmFogliContatto *>(QApplication::activeModalWidget());
+                       fogli && !fogliAperti) {
+                fogliAperti = true;
+                DialoghiFile::Prova::accodaPercorso(pdf);
+                QTest::mouseClick(fogli->btnPdf, Qt::LeftButton);
+                fogli->btnChiudi->click();
+            }
+        });
+        controllo.start();
+        // The right button's menu, as the platform asks for it (offscreen has no right press of its own).
+        const QPoint punto = sfoglia.lstMiniature->visualRect(modello->index(6, 0)).center();
+        QContextMenuEvent destro(QContextMenuEvent::Mouse, punto, sfoglia.lstMiniature->viewport()->mapToGlobal(punto));
+        QApplication::sendEvent(sfoglia.lstMiniature->viewport(), &destro);
+        QTRY_VERIFY(fogliAperti);
+        controllo.stop();
+        QVERIFY(menuAperto);
+        QCOMPARE(numeriStampati(pdf), attesi);
+    }
+
+    // The preview of the sheets paints its pages under a progress window whose
+    // "Annulla" closes the preview instead of showing part of it.
+    void anteprimaConAvanzamento()
+    {
+        TfrmFogliContatto finestra(editor);
+        QList<qint64> tutte;
+        for (int i = 1; i <= 30; ++i)
+            tutte.append(i);
+        finestra.impostaSchede(tutte);
+        finestra.cmbImpaginazione->setCurrentIndex(0); // 2 x 4: four pages
+        finestra.show();
+        Avanzamento::Prova::senzaRitardo();
+        for (const bool annulla : {false, true}) {
+            QStringList testi;
+            int pagineMostrate = -1;
+            QTimer controllo;
+            controllo.setInterval(0);
+            connect(&controllo, &QTimer::timeout, this, [&] {
+                QWidget *modale = QApplication::activeModalWidget();
+                if (auto *anteprima = qobject_cast<AnteprimaReport *>(modale)) {
+                    pagineMostrate = anteprima->pagine->pageCount();
+                    anteprima->reject();
+                    return;
+                }
+                auto *avanzamento = qobject_cast<QProgressDialog *>(modale);
+                if (!avanzamento || testi.contains(avanzamento->labelText()))
+                    return;
+                testi.append(avanzamento->labelText());
+                if (annulla && avanzamento->value() == 2)
+                    QTest::mouseClick(avanzamento->findChild<QPushButton *>(), Qt::LeftButton);
+            });
+            controllo.start();
+            QTest::mouseClick(finestra.btnAnteprima, Qt::LeftButton);
+            controllo.stop();
+            QVERIFY(!testi.isEmpty());
+            QCOMPARE(testi.last(),
+                     annulla ? QStringLiteral("Anteprima: pagina 2 di 4") : QStringLiteral("Anteprima: pagina 4 di 4"));
+            QCOMPARE(pagineMostrate, annulla ? -1 : 4);
+            QCOMPARE(QApplication::activeModalWidget(), &finestra);
+        }
+        Avanzamento::Prova::disattiva();
     }
 
     // One copy kept per group, ticked like a radio button; the kept one leads its group.

@@ -144,7 +144,7 @@ void TestGalleriaWeb::galleriaCompleta()
     QVERIFY(GalleriaWeb::scrivi(uscita.path(), schede, opzioni));
 
     const QDir dir(uscita.path());
-    for (const char *file : {"index.html", "stile.css", "filtro.js", "cartolina-3.html", "cartolina-7.html",
+    for (const char *file : {"index.html", "stile.css", "galleria.js", "cartolina-3.html", "cartolina-7.html",
                              "foto/3-fronte.jpg", "foto/3-retro.jpg", "miniature/3.jpg"})
         QVERIFY2(dir.exists(QLatin1String(file)), file);
     QVERIFY(!dir.exists(QStringLiteral("foto/7-fronte.jpg"))); // no photo, no picture

@@ -1,0 +1,28 @@
+#include "FogliDaElenco.h"
+
+#include "ModelloRighe.h"
+#include "PannelloElenco.h"
+#include "ScansioneArchivio.h"
+#include "StileElenchi.h"
+
+#include "desktop/Messaggi.h"
+#include "store/Archivio.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+
+void fogliContattoDaElenco(QWidget *finestra, const PannelloElenco &elenco, const QString &percorsoCatalogo,
+                           const std::function<bool(const char *record)> &scelta)
+{
+    QStringList righe = elenco.righeSelezionate();
+    if (righe.isEmpty())
+        righe = elenco.modello->righe().toStringList();
+    std::vector<qint64> posizioni;
+    try {
+        const CursoreAttesa attesa;
+        posizioni = posizioniInOrdineDiRighe(percorsoCatalogo, righe, scelta);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(finestra, messaggioErroreIO());
+        return;
+    }
+    AperturaFinestre::fogliContatto(finestra, QList<qint64>(posizioni.begin(), posizioni.end()));
+}
