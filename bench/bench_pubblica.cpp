@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -165,13 +166,26 @@ int main(int argc, char **argv)
     scelte.nascondiIndirizzo = true;
     const QString galleria = cartella.filePath(QStringLiteral("galleria"));
     for (int giro = 0; giro < opzioni.giri; ++giro) {
-        const MisuraBench::Misura base = MisuraBench::cronometra([&] { decodificaERicodifica(elenco); });
+        double cpuBase = 0;
+        const MisuraBench::Misura base = MisuraBench::cronometra([&] {
+            const std::clock_t da = std::clock();
+            decodificaERicodifica(elenco);
+            cpuBase = double(std::clock() - da) / CLOCKS_PER_SEC;
+        });
+        // The last run's gallery goes first, untimed: removing files is no part of writing them.
+        QDir(galleria).removeRecursively();
+        double cpuWeb = 0;
         const MisuraBench::Misura web = MisuraBench::cronometra([&] {
-            QDir(galleria).removeRecursively();
+            const std::clock_t da = std::clock();
             GalleriaWeb::scrivi(galleria, elenco, scelte);
+            cpuWeb = double(std::clock() - da) / CLOCKS_PER_SEC;
         });
         std::printf("gallery: %.0f ms; decode + re-encode fronts and backs: %.0f ms; ratio %.2f\n", web.ms, base.ms,
                     web.ms / base.ms);
+        // On a shared machine the processor time of the whole process says how
+        // much work each did, whatever else ran meanwhile.
+        std::printf("  processor time: gallery %.1f s, baseline %.1f s; ratio %.2f\n", cpuWeb, cpuBase,
+                    cpuWeb / cpuBase);
     }
 
     std::vector<FogliContatto::Carta> carte;

@@ -1,17 +1,18 @@
 #include "GalleriaWeb.h"
 
+#include "FotoWeb.h"
 #include "PagineGalleria.h"
 
+#include "gallery/JpegMiniatura.h"
 #include "store/Foto.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
-#include <QPainter>
 #include <QThread>
 
 #include <atomic>
 #include <mutex>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 
 namespace GalleriaWeb {
@@ -63,20 +64,25 @@ QString miniatura(qint64 posizione)
     return QStringLiteral("miniature/%1.jpg").arg(posizione);
 }
 
-QImage nascondiIndirizzo(const QImage &retro)
+QImage nascondiIndirizzo(QImage retro)
 {
     if (retro.isNull())
         return retro;
-    // Shrunk to a few pixels and stretched back: no stroke of the writing survives.
-    QImage copia = retro.convertToFormat(QImage::Format_RGB32);
-    const QRect destra(copia.width() / 2, 0, copia.width() - copia.width() / 2, copia.height());
+    // Shrunk to a few pixels and stretched back: no stroke of the writing
+    // survives. The stretch is written over the half in place.
+    if (retro.format() != QImage::Format_RGB32)
+        retro = retro.convertToFormat(QImage::Format_RGB32);
+    const QRect destra(retro.width() / 2, 0, retro.width() - retro.width() / 2, retro.height());
     const QSize piccola(std::max(1, destra.width() / 40), std::max(1, destra.height() / 40));
-    const QImage sfocata = copia.copy(destra)
+    const QImage sfocata = retro.copy(destra)
                                .scaled(piccola, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               .scaled(destra.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter pittore(&copia);
-    pittore.drawImage(destra.topLeft(), sfocata);
-    return copia;
+                               .convertToFormat(QImage::Format_RGB32);
+    cv::Mat intera(retro.height(), retro.width(), CV_8UC4, retro.bits(), std::size_t(retro.bytesPerLine()));
+    cv::Mat meta = intera(cv::Rect(destra.x(), destra.y(), destra.width(), destra.height()));
+    const cv::Mat poca(sfocata.height(), sfocata.width(), CV_8UC4, const_cast<uchar *>(sfocata.constBits()),
+                       std::size_t(sfocata.bytesPerLine()));
+    cv::resize(poca, meta, meta.size(), 0, 0, cv::INTER_LINEAR);
+    return retro;
 }
 
 namespace {
@@ -93,26 +99,24 @@ void scriviFile(const QString &percorso, const QByteArray &dati)
     }
 }
 
+// Encoded straight from the picture's rows by the thumbnail store's encoder,
+// which takes a picture of any size.
 QSize scriviJpeg(const QString &percorso, const QImage &immagine)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray jpeg = codificaMiniaturaJpeg(immagine, kQualitaWeb);
+    if (jpeg.isEmpty())
         throw ErroreGalleria(percorso);
-    QImageWriter scrittore(&file, "jpeg");
-    scrittore.setQuality(kQualitaWeb);
-    if (!scrittore.write(immagine) || !file.flush()) {
-        file.remove();
-        throw ErroreGalleria(percorso);
-    }
+    scriviFile(percorso, jpeg);
     return immagine.size();
 }
 
-// The pictures of one card, resized and written; the sizes of what was written.
+// The pictures of one card, each decoded once at the web size and written;
+// the thumbnail is made from the front already decoded. The sizes of what was written.
 PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubblicata &s, const Opzioni &opzioni)
 {
     PagineGalleria::Immagini immagini;
     const QSize web(kLatoWeb, kLatoWeb);
-    const QImage fronte = s.fotoFronte.isEmpty() ? QImage() : Foto::decodifica(s.fotoFronte, web);
+    const QImage fronte = s.fotoFronte.isEmpty() ? QImage() : leggiFotoWeb(s.fotoFronte, web);
     if (!fronte.isNull()) {
         immagini.fronte = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Fronte)), fronte);
         const QImage piccola =
@@ -120,10 +124,10 @@ PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubbli
         immagini.miniatura = scriviJpeg(cartella.filePath(miniatura(s.posizione)), piccola);
     }
     if (opzioni.retro) {
-        QImage retro = s.fotoRetro.isEmpty() ? QImage() : Foto::decodifica(s.fotoRetro, web);
+        QImage retro = s.fotoRetro.isEmpty() ? QImage() : leggiFotoWeb(s.fotoRetro, web);
         if (!retro.isNull()) {
             if (opzioni.nascondiIndirizzo)
-                retro = nascondiIndirizzo(retro);
+                retro = nascondiIndirizzo(std::move(retro));
             immagini.retro = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Retro)), retro);
         }
     }

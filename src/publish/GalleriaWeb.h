@@ -61,6 +61,6 @@ bool scrivi(const QString &cartella, const std::vector<SchedaPubblicata> &schede
             const Avanzamento &avanzamento = {});
 
 // The back with the right half, where the address is written, blurred past reading.
-QImage nascondiIndirizzo(const QImage &retro);
+QImage nascondiIndirizzo(QImage retro);
 
 } // namespace GalleriaWeb

@@ -1,10 +1,15 @@
+#include "publish/FotoWeb.h"
 #include "publish/GalleriaWeb.h"
 #include "publish/TestoHtml.h"
+#include "store/Foto.h"
+#include "support/FotoVere.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -86,6 +91,39 @@ QStringList pagineHtml(const QString &cartella)
     return pagine;
 }
 
+// Mean absolute difference of the grey levels of two pictures of one size.
+double differenza(const QImage &a, const QImage &b)
+{
+    double somma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            somma += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return somma / (double(a.width()) * a.height());
+}
+
+QByteArray codificata(const QImage &immagine, const char *formato)
+{
+    QByteArray dati;
+    QBuffer buffer(&dati);
+    buffer.open(QIODevice::WriteOnly);
+    immagine.save(&buffer, formato, 90);
+    return dati;
+}
+
+// An APP1 Exif segment holding only the orientation tag, right after the start marker.
+QByteArray conOrientamento(const QByteArray &jpeg, quint8 orientamento)
+{
+    QByteArray exif("\xFF\xE1\x00\x22"
+                    "Exif\x00\x00"
+                    "MM\x00\x2A\x00\x00\x00\x08"
+                    "\x00\x01"
+                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00"
+                    "\x00\x00\x00\x00",
+                    36);
+    exif[29] = char(orientamento);
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
 } // namespace
 
 class TestGalleriaWeb : public QObject
@@ -95,6 +133,8 @@ class TestGalleriaWeb : public QObject
 private slots:
     void testoHtml_data();
     void testoHtml();
+    void fotoWeb_data();
+    void fotoWeb();
     void galleriaCompleta();
     void indirizzoSfocatoSoloNellaCopia();
     void validaPerTidy();
@@ -128,6 +168,57 @@ void TestGalleriaWeb::testoHtml()
     QFETCH(QString, testo);
     QFETCH(QString, atteso);
     QCOMPARE(::testoHtml(testo), atteso);
+}
+
+// The gallery's own way of reading a photo gives what the program's photo
+// routine gives at the same size, whichever path the file takes.
+void TestGalleriaWeb::fotoWeb_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<QSize>("attesa"); // empty: not readable
+    const QStringList vere = FotoVere::foto();
+    QVERIFY2(!vere.isEmpty(), "mate-backgrounds is installed by scripts/dipendenze.sh");
+    // The photograph with the most detail: the largest file.
+    QString scelta;
+    for (const QString &nome : vere) {
+        const QString percorso = QDir(FotoVere::cartella()).filePath(nome);
+        if (scelta.isEmpty() || QFileInfo(percorso).size() > QFileInfo(scelta).size())
+            scelta = percorso;
+    }
+    const QImage foto = QImage(scelta).copy(0, 0, 2400, 1600);
+    QCOMPARE(foto.size(), QSize(2400, 1600));
+    const QByteArray jpeg = codificata(foto, "JPEG");
+    QTest::newRow("fotografia, ridotta nel decodificatore e poi") << jpeg << QSize(1600, 1066);
+    QTest::newRow("fotografia più piccola, intatta")
+        << codificata(foto.scaled(900, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "JPEG")
+        << QSize(900, 600);
+    QTest::newRow("ridotta a meno di due terzi")
+        << codificata(foto.copy(0, 0, 2300, 1600), "JPEG") << QSize(1600, 1113);
+    QTest::newRow("in grigio") << codificata(foto.convertToFormat(QImage::Format_Grayscale8), "JPEG")
+                               << QSize(1600, 1066);
+    QTest::newRow("girata dall'Exif") << conOrientamento(jpeg, 6) << QSize(1066, 1600);
+    QTest::newRow("PNG") << codificata(foto.copy(0, 0, 1800, 1200), "PNG") << QSize(1600, 1066);
+    QTest::newRow("JPEG troncato") << jpeg.left(jpeg.size() / 2) << QSize(0, 0);
+}
+
+void TestGalleriaWeb::fotoWeb()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(QSize, attesa);
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("foto.jpg"));
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size());
+    file.close();
+    const QSize massimo(GalleriaWeb::kLatoWeb, GalleriaWeb::kLatoWeb);
+    const QImage letta = leggiFotoWeb(percorso, massimo);
+    QCOMPARE(letta.size(), attesa);
+    if (attesa.isEmpty())
+        return;
+    const QImage riferimento = Foto::decodifica(percorso, massimo);
+    QCOMPARE(riferimento.size(), attesa);
+    const double scarto = differenza(letta, riferimento);
+    QVERIFY2(scarto < 2.0, qPrintable(QString::number(scarto)));
 }
 
 void TestGalleriaWeb::galleriaCompleta()
