@@ -1,28 +1,14 @@
 #include "JpegMiniatura.h"
 
-#include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE
+#include "ErroreJpeg.h"
+
 #include <cstdlib>
-#include <jpeglib.h>
 
 #ifndef JCS_EXTENSIONS
 #error "libjpeg-turbo's colour spaces (JCS_EXT_*) are needed"
 #endif
 
 namespace {
-
-// Errors of the library come back here instead of ending the process.
-struct ErroreJpeg {
-    jpeg_error_mgr base;
-    std::jmp_buf ritorno;
-};
-
-[[noreturn]] void esciConErrore(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErroreJpeg *>(info->err)->ritorno, 1);
-}
-
-void nessunMessaggio(j_common_ptr) {}
 
 // One compressor per thread, made at its first thumbnail and reused: its
 // memory and tables are not made again for every picture.
@@ -32,9 +18,8 @@ struct Compressore {
 
     Compressore()
     {
-        info.err = jpeg_std_error(&errore.base);
-        errore.base.error_exit = esciConErrore;
-        errore.base.output_message = nessunMessaggio;
+        preparaErroreJpeg(errore);
+        info.err = &errore.base;
         jpeg_create_compress(&info);
     }
     ~Compressore() { jpeg_destroy_compress(&info); }

@@ -1,14 +1,12 @@
 #include "FotoWeb.h"
 
+#include "gallery/ErroreJpeg.h"
 #include "store/Foto.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE
-#include <jpeglib.h>
 #include <opencv2/imgproc.hpp>
 
 #ifndef JCS_EXTENSIONS
@@ -17,28 +15,15 @@
 
 namespace {
 
-// Errors of the library come back here instead of ending the process.
-struct ErroreJpeg {
-    jpeg_error_mgr base;
-    std::jmp_buf ritorno;
-};
-
-[[noreturn]] void esciConErrore(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErroreJpeg *>(info->err)->ritorno, 1);
-}
-
-void nessunMessaggio(j_common_ptr) {}
-
+// One decompressor per thread, made at its first photo and reused.
 struct Decompressore {
     jpeg_decompress_struct info{};
     ErroreJpeg errore{};
 
     Decompressore()
     {
-        info.err = jpeg_std_error(&errore.base);
-        errore.base.error_exit = esciConErrore;
-        errore.base.output_message = nessunMessaggio;
+        preparaErroreJpeg(errore);
+        info.err = &errore.base;
         jpeg_create_decompress(&info);
     }
     ~Decompressore() { jpeg_destroy_decompress(&info); }
