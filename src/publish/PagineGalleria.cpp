@@ -154,14 +154,16 @@ QByteArray script()
 // by title as the user types, accents and case aside.
 (function () {
   'use strict';
+  function mostraRetro(sezione) {
+    var attesa = sezione.querySelector('template');
+    if (!sezione.open || !attesa) return;
+    var figura = document.createElement('figure');
+    figura.appendChild(attesa.content.cloneNode(true));
+    sezione.replaceChild(figura, attesa);
+  }
   Array.prototype.forEach.call(document.querySelectorAll('details.retro'), function (sezione) {
-    sezione.addEventListener('toggle', function () {
-      var attesa = sezione.querySelector('template');
-      if (!sezione.open || !attesa) return;
-      var figura = document.createElement('figure');
-      figura.appendChild(attesa.content.cloneNode(true));
-      sezione.replaceChild(figura, attesa);
-    });
+    sezione.addEventListener('toggle', function () { mostraRetro(sezione); });
+    mostraRetro(sezione); // a section the browser kept open
   });
   var modulo = document.getElementById('filtro');
   if (!modulo) return;

@@ -54,12 +54,12 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
     , btnTrova(creaPulsante(this, "btnTrova", QStringLiteral("Trova"), QRect(712, 124, 105, 30)))
     , lstRecords(creaControllo<ListaRighe>(this, "lstRecords"))
     , lblDoppioClic(creaControllo<QLabel>(this, "lblDoppioClic"))
-    , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 485, 120, 30)))
-    , btnStampa(creaPulsante(this, "btnStampa", QStringLiteral("Stampa"), QRect(707, 485, 110, 30)))
+    , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 485, 100, 30)))
+    , btnStampa(creaPulsante(this, "btnStampa", QStringLiteral("Stampa"), QRect(717, 485, 100, 30)))
     , btnModificaSelezione(creaPulsante(this, "btnModificaSelezione",
-                                        QStringLiteral("Modifica le schede selezionate..."), QRect(457, 485, 240, 30)))
+                                        QStringLiteral("Modifica le schede selezionate..."), QRect(465, 485, 246, 30)))
     , btnFogliContatto(
-          creaPulsante(this, "btnFogliContatto", QStringLiteral("Fogli di contatto..."), QRect(297, 485, 150, 30)))
+          creaPulsante(this, "btnFogliContatto", QStringLiteral("Fogli di contatto..."), QRect(309, 485, 150, 30)))
     , modello(new ModelloRighe(this))
 {
     setObjectName(QStringLiteral("panContainer"));
@@ -98,7 +98,7 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
 
     if (conConteggio) {
         lblTrovate = creaControllo<QLabel>(this, "lblTrovate");
-        lblTrovate->setGeometry(146, 485, 141, 30);
+        lblTrovate->setGeometry(122, 485, 181, 30);
         lblTrovate->setWordWrap(true);
         lblTrovate->setAlignment(Qt::AlignCenter);
         lblTrovate->setFont(carattereElenchi("Verdana", 10));
