@@ -18,7 +18,7 @@
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
-#include "scan/FinestraScanner.h"
+#include "scan/Scanner.h"
 #include "scan/RilevaCartoline.h"
 #include "store/Cartelle.h"
 #include "support/ScansioneSintetica.h"

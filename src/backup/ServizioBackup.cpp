@@ -1,6 +1,6 @@
 #include "ServizioBackup.h"
 
-#include "Backup.h"
+#include "BackupCatalogo.h"
 #include "ImpostazioniBackup.h"
 
 #include <QThread>
@@ -71,13 +71,13 @@ void ServizioBackup::lavora()
             soloSeCambiato = soloSeCambiato_.removeAll(percorso) > 0;
         }
         const QString cartella = ImpostazioniBackup::cartella();
-        if (soloSeCambiato && !Backup::cambiato(percorso, cartella))
+        if (soloSeCambiato && !BackupCatalogo::cambiato(percorso, cartella))
             continue;
-        Backup::Controllo controllo;
+        BackupCatalogo::Controllo controllo;
         controllo.annullato = [this] { return annulla_.load(); };
         controllo.avanzamento = [this](const QString &testo) { Q_EMIT avanzamento(testo); };
-        const Backup::Esito esito = Backup::esegui(percorso, cartella, controllo);
-        Q_EMIT eseguito(percorso, cartella, esito.stato == Backup::Stato::Fallito ? esito.errore : QString());
+        const BackupCatalogo::Esito esito = BackupCatalogo::esegui(percorso, cartella, controllo);
+        Q_EMIT eseguito(percorso, cartella, esito.stato == BackupCatalogo::Stato::Fallito ? esito.errore : QString());
     }
     Q_EMIT finito();
 }

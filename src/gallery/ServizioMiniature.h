@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArchivioMiniature.h"
+#include "DepositoMiniature.h"
 
 #include <QCache>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ public:
     bool occupato() const { return !richieste_.isEmpty(); }
     void setThreadMassimi(int numero) { pool_.setMaxThreadCount(numero); }
 
-    ArchivioMiniature &archivio() { return archivio_; }
+    DepositoMiniature &archivio() { return archivio_; }
 
 signals:
     void pronta(qint64 posizione, LatoFoto lato);
@@ -84,7 +84,7 @@ private:
 
     QString nome_;
     QString cartellaFoto_;
-    ArchivioMiniature archivio_;
+    DepositoMiniature archivio_;
     QThreadPool pool_;
     QCache<quint64, QImage> immagini_;
     QHash<quint64, Stato> stati_; // sides known to have no thumbnail

@@ -5,7 +5,7 @@
 #include "SchedeGalleria.h"
 #include "ServizioMiniature.h"
 
-#include "changes/FinestraModificaMultipla.h"
+#include "changes/ModificaMultipla.h"
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"

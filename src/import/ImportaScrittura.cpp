@@ -5,7 +5,7 @@
 
 #include "store/Archivio.h"
 #include "store/Foto.h"
-#include "store/Storico.h"
+#include "store/FileStorico.h"
 
 #include <QFile>
 #include <QStringList>
@@ -98,7 +98,7 @@ Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const
                 aggiunte.append(p);
             // The records are in: a history that cannot be written does not undo the import.
             try {
-                Storico::accoda(percorsoCatalogo, Storico::Tipo::Importazione, aggiunte);
+                FileStorico::accoda(percorsoCatalogo, FileStorico::Tipo::Importazione, aggiunte);
             } catch (const ErroreIO &) {
             }
         }

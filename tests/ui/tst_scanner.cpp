@@ -2,11 +2,11 @@
 // "pnm" scans the picture file /tmp/input.ppm, "test" draws patterns and can
 // be slowed down. Drawn flatbed scans go in, records' photos come out.
 #include "desktop/Messaggi.h"
-#include "desktop/Scanner.h"
+#include "desktop/ServizioScanner.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "scan/CartellaAcquisizioni.h"
-#include "scan/FinestraScanner.h"
+#include "scan/Scanner.h"
 #include "store/Foto.h"
 #include "support/ClicVeri.h"
 #include "support/ScansioneSintetica.h"

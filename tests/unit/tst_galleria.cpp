@@ -1,7 +1,7 @@
 // Perceptual hashes, the grouping of doubles and the thumbnail store: what
 // changes a hash, which records end up together, and what the store trusts.
-#include "gallery/ArchivioMiniature.h"
-#include "gallery/Doppioni.h"
+#include "gallery/DepositoMiniature.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/JpegMiniatura.h"
 #include "gallery/SchedeGalleria.h"
@@ -290,12 +290,12 @@ private Q_SLOTS:
         QVERIFY(!fatta.jpeg.isEmpty());
         const ImprontaFile file = improntaFile(foto);
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             archivio.aggiungi(1, LatoFoto::Fronte, fatta);
             QVERIFY(archivio.salva());
         }
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.ricostruito());
             const auto letta = archivio.leggi(1, LatoFoto::Fronte, file);
             QVERIFY(letta);
@@ -312,17 +312,17 @@ private Q_SLOTS:
         QVERIFY(sostituita.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
         sostituita.close();
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.voce(1, LatoFoto::Fronte, improntaFile(foto)));
         }
 
         // A damaged thumbnail reads as missing; the rest of the store stays.
-        const QString dati = ArchivioMiniature(catalogo).percorsoDati();
+        const QString dati = DepositoMiniature(catalogo).percorsoDati();
         QByteArray byte = leggiFile(dati);
         byte[byte.size() / 2] = char(byte[byte.size() / 2] ^ 0x55);
         QVERIFY(scriviFile(dati, byte));
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.ricostruito());
             QVERIFY(archivio.voce(1, LatoFoto::Fronte, file));
             QVERIFY(!archivio.leggi(1, LatoFoto::Fronte, file));
@@ -417,7 +417,7 @@ private Q_SLOTS:
         const Miniatura fatta = creaMiniatura(percorsoFoto(catalogo, 1));
         QString indice, dati;
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             archivio.aggiungi(1, LatoFoto::Fronte, fatta);
             archivio.aggiungi(2, LatoFoto::Retro, fatta);
             QVERIFY(archivio.salva());
@@ -440,14 +440,14 @@ private Q_SLOTS:
             QVERIFY(scriviFile(indice, {}));
             break;
         }
-        ArchivioMiniature archivio(catalogo);
+        DepositoMiniature archivio(catalogo);
         QVERIFY(archivio.ricostruito());
         QVERIFY(!archivio.voce(1, LatoFoto::Fronte, fatta.file));
         QVERIFY(!QFile::exists(indice));
         // Rebuilt as new.
         archivio.aggiungi(1, LatoFoto::Fronte, fatta);
         QVERIFY(archivio.salva());
-        QVERIFY(ArchivioMiniature(catalogo).leggi(1, LatoFoto::Fronte, fatta.file));
+        QVERIFY(DepositoMiniature(catalogo).leggi(1, LatoFoto::Fronte, fatta.file));
     }
 
     // Thumbnails come from the workers, then from memory; missing and
@@ -562,7 +562,7 @@ private Q_SLOTS:
             QThread::msleep(200); // no event loop: whatever is made waits for the hand-over
         }
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.ricostruito());
             const auto prima = archivio.leggi(1, LatoFoto::Fronte, improntaFile(percorsoFoto(catalogo, 1)));
             QVERIFY(prima);

@@ -8,15 +8,15 @@
 // while it is mapped, reading a lost page would stop the process (SIGBUS):
 // instead the rest of the view reads as zeros and troncata() turns true. A
 // view belongs to the thread that made it, and only one is open per thread.
-class FinestraMappata
+class VistaMappata
 {
 public:
     // Maps `lunghezza` bytes of the open file `descrittore` from `inizio`;
     // dati() is null when the system refuses (the caller then reads otherwise).
-    FinestraMappata(int descrittore, qint64 inizio, qint64 lunghezza);
-    ~FinestraMappata();
-    FinestraMappata(const FinestraMappata &) = delete;
-    FinestraMappata &operator=(const FinestraMappata &) = delete;
+    VistaMappata(int descrittore, qint64 inizio, qint64 lunghezza);
+    ~VistaMappata();
+    VistaMappata(const VistaMappata &) = delete;
+    VistaMappata &operator=(const VistaMappata &) = delete;
 
     // The byte at `inizio`.
     const char *dati() const { return dati_; }

@@ -7,7 +7,7 @@
 // enciphered password as the key "Valore" of the section "Accesso". Each read
 // opens the file anew; each write replaces it whole, so that a failed write
 // leaves the previous store in force.
-namespace ArchivioPassword {
+namespace DepositoPassword {
 
 inline const QString kSezione = QStringLiteral("Accesso");
 inline const QString kChiave = QStringLiteral("Valore");
@@ -35,4 +35,4 @@ QString leggiValore();
 // a new file that is then renamed over the old one. False when it cannot be written.
 bool scriviValore(const QString &valore);
 
-} // namespace ArchivioPassword
+} // namespace DepositoPassword

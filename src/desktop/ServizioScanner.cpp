@@ -1,6 +1,6 @@
-#include "Scanner.h"
+#include "ServizioScanner.h"
 
-#include "FotogrammaScanner.h"
+#include "ComposizioneScansione.h"
 #include "PrioritaThread.h"
 
 #include <sane/sane.h>

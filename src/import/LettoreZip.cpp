@@ -1,4 +1,4 @@
-#include "ImportaZip.h"
+#include "LettoreZip.h"
 
 #include "ImportaFoglio.h"
 
@@ -7,7 +7,7 @@
 
 #include <QBuffer>
 
-ArchivioZip::ArchivioZip(QByteArrayView dati)
+LettoreZip::LettoreZip(QByteArrayView dati)
     : dati_(QByteArray::fromRawData(dati.data(), dati.size()))
     , buffer_(std::make_unique<QBuffer>(&dati_))
     , zip_(std::make_unique<QuaZip>(buffer_.get()))
@@ -16,17 +16,17 @@ ArchivioZip::ArchivioZip(QByteArrayView dati)
         throw ErroreImportazione(ImportaFoglio::messaggioDanneggiato());
 }
 
-ArchivioZip::~ArchivioZip()
+LettoreZip::~LettoreZip()
 {
     zip_->close();
 }
 
-bool ArchivioZip::contiene(const QString &nome)
+bool LettoreZip::contiene(const QString &nome)
 {
     return zip_->setCurrentFile(nome, QuaZip::csInsensitive);
 }
 
-std::unique_ptr<QIODevice> ArchivioZip::apri(const QString &nome)
+std::unique_ptr<QIODevice> LettoreZip::apri(const QString &nome)
 {
     if (!zip_->setCurrentFile(nome, QuaZip::csInsensitive))
         throw ErroreImportazione(ImportaFoglio::messaggioDanneggiato());

@@ -1,9 +1,9 @@
-#include "FinestraStorico.h"
+#include "Storico.h"
 
 #include "desktop/Messaggi.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
-#include "store/Storico.h"
+#include "store/FileStorico.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"
@@ -68,9 +68,9 @@ TfrmStorico::TfrmStorico(QWidget *padre)
 
 bool TfrmStorico::carica(const QString &percorsoCatalogo, qint64 posizione)
 {
-    QList<Storico::Voce> voci;
+    QList<FileStorico::Voce> voci;
     try {
-        voci = Storico::vociDi(percorsoCatalogo, posizione);
+        voci = FileStorico::vociDi(percorsoCatalogo, posizione);
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
         return false;
@@ -86,15 +86,15 @@ bool TfrmStorico::carica(const QString &percorsoCatalogo, qint64 posizione)
     const QLocale italiano(QLocale::Italian);
     grdStorico->setRowCount(int(voci.size()));
     for (int riga = 0; riga < voci.size(); ++riga) {
-        const Storico::Voce &v = voci[riga];
-        QString tipo = Storico::nomeTipo(v.tipo);
-        if (v.tipo == Storico::Tipo::Annullamento)
+        const FileStorico::Voce &v = voci[riga];
+        QString tipo = FileStorico::nomeTipo(v.tipo);
+        if (v.tipo == FileStorico::Tipo::Annullamento)
             tipo += QStringLiteral(" della n. %1").arg(v.riferimento);
         const bool intera = v.campo < 0;
         const QString campo =
             intera ? QStringLiteral("(scheda)") : QLatin1String(kCampiScheda[std::size_t(v.campo)].nome);
         const QString dopo =
-            intera && v.tipo != Storico::Tipo::Ripristino ? QStringLiteral("scheda aggiunta") : v.testoDopo();
+            intera && v.tipo != FileStorico::Tipo::Ripristino ? QStringLiteral("scheda aggiunta") : v.testoDopo();
         const QStringList celle = {italiano.toString(v.quando.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")),
                                    tipo,
                                    QString::number(v.lotto),

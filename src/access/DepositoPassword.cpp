@@ -1,4 +1,4 @@
-#include "ArchivioPassword.h"
+#include "DepositoPassword.h"
 
 #include "store/Maiuscole.h"
 
@@ -105,11 +105,11 @@ QByteArray unisci(const QList<Riga> &righe)
 
 } // namespace
 
-namespace ArchivioPassword {
+namespace DepositoPassword {
 
 QString percorso()
 {
-    return Cartelle::percorsoInCartella(Cartelle::kArchivioPassword);
+    return Cartelle::percorsoInCartella(Cartelle::kDepositoPassword);
 }
 
 QString valoreIni(const QByteArray &contenuto, const QString &sezione, const QString &chiave)
@@ -181,4 +181,4 @@ bool scriviValore(const QString &valore)
     return Durevole::conferma(nuovo);
 }
 
-} // namespace ArchivioPassword
+} // namespace DepositoPassword

@@ -1,4 +1,4 @@
-#include "ArchivioMiniature.h"
+#include "DepositoMiniature.h"
 
 #include "ImprontaFoto.h"
 #include "JpegMiniatura.h"
@@ -195,35 +195,35 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
     return true;
 }
 
-ArchivioMiniature::ArchivioMiniature(const QString &nomeCatalogo)
+DepositoMiniature::DepositoMiniature(const QString &nomeCatalogo)
     : nome_(nomeCatalogo.trimmed())
 {
     carica();
 }
 
-ArchivioMiniature::~ArchivioMiniature() = default;
+DepositoMiniature::~DepositoMiniature() = default;
 
-QString ArchivioMiniature::cartella()
+QString DepositoMiniature::cartella()
 {
     return Cartelle::percorsoInCartella(QStringLiteral("Miniature_Cartoline"));
 }
 
-QString ArchivioMiniature::percorsoIndice() const
+QString DepositoMiniature::percorsoIndice() const
 {
     return cartella() + QLatin1Char('/') + nome_ + QStringLiteral(".indice");
 }
 
-QString ArchivioMiniature::percorsoDati() const
+QString DepositoMiniature::percorsoDati() const
 {
     return cartella() + QLatin1Char('/') + nome_ + QStringLiteral(".dati");
 }
 
-quint64 ArchivioMiniature::chiave(qint64 posizione, LatoFoto lato)
+quint64 DepositoMiniature::chiave(qint64 posizione, LatoFoto lato)
 {
     return quint64(posizione) * 2 + (lato == LatoFoto::Fronte ? 0 : 1);
 }
 
-void ArchivioMiniature::carica()
+void DepositoMiniature::carica()
 {
     QFile indice(percorsoIndice());
     if (!indice.exists())
@@ -242,7 +242,7 @@ void ArchivioMiniature::carica()
     fineDati_ = fineDati;
 }
 
-void ArchivioMiniature::svuota()
+void DepositoMiniature::svuota()
 {
     voci_.clear();
     fineDati_ = 0;
@@ -252,7 +252,7 @@ void ArchivioMiniature::svuota()
     QFile::remove(percorsoDati());
 }
 
-QFile &ArchivioMiniature::dati()
+QFile &DepositoMiniature::dati()
 {
     if (!dati_) {
         QDir().mkpath(cartella());
@@ -265,7 +265,7 @@ QFile &ArchivioMiniature::dati()
     return *dati_;
 }
 
-std::optional<Miniatura> ArchivioMiniature::voce(qint64 posizione, LatoFoto lato, const ImprontaFile &file) const
+std::optional<Miniatura> DepositoMiniature::voce(qint64 posizione, LatoFoto lato, const ImprontaFile &file) const
 {
     const auto trovata = voci_.constFind(chiave(posizione, lato));
     if (trovata == voci_.cend() || !file.esiste() || trovata->miniatura.file != file)
@@ -273,7 +273,7 @@ std::optional<Miniatura> ArchivioMiniature::voce(qint64 posizione, LatoFoto lato
     return trovata->miniatura;
 }
 
-std::optional<Miniatura> ArchivioMiniature::leggi(qint64 posizione, LatoFoto lato, const ImprontaFile &file)
+std::optional<Miniatura> DepositoMiniature::leggi(qint64 posizione, LatoFoto lato, const ImprontaFile &file)
 {
     std::optional<Miniatura> trovata = voce(posizione, lato, file);
     if (!trovata || !trovata->leggibile)
@@ -290,7 +290,7 @@ std::optional<Miniatura> ArchivioMiniature::leggi(qint64 posizione, LatoFoto lat
     return trovata;
 }
 
-void ArchivioMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura)
+void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura)
 {
     if (!miniatura.file.esiste())
         return;
@@ -316,7 +316,7 @@ void ArchivioMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
     modificato_ = true;
 }
 
-bool ArchivioMiniature::salva()
+bool DepositoMiniature::salva()
 {
     if (!modificato_)
         return true;

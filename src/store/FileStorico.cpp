@@ -1,4 +1,4 @@
-#include "Storico.h"
+#include "FileStorico.h"
 
 #include "Archivio.h"
 #include "Codifica1252.h"
@@ -25,7 +25,7 @@ qint64 fineUltimaRiga(const QByteArray &byte)
 
 } // namespace
 
-namespace Storico {
+namespace FileStorico {
 
 QString nomeTipo(Tipo tipo)
 {
@@ -213,4 +213,4 @@ void accoda(const QString &percorsoCatalogo, Tipo tipo, const QList<qint64> &pos
     Giornale::scriviDa(percorso(percorsoCatalogo), lunghezzaIntegra(percorsoCatalogo), righe);
 }
 
-} // namespace Storico
+} // namespace FileStorico

@@ -3,7 +3,7 @@
 #include "AnteprimaScanner.h"
 #include "SerieScanner.h"
 
-#include "desktop/Scanner.h"
+#include "desktop/ServizioScanner.h"
 #include "widgets/Finestra.h"
 
 #include <memory>

@@ -73,13 +73,13 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
 // points at the new one. The index carries a checksum and each thumbnail its
 // own; a damaged index empties the store, which is then rebuilt, and a
 // damaged thumbnail reads as missing and is made again. Used from one thread.
-class ArchivioMiniature
+class DepositoMiniature
 {
 public:
-    explicit ArchivioMiniature(const QString &nomeCatalogo);
-    ~ArchivioMiniature();
-    ArchivioMiniature(const ArchivioMiniature &) = delete;
-    ArchivioMiniature &operator=(const ArchivioMiniature &) = delete;
+    explicit DepositoMiniature(const QString &nomeCatalogo);
+    ~DepositoMiniature();
+    DepositoMiniature(const DepositoMiniature &) = delete;
+    DepositoMiniature &operator=(const DepositoMiniature &) = delete;
 
     // Whether the store on the disk had to be discarded when it was opened.
     bool ricostruito() const { return ricostruito_; }

@@ -1,7 +1,7 @@
 // The password store: INI lookup and rewrite, reading that never fails, and a
 // rewrite that replaces the file whole or leaves it as it was.
 #include "access/Accesso.h"
-#include "access/ArchivioPassword.h"
+#include "access/DepositoPassword.h"
 #include "access/Crypt.h"
 #include "support/SupportoProve.h"
 
@@ -17,7 +17,7 @@ QStringList fileIn(const QString &cartella)
 
 } // namespace
 
-class TestArchivioPassword : public QObject
+class TestDepositoPassword : public QObject
 {
     Q_OBJECT
 
@@ -56,12 +56,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, contenuto);
         QFETCH(QString, valore);
-        QCOMPARE(ArchivioPassword::valoreIni(contenuto, QStringLiteral("Accesso"), QStringLiteral("Valore")), valore);
+        QCOMPARE(DepositoPassword::valoreIni(contenuto, QStringLiteral("Accesso"), QStringLiteral("Valore")), valore);
 
         // The same from the file in the application folder.
         CartellaProva cartella;
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), contenuto));
-        QCOMPARE(ArchivioPassword::leggiValore(), valore);
+        QVERIFY(scriviFile(DepositoPassword::percorso(), contenuto));
+        QCOMPARE(DepositoPassword::leggiValore(), valore);
     }
 
     void riscrittura_data()
@@ -88,14 +88,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, atteso);
         const QString sezione = QStringLiteral("Accesso");
         const QString chiave = QStringLiteral("Valore");
-        const QByteArray scritto = ArchivioPassword::conValoreIni(contenuto, sezione, chiave, QStringLiteral("C0DE"));
+        const QByteArray scritto = DepositoPassword::conValoreIni(contenuto, sezione, chiave, QStringLiteral("C0DE"));
         QCOMPARE(scritto, atteso);
-        QCOMPARE(ArchivioPassword::valoreIni(scritto, sezione, chiave), QStringLiteral("C0DE"));
+        QCOMPARE(DepositoPassword::valoreIni(scritto, sezione, chiave), QStringLiteral("C0DE"));
 
         CartellaProva cartella;
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), contenuto));
-        QVERIFY(ArchivioPassword::scriviValore(QStringLiteral("C0DE")));
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), atteso);
+        QVERIFY(scriviFile(DepositoPassword::percorso(), contenuto));
+        QVERIFY(DepositoPassword::scriviValore(QStringLiteral("C0DE")));
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), atteso);
         // The new file was renamed over the old one: nothing else is left behind.
         QCOMPARE(fileIn(cartella.percorso()), QStringList{QStringLiteral("unins000.dll")});
     }
@@ -103,35 +103,35 @@ private Q_SLOTS:
     void archivioMancanteOIlleggibile()
     {
         CartellaProva cartella;
-        QCOMPARE(ArchivioPassword::leggiValore(), QString());
+        QCOMPARE(DepositoPassword::leggiValore(), QString());
 
         // A folder where the store should be: reads as empty, and is never replaced.
-        QVERIFY(QDir().mkdir(ArchivioPassword::percorso()));
-        QCOMPARE(ArchivioPassword::leggiValore(), QString());
-        QVERIFY(!ArchivioPassword::scriviValore(QStringLiteral("AB")));
-        QVERIFY(QFileInfo(ArchivioPassword::percorso()).isDir());
+        QVERIFY(QDir().mkdir(DepositoPassword::percorso()));
+        QCOMPARE(DepositoPassword::leggiValore(), QString());
+        QVERIFY(!DepositoPassword::scriviValore(QStringLiteral("AB")));
+        QVERIFY(QFileInfo(DepositoPassword::percorso()).isDir());
     }
 
     void scritturaCreaLArchivio()
     {
         CartellaProva cartella;
-        QVERIFY(ArchivioPassword::scriviValore(QStringLiteral("4A")));
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), QByteArray("[Accesso]\r\nValore=4A\r\n"));
-        QCOMPARE(ArchivioPassword::leggiValore(), QStringLiteral("4A"));
+        QVERIFY(DepositoPassword::scriviValore(QStringLiteral("4A")));
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), QByteArray("[Accesso]\r\nValore=4A\r\n"));
+        QCOMPARE(DepositoPassword::leggiValore(), QStringLiteral("4A"));
     }
 
     void scritturaFallitaLasciaIlVecchio()
     {
         CartellaProva cartella;
         const QByteArray prima("[Accesso]\r\nValore=49F0\r\n[Altro]\r\nx=1\r\n");
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), prima));
+        QVERIFY(scriviFile(DepositoPassword::percorso(), prima));
         bool scritto = true;
         {
             DiscoPieno pieno;
-            scritto = ArchivioPassword::scriviValore(QStringLiteral("C0DEC0DE"));
+            scritto = DepositoPassword::scriviValore(QStringLiteral("C0DEC0DE"));
         }
         QVERIFY(!scritto);
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), prima);
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), prima);
         QCOMPARE(fileIn(cartella.percorso()), QStringList{QStringLiteral("unins000.dll")});
     }
 
@@ -184,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArchivioPassword)
-#include "tst_archivio_password.moc"
+QTEST_GUILESS_MAIN(TestDepositoPassword)
+#include "tst_deposito_password.moc"

@@ -1,6 +1,6 @@
-#include "ImportaFinestra.h"
+#include "Importa.h"
 
-#include "ImportaAnteprima.h"
+#include "ModelloAnteprima.h"
 #include "ImportaMappatura.h"
 #include "ImportaRegole.h"
 #include "ImportaScrittura.h"

@@ -1,4 +1,4 @@
-#include "ImportaAnteprima.h"
+#include "ModelloAnteprima.h"
 
 #include "ImportaMappatura.h"
 

@@ -1,4 +1,4 @@
-#include "FinestraScanner.h"
+#include "Scanner.h"
 
 #include "CartellaAcquisizioni.h"
 #include "ConsegnaScheda.h"

@@ -12,14 +12,14 @@ class QuaZip;
 
 // The entries of a zip held in memory (the container of XLSX and ODS files),
 // read through QuaZip. One entry is open at a time.
-class ArchivioZip
+class LettoreZip
 {
 public:
     // Throws ErroreImportazione when the bytes are no readable zip.
-    explicit ArchivioZip(QByteArrayView dati);
-    ~ArchivioZip();
-    ArchivioZip(const ArchivioZip &) = delete;
-    ArchivioZip &operator=(const ArchivioZip &) = delete;
+    explicit LettoreZip(QByteArrayView dati);
+    ~LettoreZip();
+    LettoreZip(const LettoreZip &) = delete;
+    LettoreZip &operator=(const LettoreZip &) = delete;
 
     bool contiene(const QString &nome);
 

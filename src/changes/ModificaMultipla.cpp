@@ -1,4 +1,4 @@
-#include "FinestraModificaMultipla.h"
+#include "ModificaMultipla.h"
 
 #include "AnteprimaModifica.h"
 
@@ -222,7 +222,7 @@ void TfrmModificaMultipla::btnApplicaClick()
     ScritturaLotto::Esito esito;
     try {
         Archivio archivio = ApriArchivio(percorso_);
-        esito = ScritturaLotto::scrivi(archivio, posizioni_, Storico::Tipo::Modifica, 0,
+        esito = ScritturaLotto::scrivi(archivio, posizioni_, FileStorico::Tipo::Modifica, 0,
                                        [&r](qint64 posizione, TSchedaCartolina &scheda) {
                                            const QString errore = applicaRegole(r, scheda, posizione);
                                            if (!errore.isEmpty())

@@ -1,4 +1,4 @@
-#include "FinestraMappata.h"
+#include "VistaMappata.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -52,7 +52,7 @@ void installaGestore()
 
 } // namespace
 
-FinestraMappata::FinestraMappata(int descrittore, qint64 inizio, qint64 lunghezza)
+VistaMappata::VistaMappata(int descrittore, qint64 inizio, qint64 lunghezza)
 {
     installaGestore();
     const auto pagina = qint64(gPagina);
@@ -70,7 +70,7 @@ FinestraMappata::FinestraMappata(int descrittore, qint64 inizio, qint64 lunghezz
     tVista.inizio = mappa_;
 }
 
-FinestraMappata::~FinestraMappata()
+VistaMappata::~VistaMappata()
 {
     if (!mappa_)
         return;
@@ -79,7 +79,7 @@ FinestraMappata::~FinestraMappata()
     ::munmap(mappa_, lunghezzaMappa_);
 }
 
-bool FinestraMappata::troncata() const
+bool VistaMappata::troncata() const
 {
     return mappa_ && tVista.troncata != 0;
 }

@@ -13,7 +13,7 @@
 // keeps the bytes of its slot (length byte and text) before and after, only as
 // far as they differ, so that the file stays small and an undo gives back the
 // very bytes that were there.
-namespace Storico {
+namespace FileStorico {
 
 enum class Tipo : char {
     Salvataggio = 'S',  // the editor saved a record
@@ -69,4 +69,4 @@ qint64 lunghezzaIntegra(const QString &percorsoCatalogo);
 // a restore): numbered after the last change. Throws ErroreIO.
 void accoda(const QString &percorsoCatalogo, Tipo tipo, const QList<qint64> &posizioni);
 
-} // namespace Storico
+} // namespace FileStorico

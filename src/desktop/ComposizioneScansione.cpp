@@ -1,4 +1,4 @@
-#include "FotogrammaScanner.h"
+#include "ComposizioneScansione.h"
 
 #include "store/Foto.h"
 

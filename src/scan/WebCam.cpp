@@ -1,4 +1,4 @@
-#include "FinestraWebCam.h"
+#include "WebCam.h"
 
 #include "desktop/Camera.h"
 #include "editor/Cartoline.h"
