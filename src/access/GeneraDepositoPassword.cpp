@@ -9,7 +9,7 @@
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "uso: genera_archivio_password FILE\n");
+        std::fprintf(stderr, "uso: genera_deposito_password FILE\n");
         return 2;
     }
     QFile file(QString::fromLocal8Bit(argv[1]));
