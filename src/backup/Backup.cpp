@@ -12,6 +12,7 @@
 #include "desktop/RichiestaTesto.h"
 #include "editor/StileDialoghiEditor.h"
 #include "store/Cartelle.h"
+#include "widgets/BackupAutomatico.h"
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"
 

@@ -49,7 +49,3 @@ private:
     std::atomic_bool annulla_ = false;
     std::unique_ptr<QThread> thread_;
 };
-
-// The program's one backup service, made at first use and owned by the
-// application object; defined with the windows (BackupAutomatico.cpp).
-ServizioBackup &servizioBackup();

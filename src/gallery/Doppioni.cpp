@@ -394,11 +394,7 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
 void TfrmDoppioni::mostraScheda(qint64 posizione)
 {
     accept();
-    try {
-        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
-    } catch (const ErroreIO &) {
-        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
-    }
+    mostraNellEditor(posizione);
 }
 
 void TfrmDoppioni::treeGruppiDblClick(const QModelIndex &indice)

@@ -200,11 +200,7 @@ void TfrmSfoglia::lstMiniatureDblClick(const QModelIndex &indice)
         return;
     const qint64 posizione = indice.data(Qt::UserRole).toLongLong();
     accept();
-    try {
-        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
-    } catch (const ErroreIO &) {
-        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
-    }
+    mostraNellEditor(posizione);
 }
 
 bool TfrmSfoglia::eventFilter(QObject *oggetto, QEvent *evento)

@@ -1,9 +1,9 @@
 #include "Importa.h"
 
-#include "ModelloAnteprima.h"
 #include "ImportaMappatura.h"
 #include "ImportaRegole.h"
 #include "ImportaScrittura.h"
+#include "ModelloAnteprima.h"
 
 #include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
@@ -227,15 +227,13 @@ void TfrmImporta::riempiColonne(const QStringList &intestazione)
 
 void TfrmImporta::grdColonneChange(int colonna, int destinazione)
 {
-    // A field takes one column: the column that had it before goes to none.
+    ImportaMappatura::assegna(mappatura_, colonna, destinazione);
+    // The column that lost its field shows "(nessuno)".
     for (int altra = 0; altra < mappatura_.size(); ++altra) {
-        if (altra != colonna && destinazione != ImportaMappatura::kNessuno && mappatura_[altra] == destinazione) {
-            mappatura_[altra] = ImportaMappatura::kNessuno;
-            if (auto *scelta = qobject_cast<QComboBox *>(grdColonne->cellWidget(altra, 1)))
-                scelta->setCurrentIndex(scelta->findData(ImportaMappatura::kNessuno));
-        }
+        auto *scelta = qobject_cast<QComboBox *>(grdColonne->cellWidget(altra, 1));
+        if (scelta && scelta->currentData().toInt() != mappatura_[altra])
+            scelta->setCurrentIndex(scelta->findData(mappatura_[altra]));
     }
-    mappatura_[colonna] = destinazione;
     aggiorna();
 }
 
@@ -246,16 +244,12 @@ void TfrmImporta::aggiorna()
     QStringList avvisi;
     std::vector<ModelloAnteprima::Riga> anteprima;
     daImportare_ = 0;
-    for (int riga = 1; riga < foglio_.righe(); ++riga) {
-        const int numero = foglio_.numeroRiga(riga);
-        ImportaRegole::SchedaImportata scheda =
-            ImportaRegole::converti(numero, foglio_.celle(riga), mappatura_, cartellaFile_, &avvisi);
-        if (!scheda.valida)
-            continue;
-        ++daImportare_;
-        if (anteprima.size() < std::size_t(ModelloAnteprima::kRigheMassime))
-            anteprima.push_back({numero, std::move(scheda)});
-    }
+    ImportaRegole::convertiRighe(foglio_, mappatura_, cartellaFile_, &avvisi,
+                                 [&](int numero, ImportaRegole::SchedaImportata &&scheda) {
+                                     ++daImportare_;
+                                     if (anteprima.size() < std::size_t(ModelloAnteprima::kRigheMassime))
+                                         anteprima.push_back({numero, std::move(scheda)});
+                                 });
     modello->imposta(std::move(anteprima));
     adattaColonneAnteprima();
     lstAvvisi->clear();

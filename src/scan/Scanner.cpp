@@ -326,12 +326,12 @@ void TfrmScanner::scansioneFallita(EsitoScanner esito)
 void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
 {
     const bool anteprima = anteprimaInCorso_;
-    QList<AnteprimaScanner::Contorno> corretti;
+    QList<Contorno> corretti;
     // Outlines corrected on the preview, carried to the scan's own pixels.
     if (!anteprima && !imgAnteprima->dimensioneScansione().isEmpty()) {
         const double sx = double(immagine.width()) / imgAnteprima->dimensioneScansione().width();
         const double sy = double(immagine.height()) / imgAnteprima->dimensioneScansione().height();
-        for (AnteprimaScanner::Contorno contorno : imgAnteprima->corretti()) {
+        for (Contorno contorno : imgAnteprima->corretti()) {
             for (QPointF &angolo : contorno)
                 angolo = QPointF(angolo.x() * sx, angolo.y() * sy);
             corretti.append(contorno);
@@ -401,7 +401,7 @@ void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione
         salvaRetri(raddrizzate, elaborata.contorni, scansione.size());
 }
 
-void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni)
+void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<Contorno> &contorni)
 {
     if (!serie_.aggiungiFronti(raddrizzate, contorni)) {
         Messaggi::avviso(this, kCartellaNonScritta);
@@ -412,7 +412,7 @@ void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<Ante
     aggiornaPassata();
 }
 
-void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni,
+void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Contorno> &contorni,
                              QSize vetro)
 {
     const SerieScanner::EsitoRetri esito = serie_.aggiungiRetri(raddrizzate, contorni, QSizeF(vetro));

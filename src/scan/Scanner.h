@@ -68,8 +68,8 @@ private:
     void scansioneArrivata(const QImage &immagine, int dpi);
     void scansioneFallita(EsitoScanner esito);
     void cartoline(const QImage &scansione, const ElaborazioneScansione &elaborata);
-    void salvaFronti(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni);
-    void salvaRetri(const QList<QImage> &raddrizzate, const QList<AnteprimaScanner::Contorno> &contorni, QSize vetro);
+    void salvaFronti(const QList<QImage> &raddrizzate, const QList<Contorno> &contorni);
+    void salvaRetri(const QList<QImage> &raddrizzate, const QList<Contorno> &contorni, QSize vetro);
     Passata passata() const;
     void impostaFase(Fase fase);
     void mostraStato(const QString &testo);

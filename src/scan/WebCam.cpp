@@ -1,7 +1,8 @@
 #include "WebCam.h"
 
+#include "ConsegnaScheda.h"
+
 #include "desktop/Camera.h"
-#include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/SalvaCopiaFoto.h"
 #include "editor/StileDialoghiEditor.h"
@@ -9,7 +10,6 @@
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QFrame>
@@ -140,13 +140,8 @@ void TfrmWebCam::btnSalvaFotogrammaClick()
 void TfrmWebCam::btnImportaFotoClick()
 {
     camCamera->spegni();
-    const QString apertura = taglia(lblMemory->text());
-    if (Finestre::frmCartoline) {
-        if (apertura == QLatin1String("foto01"))
-            Finestre::frmCartoline->imgFoto->setImmagine(imgTarget->immagine());
-        else if (apertura == QLatin1String("foto02"))
-            Finestre::frmCartoline->imgFoto02->setImmagine(imgTarget->immagine());
-    }
+    if (RiquadroFoto *riquadro = riquadroScheda(taglia(lblMemory->text())))
+        riquadro->setImmagine(imgTarget->immagine());
     close();
 }
 

@@ -107,10 +107,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        const QString percorso = applicazione->catalogoNellEditor(QStringLiteral("Galleria"));
         editor = Finestre::frmCartoline;
-        const QString percorso = applicazione->percorso(QStringLiteral("Galleria.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Galleria"));
         QByteArray schede;
         for (int i = 0; i < kSchede; ++i) {
             schede += record(kVoci[i]);

@@ -67,10 +67,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>();
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Terni"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Terni.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Terni"));
         QByteArray byte;
         for (int n = 1; n <= 8; ++n)
             byte += record(n, n % 2 ? QStringLiteral("Ed. Alterocca Terni") : QStringLiteral("Ed. Sciamengo"));

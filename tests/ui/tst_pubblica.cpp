@@ -54,10 +54,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Ponti"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Ponti.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Ponti"));
         QVERIFY(scriviFile(percorso, catalogo(30)));
         const QString foto = applicazione->percorso(QStringLiteral("Foto_Cartoline"));
         QVERIFY(QDir().mkpath(foto));

@@ -262,7 +262,7 @@ private Q_SLOTS:
 
         // Dragging the bottom right corner up and left by a quarter of the card.
         AnteprimaScanner *anteprima = finestra->imgAnteprima;
-        const AnteprimaScanner::Contorno prima = anteprima->contorni()[0];
+        const Contorno prima = anteprima->contorni()[0];
         const QPoint da = anteprima->suSchermo(prima[2]).toPoint();
         const QPoint a = anteprima->suSchermo(prima[2] - (prima[2] - prima[0]) / 4).toPoint();
         QTest::mousePress(anteprima, Qt::LeftButton, {}, da);
