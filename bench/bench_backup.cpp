@@ -73,7 +73,8 @@ BackupCatalogo::Esito backup(const QString &cartellaBackup, const QDateTime &qua
 {
     BackupCatalogo::Controllo controllo;
     controllo.adesso = quando;
-    const BackupCatalogo::Esito esito = BackupCatalogo::esegui(Cartelle::percorsoCatalogo(kNome), cartellaBackup, controllo);
+    const BackupCatalogo::Esito esito =
+        BackupCatalogo::esegui(Cartelle::percorsoCatalogo(kNome), cartellaBackup, controllo);
     if (esito.stato != BackupCatalogo::Stato::Fatto)
         throw ErroreIO(QStringLiteral("backup non riuscito: %1").arg(esito.errore));
     return esito;

@@ -10,8 +10,8 @@
 #include "changes/Annullamento.h"
 #include "changes/RegoleModifica.h"
 #include "store/Archivio.h"
-#include "store/ScritturaLotto.h"
 #include "store/FileStorico.h"
+#include "store/ScritturaLotto.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

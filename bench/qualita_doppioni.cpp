@@ -26,8 +26,8 @@
 #include "MisuraDoppioni.h"
 
 #include "gallery/DepositoMiniature.h"
-#include "gallery/RicercaDoppioni.h"
 #include "gallery/ImprontaFoto.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"

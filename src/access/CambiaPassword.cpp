@@ -1,8 +1,8 @@
 #include "CambiaPassword.h"
 
 #include "Accesso.h"
-#include "DepositoPassword.h"
 #include "Crypt.h"
+#include "DepositoPassword.h"
 #include "Password.h"
 #include "StileAccesso.h"
 #include "desktop/Messaggi.h"

@@ -1,8 +1,8 @@
 #include "Password.h"
 
 #include "Accesso.h"
-#include "DepositoPassword.h"
 #include "CambiaPassword.h"
+#include "DepositoPassword.h"
 #include "StileAccesso.h"
 #include "desktop/Messaggi.h"
 #include "home/Avvio.h"

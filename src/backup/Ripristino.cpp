@@ -10,9 +10,9 @@
 #include "store/Codifica1252.h"
 #include "store/CopiaDurevole.h"
 #include "store/FileCatalogo.h"
+#include "store/FileStorico.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
-#include "store/FileStorico.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "desktop/Messaggi.h"
 #include "store/Archivio.h"
-#include "store/MessaggiArchivio.h"
 #include "store/FileStorico.h"
+#include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"

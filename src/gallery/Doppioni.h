@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RicercaDoppioni.h"
 #include "NonDoppioni.h"
+#include "RicercaDoppioni.h"
 #include "SchedeGalleria.h"
 #include "SecondoSguardo.h"
 

@@ -133,13 +133,13 @@ void TfrmGalleriaWeb::btnCreaClick()
     }
     bool completa = false;
     try {
-        eseguiConAvanzamento(this, windowTitle(), QStringLiteral("Creazione della galleria..."), int(schede.size()),
-                             300, [&](const RiferisciAvanzamento &riferisci) {
-                                 completa = ScritturaGalleria::scrivi(cartella, schede, opzioni, [&](int fatte, int tutte) {
-                                     return riferisci(fatte,
-                                                      QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte));
-                                 });
-                             });
+        eseguiConAvanzamento(
+            this, windowTitle(), QStringLiteral("Creazione della galleria..."), int(schede.size()), 300,
+            [&](const RiferisciAvanzamento &riferisci) {
+                completa = ScritturaGalleria::scrivi(cartella, schede, opzioni, [&](int fatte, int tutte) {
+                    return riferisci(fatte, QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte));
+                });
+            });
     } catch (const ScritturaGalleria::ErroreGalleria &errore) {
         Messaggi::avviso(this, avvisoScrittura(QFileInfo(errore.percorso).absolutePath(), true));
         return;

@@ -2,8 +2,8 @@
 
 #include "backup/IndiceSpecchio.h"
 #include "backup/VersioniBackup.h"
-#include "store/Giornale.h"
 #include "store/FileStorico.h"
+#include "store/Giornale.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Bersagli.h"
 
-#include "access/DepositoPassword.h"
 #include "access/Crypt.h"
+#include "access/DepositoPassword.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 // The login and change-password windows, driven through their controls with
 // the message boxes recorded.
-#include "access/DepositoPassword.h"
 #include "access/CambiaPassword.h"
 #include "access/Crypt.h"
+#include "access/DepositoPassword.h"
 #include "access/Password.h"
 #include "access/PrimoAccesso.h"
 #include "app/Applicazione.h"

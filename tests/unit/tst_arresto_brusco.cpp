@@ -15,10 +15,10 @@
 #include "search/ScansioneArchivio.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/FileStorico.h"
 #include "store/Foto.h"
 #include "store/Giornale.h"
 #include "store/ScritturaLotto.h"
-#include "store/FileStorico.h"
 
 #include "support/SupportoProve.h"
 

@@ -9,8 +9,8 @@
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/FileCatalogo.h"
-#include "store/Foto.h"
 #include "store/FileStorico.h"
+#include "store/Foto.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>
@@ -264,7 +264,8 @@ private Q_SLOTS:
     {
         // A file where the backup folder should be: nothing can be created under it.
         QVERIFY(scriviFile(cartellaApplicazione() + QStringLiteral("Chiavetta"), "non una cartella"));
-        const BackupCatalogo::Esito esito = BackupCatalogo::esegui(catalogo, cartellaApplicazione() + QStringLiteral("Chiavetta/"));
+        const BackupCatalogo::Esito esito =
+            BackupCatalogo::esegui(catalogo, cartellaApplicazione() + QStringLiteral("Chiavetta/"));
         QCOMPARE(esito.stato, BackupCatalogo::Stato::Fallito);
         QVERIFY(esito.errore.contains(QStringLiteral("Chiavetta")));
     }

@@ -1,8 +1,8 @@
 // The password store: INI lookup and rewrite, reading that never fails, and a
 // rewrite that replaces the file whole or leaves it as it was.
 #include "access/Accesso.h"
-#include "access/DepositoPassword.h"
 #include "access/Crypt.h"
+#include "access/DepositoPassword.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>

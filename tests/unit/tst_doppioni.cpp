@@ -2,9 +2,9 @@
 // on small labelled cases and on pictures changed as a second photo changes
 // them; and the pairs the user set apart.
 #include "gallery/DepositoMiniature.h"
-#include "gallery/RicercaDoppioni.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/NonDoppioni.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"

@@ -1,9 +1,9 @@
 // Perceptual hashes, the grouping of doubles and the thumbnail store: what
 // changes a hash, which records end up together, and what the store trusts.
 #include "gallery/DepositoMiniature.h"
-#include "gallery/RicercaDoppioni.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/JpegMiniatura.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SchedeGalleria.h"
 #include "gallery/ServizioMiniature.h"
 #include "store/Cartelle.h"

@@ -150,7 +150,8 @@ void TestGalleriaWeb::galleriaCompleta()
     QVERIFY(!dir.exists(QStringLiteral("foto/7-fronte.jpg"))); // no photo, no picture
     const QSize web = QImageReader(dir.filePath(QStringLiteral("foto/3-fronte.jpg"))).size();
     QVERIFY2(web.width() == 1600 && std::abs(web.height() - 1067) <= 1, qPrintable(QVariant(web).toString()));
-    QCOMPARE(QImageReader(dir.filePath(QStringLiteral("miniature/3.jpg"))).size().width(), ScritturaGalleria::kLatoMiniatura);
+    QCOMPARE(QImageReader(dir.filePath(QStringLiteral("miniature/3.jpg"))).size().width(),
+             ScritturaGalleria::kLatoMiniatura);
 
     const QString indice = QString::fromUtf8(leggi(dir.filePath(QStringLiteral("index.html"))));
     const QString pagina = QString::fromUtf8(leggi(dir.filePath(QStringLiteral("cartolina-3.html"))));
@@ -252,8 +253,8 @@ void TestGalleriaWeb::annullataECartellaNonScrivibile()
     for (int i = 1; i <= 50; ++i)
         schede.push_back(scheda(i, QStringLiteral("C%1").arg(i)));
     int chiamate = 0;
-    QVERIFY(
-        !ScritturaGalleria::scrivi(uscita.path(), schede, opzioniPredefinite(), [&](int, int) { return ++chiamate < 1; }));
+    QVERIFY(!ScritturaGalleria::scrivi(uscita.path(), schede, opzioniPredefinite(),
+                                       [&](int, int) { return ++chiamate < 1; }));
     QVERIFY(!QDir(uscita.path()).exists(QStringLiteral("index.html")));
 
     // A folder that cannot be made: beneath a file.

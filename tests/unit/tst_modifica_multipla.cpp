@@ -3,9 +3,9 @@
 #include "changes/Annullamento.h"
 #include "changes/RegoleModifica.h"
 #include "store/Archivio.h"
+#include "store/FileStorico.h"
 #include "store/Giornale.h"
 #include "store/ScritturaLotto.h"
-#include "store/FileStorico.h"
 
 #include "support/SupportoProve.h"
 
