@@ -11,6 +11,7 @@
 #include "store/CopiaDurevole.h"
 #include "store/Durevole.h"
 #include "store/FileCatalogo.h"
+#include "store/StatoFile.h"
 #include "store/Storico.h"
 
 #include <QDir>
@@ -26,17 +27,6 @@ namespace {
 
 constexpr int kSchedePerBlocco = 1024; // 3.4 MB per read and write
 constexpr qint64 kBloccoVerifica = qint64(kSchedePerBlocco) * kDimensioneScheda;
-
-struct StatoOrigine {
-    qint64 dimensione = 0;
-    qint64 modifica = 0;
-};
-
-StatoOrigine statoOrigine(const QString &percorso)
-{
-    const QFileInfo info(percorso);
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
 
 QString nomeCatalogo(const QString &percorsoCatalogo)
 {
@@ -183,9 +173,11 @@ bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup)
         VersioniBackup::versioni(cartellaBackup + nomeCatalogo(percorsoCatalogo));
     if (versioni.isEmpty())
         return true;
-    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
     const VersioniBackup::Manifesto &ultimo = versioni.constFirst().manifesto;
-    return origine.dimensione != ultimo.dimensioneOrigine || origine.modifica != ultimo.modificaOrigine;
+    StatoFile registrato;
+    registrato.dimensione = ultimo.dimensioneOrigine;
+    registrato.modifica = StatoFile::Tempo::daMillisecondi(ultimo.modificaOrigine);
+    return !stessaDimensioneEModifica(statoFile(percorsoCatalogo), registrato);
 }
 
 bool verifica(const VersioniBackup::Versione &versione)
@@ -220,7 +212,7 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const QString nomeVersione = nomeLibero(cartella, nome, controllo.adesso);
     const QString percorsoVersione = cartella.filePath(nomeVersione);
     // Taken before the copy: a save during the copy shows as a change next time.
-    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
+    const StatoFile origine = statoFile(percorsoCatalogo);
     QTemporaryFile nuova(percorsoVersione + QStringLiteral(".XXXXXX"));
     if (!nuova.open())
         return fallito(QStringLiteral("Non è stato possibile scrivere nella cartella %1.").arg(cartella.path()));
@@ -243,7 +235,7 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     VersioniBackup::Manifesto manifesto;
     manifesto.crc32 = Crc32::kIniziale;
     manifesto.dimensioneOrigine = origine.dimensione;
-    manifesto.modificaOrigine = origine.modifica;
+    manifesto.modificaOrigine = origine.modifica.millisecondi();
     try {
         // Whole records, under the shared lock: no record half-way through a
         // save, and a torn tail of a killed append is left out.

@@ -115,7 +115,7 @@ qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vec
             continue;
         Originale &originale = originali[size_t(i)];
         originale.dimensione = info.st_size;
-        originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
+        originale.modifica = statoFile(info).modifica;
         const Voce *voce = registrate.empty() ? nullptr : registrate[size_t(i)];
         if (voce && stessiMetadati(originale, voce->dimensione, voce->modifica)) {
             originale.esame = Esame::Invariato;
@@ -125,7 +125,7 @@ qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vec
         struct stat copia = {};
         const bool uguale = ::fstatat(cartelle.copia, nomi[i], &copia, AT_SYMLINK_NOFOLLOW) == 0
                             && S_ISREG(copia.st_mode)
-                            && stessiMetadati(originale, copia.st_size, IndiceSpecchio::tempo(copia.st_mtim));
+                            && stessiMetadati(originale, copia.st_size, statoFile(copia).modifica);
         originale.esame = uguale ? Esame::Invariato : Esame::DaEsaminare;
     }
     return copieEsaminate;
@@ -181,11 +181,11 @@ struct Confronto {
             return;
         }
         originale.dimensione = info.st_size;
-        originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
+        originale.modifica = statoFile(info).modifica;
         struct stat copia = {};
         const bool esiste = ::fstatat(cartellaCopia, nome, &copia, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(copia.st_mode)
                             && copia.st_size == info.st_size;
-        if (esiste && stessiMetadati(originale, copia.st_size, IndiceSpecchio::tempo(copia.st_mtim))) {
+        if (esiste && stessiMetadati(originale, copia.st_size, statoFile(copia).modifica)) {
             ++esito.invariati;
             return;
         }

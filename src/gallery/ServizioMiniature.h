@@ -68,9 +68,6 @@ private:
         Miniatura miniatura;
     };
 
-    static quint64 chiave(qint64 posizione, LatoFoto lato);
-    static qint64 posizioneDi(quint64 chiave);
-    static LatoFoto latoDi(quint64 chiave);
     QString percorso(quint64 chiave) const;
     void accoda(quint64 chiave);
     // Under mutex_: starts workers while there is work for more of them.
