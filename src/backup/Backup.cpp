@@ -11,6 +11,7 @@
 #include "store/CopiaDurevole.h"
 #include "store/Durevole.h"
 #include "store/FileCatalogo.h"
+#include "store/InParallelo.h"
 #include "store/StatoFile.h"
 #include "store/Storico.h"
 
@@ -21,7 +22,7 @@
 #include <QTemporaryFile>
 
 #include <atomic>
-#include <future>
+#include <optional>
 
 namespace {
 
@@ -154,10 +155,16 @@ Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup
     return specchi;
 }
 
-// Stops the mirror's thread on every way out of a backup.
+// Stops the mirror's thread when the copy of the catalogue ends the backup
+// early, or leaves it by an exception.
 struct FermaAllUscita {
     std::atomic<bool> &ferma;
-    ~FermaAllUscita() { ferma = true; }
+    const std::optional<Backup::Esito> &uscita;
+    ~FermaAllUscita()
+    {
+        if (uscita || std::uncaught_exceptions() > 0)
+            ferma = true;
+    }
 };
 
 } // namespace
@@ -227,40 +234,50 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const std::function<void(qint64)> avanzaFile = [&](qint64 esaminati) {
         avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
     };
-    std::future<Specchi> specchi = std::async(
-        std::launch::async, [&] { return specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile); });
-    // Declared after the future, so it runs first: the future's end then waits for a stopped mirror.
-    const FermaAllUscita fermaAllUscita{fermaSpecchio};
-
     VersioniBackup::Manifesto manifesto;
     manifesto.crc32 = Crc32::kIniziale;
     manifesto.dimensioneOrigine = origine.dimensione;
     manifesto.modificaOrigine = origine.modifica.millisecondi();
-    try {
-        // Whole records, under the shared lock: no record half-way through a
-        // save, and a torn tail of a killed append is left out.
-        Archivio archivio = ApriArchivio(percorsoCatalogo);
-        LetturaSequenziale lettura(archivio, kSchedePerBlocco);
-        int schede = 0;
-        while (const char *byte = lettura.prossimoBlocco(schede)) {
-            if (annullato())
-                return {Stato::Annullato, {}, {}, 0};
-            // The checksum is of the very bytes handed to the file.
-            const qint64 quanti = qint64(schede) * kDimensioneScheda;
-            if (nuova.write(byte, quanti) != quanti || !nuova.flush())
-                return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-            manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
-            Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
-            manifesto.schede += schede;
+    // The catalogue's copy (part 0); an outcome when it ends the backup early.
+    const auto copiaCatalogo = [&]() -> std::optional<Esito> {
+        try {
+            // Whole records, under the shared lock: no record half-way through a
+            // save, and a torn tail of a killed append is left out.
+            Archivio archivio = ApriArchivio(percorsoCatalogo);
+            LetturaSequenziale lettura(archivio, kSchedePerBlocco);
+            int schede = 0;
+            while (const char *byte = lettura.prossimoBlocco(schede)) {
+                if (annullato())
+                    return Esito{Stato::Annullato, {}, {}, 0};
+                // The checksum is of the very bytes handed to the file.
+                const qint64 quanti = qint64(schede) * kDimensioneScheda;
+                if (nuova.write(byte, quanti) != quanti || !nuova.flush())
+                    return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
+                manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
+                Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
+                manifesto.schede += schede;
+            }
+        } catch (const ErroreIO &errore) {
+            return fallito(QString::fromStdString(errore.what()));
         }
-    } catch (const ErroreIO &errore) {
-        return fallito(QString::fromStdString(errore.what()));
-    }
-    manifesto.dimensione = manifesto.schede * kDimensioneScheda;
+        manifesto.dimensione = manifesto.schede * kDimensioneScheda;
+        return std::optional<Esito>();
+    };
+    Specchi specchiati;
+    std::optional<Esito> uscita;
+    inParallelo(2, [&](int parte) {
+        if (parte == 1) {
+            specchiati = specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile);
+            return;
+        }
+        // The mirror stops on every way out of the copy but the one that carries on.
+        const FermaAllUscita fermaSeUscita{fermaSpecchio, uscita};
+        uscita = copiaCatalogo();
+    });
+    if (uscita)
+        return *uscita;
     const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
                             && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
-
-    const Specchi specchiati = specchi.get();
     const Specchio::Esito &foto = specchiati.foto;
     const Specchio::Esito &allegati = specchiati.allegati;
     Esito esito;

@@ -3,6 +3,7 @@
 #include "IndiceSpecchio.h"
 
 #include "store/CopiaDurevole.h"
+#include "store/InParallelo.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -138,8 +138,7 @@ qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std
                       std::vector<Originale> &originali, const std::function<bool()> &annullato, bool &fermato)
 {
     const qsizetype quanti = nomi.size();
-    const qsizetype parti = std::clamp<qsizetype>(std::min<qsizetype>(std::thread::hardware_concurrency(), 4), 1,
-                                                  std::max<qsizetype>(quanti / kFilePerThread, 1));
+    const int parti = int(std::min<qsizetype>(partiPerProcessori(4), std::max<qsizetype>(quanti / kFilePerThread, 1)));
     std::atomic<qsizetype> prossimo = 0;
     std::atomic<bool> fermo = false;
     std::atomic<qint64> copieEsaminate = 0;
@@ -154,11 +153,7 @@ qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std
                 fermo = true;
         }
     };
-    std::vector<std::jthread> aiuti;
-    for (qsizetype aiuto = 1; aiuto < parti; ++aiuto)
-        aiuti.emplace_back(lavora, false);
-    lavora(true);
-    aiuti.clear(); // joins
+    inParallelo(parti, [&](int parte) { lavora(parte == 0); });
     fermato = fermo;
     return copieEsaminate;
 }

@@ -30,7 +30,7 @@ ServizioMiniature::~ServizioMiniature()
         QMutexLocker blocco(&mutex_);
         pila_.clear();
     }
-    pool_.waitForDone();
+    lavori_.attendi();
     // Thumbnails made after the last hand-over still go to the store.
     for (const Fatta &fatta : fatte_)
         archivio_.aggiungi(posizioneDiChiave(fatta.chiave), latoDiChiave(fatta.chiave), fatta.miniatura);
@@ -99,9 +99,9 @@ void ServizioMiniature::accoda(quint64 k)
 
 void ServizioMiniature::avviaLavoratori()
 {
-    while (!pila_.empty() && lavoratori_ < pool_.maxThreadCount()) {
+    while (!pila_.empty() && lavoratori_ < lavori_.filiMassimi()) {
         ++lavoratori_;
-        pool_.start([this] { lavora(); });
+        lavori_.accoda([this] { lavora(); });
     }
 }
 

@@ -30,10 +30,12 @@ void inParallelo(int parti, const std::function<void(int parte)> &lavoro)
             break;
         }
     }
-    if (parti > 0)
-        esegui(0);
+    // Parts whose thread could not start run here first, so that a part 0
+    // that waits for the others (to tell their progress) still ends.
     for (int parte = avviati; parte < parti; ++parte)
         esegui(parte);
+    if (parti > 0)
+        esegui(0);
     for (std::thread &t : altri)
         t.join();
     for (const std::exception_ptr &errore : errori)
