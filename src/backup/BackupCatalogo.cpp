@@ -12,6 +12,8 @@
 #include "store/Durevole.h"
 #include "store/FileCatalogo.h"
 #include "store/FileStorico.h"
+#include "store/InParallelo.h"
+#include "store/StatoFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,23 +22,12 @@
 #include <QTemporaryFile>
 
 #include <atomic>
-#include <future>
+#include <optional>
 
 namespace {
 
 constexpr int kSchedePerBlocco = 1024; // 3.4 MB per read and write
 constexpr qint64 kBloccoVerifica = qint64(kSchedePerBlocco) * kDimensioneScheda;
-
-struct StatoOrigine {
-    qint64 dimensione = 0;
-    qint64 modifica = 0;
-};
-
-StatoOrigine statoOrigine(const QString &percorso)
-{
-    const QFileInfo info(percorso);
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
 
 QString nomeCatalogo(const QString &percorsoCatalogo)
 {
@@ -164,10 +155,16 @@ Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup
     return specchi;
 }
 
-// Stops the mirror's thread on every way out of a backup.
+// Stops the mirror's thread when the copy of the catalogue ends the backup
+// early, or leaves it by an exception.
 struct FermaAllUscita {
     std::atomic<bool> &ferma;
-    ~FermaAllUscita() { ferma = true; }
+    const std::optional<BackupCatalogo::Esito> &uscita;
+    ~FermaAllUscita()
+    {
+        if (uscita || std::uncaught_exceptions() > 0)
+            ferma = true;
+    }
 };
 
 } // namespace
@@ -183,9 +180,11 @@ bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup)
         VersioniBackup::versioni(cartellaBackup + nomeCatalogo(percorsoCatalogo));
     if (versioni.isEmpty())
         return true;
-    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
     const VersioniBackup::Manifesto &ultimo = versioni.constFirst().manifesto;
-    return origine.dimensione != ultimo.dimensioneOrigine || origine.modifica != ultimo.modificaOrigine;
+    StatoFile registrato;
+    registrato.dimensione = ultimo.dimensioneOrigine;
+    registrato.modifica = StatoFile::Tempo::daMillisecondi(ultimo.modificaOrigine);
+    return !stessaDimensioneEModifica(statoFile(percorsoCatalogo), registrato);
 }
 
 bool verifica(const VersioniBackup::Versione &versione)
@@ -220,7 +219,7 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const QString nomeVersione = nomeLibero(cartella, nome, controllo.adesso);
     const QString percorsoVersione = cartella.filePath(nomeVersione);
     // Taken before the copy: a save during the copy shows as a change next time.
-    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
+    const StatoFile origine = statoFile(percorsoCatalogo);
     QTemporaryFile nuova(percorsoVersione + QStringLiteral(".XXXXXX"));
     if (!nuova.open())
         return fallito(QStringLiteral("Non è stato possibile scrivere nella cartella %1.").arg(cartella.path()));
@@ -235,40 +234,50 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const std::function<void(qint64)> avanzaFile = [&](qint64 esaminati) {
         avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
     };
-    std::future<Specchi> specchi = std::async(
-        std::launch::async, [&] { return specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile); });
-    // Declared after the future, so it runs first: the future's end then waits for a stopped mirror.
-    const FermaAllUscita fermaAllUscita{fermaSpecchio};
-
     VersioniBackup::Manifesto manifesto;
     manifesto.crc32 = Crc32::kIniziale;
     manifesto.dimensioneOrigine = origine.dimensione;
-    manifesto.modificaOrigine = origine.modifica;
-    try {
-        // Whole records, under the shared lock: no record half-way through a
-        // save, and a torn tail of a killed append is left out.
-        Archivio archivio = ApriArchivio(percorsoCatalogo);
-        LetturaSequenziale lettura(archivio, kSchedePerBlocco);
-        int schede = 0;
-        while (const char *byte = lettura.prossimoBlocco(schede)) {
-            if (annullato())
-                return {Stato::Annullato, {}, {}, 0};
-            // The checksum is of the very bytes handed to the file.
-            const qint64 quanti = qint64(schede) * kDimensioneScheda;
-            if (nuova.write(byte, quanti) != quanti || !nuova.flush())
-                return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-            manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
-            Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
-            manifesto.schede += schede;
+    manifesto.modificaOrigine = origine.modifica.millisecondi();
+    // The catalogue's copy (part 0); an outcome when it ends the backup early.
+    const auto copiaCatalogo = [&]() -> std::optional<Esito> {
+        try {
+            // Whole records, under the shared lock: no record half-way through a
+            // save, and a torn tail of a killed append is left out.
+            Archivio archivio = ApriArchivio(percorsoCatalogo);
+            LetturaSequenziale lettura(archivio, kSchedePerBlocco);
+            int schede = 0;
+            while (const char *byte = lettura.prossimoBlocco(schede)) {
+                if (annullato())
+                    return Esito{Stato::Annullato, {}, {}, 0};
+                // The checksum is of the very bytes handed to the file.
+                const qint64 quanti = qint64(schede) * kDimensioneScheda;
+                if (nuova.write(byte, quanti) != quanti || !nuova.flush())
+                    return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
+                manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
+                Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
+                manifesto.schede += schede;
+            }
+        } catch (const ErroreIO &errore) {
+            return fallito(QString::fromStdString(errore.what()));
         }
-    } catch (const ErroreIO &errore) {
-        return fallito(QString::fromStdString(errore.what()));
-    }
-    manifesto.dimensione = manifesto.schede * kDimensioneScheda;
+        manifesto.dimensione = manifesto.schede * kDimensioneScheda;
+        return std::optional<Esito>();
+    };
+    Specchi specchiati;
+    std::optional<Esito> uscita;
+    inParallelo(2, [&](int parte) {
+        if (parte == 1) {
+            specchiati = specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile);
+            return;
+        }
+        // The mirror stops on every way out of the copy but the one that carries on.
+        const FermaAllUscita fermaSeUscita{fermaSpecchio, uscita};
+        uscita = copiaCatalogo();
+    });
+    if (uscita)
+        return *uscita;
     const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
                             && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
-
-    const Specchi specchiati = specchi.get();
     const Specchio::Esito &foto = specchiati.foto;
     const Specchio::Esito &allegati = specchiati.allegati;
     Esito esito;

@@ -3,8 +3,6 @@
 #include "BackupCatalogo.h"
 #include "ImpostazioniBackup.h"
 
-#include <QThread>
-
 ServizioBackup::ServizioBackup(QObject *padre)
     : QObject(padre)
 {}
@@ -27,13 +25,10 @@ void ServizioBackup::accoda(const QStringList &percorsi, bool soloSeCambiato)
     }
     if (attivo_ || coda_.isEmpty())
         return;
-    // The previous worker has left its loop: it ends at once.
-    if (thread_)
-        thread_->wait();
     annulla_ = false;
     attivo_ = true;
-    thread_.reset(QThread::create([this] { lavora(); }));
-    thread_->start(QThread::LowPriority);
+    // Behind a loop that has just left, if any: one thread, one loop at a time.
+    lavoro_.accoda([this] { lavora(); });
 }
 
 bool ServizioBackup::inCorso() const
@@ -44,8 +39,7 @@ bool ServizioBackup::inCorso() const
 
 void ServizioBackup::attendi()
 {
-    if (thread_)
-        thread_->wait();
+    lavoro_.attendi();
 }
 
 void ServizioBackup::annulla()

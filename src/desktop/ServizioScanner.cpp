@@ -7,7 +7,6 @@
 #include <sane/saneopts.h>
 
 #include <QMutex>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -69,8 +68,9 @@ constexpr int kDpiMassimi = 600;
 
 } // namespace
 
-// Owns the library's state: initialised on first use, ended when the worker goes.
-class ServizioScanner::Lavoratore : public QObject
+// Owns the library's state: initialised on first use, ended when the worker
+// goes. Used only by the service's jobs, all on one thread.
+class ServizioScanner::Lavoratore
 {
 public:
     Lavoratore(ServizioScanner *servizio, std::shared_ptr<std::atomic<bool>> annulla)
@@ -78,7 +78,7 @@ public:
         , annulla_(std::move(annulla))
     {}
 
-    ~Lavoratore() override
+    ~Lavoratore()
     {
         chiudi();
         if (inizializzata_)
@@ -327,45 +327,32 @@ private:
 
 ServizioScanner::ServizioScanner(QObject *padre)
     : QObject(padre)
-    , thread_(std::make_unique<QThread>())
     , annulla_(std::make_shared<std::atomic<bool>>(false))
-{
-    thread_->setObjectName(QStringLiteral("scanner"));
-    lavoratore_ = new Lavoratore(this, annulla_);
-    lavoratore_->moveToThread(thread_.get());
-    connect(thread_.get(), &QThread::started, lavoratore_, &cediPrecedenzaAllInterfaccia, Qt::DirectConnection);
-    thread_->start();
-}
+    , lavoratore_(std::make_unique<Lavoratore>(this, annulla_))
+{}
 
 ServizioScanner::~ServizioScanner()
 {
     annulla();
-    // The worker ends on its own thread, after the request it is serving.
-    Lavoratore *lavoratore = lavoratore_;
-    QMetaObject::invokeMethod(lavoratore, [lavoratore] {
-        delete lavoratore;
-        QThread::currentThread()->quit();
-    });
-    thread_->wait();
+    // The worker ends on its thread, after the request it is serving.
+    lavoro_.accoda([this] { lavoratore_.reset(); });
+    lavoro_.attendi();
 }
 
 void ServizioScanner::aggiorna()
 {
-    Lavoratore *lavoratore = lavoratore_;
-    QMetaObject::invokeMethod(lavoratore, [lavoratore] { lavoratore->aggiorna(); });
+    lavoro_.accoda([this] { lavoratore_->aggiorna(); });
 }
 
 void ServizioScanner::scegli(const QString &nome)
 {
-    Lavoratore *lavoratore = lavoratore_;
-    QMetaObject::invokeMethod(lavoratore, [lavoratore, nome] { lavoratore->scegli(nome); });
+    lavoro_.accoda([this, nome] { lavoratore_->scegli(nome); });
 }
 
 void ServizioScanner::scansiona(RichiestaScansione richiesta)
 {
     annulla_->store(false);
-    Lavoratore *lavoratore = lavoratore_;
-    QMetaObject::invokeMethod(lavoratore, [lavoratore, richiesta] { lavoratore->scansiona(richiesta); });
+    lavoro_.accoda([this, richiesta] { lavoratore_->scansiona(richiesta); });
 }
 
 void ServizioScanner::annulla()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "PrioritaThread.h"
+
+#include "store/LavoroDiFondo.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -9,8 +13,6 @@
 
 #include <atomic>
 #include <memory>
-
-class QThread;
 
 // A scanner as the system lists it: its name for opening it and what the user reads.
 struct DispositivoScanner {
@@ -60,9 +62,10 @@ Q_SIGNALS:
 
 private:
     class Lavoratore;
-    std::unique_ptr<QThread> thread_;
-    Lavoratore *lavoratore_ = nullptr; // lives on thread_, deleted there
     std::shared_ptr<std::atomic<bool>> annulla_;
+    std::unique_ptr<Lavoratore> lavoratore_; // used and deleted on lavoro_'s thread
+    // One thread, below the interface's priority, for every request in turn.
+    LavoroDiFondo lavoro_{1, cediPrecedenzaAllInterfaccia};
 };
 
 // The message that tells the user what went wrong, in the system's words.

@@ -4,6 +4,7 @@
 #include "JpegMiniatura.h"
 
 #include "store/Cartelle.h"
+#include "store/FileFirmato.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,22 +13,16 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <system_error>
-#include <thread>
-
-#include <sys/stat.h>
 
 namespace {
 
 // The version in the header changes whenever the hashes are computed another
 // way: a store of older hashes is then rebuilt, never compared with new ones.
 const QByteArray kIntestazione = QByteArrayLiteral("VPMINI02");
-constexpr qsizetype kTestata = 8 + 8 + 8; // header, end of data, count
+constexpr qsizetype kTestata = 8 + 8; // end of data, count
 constexpr qsizetype kDimensioneVoce = 64;
 constexpr quint32 kMiniaturaMassima = 1024 * 1024;
 constexpr int kQualitaMiniatura = 85;
-// From this size on, an index's checksum is computed beside the reading of its entries.
-constexpr qsizetype kIndiceGrande = 256 * 1024;
 
 template <typename T>
 void metti(char *&p, T valore)
@@ -44,17 +39,19 @@ T prendi(const char *&p)
     return valore;
 }
 
-} // namespace
-
-ImprontaFile improntaFile(const QString &percorso)
+// The index: its header, entries, and the FNV-1a of everything before the checksum.
+const FileFirmato::Formato &formatoIndice()
 {
-    // The same figures as QFileInfo gives, without its conversion of the
-    // time to local time: this runs once or twice for every photo.
-    struct stat info;
-    if (::stat(QFile::encodeName(percorso).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
+    static const FileFirmato::Formato formato{kIntestazione, 8, [](QByteArrayView byte) {
+                                                  QByteArray controllo(8, Qt::Uninitialized);
+                                                  qToLittleEndian(controlloByte(byte.data(), byte.size()),
+                                                                  controllo.data());
+                                                  return controllo;
+                                              }};
+    return formato;
 }
+
+} // namespace
 
 quint64 improntaMiniatura(const QImage &immagine)
 {
@@ -66,10 +63,10 @@ quint64 improntaMiniatura(const QImage &immagine)
 Miniatura creaMiniatura(const QString &percorso)
 {
     Miniatura miniatura;
-    miniatura.file = improntaFile(percorso);
+    miniatura.file = statoFile(percorso);
     if (!miniatura.file.esiste())
         return miniatura;
-    const ImprontaFile file = miniatura.file;
+    const StatoFile file = miniatura.file;
     miniatura = creaMiniaturaDa(Foto::decodifica(percorso, kMisuraMiniatura));
     miniatura.file = file;
     return miniatura;
@@ -103,10 +100,12 @@ quint64 controlloByte(const char *dati, qsizetype lunghezza)
 
 QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
 {
-    QByteArray byte(kTestata + qsizetype(voci.size()) * kDimensioneVoce + 8, '\0');
-    char *p = byte.data();
-    std::memcpy(p, kIntestazione.constData(), 8);
-    p += 8;
+    const FileFirmato::Formato &formato = formatoIndice();
+    QByteArray byte = FileFirmato::inizia(formato);
+    const qsizetype testata = byte.size();
+    byte.reserve(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce + formato.lunghezzaControllo);
+    byte.resize(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce);
+    char *p = byte.data() + testata;
     metti<qint64>(p, fineDati);
     metti<qint64>(p, qint64(voci.size()));
     for (const VoceIndice &v : voci) {
@@ -114,28 +113,30 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
         metti<qint32>(p, v.lato == LatoFoto::Fronte ? 0 : 1);
         metti<qint32>(p, v.miniatura.leggibile ? 1 : 0);
         metti<qint64>(p, v.miniatura.file.dimensione);
-        metti<qint64>(p, v.miniatura.file.modificato);
+        metti<qint64>(p, v.miniatura.file.modifica.millisecondi());
         metti<quint64>(p, v.miniatura.impronta);
         metti<qint64>(p, v.offset);
         metti<quint32>(p, v.lunghezza);
         metti<quint32>(p, 0);
         metti<quint64>(p, v.controllo);
     }
-    metti<quint64>(p, controlloByte(byte.constData(), byte.size() - 8));
+    FileFirmato::chiudi(formato, byte);
     return byte;
 }
 
 namespace {
 
-// The entries of an index whose header is known good; false at the first one
-// out of range. The checksum is compared elsewhere.
-bool leggiVoci(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fineDati)
+// The entries of an index's body; false at the first one out of range. The
+// checksum is compared elsewhere.
+bool leggiVoci(QByteArrayView corpo, std::vector<VoceIndice> &voci, qint64 &fineDati)
 {
-    const char *p = byte.constData() + 8;
+    if (corpo.size() < kTestata)
+        return false;
+    const char *p = corpo.data();
     fineDati = prendi<qint64>(p);
     const qint64 numero = prendi<qint64>(p);
-    if (fineDati < 0 || numero < 0 || numero != (byte.size() - kTestata - 8) / kDimensioneVoce
-        || (byte.size() - kTestata - 8) % kDimensioneVoce != 0)
+    if (fineDati < 0 || numero < 0 || numero != (corpo.size() - kTestata) / kDimensioneVoce
+        || (corpo.size() - kTestata) % kDimensioneVoce != 0)
         return false;
     voci.reserve(std::size_t(numero));
     for (qint64 i = 0; i < numero; ++i) {
@@ -144,7 +145,7 @@ bool leggiVoci(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fi
         const qint32 lato = prendi<qint32>(p);
         const qint32 leggibile = prendi<qint32>(p);
         v.miniatura.file.dimensione = prendi<qint64>(p);
-        v.miniatura.file.modificato = prendi<qint64>(p);
+        v.miniatura.file.modifica = StatoFile::Tempo::daMillisecondi(prendi<qint64>(p));
         v.miniatura.impronta = prendi<quint64>(p);
         v.offset = prendi<qint64>(p);
         v.lunghezza = prendi<quint32>(p);
@@ -168,27 +169,9 @@ bool leggiVoci(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fi
 bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &fineDati)
 {
     voci.clear();
-    if (byte.size() < kTestata + 8 || !byte.startsWith(kIntestazione))
-        return false;
-    // The checksum is one chain through every byte: for a large index it runs
-    // on another thread while the entries are read, and a mismatch discards them.
-    quint64 controllo = 0;
-    const auto calcola = [&] { controllo = controlloByte(byte.constData(), byte.size() - 8); };
-    std::thread accanto;
-    if (byte.size() >= kIndiceGrande) {
-        try {
-            accanto = std::thread(calcola);
-        } catch (const std::system_error &) {
-            calcola();
-        }
-    } else {
-        calcola();
-    }
-    const bool lette = leggiVoci(byte, voci, fineDati);
-    if (accanto.joinable())
-        accanto.join();
-    const char *fondo = byte.constData() + byte.size() - 8;
-    if (!lette || prendi<quint64>(fondo) != controllo) {
+    // A large index's entries are read while its checksum is computed; a mismatch discards them.
+    if (!FileFirmato::leggi(formatoIndice(), byte,
+                            [&](QByteArrayView corpo) { return leggiVoci(corpo, voci, fineDati); })) {
         voci.clear();
         return false;
     }
@@ -218,9 +201,19 @@ QString DepositoMiniature::percorsoDati() const
     return cartella() + QLatin1Char('/') + nome_ + QStringLiteral(".dati");
 }
 
-quint64 DepositoMiniature::chiave(qint64 posizione, LatoFoto lato)
+quint64 chiaveMiniatura(qint64 posizione, LatoFoto lato)
 {
     return quint64(posizione) * 2 + (lato == LatoFoto::Fronte ? 0 : 1);
+}
+
+qint64 posizioneDiChiave(quint64 chiave)
+{
+    return qint64(chiave / 2);
+}
+
+LatoFoto latoDiChiave(quint64 chiave)
+{
+    return chiave % 2 == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
 }
 
 void DepositoMiniature::carica()
@@ -238,7 +231,7 @@ void DepositoMiniature::carica()
     }
     voci_.reserve(qsizetype(voci.size()));
     for (const VoceIndice &v : voci)
-        voci_.insert(chiave(v.posizione, v.lato), v);
+        voci_.insert(chiaveMiniatura(v.posizione, v.lato), v);
     fineDati_ = fineDati;
 }
 
@@ -265,20 +258,20 @@ QFile &DepositoMiniature::dati()
     return *dati_;
 }
 
-std::optional<Miniatura> DepositoMiniature::voce(qint64 posizione, LatoFoto lato, const ImprontaFile &file) const
+std::optional<Miniatura> DepositoMiniature::voce(qint64 posizione, LatoFoto lato, const StatoFile &file) const
 {
-    const auto trovata = voci_.constFind(chiave(posizione, lato));
-    if (trovata == voci_.cend() || !file.esiste() || trovata->miniatura.file != file)
+    const auto trovata = voci_.constFind(chiaveMiniatura(posizione, lato));
+    if (trovata == voci_.cend() || !file.esiste() || !stessaDimensioneEModifica(trovata->miniatura.file, file))
         return std::nullopt;
     return trovata->miniatura;
 }
 
-std::optional<Miniatura> DepositoMiniature::leggi(qint64 posizione, LatoFoto lato, const ImprontaFile &file)
+std::optional<Miniatura> DepositoMiniature::leggi(qint64 posizione, LatoFoto lato, const StatoFile &file)
 {
     std::optional<Miniatura> trovata = voce(posizione, lato, file);
     if (!trovata || !trovata->leggibile)
         return trovata;
-    const VoceIndice &v = voci_[chiave(posizione, lato)];
+    const VoceIndice &v = voci_[chiaveMiniatura(posizione, lato)];
     QFile &f = dati();
     if (!f.isOpen() || !f.seek(v.offset))
         return std::nullopt;
@@ -312,7 +305,7 @@ void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
         v.controllo = miniatura.controllo;
         fineDati_ += miniatura.jpeg.size();
     }
-    voci_.insert(chiave(posizione, lato), v);
+    voci_.insert(chiaveMiniatura(posizione, lato), v);
     modificato_ = true;
 }
 
@@ -327,7 +320,7 @@ bool DepositoMiniature::salva()
     for (const VoceIndice &v : std::as_const(voci_))
         voci.push_back(v);
     QDir().mkpath(cartella());
-    if (!Foto::scriviFile(scriviIndice(voci, fineDati_), percorsoIndice()))
+    if (!FileFirmato::scrivi(percorsoIndice(), scriviIndice(voci, fineDati_), FileFirmato::Scrittura::Durevole))
         return false;
     modificato_ = false;
     return true;

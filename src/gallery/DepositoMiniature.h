@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Foto.h"
+#include "store/StatoFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,19 +15,16 @@
 
 class QFile;
 
-// Size and modification time of a photo file: what tells that a thumbnail
-// still belongs to the file.
-struct ImprontaFile {
-    qint64 dimensione = -1; // -1: no such file
-    qint64 modificato = 0;  // milliseconds since the epoch
-    bool esiste() const { return dimensione >= 0; }
-    bool operator==(const ImprontaFile &) const = default;
-};
-ImprontaFile improntaFile(const QString &percorso);
+// One side of one record, as one number: the key of the store's entries and of the thumbnails in hand.
+quint64 chiaveMiniatura(qint64 posizione, LatoFoto lato);
+qint64 posizioneDiChiave(quint64 chiave);
+LatoFoto latoDiChiave(quint64 chiave);
 
 // What was made from one photo file.
 struct Miniatura {
-    ImprontaFile file;
+    // The photo file as it was: its size and modification time, to the
+    // millisecond, tell that the thumbnail still belongs to it.
+    StatoFile file;
     bool leggibile = false; // false: the file exists but cannot be decoded
     QByteArray jpeg;        // the thumbnail, encoded
     quint64 controllo = 0;  // controlloByte of jpeg, made with it
@@ -85,10 +83,10 @@ public:
     bool ricostruito() const { return ricostruito_; }
 
     // The entry of a side when it matches the file as it is now.
-    std::optional<Miniatura> voce(qint64 posizione, LatoFoto lato, const ImprontaFile &file) const;
+    std::optional<Miniatura> voce(qint64 posizione, LatoFoto lato, const StatoFile &file) const;
     // The same, with the thumbnail's bytes read from the data file; no value
     // when they are damaged.
-    std::optional<Miniatura> leggi(qint64 posizione, LatoFoto lato, const ImprontaFile &file);
+    std::optional<Miniatura> leggi(qint64 posizione, LatoFoto lato, const StatoFile &file);
 
     // Records a new thumbnail (or an unreadable file); kept on the disk at salva().
     void aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura);
@@ -101,7 +99,6 @@ public:
     QString percorsoDati() const;
 
 private:
-    static quint64 chiave(qint64 posizione, LatoFoto lato);
     void carica();
     void svuota();
     QFile &dati();

@@ -11,6 +11,7 @@
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/InParallelo.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
@@ -33,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -233,13 +233,7 @@ void TfrmDoppioni::preparaFirme(int soglia)
             fatte[k] = std::make_unique<SecondoSguardo::Firma>(
                 SecondoSguardo::calcola(QImage::fromData(daFare[k].second, "JPEG")));
     };
-    std::vector<std::thread> altri;
-    if (daFare.size() > 64)
-        for (int t = 1; t < QThread::idealThreadCount(); ++t)
-            altri.emplace_back(lavora);
-    lavora();
-    for (std::thread &t : altri)
-        t.join();
+    inParallelo(daFare.size() > 64 ? QThread::idealThreadCount() : 1, [&](int) { lavora(); });
     for (std::size_t k = 0; k < daFare.size(); ++k) {
         VoceDoppioni &voce = voci_[daFare[k].first];
         firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);

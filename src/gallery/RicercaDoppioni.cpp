@@ -3,6 +3,7 @@
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
 
+#include "store/InParallelo.h"
 #include "store/Maiuscole.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <bit>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -170,16 +170,9 @@ std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int sogli
         ricerca.maschere.push_back(r >= 0 ? maschereEntro(bitParte(p), r) : std::vector<quint32>{});
     }
     // Threads only pay off on a large collection.
-    const std::size_t thread =
-        impronte.size() < 5000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<Trovati> trovati;
-    trovati.resize(thread);
-    std::vector<std::thread> altri;
-    for (std::size_t k = 1; k < thread; ++k)
-        altri.emplace_back(cercaInPezzi, std::ref(ricerca), std::ref(trovati[k]));
-    cercaInPezzi(ricerca, trovati[0]);
-    for (std::thread &t : altri)
-        t.join();
+    const int parti = impronte.size() < 5000 ? 1 : partiPerProcessori(8);
+    std::vector<Trovati> trovati(static_cast<std::size_t>(parti));
+    inParallelo(parti, [&](int parte) { cercaInPezzi(ricerca, trovati[std::size_t(parte)]); });
     return trovati;
 }
 

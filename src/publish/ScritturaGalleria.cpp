@@ -3,6 +3,7 @@
 #include "PagineGalleria.h"
 
 #include "store/Foto.h"
+#include "store/InParallelo.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace ScritturaGalleria {
 
@@ -172,20 +172,23 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
             ++fatte;
         }
     };
-    std::vector<std::jthread> fili;
+    // The workers take the cards in turn; part 0, this thread, tells the progress and asks whether to stop.
     const int quanti = std::clamp(QThread::idealThreadCount(), 1, std::max(1, totale));
-    for (int f = 0; f < quanti; ++f)
-        fili.emplace_back(lavora);
     bool fermato = false;
-    while (fatte < totale && !ferma) {
-        if (avanzamento && !avanzamento(fatte, totale)) {
-            ferma = true;
-            fermato = true;
-            break;
+    inParallelo(quanti + 1, [&](int parte) {
+        if (parte > 0) {
+            lavora();
+            return;
         }
-        QThread::msleep(30);
-    }
-    fili.clear(); // joins
+        while (fatte < totale && !ferma) {
+            if (avanzamento && !avanzamento(fatte, totale)) {
+                ferma = true;
+                fermato = true;
+                break;
+            }
+            QThread::msleep(30);
+        }
+    });
     if (errore)
         throw *errore;
     if (fermato)

@@ -5,7 +5,6 @@
 #include "ElaborazioneScansione.h"
 
 #include "desktop/Messaggi.h"
-#include "desktop/PrioritaThread.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/StileDialoghiEditor.h"
 #include "store/Codifica1252.h"
@@ -22,7 +21,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -145,8 +143,8 @@ TfrmScanner::TfrmScanner(QWidget *padre)
 TfrmScanner::~TfrmScanner()
 {
     servizio_.reset();
-    if (elaborazione_)
-        elaborazione_->wait();
+    elaborazione_.annulla();
+    elaborazione_.attendi();
 }
 
 void TfrmScanner::impostaFase(Fase fase)
@@ -343,36 +341,33 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
         !anteprima && passata() == Passata::Singola ? riquadroScheda(taglia(lblMemory->text())) : nullptr;
     const QSize pixel = bersaglio ? bersaglio->pixelMostrati() : QSize();
     impostaFase(Fase::Elaborazione);
-    if (elaborazione_)
-        elaborazione_->wait();
     const bool tuttoIlPiano = !anteprima && passata() == Passata::Singola && chkTuttoIlPiano->isChecked();
-    elaborazione_.reset(QThread::create([this, immagine, corretti, quante, anteprima, pixel, tuttoIlPiano] {
-        cediPrecedenzaAllInterfaccia();
-        const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
-        ElaborazioneScansione risultato =
-            tuttoIlPiano
-                ? ElaborazioneScansione::interoPiano(immagine)
-                : ElaborazioneScansione::elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
-        if (!pixel.isEmpty())
-            risultato.preparaPerScheda(pixel);
-        QMetaObject::invokeMethod(
-            this,
-            [this, immagine, risultato, anteprima] {
-                impostaFase(Fase::Pronta);
-                if (anteprima) {
-                    imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
-                    mostraStato(risultato.contorni.isEmpty()
-                                    ? kDisegnaContorno.arg(btnAcquisisci->text())
-                                    : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
-                                                     "trascinarne un angolo.")
-                                          .arg(risultato.contorni.size()));
-                    return;
-                }
-                cartoline(immagine, risultato);
-            },
-            Qt::QueuedConnection);
-    }));
-    elaborazione_->start();
+    // One job at a time, after the one before; its result is dropped if the window goes first.
+    elaborazione_.accoda(
+        this,
+        [immagine, corretti, quante, anteprima, pixel, tuttoIlPiano] {
+            const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
+            ElaborazioneScansione risultato =
+                tuttoIlPiano
+                    ? ElaborazioneScansione::interoPiano(immagine)
+                    : ElaborazioneScansione::elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
+            if (!pixel.isEmpty())
+                risultato.preparaPerScheda(pixel);
+            return risultato;
+        },
+        [this, immagine, anteprima](const ElaborazioneScansione &risultato) {
+            impostaFase(Fase::Pronta);
+            if (anteprima) {
+                imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
+                mostraStato(risultato.contorni.isEmpty()
+                                ? kDisegnaContorno.arg(btnAcquisisci->text())
+                                : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
+                                                 "trascinarne un angolo.")
+                                      .arg(risultato.contorni.size()));
+                return;
+            }
+            cartoline(immagine, risultato);
+        });
 }
 
 void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione &elaborata)

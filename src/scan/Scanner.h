@@ -3,7 +3,9 @@
 #include "AnteprimaScanner.h"
 #include "SerieScanner.h"
 
+#include "desktop/PrioritaThread.h"
 #include "desktop/ServizioScanner.h"
+#include "store/LavoroDiFondo.h"
 #include "widgets/Finestra.h"
 
 #include <memory>
@@ -15,7 +17,6 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QThread;
 
 // The scanner window: scans the glass, finds the cards on it and brings them
 // in. One card becomes the front ("foto01") or back ("foto02") photo of the
@@ -77,7 +78,8 @@ private:
     void aggiornaPassata();
 
     std::unique_ptr<ServizioScanner> servizio_;
-    std::unique_ptr<QThread> elaborazione_; // finds and straightens the cards off the interface thread
+    // Finds and straightens the cards off the interface thread, below its priority.
+    LavoroDiFondo elaborazione_{1, cediPrecedenzaAllInterfaccia};
     Fase fase_ = Fase::Ricerca;
     bool anteprimaInCorso_ = false;
     SerieScanner serie_;
