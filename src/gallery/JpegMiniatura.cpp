@@ -10,22 +10,8 @@
 
 namespace {
 
-// One compressor per thread, made at its first thumbnail and reused: its
-// memory and tables are not made again for every picture.
-struct Compressore {
-    jpeg_compress_struct info{};
-    ErroreJpeg errore{};
-
-    Compressore()
-    {
-        preparaErroreJpeg(errore);
-        info.err = &errore.base;
-        jpeg_create_compress(&info);
-    }
-    ~Compressore() { jpeg_destroy_compress(&info); }
-    Compressore(const Compressore &) = delete;
-    Compressore &operator=(const Compressore &) = delete;
-};
+// One compressor per thread, made at its first thumbnail.
+using Compressore = CodecJpeg<jpeg_compress_struct>;
 
 // Encodes into `*uscita` (grown by the library with malloc when needed);
 // false on an error of the library. No C++ object lives across the jump back.

@@ -15,21 +15,8 @@
 
 namespace {
 
-// One decompressor per thread, made at its first photo and reused.
-struct Decompressore {
-    jpeg_decompress_struct info{};
-    ErroreJpeg errore{};
-
-    Decompressore()
-    {
-        preparaErroreJpeg(errore);
-        info.err = &errore.base;
-        jpeg_create_decompress(&info);
-    }
-    ~Decompressore() { jpeg_destroy_decompress(&info); }
-    Decompressore(const Decompressore &) = delete;
-    Decompressore &operator=(const Decompressore &) = delete;
-};
+// One decompressor per thread, made at its first photo.
+using Decompressore = CodecJpeg<jpeg_decompress_struct>;
 
 // The size a picture of `dichiarata` is published at: fitted within `massimo`, never enlarged.
 QSize misuraPubblicata(QSize dichiarata, QSize massimo)

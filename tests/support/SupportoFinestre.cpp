@@ -4,11 +4,19 @@
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/RichiestaTesto.h"
+#include "editor/Cartoline.h"
+#include "gallery/Sfoglia.h"
 #include "search/ModelloRighe.h"
 #include "search/RigaRiepilogo.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 ApplicazioneDiProva::ApplicazioneDiProva(Dialoghi dialoghi)
     : dialoghi_(dialoghi)
@@ -39,10 +47,34 @@ QString ApplicazioneDiProva::percorso(const QString &relativo) const
     return cartella_.percorso(relativo);
 }
 
+QString ApplicazioneDiProva::catalogoNellEditor(const QString &nome) const
+{
+    const QString catalogo = percorso(nome + QStringLiteral(".dbc"));
+    Finestre::frmCartoline->lblFile->setText(catalogo);
+    Finestre::frmCartoline->lblNome->setText(nome);
+    return catalogo;
+}
+
 QStringList titoliElencati(const ModelloRighe &modello)
 {
     QStringList titoli;
     for (const QString &riga : modello.righe().toStringList())
         titoli.append(riga.left(RigaRiepilogo::kLarghezzaTitolo).trimmed());
     return titoli;
+}
+
+bool selezionaMiniature(TfrmSfoglia &sfoglia, const QList<int> &righe)
+{
+    sfoglia.resize(1000, 700);
+    sfoglia.show();
+    if (!QTest::qWaitForWindowExposed(&sfoglia))
+        return false;
+    QAbstractItemModel *modello = sfoglia.lstMiniature->model();
+    const int ultima = *std::max_element(righe.begin(), righe.end());
+    if (!QTest::qWaitFor([&] { return sfoglia.lstMiniature->visualRect(modello->index(ultima, 0)).isValid(); }))
+        return false;
+    for (int riga : righe)
+        QTest::mouseClick(sfoglia.lstMiniature->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          sfoglia.lstMiniature->visualRect(modello->index(riga, 0)).center());
+    return true;
 }

@@ -23,6 +23,9 @@ public:
 
     // A path inside the application folder.
     QString percorso(const QString &relativo = {}) const;
+    // The catalogue <nome>.dbc of the application folder made the editor's,
+    // as opening it does: its path and name in the editor's labels. Its path.
+    QString catalogoNellEditor(const QString &nome) const;
 
 private:
     CartellaProva cartella_;
@@ -31,3 +34,10 @@ private:
 
 // The titles at the start of a summary list's lines, blanks trimmed.
 QStringList titoliElencati(const ModelloRighe &modello);
+
+class TfrmSfoglia;
+
+// Shows the thumbnail wall and, once its thumbnails are laid out, clicks those
+// of `righe` with Ctrl held, in that order, as a user picks several cards.
+// False when the wall was not shown or a thumbnail was not laid out in time.
+bool selezionaMiniature(TfrmSfoglia &sfoglia, const QList<int> &righe);

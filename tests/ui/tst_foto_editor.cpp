@@ -5,6 +5,7 @@
 #include "editor/RiquadroFoto.h"
 #include "editor/Zoom.h"
 #include "store/Foto.h"
+#include "support/OrientamentoExif.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
@@ -33,20 +34,6 @@ QByteArray codificata(const QImage &immagine, const char *formato)
     buffer.open(QIODevice::WriteOnly);
     immagine.save(&buffer, formato);
     return byte;
-}
-
-// An APP1 Exif segment holding only the orientation tag, right after the start marker.
-QByteArray conOrientamento(const QByteArray &jpeg, quint8 orientamento)
-{
-    QByteArray exif("\xFF\xE1\x00\x22"
-                    "Exif\x00\x00"
-                    "MM\x00\x2A\x00\x00\x00\x08"
-                    "\x00\x01"
-                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00"
-                    "\x00\x00\x00\x00",
-                    36);
-    exif[29] = char(orientamento);
-    return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
 // A bitmap whose header declares 60000 x 60000 pixels followed by a few bytes:

@@ -7,11 +7,11 @@
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
-#include "gallery/FinestraDoppioni.h"
+#include "gallery/Doppioni.h"
 #include "gallery/Sfoglia.h"
-#include "publish/FinestraFogliContatto.h"
-#include "publish/FinestraGalleriaWeb.h"
-#include "publish/FinestraListaScambi.h"
+#include "publish/FogliContatto.h"
+#include "publish/GalleriaWeb.h"
+#include "publish/ListaScambi.h"
 #include "report/AnteprimaReport.h"
 #include "search/InVendita.h"
 #include "search/ModelloRighe.h"
@@ -96,10 +96,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Ponti"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Ponti.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Ponti"));
         QVERIFY(scriviFile(percorso, catalogo(30)));
         const QString foto = applicazione->percorso(QStringLiteral("Foto_Cartoline"));
         QVERIFY(QDir().mkpath(foto));
@@ -228,14 +226,8 @@ private Q_SLOTS:
     void fogliContattoDalleMiniature()
     {
         TfrmSfoglia sfoglia(editor);
-        sfoglia.resize(1000, 700);
-        sfoglia.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sfoglia));
-        QAbstractItemModel *modello = sfoglia.lstMiniature->model();
-        QTRY_VERIFY(sfoglia.lstMiniature->visualRect(modello->index(6, 0)).isValid());
-        for (int riga : {6, 2})
-            QTest::mouseClick(sfoglia.lstMiniature->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                              sfoglia.lstMiniature->visualRect(modello->index(riga, 0)).center());
+        QVERIFY(selezionaMiniature(sfoglia, {6, 2}));
+        const QAbstractItemModel *modello = sfoglia.lstMiniature->model();
         QTRY_VERIFY(numeroNelTitolo(modello->index(6, 0).data().toString()) > 0); // the titles come after the wall
         const QList<int> attesi{numeroNelTitolo(modello->index(2, 0).data().toString()),
                                 numeroNelTitolo(modello->index(6, 0).data().toString())};

@@ -2,6 +2,7 @@
 // and damaged or hostile files falling back to the placeholder.
 #include "store/Cartelle.h"
 #include "store/Foto.h"
+#include "support/OrientamentoExif.h"
 #include "support/SupportoProve.h"
 
 #include <QBuffer>
@@ -60,20 +61,6 @@ bool coloreVicino(QRgb pixel, QColor atteso)
 {
     return qAbs(qRed(pixel) - atteso.red()) < 40 && qAbs(qGreen(pixel) - atteso.green()) < 40
            && qAbs(qBlue(pixel) - atteso.blue()) < 40;
-}
-
-// An APP1 Exif segment holding only the orientation tag, right after the start marker.
-QByteArray conOrientamento(const QByteArray &jpeg, quint8 orientamento)
-{
-    QByteArray exif("\xFF\xE1\x00\x22"
-                    "Exif\x00\x00"
-                    "MM\x00\x2A\x00\x00\x00\x08"                       // TIFF header, big-endian
-                    "\x00\x01"                                         // one entry
-                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00" // orientation, SHORT, 1
-                    "\x00\x00\x00\x00",                                // no next IFD
-                    36);
-    exif[29] = char(orientamento); // low byte of the SHORT value
-    return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
 // The same JPEG with the frame header claiming another size.
@@ -225,8 +212,7 @@ void TestFoto::caricaOgniLatoPerConto()
         QVERIFY(scriviFile(Foto::percorsoFoto(dir, "Viaggi", "7", LatoFoto::Retro),
                            codificata(quadranti({60, 90}), "jpg")));
 
-    const Foto::CoppiaFoto foto =
-        Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("7"));
+    const Foto::CoppiaFoto foto = Foto::caricaFotoScheda(QStringLiteral("Viaggi"), QStringLiteral("7"));
     QCOMPARE(foto.fronte.isEmpty(), !conFronte);
     QCOMPARE(foto.retro.isEmpty(), !conRetro);
     if (conFronte) {
