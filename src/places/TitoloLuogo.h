@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How a card's title is read for its place.
+struct PartiTitolo {
+    QString principale; // where the place is written: the head, or what follows "Saluti da"
+    QString indizio;    // what stood in brackets after it, e.g. the province "(Como)", "(CO)"
+    QStringList altre;  // the title's other parts, tried when the first names no place
+};
+
+// Splits a title at the first " - ", " – ", "," (the place comes first, as in
+// "BARI - Castello"), or takes what follows "Saluti da", "Ricordo di",
+// "Veduta di" and their like.
+PartiTitolo partiDelTitolo(const QString &titolo);
+
+// The modern name, with its country, of an old or alternative name that the
+// gazetteer does not know under that spelling ("Girgenti" is Agrigento);
+// empty when the name has none. `chiave` is folded as by chiaveLuogo().
+struct NomeModerno {
+    const char16_t *nome;
+    const char16_t *paese;
+};
+const NomeModerno *nomeModerno(const QString &chiave);
