@@ -23,6 +23,7 @@ TfrmInfo::TfrmInfo(QWidget *padre)
     , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
     , imgEmail(creaControllo<EtichettaCliccabile>(this, "imgEmail"))
     , lnkWeb(creaControllo<EtichettaCliccabile>(this, "lnkWeb"))
+    , lblFonti(creaControllo<QLabel>(this, "lblFonti"))
     , btnChiudi(creaControllo<QPushButton>(this, "btnChiudi"))
 {
     setObjectName(QStringLiteral("TfrmInfo"));
@@ -36,6 +37,13 @@ TfrmInfo::TfrmInfo(QWidget *padre)
     stileLink(lnkWeb);
     lnkWeb->setText(kEmailProduttore);
     collegaLink(lnkWeb, imgEmail, [this] { scriviEmail(); });
+
+    lblFonti->setGeometry(20, 496, 305, 72);
+    lblFonti->setWordWrap(true);
+    lblFonti->setFont(QFont(QStringLiteral("Verdana"), 7));
+    lblFonti->setText(
+        QStringLiteral("Mappa: dati Natural Earth (naturalearthdata.com), pubblico dominio.\nLuoghi: dati "
+                       "GeoNames (geonames.org), licenza CC BY 4.0."));
 
     btnChiudi->setText(QStringLiteral("Chiudi"));
     btnChiudi->setGeometry(337, 527, 120, 34);

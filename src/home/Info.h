@@ -6,7 +6,8 @@ class EtichettaCliccabile;
 class QLabel;
 class QPushButton;
 
-// The information window: the product logo and the maker's contact address.
+// The information window: the product logo, the maker's contact address and
+// the credit of the data the program carries.
 class TfrmInfo : public FinestraDialogo
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
     QLabel *imgLogo;
     EtichettaCliccabile *imgEmail;
     EtichettaCliccabile *lnkWeb;
+    QLabel *lblFonti; // the credit of the map's and the places' data
     QPushButton *btnChiudi;
 
     void scriviEmail(); // opens the mail link

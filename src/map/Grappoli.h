@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointF>
+
+#include <map>
+#include <vector>
+
+// A place of the collection on the map: where it is (map units) and how many cards show it.
+struct PuntoMappa {
+    QPointF punto;
+    qint64 schede = 0;
+};
+
+// Places close together on the screen, drawn as one mark with their count.
+struct Grappolo {
+    QPointF centro;          // the place with the most cards, so that the mark sits on a real place
+    qint64 schede = 0;       // all the cards of its places
+    int principale = -1;     // index of that place
+    std::vector<int> membri; // indices of its places, the main one first
+};
+
+// Greedy clustering: the place with the most cards takes every free place
+// within `raggioPixel` of it on the screen, then the next free place, and so
+// on. A grid of cells as wide as the radius finds the neighbours, so a few
+// thousand places take a few milliseconds. Zooming out merges marks, zooming
+// in splits them.
+std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double scala, double raggioPixel);
+
+// The clusters of a set of places at any scale, computed once for each
+// half-octave of scale: panning reuses them, and the marks do not shuffle
+// with every small zoom step.
+class GrappoliMappa
+{
+public:
+    explicit GrappoliMappa(double raggioPixel = 36)
+        : raggio_(raggioPixel)
+    {}
+
+    void impostaPunti(std::vector<PuntoMappa> punti);
+    const std::vector<PuntoMappa> &punti() const { return punti_; }
+    const std::vector<Grappolo> &aScala(double scala);
+    // The scale actually clustered for `scala`: the half-octave step at or below it.
+    static double scalaDelPasso(double scala);
+
+private:
+    double raggio_;
+    std::vector<PuntoMappa> punti_;
+    std::map<int, std::vector<Grappolo>> perPasso_;
+};
