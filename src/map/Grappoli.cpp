@@ -1,7 +1,5 @@
 #include "Grappoli.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -17,42 +15,45 @@ std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double sca
         return std::pair<qint64, qint64>(qint64(std::floor(p.x() / raggio)), qint64(std::floor(p.y() / raggio)));
     };
     const auto chiave = [](qint64 cx, qint64 cy) { return (quint64(cx) << 32) ^ quint64(quint32(cy)); };
-    QHash<quint64, std::vector<int>> griglia;
+    // The grid: (cell, place) pairs sorted by cell, so that a cell's places are one run.
+    std::vector<std::pair<quint64, int>> griglia;
+    griglia.reserve(punti.size());
     for (int i = 0; i < int(punti.size()); ++i) {
         // A place left without cards (its card placed elsewhere by the user) has no mark.
         if (punti[std::size_t(i)].schede <= 0)
             continue;
         const auto [cx, cy] = cella(punti[std::size_t(i)].punto);
-        griglia[chiave(cx, cy)].push_back(i);
+        griglia.push_back({chiave(cx, cy), i});
     }
+    std::sort(griglia.begin(), griglia.end());
 
-    // The largest places first; among equals, the order given, so the result does not depend on the hash.
+    // The largest places first; among equals, the order given.
     std::vector<int> ordine(punti.size());
     std::iota(ordine.begin(), ordine.end(), 0);
     std::stable_sort(ordine.begin(), ordine.end(),
                      [&](int a, int b) { return punti[std::size_t(a)].schede > punti[std::size_t(b)].schede; });
     std::vector<bool> preso(punti.size(), false);
     for (const int seme : ordine) {
-        if (preso[std::size_t(seme)] || punti[std::size_t(seme)].schede <= 0)
+        const PuntoMappa &s = punti[std::size_t(seme)];
+        if (preso[std::size_t(seme)] || s.schede <= 0)
             continue;
-        const QPointF centro = punti[std::size_t(seme)].punto;
-        Grappolo g{centro, 0, seme, {seme}};
+        Grappolo g{s.punto, s.schede, s.incerte, seme, {seme}};
         preso[std::size_t(seme)] = true;
-        g.schede = punti[std::size_t(seme)].schede;
-        const auto [cx, cy] = cella(centro);
+        const auto [cx, cy] = cella(s.punto);
         for (qint64 dx = -1; dx <= 1; ++dx)
             for (qint64 dy = -1; dy <= 1; ++dy) {
-                const auto trovata = griglia.constFind(chiave(cx + dx, cy + dy));
-                if (trovata == griglia.constEnd())
-                    continue;
-                for (const int i : *trovata) {
+                const quint64 k = chiave(cx + dx, cy + dy);
+                for (auto it = std::lower_bound(griglia.begin(), griglia.end(), std::pair<quint64, int>(k, -1));
+                     it != griglia.end() && it->first == k; ++it) {
+                    const int i = it->second;
                     if (preso[std::size_t(i)])
                         continue;
-                    const QPointF d = punti[std::size_t(i)].punto - centro;
+                    const QPointF d = punti[std::size_t(i)].punto - s.punto;
                     if (d.x() * d.x() + d.y() * d.y() <= raggio2) {
                         preso[std::size_t(i)] = true;
                         g.membri.push_back(i);
                         g.schede += punti[std::size_t(i)].schede;
+                        g.incerte += punti[std::size_t(i)].incerte;
                     }
                 }
             }

@@ -9,20 +9,22 @@
 struct PuntoMappa {
     QPointF punto;
     qint64 schede = 0;
+    qint64 incerte = 0; // of which placed by a guess
 };
 
 // Places close together on the screen, drawn as one mark with their count.
 struct Grappolo {
     QPointF centro;          // the place with the most cards, so that the mark sits on a real place
     qint64 schede = 0;       // all the cards of its places
+    qint64 incerte = 0;      // of which placed by a guess
     int principale = -1;     // index of that place
     std::vector<int> membri; // indices of its places, the main one first
 };
 
 // Greedy clustering: the place with the most cards takes every free place
 // within `raggioPixel` of it on the screen, then the next free place, and so
-// on. A grid of cells as wide as the radius finds the neighbours, so a few
-// thousand places take a few milliseconds. Zooming out merges marks, zooming
+// on. A grid of cells as wide as the radius, kept as one sorted array, finds
+// the neighbours, so a few thousand places take a millisecond or so. Zooming out merges marks, zooming
 // in splits them.
 std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double scala, double raggioPixel);
 

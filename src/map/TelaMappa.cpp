@@ -151,7 +151,7 @@ void TelaMappa::sposta(const QPointF &pixel)
 void TelaMappa::paintEvent(QPaintEvent *)
 {
     QPainter pittore(this);
-    DisegnoMappa::disegna(pittore, inquadratura(), base_, *collezione_, grappoli());
+    DisegnoMappa::disegna(pittore, inquadratura(), base_, *collezione_, grappoli(), &segni_);
 }
 
 void TelaMappa::wheelEvent(QWheelEvent *evento)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollezioneMappa.h"
+#include "DisegnoMappa.h"
 #include "Grappoli.h"
 #include "Inquadratura.h"
 
@@ -59,6 +60,7 @@ private:
     const MappaBase &base_;
     std::shared_ptr<const CollezioneMappa> collezione_;
     GrappoliMappa grappoli_;
+    SegniMappa segni_;
     QPointF centro_;
     double scala_ = 4;
     QPointF premuto_;
