@@ -178,19 +178,44 @@ void disegna(QPainter &pittore, const Inquadratura &q, const MappaBase &base, co
     // Names of the largest marks, each where it covers no other name.
     std::stable_sort(visibili.begin(), visibili.end(),
                      [](const Visibile &a, const Visibile &b) { return a.g->schede > b.g->schede; });
+    // A name covers neither another name nor another mark.
+    std::vector<QRectF> segniOccupati;
+    segniOccupati.reserve(visibili.size());
+    for (const Visibile &v : visibili)
+        segniOccupati.push_back(QRectF(v.punto - QPointF(v.r, v.r), QSizeF(2 * v.r, 2 * v.r)));
     std::vector<QRectF> occupati;
+    int nomi = 0;
     const QFontMetricsF metrica(carattere(false));
-    for (const Visibile &v : visibili) {
-        if (int(occupati.size()) >= kNomiMassimi)
-            break;
+    for (std::size_t i = 0; i < visibili.size() && nomi < kNomiMassimi; ++i) {
+        const Visibile &v = visibili[i];
         const QString &testo = collezione.luoghi[std::size_t(v.g->principale)].luogo.nome;
         if (testo.isEmpty())
             continue;
         const QSizeF misura = misuraNome(metrica, testo);
-        const QRectF etichetta(QPointF(v.punto.x() + v.r + 2, v.punto.y() - misura.height() / 2), misura);
-        if (std::any_of(occupati.begin(), occupati.end(), [&](const QRectF &o) { return o.intersects(etichetta); }))
+        // At the right of the mark, else at its left, else above or below it.
+        const double mezza = misura.height() / 2;
+        const QPointF posti[] = {
+            {v.punto.x() + v.r + 2, v.punto.y() - mezza},
+            {v.punto.x() - v.r - 2 - misura.width(), v.punto.y() - mezza},
+            {v.punto.x() - misura.width() / 2, v.punto.y() - v.r - 2 - misura.height()},
+            {v.punto.x() - misura.width() / 2, v.punto.y() + v.r + 2},
+        };
+        QRectF etichetta;
+        for (const QPointF &posto : posti) {
+            const QRectF prova(posto, misura);
+            const auto copre = [&](const QRectF &o) { return o.intersects(prova); };
+            bool libero = std::none_of(occupati.begin(), occupati.end(), copre);
+            for (std::size_t j = 0; j < segniOccupati.size() && libero; ++j)
+                libero = j == i || !copre(segniOccupati[j]);
+            if (libero) {
+                etichetta = prova;
+                break;
+            }
+        }
+        if (etichetta.isNull())
             continue;
         occupati.push_back(etichetta);
+        ++nomi;
         if (segni)
             pittore.drawImage(etichetta.topLeft(), segni->nome(testo, rapporto));
         else

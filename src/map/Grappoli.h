@@ -21,6 +21,10 @@ struct Grappolo {
     std::vector<int> membri; // indices of its places, the main one first
 };
 
+// How close, in pixels, two places are to share a mark: a little more than
+// two marks of a few cards side by side.
+inline constexpr double kRaggioGrappolo = 44;
+
 // Greedy clustering: the place with the most cards takes every free place
 // within `raggioPixel` of it on the screen, then the next free place, and so
 // on. A grid of cells as wide as the radius, kept as one sorted array, finds
@@ -34,7 +38,7 @@ std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double sca
 class GrappoliMappa
 {
 public:
-    explicit GrappoliMappa(double raggioPixel = 36)
+    explicit GrappoliMappa(double raggioPixel = kRaggioGrappolo)
         : raggio_(raggioPixel)
     {}
 

@@ -345,7 +345,7 @@ void TfrmMappa::dipingiPer(QPainter &pittore, const QSizeF &dimensione) const
 {
     const Inquadratura q = Inquadratura::per(telMappa->inquadratura().area(), dimensione);
     const CollezioneMappa &c = collezione_ ? *collezione_ : CollezioneMappa();
-    DisegnoMappa::disegna(pittore, q, MappaBase::predefinita(), c, raggruppa(c.punti(), q.scala, 36));
+    DisegnoMappa::disegna(pittore, q, MappaBase::predefinita(), c, raggruppa(c.punti(), q.scala, kRaggioGrappolo));
 }
 
 void TfrmMappa::btnSalvaClick()

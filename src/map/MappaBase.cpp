@@ -4,6 +4,7 @@
 #include "Proiezione.h"
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <array>
@@ -256,6 +257,13 @@ void MappaBase::disegna(QPainter &pittore, const QRectF &vista, double scala) co
     // seam; the coastline drawn over them smooths the edge.
     pittore.setRenderHint(QPainter::Antialiasing, false);
     pittore.setPen(Qt::NoPen);
+    // A PDF or SVG viewer smooths every piece by itself: a hairline of the
+    // land's colour then covers the seams between them.
+    if (pittore.paintEngine() && pittore.paintEngine()->type() != QPaintEngine::Raster) {
+        QPen giunture(kTerra, 0);
+        giunture.setCosmetic(true);
+        pittore.setPen(giunture);
+    }
     pittore.setBrush(kTerra);
     for (const Terra &t : l.terra)
         if (tocca(t.riquadro, vista))

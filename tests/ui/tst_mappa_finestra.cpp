@@ -55,6 +55,13 @@ QStringList elenco(const QListView *lista)
     return righe;
 }
 
+// Keeps a written file for a look by eye when VESTALURIA_SCHERMATE names a folder.
+void conserva(const QString &file, const QString &nome)
+{
+    if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
+        QFile::copy(file, qEnvironmentVariable("VESTALURIA_SCHERMATE") + QLatin1Char('/') + nome);
+}
+
 } // namespace
 
 class TestMappaFinestra : public QObject
@@ -221,6 +228,7 @@ private Q_SLOTS:
         DialoghiFile::Prova::accodaPercorso(png);
         finestra.btnSalva->click();
         QCOMPARE(QImageReader(png).size(), tela * 2);
+        conserva(png, QStringLiteral("mappa.png"));
         const QString svg = applicazione->percorso(QStringLiteral("mappa.svg"));
         DialoghiFile::Prova::accodaPercorso(svg);
         finestra.btnSalva->click();
@@ -236,6 +244,7 @@ private Q_SLOTS:
         Stampante::Prova::stampaSuPdf(pdf);
         finestra.btnStampa->click();
         QCOMPARE(SupportoPdf::numeroPagine(pdf), 1);
+        conserva(pdf, QStringLiteral("mappa.pdf"));
         const QString testo = SupportoPdf::testo(pdf);
         for (const QString &atteso : {QStringLiteral("Mappa della collezione"), QStringLiteral("Viaggi"),
                                       QStringLiteral("Natural Earth"), QStringLiteral("GeoNames")})
