@@ -1,10 +1,39 @@
 // A card's place: read from its title and matched to the gazetteer, and the
 // user's choices kept beside the catalogue.
+#include "backup/Backup.h"
+#include "backup/ImpostazioniBackup.h"
+#include "backup/Ripristino.h"
 #include "places/LuoghiCollezione.h"
 #include "store/Archivio.h"
+#include "store/Cartelle.h"
+#include "store/FileCatalogo.h"
 #include "support/SupportoProve.h"
 
+#include <QFileInfo>
 #include <QTest>
+
+namespace {
+
+void accoda(const QString &catalogo, const QStringList &titoli)
+{
+    Archivio archivio = ApriArchivio(catalogo);
+    for (const QString &titolo : titoli) {
+        TSchedaCartolina scheda;
+        scheda.impostaCampo(Campo::Titolo, titolo);
+        archivio.AccodaScheda(scheda);
+    }
+}
+
+// The place of each placed record, by position, and whether the user chose it.
+QMap<qint64, QString> luoghiPerPosizione(const EsitoLuoghi &esito)
+{
+    QMap<qint64, QString> luoghi;
+    for (const LuogoScheda &l : esito.collocate)
+        luoghi.insert(l.posizione, l.luogo.nome + (l.sceltoDallUtente ? QStringLiteral(" (scelto)") : QString()));
+    return luoghi;
+}
+
+} // namespace
 
 class TestLuoghiCollezione : public QObject
 {
@@ -46,29 +75,63 @@ private slots:
         QCOMPARE(incertoTrovato, incerto);
     }
 
-    void sceltaDellUtenteSullaScheda()
+    // The user's choice replaces what the title says, is read again by a later
+    // reading (a restart), travels with a backup and its restore, and leaves
+    // with the catalogue.
+    void sceltaDellUtente()
     {
         CartellaProva app;
-        const QString catalogo = app.percorso(QStringLiteral("Viaggi.dbc"));
-        {
-            Archivio archivio = ApriArchivio(catalogo);
-            for (const char *titolo : {"Saluti da Como", "Buon Natale"}) {
-                TSchedaCartolina scheda;
-                scheda.impostaCampo(Campo::Titolo, QString::fromUtf8(titolo));
-                archivio.AccodaScheda(scheda);
-            }
-        }
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
+        accoda(catalogo, {QStringLiteral("Saluti da Como"), QStringLiteral("Buon Natale"),
+                          QStringLiteral("Castelnuovo - La piazza")});
         EsitoLuoghi esito = risolviLuoghi(catalogo);
-        QCOMPARE(esito.collocate.size(), 1);
-        QCOMPARE(esito.senzaLuogo, QVector<qint64>{2});
+        QCOMPARE(luoghiPerPosizione(esito), (QMap<qint64, QString>{{1, "Como"}}));
+        QCOMPARE(esito.senzaLuogo, (QVector<qint64>{2, 3}));
 
         const Luogo polo{QStringLiteral("Polo Nord"), QString(), 90, 0, 0, {}};
-        QVERIFY(fissaLuogo(catalogo, 2, polo));
+        const Luogo bergamo = cercaLuoghi(QStringLiteral("Bergamo"), 1).value(0);
+        QCOMPARE(bergamo.nome, QStringLiteral("Bergamo"));
+        QVERIFY(fissaLuogo(catalogo, 3, polo));
+        QVERIFY(fissaLuogo(catalogo, 1, bergamo));
+        QVERIFY(fissaLuogo(catalogo, 3, bergamo)); // a second choice replaces the first
         esito = risolviLuoghi(catalogo);
-        QCOMPARE(esito.collocate.size(), 2);
-        QCOMPARE(esito.collocate[1].luogo, polo);
-        QVERIFY(esito.collocate[1].sceltoDallUtente);
-        QVERIFY(esito.senzaLuogo.isEmpty());
+        QCOMPARE(luoghiPerPosizione(esito), (QMap<qint64, QString>{{1, "Bergamo (scelto)"}, {3, "Bergamo (scelto)"}}));
+        QCOMPARE(esito.collocate[0].luogo, bergamo);
+        QCOMPARE(esito.senzaLuogo, QVector<qint64>{2});
+
+        const QString backup = ImpostazioniBackup::cartella();
+        const QString versione = Backup::esegui(catalogo, backup).versione;
+        QVERIFY(!versione.isEmpty());
+        QVERIFY(fissaLuogo(catalogo, 2, polo));
+        QVERIFY(Backup::esegui(catalogo, backup).versione.isEmpty()); // same records: the last version takes it
+        QVERIFY(dimenticaLuogo(catalogo, 1));
+
+        const Ripristino::Risultato ripristino = Ripristino::ripristina(versione, QStringLiteral("Ritorno"));
+        QCOMPARE(ripristino.esito, Ripristino::Esito::Fatto);
+        const QMap<qint64, QString> attesi{{1, "Bergamo (scelto)"}, {2, "Polo Nord (scelto)"}, {3, "Bergamo (scelto)"}};
+        QCOMPARE(luoghiPerPosizione(risolviLuoghi(ripristino.percorso)), attesi);
+        QCOMPARE(luoghiPerPosizione(risolviLuoghi(catalogo)),
+                 (QMap<qint64, QString>{{1, "Como"}, {2, "Polo Nord (scelto)"}, {3, "Bergamo (scelto)"}}));
+
+        QVERIFY(FileCatalogo::elimina(ripristino.percorso));
+        QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoLuoghi(ripristino.percorso)));
+    }
+
+    // A places file written by hand or cut short: what is not a whole choice is skipped.
+    void fileLuoghiGuasto()
+    {
+        CartellaProva app;
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
+        accoda(catalogo, {QStringLiteral("Buon Natale"), QStringLiteral("Buon Anno"), QStringLiteral("Auguri")});
+        QVERIFY(scriviFile(FileCatalogo::percorsoLuoghi(catalogo),
+                           "# commento\n"
+                           "1\tComo\tIT\tCO\t45.8\t9.08\t84000\n"
+                           "2\tNessuno\tIT\tCO\t95\t9\t0\n"   // not on the Earth
+                           "x\tComo\tIT\tCO\t45.8\t9.08\t0\n" // no position
+                           "3\tCo"));                         // cut short
+        const EsitoLuoghi esito = risolviLuoghi(catalogo);
+        QCOMPARE(luoghiPerPosizione(esito), (QMap<qint64, QString>{{1, "Como (scelto)"}}));
+        QCOMPARE(esito.senzaLuogo, (QVector<qint64>{2, 3}));
     }
 };
 
