@@ -31,6 +31,9 @@ constexpr double kRapportoProbabile = 3;
 // A place found among the first words of a title with no separator ("ROMA
 // Piazza di Spagna") is a guess, and only a town of this size is guessed.
 constexpr qint64 kAbitantiInizio = 20000;
+// A foreign place smaller than this is only a guess: its name may be an
+// Italian word that no Italian place bears.
+constexpr qint64 kAbitantiEsteroSicuro = 15000;
 
 Scelta scegliTra(std::vector<int> candidati)
 {
@@ -41,16 +44,18 @@ Scelta scegliTra(std::vector<int> candidati)
     std::vector<int> italiani;
     std::copy_if(candidati.begin(), candidati.end(), std::back_inserter(italiani),
                  [&](int i) { return g.luogo(i).paese == u"IT"; });
-    if (!italiani.empty())
+    const bool estero = italiani.empty();
+    if (!estero)
         candidati = std::move(italiani);
     std::sort(candidati.begin(), candidati.end(),
               [&](int a, int b) { return g.luogo(a).popolazione > g.luogo(b).popolazione; });
+    const bool piccolo = estero && g.luogo(candidati[0]).popolazione < kAbitantiEsteroSicuro;
     if (candidati.size() == 1)
-        return {candidati[0]};
+        return {candidati[0], piccolo};
     const double primo = double(g.luogo(candidati[0]).popolazione);
     const double secondo = double(std::max<qint64>(g.luogo(candidati[1]).popolazione, 1));
     if (primo >= kRapportoSicuro * secondo)
-        return {candidati[0]};
+        return {candidati[0], piccolo};
     if (primo >= kRapportoProbabile * secondo)
         return {candidati[0], true};
     return {-1, false, true};
@@ -82,7 +87,7 @@ Scelta risolviNome(const QString &nome, const QString &indizio)
 {
     const Gazzettiere &g = Gazzettiere::istanza();
     const QString chiave = chiaveLuogo(nome);
-    if (chiave.isEmpty())
+    if (chiave.isEmpty() || soggettoComune(chiave))
         return {};
     if (const NomeModerno *moderno = nomeModerno(chiave)) {
         int migliore = -1;

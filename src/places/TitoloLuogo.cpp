@@ -3,6 +3,7 @@
 #include "Gazzettiere.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -55,9 +56,24 @@ constexpr Alias kAlias[] = {
     {u"Postumia", {u"Postojna", u"SI"}},
     {u"Portorose", {u"Portorož", u"SI"}},
     {u"Lubiana", {u"Ljubljana", u"SI"}},
+    // The small states around Italy, whose names Italian hamlets share.
+    {u"San Marino", {u"San Marino", u"SM"}},
+    {u"Repubblica di San Marino", {u"San Marino", u"SM"}},
+    {u"Città del Vaticano", {u"Vatican City", u"VA"}},
+    {u"Vaticano", {u"Vatican City", u"VA"}},
     {u"Nizza Marittima", {u"Nice", u"FR"}},
     {u"Mentone", {u"Menton", u"FR"}},
     {u"Coira", {u"Chur", u"CH"}},
+};
+
+// What a card shows rather than where: a title that starts with one of these
+// names no place, though a hamlet or a foreign suburb may bear the name.
+constexpr const char16_t *kSoggetti[] = {
+    u"panorama",    u"veduta",    u"veduta generale", u"duomo",    u"il duomo",       u"chiesa",    u"castello",
+    u"il castello", u"porto",     u"il porto",        u"piazza",   u"stazione",       u"ponte",     u"spiaggia",
+    u"la spiaggia", u"municipio", u"cattedrale",      u"basilica", u"santuario",      u"monumento", u"interno",
+    u"villa",       u"lungomare", u"lungolago",       u"giardini", u"il lago",        u"lago",      u"cartolina",
+    u"saluti",      u"ricordo",   u"auguri",          u"tramonto", u"chiaro di luna",
 };
 
 QHash<QString, NomeModerno> tabellaAlias()
@@ -138,6 +154,17 @@ const NomeModerno *nomeModerno(const QString &chiave)
     static const QHash<QString, NomeModerno> tabella = tabellaAlias();
     const auto it = tabella.constFind(chiave);
     return it == tabella.cend() ? nullptr : &*it;
+}
+
+bool soggettoComune(const QString &chiave)
+{
+    static const QSet<QString> soggetti = [] {
+        QSet<QString> insieme;
+        for (const char16_t *s : kSoggetti)
+            insieme.insert(QString::fromUtf16(s));
+        return insieme;
+    }();
+    return soggetti.contains(chiave);
 }
 
 PartiTitolo partiDelTitolo(const QString &titolo)

@@ -23,3 +23,7 @@ struct NomeModerno {
     const char16_t *paese;
 };
 const NomeModerno *nomeModerno(const QString &chiave);
+
+// Whether a folded name is a common subject of cards ("Panorama", "Il Duomo")
+// rather than a place.
+bool soggettoComune(const QString &chiave);

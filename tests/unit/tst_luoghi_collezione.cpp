@@ -9,6 +9,7 @@
 #include "store/FileCatalogo.h"
 #include "support/SupportoProve.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -73,6 +74,51 @@ private slots:
         QCOMPARE(trovato ? trovato->nome : QString(), luogo);
         QCOMPARE(trovato ? trovato->paese : QString(), paese);
         QCOMPARE(incertoTrovato, incerto);
+    }
+
+    // Real titles of Italian view cards in the forms collectors write them:
+    // at least 95 in 100 placed where they show, every other one listed, and
+    // none placed elsewhere unless marked as a guess.
+    void titoliVeri()
+    {
+        QFile file(QFINDTESTDATA(QStringLiteral("../fixtures/luoghi/titoli_cartoline.tsv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int titoli = 0, giusti = 0, giustiIncerti = 0, elencati = 0, sbagliatiIncerti = 0;
+        QStringList sbagliati, nonTrovati;
+        for (const QByteArray &riga : file.readAll().split('\n')) {
+            const QStringList c = QString::fromUtf8(riga).split(u'\t');
+            if (riga.startsWith('#') || c.size() != 3)
+                continue;
+            ++titoli;
+            const QString &titolo = c[0], &atteso = c[1], &zona = c[2];
+            bool incerto = false;
+            const std::optional<Luogo> trovato = ::luogoDelTitolo(titolo, &incerto);
+            const bool nessunoAtteso = atteso.isEmpty() || atteso == u"?";
+            const bool giusto = trovato && trovato->nome == atteso
+                                && (trovato->paese == u"IT" ? trovato->provincia : trovato->paese) == zona;
+            if (!trovato) {
+                (nessunoAtteso ? giusti : elencati) += 1;
+                if (!nessunoAtteso)
+                    nonTrovati.append(titolo);
+            } else if (giusto) {
+                ++giusti;
+                giustiIncerti += incerto;
+            } else if (incerto) {
+                ++sbagliatiIncerti;
+                qInfo("incerto: %s -> %s", qPrintable(titolo), qPrintable(trovato->nome));
+            } else {
+                sbagliati.append(
+                    QStringLiteral("%1 -> %2 (%3 %4)").arg(titolo, trovato->nome, trovato->provincia, trovato->paese));
+            }
+        }
+        qInfo("%d titoli: %d giusti (%d di essi incerti), %d elencati senza luogo, %d collocati altrove come "
+              "incerti, %d collocati altrove",
+              titoli, giusti, giustiIncerti, elencati, sbagliatiIncerti, int(sbagliati.size()));
+        if (!nonTrovati.isEmpty())
+            qInfo("elencati: %s", qPrintable(nonTrovati.join(QStringLiteral("; "))));
+        QVERIFY(titoli >= 200);
+        QVERIFY2(sbagliati.isEmpty(), qPrintable(sbagliati.join(QStringLiteral("; "))));
+        QVERIFY2(giusti * 100 >= titoli * 95, qPrintable(QString::number(giusti)));
     }
 
     // The user's choice replaces what the title says, is read again by a later
