@@ -129,19 +129,21 @@ private slots:
         CartellaProva app;
         const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
         accoda(catalogo, {QStringLiteral("Saluti da Como"), QStringLiteral("Buon Natale"),
-                          QStringLiteral("Castelnuovo - La piazza")});
+                          QStringLiteral("BARI - Castello"), QStringLiteral("Castelnuovo - La piazza")});
         EsitoLuoghi esito = risolviLuoghi(catalogo);
-        QCOMPARE(luoghiPerPosizione(esito), (QMap<qint64, QString>{{1, "Como"}}));
-        QCOMPARE(esito.senzaLuogo, (QVector<qint64>{2, 3}));
+        QCOMPARE(luoghiPerPosizione(esito), (QMap<qint64, QString>{{1, "Como"}, {3, "Bari"}}));
+        QCOMPARE(esito.senzaLuogo, (QVector<qint64>{2, 4}));
 
         const Luogo polo{QStringLiteral("Polo Nord"), QString(), 90, 0, 0, {}};
         const Luogo bergamo = cercaLuoghi(QStringLiteral("Bergamo"), 1).value(0);
         QCOMPARE(bergamo.nome, QStringLiteral("Bergamo"));
-        QVERIFY(fissaLuogo(catalogo, 3, polo));
+        QVERIFY(fissaLuogo(catalogo, 4, polo));
         QVERIFY(fissaLuogo(catalogo, 1, bergamo));
-        QVERIFY(fissaLuogo(catalogo, 3, bergamo)); // a second choice replaces the first
+        QVERIFY(fissaLuogo(catalogo, 4, bergamo)); // a second choice replaces the first
         esito = risolviLuoghi(catalogo);
-        QCOMPARE(luoghiPerPosizione(esito), (QMap<qint64, QString>{{1, "Bergamo (scelto)"}, {3, "Bergamo (scelto)"}}));
+        QCOMPARE(luoghiPerPosizione(esito),
+                 (QMap<qint64, QString>{{1, "Bergamo (scelto)"}, {3, "Bari"}, {4, "Bergamo (scelto)"}}));
+        QCOMPARE(esito.collocate.size(), 3);
         QCOMPARE(esito.collocate[0].luogo, bergamo);
         QCOMPARE(esito.senzaLuogo, QVector<qint64>{2});
 
@@ -149,15 +151,24 @@ private slots:
         const QString versione = Backup::esegui(catalogo, backup).versione;
         QVERIFY(!versione.isEmpty());
         QVERIFY(fissaLuogo(catalogo, 2, polo));
+        QVERIFY(fissaLuogo(catalogo, 3, polo));
         QVERIFY(Backup::esegui(catalogo, backup).versione.isEmpty()); // same records: the last version takes it
         QVERIFY(dimenticaLuogo(catalogo, 1));
 
         const Ripristino::Risultato ripristino = Ripristino::ripristina(versione, QStringLiteral("Ritorno"));
         QCOMPARE(ripristino.esito, Ripristino::Esito::Fatto);
-        const QMap<qint64, QString> attesi{{1, "Bergamo (scelto)"}, {2, "Polo Nord (scelto)"}, {3, "Bergamo (scelto)"}};
+        const QMap<qint64, QString> attesi{
+            {1, "Bergamo (scelto)"}, {2, "Polo Nord (scelto)"}, {3, "Polo Nord (scelto)"}, {4, "Bergamo (scelto)"}};
         QCOMPARE(luoghiPerPosizione(risolviLuoghi(ripristino.percorso)), attesi);
-        QCOMPARE(luoghiPerPosizione(risolviLuoghi(catalogo)),
-                 (QMap<qint64, QString>{{1, "Como"}, {2, "Polo Nord (scelto)"}, {3, "Bergamo (scelto)"}}));
+        // In file order, each record once.
+        esito = risolviLuoghi(catalogo);
+        QCOMPARE(luoghiPerPosizione(esito),
+                 (QMap<qint64, QString>{
+                     {1, "Como"}, {2, "Polo Nord (scelto)"}, {3, "Polo Nord (scelto)"}, {4, "Bergamo (scelto)"}}));
+        QVector<qint64> posizioni;
+        for (const LuogoScheda &l : esito.collocate)
+            posizioni.append(l.posizione);
+        QCOMPARE(posizioni, (QVector<qint64>{1, 2, 3, 4}));
 
         QVERIFY(FileCatalogo::elimina(ripristino.percorso));
         QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoLuoghi(ripristino.percorso)));
