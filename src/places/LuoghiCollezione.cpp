@@ -5,6 +5,7 @@
 #include "TitoloLuogo.h"
 
 #include "store/Archivio.h"
+#include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
 #include "store/Scheda.h"
 
@@ -12,7 +13,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -172,17 +176,62 @@ struct Risolte {
     QVector<qint64> senzaLuogo;
 };
 
+// The heads of titles already read, by their stored bytes, with the place
+// each names: most titles are settled here without being decoded.
+class TesteViste
+{
+public:
+    // Null when the head is new.
+    const Scelta *trova(std::string_view testa) const
+    {
+        const auto it = viste_.find(testa);
+        return it == viste_.end() ? nullptr : &it->second;
+    }
+    const Scelta &aggiungi(std::string_view testa, const Scelta &scelta)
+    {
+        if (viste_.size() >= kMassimo)
+            viste_.clear();
+        return viste_.emplace(std::string(testa), scelta).first->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t kMassimo = 100000;
+    std::unordered_map<std::string, Scelta, Hash, std::equal_to<>> viste_;
+};
+
+// The place of one record's title: its head looked up by its bytes first; the
+// whole title read only when the head settles nothing.
+Scelta sceltaDelRecord(const char *record, TesteViste &teste, NomiVisti &visti)
+{
+    const QByteArrayView titolo = TSchedaCartolina::byteCampoDa(record, Campo::Titolo);
+    const std::string_view testa(titolo.data(), std::size_t(fineTestaByte(titolo)));
+    const Scelta *scelta = teste.trova(testa);
+    if (!scelta) {
+        const PartiTitolo parti = partiDelTitolo(Codifica1252::decodifica(testa.data(), int(testa.size())));
+        scelta = &teste.aggiungi(testa, parti.principale.isEmpty() ? Scelta{}
+                                                                   : visti.risolvi(parti.principale, parti.indizio));
+    }
+    if (scelta->indice >= 0 || scelta->ambiguo)
+        return *scelta;
+    return sceltaDelTitolo(TSchedaCartolina::campoDa(record, Campo::Titolo), visti);
+}
+
 Risolte risolviParte(LetturaParallela::Parte parte, const std::atomic_bool *annulla)
 {
     constexpr qint64 kPassoAnnulla = 16384;
     NomiVisti visti;
+    TesteViste teste;
     Risolte r;
     r.collocate.reserve(std::size_t(parte.quante()));
     qint64 lette = 0;
     while (const char *record = parte.prossima()) {
         if (++lette % kPassoAnnulla == 0 && annulla && annulla->load(std::memory_order_relaxed))
             break;
-        const Scelta scelta = sceltaDelTitolo(TSchedaCartolina::campoDa(record, Campo::Titolo), visti);
+        const Scelta scelta = sceltaDelRecord(record, teste, visti);
         if (!parte.intatta())
             break; // the next prossima() throws
         if (scelta.indice >= 0)

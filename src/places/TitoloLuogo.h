@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,11 @@ struct PartiTitolo {
 // "BARI - Castello"), or takes what follows "Saluti da", "Ricordo di",
 // "Veduta di" and their like.
 PartiTitolo partiDelTitolo(const QString &titolo);
+
+// Where the first part of a title ends, on its stored bytes (Windows-1252),
+// by the rules of partiDelTitolo(): what comes before is what it reads as the
+// head, greeting and brackets included.
+qsizetype fineTestaByte(QByteArrayView titolo);
 
 // The modern name, with its country, of an old or alternative name that the
 // gazetteer does not know under that spelling ("Girgenti" is Agrigento);

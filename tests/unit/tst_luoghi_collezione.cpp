@@ -84,7 +84,8 @@ private slots:
         QFile file(QFINDTESTDATA(QStringLiteral("../fixtures/luoghi/titoli_cartoline.tsv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         int titoli = 0, giusti = 0, giustiIncerti = 0, elencati = 0, sbagliatiIncerti = 0;
-        QStringList sbagliati, nonTrovati;
+        QStringList sbagliati, nonTrovati, tutti;
+        QMap<qint64, QString> attesiNelCatalogo; // what each title gives, by position
         for (const QByteArray &riga : file.readAll().split('\n')) {
             const QStringList c = QString::fromUtf8(riga).split(u'\t');
             if (riga.startsWith('#') || c.size() != 3)
@@ -93,6 +94,9 @@ private slots:
             const QString &titolo = c[0], &atteso = c[1], &zona = c[2];
             bool incerto = false;
             const std::optional<Luogo> trovato = ::luogoDelTitolo(titolo, &incerto);
+            tutti.append(titolo);
+            if (trovato)
+                attesiNelCatalogo.insert(tutti.size(), trovato->nome + (incerto ? QStringLiteral(" ?") : QString()));
             const bool nessunoAtteso = atteso.isEmpty() || atteso == u"?";
             const bool giusto = trovato && trovato->nome == atteso
                                 && (trovato->paese == u"IT" ? trovato->provincia : trovato->paese) == zona;
@@ -116,9 +120,45 @@ private slots:
               titoli, giusti, giustiIncerti, elencati, sbagliatiIncerti, int(sbagliati.size()));
         if (!nonTrovati.isEmpty())
             qInfo("elencati: %s", qPrintable(nonTrovati.join(QStringLiteral("; "))));
+        // Read from a catalogue, where the head of a title is first cut on its
+        // stored bytes, every title gives the same.
+        CartellaProva app;
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Titoli"));
+        accoda(catalogo, tutti);
+        QMap<qint64, QString> nelCatalogo;
+        for (const LuogoScheda &l : risolviLuoghi(catalogo).collocate)
+            nelCatalogo.insert(l.posizione, l.luogo.nome + (l.incerto ? QStringLiteral(" ?") : QString()));
+        QCOMPARE(nelCatalogo, attesiNelCatalogo);
+
         QVERIFY(titoli >= 200);
         QVERIFY2(sbagliati.isEmpty(), qPrintable(sbagliati.join(QStringLiteral("; "))));
         QVERIFY2(giusti * 100 >= titoli * 95, qPrintable(QString::number(giusti)));
+    }
+
+    // The map's search box: whole names first, then Italian places, then the larger.
+    void cercaPerNome_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("primi");
+        QTest::newRow("nome intero prima dell'inizio") << "como" << QStringList{"Como"};
+        QTest::newRow("altro nome intero, poi il più grande")
+            << "Reggio" << QStringList{"Reggio nell'Emilia", "Reggio Calabria"};
+        QTest::newRow("accenti e maiuscole") << "CANTU" << QStringList{"Cantù"};
+        QTest::newRow("italiano prima dello straniero") << "Roma" << QStringList{"Rome"};
+        QTest::newRow("straniero col nome italiano") << "Parigi" << QStringList{"Paris"};
+        QTest::newRow("inizio di un nome") << "bergam" << QStringList{"Bergamo"};
+        QTest::newRow("niente") << "  " << QStringList{};
+    }
+    void cercaPerNome()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QStringList, primi);
+        const QVector<Luogo> trovati = cercaLuoghi(testo, 5);
+        QStringList nomi;
+        for (const Luogo &l : trovati)
+            nomi.append(l.nome);
+        QCOMPARE(nomi.mid(0, primi.size()), primi);
+        QVERIFY(trovati.size() <= 5);
     }
 
     // The user's choice replaces what the title says, is read again by a later
