@@ -47,21 +47,26 @@ private slots:
         QTest::addColumn<QString>("luogo"); // empty: no place
         QTest::addColumn<QString>("paese");
         QTest::addColumn<bool>("incerto");
-        QTest::newRow("trattino") << "BARI - Castello"
-                                  << "Bari"
-                                  << "IT" << false;
-        QTest::newRow("saluti") << "Saluti da Como"
-                                << "Como"
-                                << "IT" << false;
-        QTest::newRow("nome straniero in Italia") << "ROMA - Piazza di Spagna"
-                                                  << "Rome"
-                                                  << "IT" << false;
-        QTest::newRow("nome antico") << "Girgenti - Tempio della Concordia"
-                                     << "Agrigento"
-                                     << "IT" << false;
-        QTest::newRow("nessun luogo") << "Buon Natale"
-                                      << ""
-                                      << "" << false;
+        const auto riga = [](const char *nome, const char *titolo, const char *luogo, const char *paese, bool incerto) {
+            QTest::newRow(nome) << QString::fromUtf8(titolo) << QString::fromUtf8(luogo) << QString::fromUtf8(paese)
+                                << incerto;
+        };
+        riga("trattino", "BARI - Castello", "Bari", "IT", false);
+        riga("saluti", "Saluti da Como", "Como", "IT", false);
+        riga("nome straniero in Italia", "ROMA - Piazza di Spagna", "Rome", "IT", false);
+        riga("nome antico", "Girgenti - Tempio della Concordia", "Agrigento", "IT", false);
+        riga("lineetta lunga", "Venezia – Rialto", "Venice", "IT", false);
+        riga("virgola, minuscole", "firenze, ponte vecchio", "Florence", "IT", false);
+        riga("accento scritto come apostrofo", "CANTU' - Piazza", "Cantù", "IT", false);
+        riga("santo abbreviato", "S. Margherita Ligure - Porto", "Santa Margherita Ligure", "IT", false);
+        riga("nome italiano di un luogo straniero", "Fiume - Il porto", "Rijeka", "HR", false);
+        riga("provincia tra parentesi", "Calliano (TN) - Piazza", "Calliano", "IT", false);
+        riga("luogo dopo il soggetto", "Lago di Como - Bellagio", "Bellagio", "IT", true);
+        riga("città in testa senza separatore", "NAPOLI Via Toledo", "Naples", "IT", true);
+        riga("ambiguo", "Calliano - Piazza", "", "", false);
+        riga("soggetto, non luogo", "Panorama", "", "", false);
+        riga("nessun luogo", "Buon Natale", "", "", false);
+        riga("vuoto", "   ", "", "", false);
     }
     void titoli()
     {
@@ -73,6 +78,8 @@ private slots:
         const std::optional<Luogo> trovato = ::luogoDelTitolo(titolo, &incertoTrovato);
         QCOMPARE(trovato ? trovato->nome : QString(), luogo);
         QCOMPARE(trovato ? trovato->paese : QString(), paese);
+        if (titolo.contains(u"(TN)"))
+            QCOMPARE(trovato->provincia, QStringLiteral("TN"));
         QCOMPARE(incertoTrovato, incerto);
     }
 
