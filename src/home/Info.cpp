@@ -2,6 +2,7 @@
 
 #include "DisegnoProduttore.h"
 #include "desktop/OpenURL.h"
+#include "help/FontiDati.h"
 #include "help/Produttore.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
@@ -23,8 +24,8 @@ TfrmInfo::TfrmInfo(QWidget *padre)
     , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
     , imgEmail(creaControllo<EtichettaCliccabile>(this, "imgEmail"))
     , lnkWeb(creaControllo<EtichettaCliccabile>(this, "lnkWeb"))
-    , lblFonti(creaControllo<QLabel>(this, "lblFonti"))
     , btnChiudi(creaControllo<QPushButton>(this, "btnChiudi"))
+    , lblFonti(creaControllo<QLabel>(this, "lblFonti"))
 {
     setObjectName(QStringLiteral("TfrmInfo"));
 
@@ -38,17 +39,19 @@ TfrmInfo::TfrmInfo(QWidget *padre)
     lnkWeb->setText(kEmailProduttore);
     collegaLink(lnkWeb, imgEmail, [this] { scriviEmail(); });
 
-    lblFonti->setGeometry(20, 496, 305, 72);
-    lblFonti->setWordWrap(true);
-    lblFonti->setFont(QFont(QStringLiteral("Verdana"), 7));
-    lblFonti->setText(
-        QStringLiteral("Mappa: dati Natural Earth (naturalearthdata.com), pubblico dominio.\nLuoghi: dati "
-                       "GeoNames (geonames.org), licenza CC BY 4.0."));
-
     btnChiudi->setText(QStringLiteral("Chiudi"));
     btnChiudi->setGeometry(337, 527, 120, 34);
     btnChiudi->setCursor(Qt::PointingHandCursor);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+
+    // Beside the button, in the space the address leaves.
+    lblFonti->setGeometry(16, 524, 316, 40);
+    lblFonti->setText(kFontiDati);
+    lblFonti->setWordWrap(true);
+    QFont piccolo = lblFonti->font();
+    piccolo.setPointSizeF(piccolo.pointSizeF() * 0.75);
+    lblFonti->setFont(piccolo);
+    lblFonti->setStyleSheet(QStringLiteral("color: #555555;"));
 }
 
 void TfrmInfo::scriviEmail()

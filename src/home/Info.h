@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 
 // The information window: the product logo, the maker's contact address and
-// the credit of the data the program carries.
+// the sources of the geographic data.
 class TfrmInfo : public FinestraDialogo
 {
     Q_OBJECT
@@ -18,8 +18,8 @@ public:
     QLabel *imgLogo;
     EtichettaCliccabile *imgEmail;
     EtichettaCliccabile *lnkWeb;
-    QLabel *lblFonti; // the credit of the map's and the places' data
     QPushButton *btnChiudi;
+    QLabel *lblFonti;
 
     void scriviEmail(); // opens the mail link
 };

@@ -28,19 +28,21 @@ QChar letteraSemplice(QChar c)
 
 QString chiaveLuogo(QStringView nome)
 {
-    const QString scomposto = nome.toString().normalized(QString::NormalizationForm_KD);
+    // Most names are plain ASCII, which has nothing to decompose.
+    const bool ascii = std::all_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString scomposto = ascii ? nome.toString() : nome.toString().normalized(QString::NormalizationForm_KD);
     QString piegato;
     piegato.reserve(scomposto.size());
     for (QChar c : scomposto) {
         if (c.category() == QChar::Mark_NonSpacing)
             continue;
         if (c.isLetterOrNumber()) {
-            const QString minuscola = letteraSemplice(c.toLower());
-            if (minuscola == QStringLiteral("ß"))
+            const QChar minuscola = letteraSemplice(c.toLower());
+            if (minuscola == u'ß')
                 piegato += QStringLiteral("ss");
-            else if (minuscola == QStringLiteral("æ"))
+            else if (minuscola == u'æ')
                 piegato += QStringLiteral("ae");
-            else if (minuscola == QStringLiteral("œ"))
+            else if (minuscola == u'œ')
                 piegato += QStringLiteral("oe");
             else
                 piegato += minuscola;

@@ -5,6 +5,7 @@
 #include "TitoloLuogo.h"
 
 #include "store/Archivio.h"
+#include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
 #include "store/Scheda.h"
 
@@ -12,7 +13,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -31,6 +35,9 @@ constexpr double kRapportoProbabile = 3;
 // A place found among the first words of a title with no separator ("ROMA
 // Piazza di Spagna") is a guess, and only a town of this size is guessed.
 constexpr qint64 kAbitantiInizio = 20000;
+// A foreign place smaller than this is only a guess: its name may be an
+// Italian word that no Italian place bears.
+constexpr qint64 kAbitantiEsteroSicuro = 15000;
 
 Scelta scegliTra(std::vector<int> candidati)
 {
@@ -41,16 +48,18 @@ Scelta scegliTra(std::vector<int> candidati)
     std::vector<int> italiani;
     std::copy_if(candidati.begin(), candidati.end(), std::back_inserter(italiani),
                  [&](int i) { return g.luogo(i).paese == u"IT"; });
-    if (!italiani.empty())
+    const bool estero = italiani.empty();
+    if (!estero)
         candidati = std::move(italiani);
     std::sort(candidati.begin(), candidati.end(),
               [&](int a, int b) { return g.luogo(a).popolazione > g.luogo(b).popolazione; });
+    const bool piccolo = estero && g.luogo(candidati[0]).popolazione < kAbitantiEsteroSicuro;
     if (candidati.size() == 1)
-        return {candidati[0]};
+        return {candidati[0], piccolo};
     const double primo = double(g.luogo(candidati[0]).popolazione);
     const double secondo = double(std::max<qint64>(g.luogo(candidati[1]).popolazione, 1));
     if (primo >= kRapportoSicuro * secondo)
-        return {candidati[0]};
+        return {candidati[0], piccolo};
     if (primo >= kRapportoProbabile * secondo)
         return {candidati[0], true};
     return {-1, false, true};
@@ -82,7 +91,7 @@ Scelta risolviNome(const QString &nome, const QString &indizio)
 {
     const Gazzettiere &g = Gazzettiere::istanza();
     const QString chiave = chiaveLuogo(nome);
-    if (chiave.isEmpty())
+    if (chiave.isEmpty() || soggettoComune(chiave))
         return {};
     if (const NomeModerno *moderno = nomeModerno(chiave)) {
         int migliore = -1;
@@ -96,17 +105,47 @@ Scelta risolviNome(const QString &nome, const QString &indizio)
     return scegliTra(nellaProvincia(g.conChiave(chiave), indizio));
 }
 
-Scelta sceltaDelTitolo(const QString &titolo)
+// The names already resolved in one reading: a collection names its towns again
+// and again. Emptied when it grows large, so that a catalogue of names all
+// different costs no more memory than one of few.
+class NomiVisti
+{
+public:
+    Scelta risolvi(const QString &nome, const QString &indizio)
+    {
+        if (!attivo_)
+            return risolviNome(nome, indizio);
+        const QString chiave = indizio.isEmpty() ? nome : nome + u'\x1f' + indizio;
+        const auto it = visti_.constFind(chiave);
+        if (it != visti_.cend())
+            return *it;
+        if (visti_.size() >= kMassimo)
+            visti_.clear();
+        return *visti_.insert(chiave, risolviNome(nome, indizio));
+    }
+    static NomiVisti nessuno() { return NomiVisti(false); }
+    NomiVisti() = default;
+
+private:
+    explicit NomiVisti(bool attivo)
+        : attivo_(attivo)
+    {}
+    static constexpr qsizetype kMassimo = 100000;
+    bool attivo_ = true;
+    QHash<QString, Scelta> visti_;
+};
+
+Scelta sceltaDelTitolo(const QString &titolo, NomiVisti &visti)
 {
     const PartiTitolo parti = partiDelTitolo(titolo);
     if (parti.principale.isEmpty())
         return {};
-    const Scelta principale = risolviNome(parti.principale, parti.indizio);
+    const Scelta principale = visti.risolvi(parti.principale, parti.indizio);
     if (principale.indice >= 0 || principale.ambiguo)
         return principale;
     // The place written later ("Lago di Como - Bellagio"): likely, not sure.
     for (const QString &altra : parti.altre) {
-        Scelta s = risolviNome(altra, {});
+        Scelta s = visti.risolvi(altra, {});
         if (s.indice >= 0) {
             s.incerto = true;
             return s;
@@ -116,7 +155,7 @@ Scelta sceltaDelTitolo(const QString &titolo)
     const QStringList parole = parti.principale.split(u' ', Qt::SkipEmptyParts);
     const Gazzettiere &g = Gazzettiere::istanza();
     for (qsizetype n = std::min<qsizetype>(parole.size() - 1, 4); n >= 1; --n) {
-        Scelta s = risolviNome(parole.first(n).join(u' '), {});
+        Scelta s = visti.risolvi(parole.first(n).join(u' '), {});
         if (s.indice >= 0 && g.luogo(s.indice).popolazione >= kAbitantiInizio) {
             s.incerto = true;
             return s;
@@ -125,31 +164,78 @@ Scelta sceltaDelTitolo(const QString &titolo)
     return {};
 }
 
-// The titles of one part of the catalogue resolved, each distinct title once.
+// The records of one part of the catalogue as resolved: the gazetteer's index
+// of each placed record, so that the places are copied once, at the end.
+struct Collocata {
+    qint64 posizione;
+    int indice;
+    bool incerto;
+};
 struct Risolte {
-    QVector<LuogoScheda> collocate;
+    std::vector<Collocata> collocate;
     QVector<qint64> senzaLuogo;
 };
+
+// The heads of titles already read, by their stored bytes, with the place
+// each names: most titles are settled here without being decoded.
+class TesteViste
+{
+public:
+    // Null when the head is new.
+    const Scelta *trova(std::string_view testa) const
+    {
+        const auto it = viste_.find(testa);
+        return it == viste_.end() ? nullptr : &it->second;
+    }
+    const Scelta &aggiungi(std::string_view testa, const Scelta &scelta)
+    {
+        if (viste_.size() >= kMassimo)
+            viste_.clear();
+        return viste_.emplace(std::string(testa), scelta).first->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t kMassimo = 100000;
+    std::unordered_map<std::string, Scelta, Hash, std::equal_to<>> viste_;
+};
+
+// The place of one record's title: its head looked up by its bytes first; the
+// whole title read only when the head settles nothing.
+Scelta sceltaDelRecord(const char *record, TesteViste &teste, NomiVisti &visti)
+{
+    const QByteArrayView titolo = TSchedaCartolina::byteCampoDa(record, Campo::Titolo);
+    const std::string_view testa(titolo.data(), std::size_t(fineTestaByte(titolo)));
+    const Scelta *scelta = teste.trova(testa);
+    if (!scelta) {
+        const PartiTitolo parti = partiDelTitolo(Codifica1252::decodifica(testa.data(), int(testa.size())));
+        scelta = &teste.aggiungi(testa, parti.principale.isEmpty() ? Scelta{}
+                                                                   : visti.risolvi(parti.principale, parti.indizio));
+    }
+    if (scelta->indice >= 0 || scelta->ambiguo)
+        return *scelta;
+    return sceltaDelTitolo(TSchedaCartolina::campoDa(record, Campo::Titolo), visti);
+}
 
 Risolte risolviParte(LetturaParallela::Parte parte, const std::atomic_bool *annulla)
 {
     constexpr qint64 kPassoAnnulla = 16384;
-    const Gazzettiere &g = Gazzettiere::istanza();
-    QHash<QByteArray, Scelta> viste;
+    NomiVisti visti;
+    TesteViste teste;
     Risolte r;
+    r.collocate.reserve(std::size_t(parte.quante()));
     qint64 lette = 0;
     while (const char *record = parte.prossima()) {
         if (++lette % kPassoAnnulla == 0 && annulla && annulla->load(std::memory_order_relaxed))
             break;
-        const QByteArrayView byte = TSchedaCartolina::byteCampoDa(record, Campo::Titolo);
-        const QByteArray chiave = byte.toByteArray();
-        auto it = viste.constFind(chiave);
-        if (it == viste.cend())
-            it = viste.insert(chiave, sceltaDelTitolo(TSchedaCartolina::campoDa(record, Campo::Titolo)));
+        const Scelta scelta = sceltaDelRecord(record, teste, visti);
         if (!parte.intatta())
             break; // the next prossima() throws
-        if (it->indice >= 0)
-            r.collocate.append({parte.posizione(), g.luogo(it->indice), it->incerto, false});
+        if (scelta.indice >= 0)
+            r.collocate.push_back({parte.posizione(), scelta.indice, scelta.incerto});
         else
             r.senzaLuogo.append(parte.posizione());
     }
@@ -160,7 +246,8 @@ Risolte risolviParte(LetturaParallela::Parte parte, const std::atomic_bool *annu
 
 std::optional<Luogo> luogoDelTitolo(const QString &titolo, bool *incerto)
 {
-    const Scelta s = sceltaDelTitolo(titolo);
+    NomiVisti nessuno = NomiVisti::nessuno();
+    const Scelta s = sceltaDelTitolo(titolo, nessuno);
     if (incerto)
         *incerto = s.incerto;
     if (s.indice < 0)
@@ -213,39 +300,36 @@ EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const std::atomic_boo
         altro.join();
     if (erroreSeconda)
         std::rethrow_exception(erroreSeconda);
-    prima.collocate.append(std::move(seconda.collocate));
-    prima.senzaLuogo.append(std::move(seconda.senzaLuogo));
 
-    // The user's choices take the place of what the titles say.
+    // The user's choices take the place of what the titles say; both lists are
+    // in file order, so they are merged in one pass.
     const QHash<qint64, Luogo> scelte = FileLuoghi::leggi(percorsoCatalogo);
-    EsitoLuoghi esito;
-    if (scelte.isEmpty()) {
-        esito.collocate = std::move(prima.collocate);
-        esito.senzaLuogo = std::move(prima.senzaLuogo);
-        return esito;
-    }
-    QVector<LuogoScheda> scelteOrdinate;
+    std::vector<qint64> posizioniScelte;
     for (auto it = scelte.cbegin(); it != scelte.cend(); ++it)
         if (it.key() <= lettura.totale())
-            scelteOrdinate.append({it.key(), it.value(), false, true});
-    std::sort(scelteOrdinate.begin(), scelteOrdinate.end(),
-              [](const LuogoScheda &a, const LuogoScheda &b) { return a.posizione < b.posizione; });
-    esito.collocate.reserve(prima.collocate.size() + scelteOrdinate.size());
-    // Both in file order: merged, a choice replacing the title's place.
-    qsizetype s = 0;
-    for (const LuogoScheda &l : prima.collocate) {
-        while (s < scelteOrdinate.size() && scelteOrdinate[s].posizione < l.posizione)
-            esito.collocate.append(scelteOrdinate[s++]);
-        if (s < scelteOrdinate.size() && scelteOrdinate[s].posizione == l.posizione)
-            esito.collocate.append(scelteOrdinate[s++]);
-        else
-            esito.collocate.append(l);
-    }
-    while (s < scelteOrdinate.size())
-        esito.collocate.append(scelteOrdinate[s++]);
-    for (qint64 p : prima.senzaLuogo)
-        if (!scelte.contains(p))
-            esito.senzaLuogo.append(p);
+            posizioniScelte.push_back(it.key());
+    std::sort(posizioniScelte.begin(), posizioniScelte.end());
+
+    const Gazzettiere &g = Gazzettiere::istanza();
+    EsitoLuoghi esito;
+    esito.collocate.reserve(qsizetype(prima.collocate.size() + seconda.collocate.size() + posizioniScelte.size()));
+    auto scelta = posizioniScelte.cbegin();
+    const auto aggiungiScelteFino = [&](qint64 posizione) {
+        for (; scelta != posizioniScelte.cend() && *scelta <= posizione; ++scelta)
+            esito.collocate.append({*scelta, scelte.value(*scelta), false, true});
+    };
+    for (const std::vector<Collocata> *parte : {&prima.collocate, &seconda.collocate})
+        for (const Collocata &c : *parte) {
+            aggiungiScelteFino(c.posizione);
+            if (!scelte.contains(c.posizione))
+                esito.collocate.append({c.posizione, g.luogo(c.indice), c.incerto, false});
+        }
+    aggiungiScelteFino(lettura.totale());
+    esito.senzaLuogo.reserve(prima.senzaLuogo.size() + seconda.senzaLuogo.size());
+    for (const QVector<qint64> *parte : {&prima.senzaLuogo, &seconda.senzaLuogo})
+        for (qint64 p : *parte)
+            if (!scelte.contains(p))
+                esito.senzaLuogo.append(p);
     return esito;
 }
 

@@ -3,6 +3,7 @@
 #include "Gazzettiere.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -55,9 +56,24 @@ constexpr Alias kAlias[] = {
     {u"Postumia", {u"Postojna", u"SI"}},
     {u"Portorose", {u"Portorož", u"SI"}},
     {u"Lubiana", {u"Ljubljana", u"SI"}},
+    // The small states around Italy, whose names Italian hamlets share.
+    {u"San Marino", {u"San Marino", u"SM"}},
+    {u"Repubblica di San Marino", {u"San Marino", u"SM"}},
+    {u"Città del Vaticano", {u"Vatican City", u"VA"}},
+    {u"Vaticano", {u"Vatican City", u"VA"}},
     {u"Nizza Marittima", {u"Nice", u"FR"}},
     {u"Mentone", {u"Menton", u"FR"}},
     {u"Coira", {u"Chur", u"CH"}},
+};
+
+// What a card shows rather than where: a title that starts with one of these
+// names no place, though a hamlet or a foreign suburb may bear the name.
+constexpr const char16_t *kSoggetti[] = {
+    u"panorama",    u"veduta",    u"veduta generale", u"duomo",    u"il duomo",       u"chiesa",    u"castello",
+    u"il castello", u"porto",     u"il porto",        u"piazza",   u"stazione",       u"ponte",     u"spiaggia",
+    u"la spiaggia", u"municipio", u"cattedrale",      u"basilica", u"santuario",      u"monumento", u"interno",
+    u"villa",       u"lungomare", u"lungolago",       u"giardini", u"il lago",        u"lago",      u"cartolina",
+    u"saluti",      u"ricordo",   u"auguri",          u"tramonto", u"chiaro di luna",
 };
 
 QHash<QString, NomeModerno> tabellaAlias()
@@ -118,15 +134,29 @@ qsizetype fineParte(QStringView t, qsizetype da, qsizetype &dopo)
     return t.size();
 }
 
-// The words of the greeting that opens the title, 0 when there is none.
+// The words of the greeting that opens the title, 0 when there is none. The
+// greetings are plain ASCII, so the title is compared as it is, case aside.
 qsizetype paroleDelSaluto(QStringView titolo)
 {
-    // Only the opening is folded: a greeting is short.
-    const QString piegato = chiaveLuogo(titolo.left(24));
     for (const char16_t *saluto : kSaluti) {
-        const QStringView s(saluto);
-        if (piegato.startsWith(s) && piegato.size() > s.size() && piegato[s.size()] == u' ')
-            return s.count(u' ') + 1;
+        qsizetype i = 0, parole = 0;
+        bool uguale = true;
+        for (QStringView parola : QStringView(saluto).split(u' ')) {
+            while (i < titolo.size() && titolo[i].isSpace())
+                ++i;
+            if (!titolo.mid(i).startsWith(parola, Qt::CaseInsensitive)) {
+                uguale = false;
+                break;
+            }
+            i += parola.size();
+            ++parole;
+            if (i >= titolo.size() || !titolo[i].isSpace()) {
+                uguale = false;
+                break;
+            }
+        }
+        if (uguale)
+            return parole;
     }
     return 0;
 }
@@ -140,20 +170,27 @@ const NomeModerno *nomeModerno(const QString &chiave)
     return it == tabella.cend() ? nullptr : &*it;
 }
 
+bool soggettoComune(const QString &chiave)
+{
+    static const QSet<QString> soggetti = [] {
+        QSet<QString> insieme;
+        for (const char16_t *s : kSoggetti)
+            insieme.insert(QString::fromUtf16(s));
+        return insieme;
+    }();
+    return soggetti.contains(chiave);
+}
+
 PartiTitolo partiDelTitolo(const QString &titolo)
 {
     QStringView t = QStringView(titolo).trimmed();
     if (t.isEmpty())
         return {};
-    // A greeting starts with one of a few letters: most titles are not folded at all.
-    static const QStringView iniziali(u"SsRrVvPpUuTtGg");
-    if (iniziali.contains(t[0])) {
-        for (qsizetype parole = paroleDelSaluto(t); parole > 0; --parole) {
-            qsizetype i = 0;
-            while (i < t.size() && !t[i].isSpace())
-                ++i;
-            t = t.mid(i).trimmed();
-        }
+    for (qsizetype parole = paroleDelSaluto(t); parole > 0; --parole) {
+        qsizetype i = 0;
+        while (i < t.size() && !t[i].isSpace())
+            ++i;
+        t = t.mid(i).trimmed();
     }
 
     PartiTitolo parti;
@@ -185,4 +222,26 @@ PartiTitolo partiDelTitolo(const QString &titolo)
         }
     }
     return parti;
+}
+
+qsizetype fineTestaByte(QByteArrayView titolo)
+{
+    // The rules of fineParte() on the code page's bytes: the dashes are '-',
+    // 0x96 (en) and 0x97 (em); a space is also a tab or a no-break space.
+    const auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0'; };
+    const auto trattinoByte = [](char c) { return c == '-' || c == '\x96' || c == '\x97'; };
+    for (qsizetype i = 0; i < titolo.size(); ++i) {
+        const char c = titolo[i];
+        if (c == ',' || c == ';')
+            return i;
+        if (trattinoByte(c)) {
+            qsizetype j = i;
+            while (j < titolo.size() && trattinoByte(titolo[j]))
+                ++j;
+            if ((i > 0 && spazio(titolo[i - 1])) || (j < titolo.size() && spazio(titolo[j])))
+                return i;
+            i = j - 1;
+        }
+    }
+    return titolo.size();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,11 @@ struct PartiTitolo {
 // "Veduta di" and their like.
 PartiTitolo partiDelTitolo(const QString &titolo);
 
+// Where the first part of a title ends, on its stored bytes (Windows-1252),
+// by the rules of partiDelTitolo(): what comes before is what it reads as the
+// head, greeting and brackets included.
+qsizetype fineTestaByte(QByteArrayView titolo);
+
 // The modern name, with its country, of an old or alternative name that the
 // gazetteer does not know under that spelling ("Girgenti" is Agrigento);
 // empty when the name has none. `chiave` is folded as by chiaveLuogo().
@@ -23,3 +29,7 @@ struct NomeModerno {
     const char16_t *paese;
 };
 const NomeModerno *nomeModerno(const QString &chiave);
+
+// Whether a folded name is a common subject of cards ("Panorama", "Il Duomo")
+// rather than a place.
+bool soggettoComune(const QString &chiave);
