@@ -168,6 +168,18 @@ private slots:
         QVERIFY(trovati.size() <= 5);
     }
 
+    // What the user chooses among for a card left without a place.
+    void luoghiTraCuiScegliere()
+    {
+        QStringList province;
+        for (const Luogo &l : luoghiPossibili(QStringLiteral("Calliano - La piazza"), 2))
+            province.append(l.nome + u' ' + l.provincia);
+        QCOMPARE(province, (QStringList{"Calliano TN", "Calliano AT"}));
+        QCOMPARE(luoghiPossibili(QStringLiteral("Lago di Garda - Sirmione"), 1).value(0).nome,
+                 QStringLiteral("Sirmione"));
+        QVERIFY(luoghiPossibili(QStringLiteral("Buon Natale")).isEmpty());
+    }
+
     // The user's choice replaces what the title says, is read again by a later
     // reading (a restart), travels with a backup and its restore, and leaves
     // with the catalogue.
