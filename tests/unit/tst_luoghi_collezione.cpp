@@ -233,6 +233,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoLuoghi(ripristino.percorso)));
     }
 
+    // A choice that cannot be written says so and leaves the earlier ones as they were.
+    void discoPieno()
+    {
+        CartellaProva app;
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
+        accoda(catalogo, {QStringLiteral("Buon Natale"), QStringLiteral("Buon Anno")});
+        const Luogo como = cercaLuoghi(QStringLiteral("Como"), 1).value(0);
+        QVERIFY(fissaLuogo(catalogo, 1, como));
+        {
+            DiscoPieno pieno;
+            QVERIFY(!fissaLuogo(catalogo, 2, como));
+            QVERIFY(!dimenticaLuogo(catalogo, 1));
+        }
+        QCOMPARE(luoghiPerPosizione(risolviLuoghi(catalogo)), (QMap<qint64, QString>{{1, "Como (scelto)"}}));
+    }
+
     // A places file written by hand or cut short: what is not a whole choice is skipped.
     void fileLuoghiGuasto()
     {
