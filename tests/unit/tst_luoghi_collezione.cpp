@@ -53,16 +53,16 @@ private slots:
         };
         riga("trattino", "BARI - Castello", "Bari", "IT", false);
         riga("saluti", "Saluti da Como", "Como", "IT", false);
-        riga("nome straniero in Italia", "ROMA - Piazza di Spagna", "Rome", "IT", false);
+        riga("maiuscole", "ROMA - Piazza di Spagna", "Roma", "IT", false);
         riga("nome antico", "Girgenti - Tempio della Concordia", "Agrigento", "IT", false);
-        riga("lineetta lunga", "Venezia – Rialto", "Venice", "IT", false);
-        riga("virgola, minuscole", "firenze, ponte vecchio", "Florence", "IT", false);
+        riga("lineetta lunga", "Venezia – Rialto", "Venezia", "IT", false);
+        riga("virgola, minuscole", "firenze, ponte vecchio", "Firenze", "IT", false);
         riga("accento scritto come apostrofo", "CANTU' - Piazza", "Cantù", "IT", false);
         riga("santo abbreviato", "S. Margherita Ligure - Porto", "Santa Margherita Ligure", "IT", false);
         riga("nome italiano di un luogo straniero", "Fiume - Il porto", "Rijeka", "HR", false);
         riga("provincia tra parentesi", "Calliano (TN) - Piazza", "Calliano", "IT", false);
         riga("luogo dopo il soggetto", "Lago di Como - Bellagio", "Bellagio", "IT", true);
-        riga("città in testa senza separatore", "NAPOLI Via Toledo", "Naples", "IT", true);
+        riga("città in testa senza separatore", "NAPOLI Via Toledo", "Napoli", "IT", true);
         riga("ambiguo", "Calliano - Piazza", "", "", false);
         riga("soggetto, non luogo", "Panorama", "", "", false);
         riga("nessun luogo", "Buon Natale", "", "", false);
@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("altro nome intero, poi il più grande")
             << "Reggio" << QStringList{"Reggio nell'Emilia", "Reggio Calabria"};
         QTest::newRow("accenti e maiuscole") << "CANTU" << QStringList{"Cantù"};
-        QTest::newRow("italiano prima dello straniero") << "Roma" << QStringList{"Rome"};
+        QTest::newRow("italiano prima dello straniero") << "Roma" << QStringList{"Roma"};
         QTest::newRow("straniero col nome italiano") << "Parigi" << QStringList{"Paris"};
         QTest::newRow("inizio di un nome") << "bergam" << QStringList{"Bergamo"};
         QTest::newRow("niente") << "  " << QStringList{};
