@@ -9,7 +9,8 @@
 # more and the seats of regions and provinces; elsewhere towns of 50,000 or more
 # and the capitals. The other spellings of a place (old, local and foreign
 # names, in Latin letters) are kept for Italian places and for the larger
-# foreign ones only, which is where a card's title names them.
+# foreign ones only, which is where a card's title names them. The few large
+# Italian cities that GeoNames names in English get their Italian name.
 #
 # One line per place, tab-separated:
 #   name  country  province  latitude  longitude  population  other|names
@@ -30,11 +31,18 @@ const [dati, uscita] = process.argv.slice(2);
 const latino = /^[\p{Script=Latin}\p{M} '’.\-()]+$/u;
 const piega = (s) => s.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase().replace(/[’'`.\-()]/g, ' ')
   .replace(/\s+/g, ' ').trim();
+// GeoNames names the largest Italian cities in English: the program shows them
+// as Italians write them, the English name kept among the others.
+const nomiItaliani = {Rome: 'Roma', Milan: 'Milano', Naples: 'Napoli', Turin: 'Torino', Genoa: 'Genova',
+                      Florence: 'Firenze', Venice: 'Venezia'};
 const righe = [];
 for (const riga of fs.readFileSync(dati, 'utf8').split('\n')) {
   const c = riga.split('\t');
   if (c.length < 19) continue;
-  const [nome, , altri, lat, lon, , codice, paese, , , provincia] = [c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]];
+  const [inglese, , altriGeonames, lat, lon, , codice, paese, , , provincia] =
+    [c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]];
+  const nome = (paese === 'IT' && nomiItaliani[inglese]) || inglese;
+  const altri = nome === inglese ? altriGeonames : inglese + ',' + altriGeonames;
   const popolazione = Number(c[14]) || 0;
   const fuso = c[17];
   const italiano = paese === 'IT';

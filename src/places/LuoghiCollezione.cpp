@@ -269,6 +269,15 @@ QVector<Luogo> cercaLuoghi(const QString &testo, int quanti)
     return luoghi;
 }
 
+QVector<Luogo> luoghiPossibili(const QString &titolo, int quanti)
+{
+    const PartiTitolo parti = partiDelTitolo(titolo);
+    QVector<Luogo> luoghi = cercaLuoghi(parti.principale, quanti);
+    for (qsizetype i = 0; luoghi.isEmpty() && i < parti.altre.size(); ++i)
+        luoghi = cercaLuoghi(parti.altre[i], quanti);
+    return luoghi;
+}
+
 EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const std::atomic_bool *annulla)
 {
     Gazzettiere::istanza(); // loaded here, not by both threads waiting on each other

@@ -45,6 +45,11 @@ EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const std::atomic_boo
 // then by population.
 QVector<Luogo> cercaLuoghi(const QString &testo, int quanti = 10);
 
+// The places a user may choose among for a card left without one: those whose
+// name is, or starts with, the title's head (or, when none is, a later part of
+// the title), in the order of cercaLuoghi().
+QVector<Luogo> luoghiPossibili(const QString &titolo, int quanti = 10);
+
 // The place a title names, if any. `incerto` is set when the place is a likely
 // guess rather than a sure match. No result for an unknown or ambiguous place.
 std::optional<Luogo> luogoDelTitolo(const QString &titolo, bool *incerto = nullptr);

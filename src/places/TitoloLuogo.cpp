@@ -186,19 +186,21 @@ PartiTitolo partiDelTitolo(const QString &titolo)
     QStringView t = QStringView(titolo).trimmed();
     if (t.isEmpty())
         return {};
-    for (qsizetype parole = paroleDelSaluto(t); parole > 0; --parole) {
-        qsizetype i = 0;
-        while (i < t.size() && !t[i].isSpace())
-            ++i;
-        t = t.mid(i).trimmed();
-    }
-
     PartiTitolo parti;
     qsizetype da = 0;
     while (da < t.size()) {
         qsizetype dopo = 0;
         const qsizetype fine = fineParte(t, da, dopo);
-        QStringView pezzo = t.mid(da, fine - da);
+        QStringView pezzo = t.mid(da, fine - da).trimmed();
+        // The greeting belongs to the head: "Saluti da Como - Il lago".
+        if (da == 0) {
+            for (qsizetype parole = paroleDelSaluto(pezzo); parole > 0; --parole) {
+                qsizetype i = 0;
+                while (i < pezzo.size() && !pezzo[i].isSpace())
+                    ++i;
+                pezzo = pezzo.mid(i).trimmed();
+            }
+        }
         da = dopo;
         QString indizio;
         QString senzaParentesi;

@@ -53,16 +53,16 @@ private slots:
         };
         riga("trattino", "BARI - Castello", "Bari", "IT", false);
         riga("saluti", "Saluti da Como", "Como", "IT", false);
-        riga("nome straniero in Italia", "ROMA - Piazza di Spagna", "Rome", "IT", false);
+        riga("maiuscole", "ROMA - Piazza di Spagna", "Roma", "IT", false);
         riga("nome antico", "Girgenti - Tempio della Concordia", "Agrigento", "IT", false);
-        riga("lineetta lunga", "Venezia – Rialto", "Venice", "IT", false);
-        riga("virgola, minuscole", "firenze, ponte vecchio", "Florence", "IT", false);
+        riga("lineetta lunga", "Venezia – Rialto", "Venezia", "IT", false);
+        riga("virgola, minuscole", "firenze, ponte vecchio", "Firenze", "IT", false);
         riga("accento scritto come apostrofo", "CANTU' - Piazza", "Cantù", "IT", false);
         riga("santo abbreviato", "S. Margherita Ligure - Porto", "Santa Margherita Ligure", "IT", false);
         riga("nome italiano di un luogo straniero", "Fiume - Il porto", "Rijeka", "HR", false);
         riga("provincia tra parentesi", "Calliano (TN) - Piazza", "Calliano", "IT", false);
         riga("luogo dopo il soggetto", "Lago di Como - Bellagio", "Bellagio", "IT", true);
-        riga("città in testa senza separatore", "NAPOLI Via Toledo", "Naples", "IT", true);
+        riga("città in testa senza separatore", "NAPOLI Via Toledo", "Napoli", "IT", true);
         riga("ambiguo", "Calliano - Piazza", "", "", false);
         riga("soggetto, non luogo", "Panorama", "", "", false);
         riga("nessun luogo", "Buon Natale", "", "", false);
@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("altro nome intero, poi il più grande")
             << "Reggio" << QStringList{"Reggio nell'Emilia", "Reggio Calabria"};
         QTest::newRow("accenti e maiuscole") << "CANTU" << QStringList{"Cantù"};
-        QTest::newRow("italiano prima dello straniero") << "Roma" << QStringList{"Rome"};
+        QTest::newRow("italiano prima dello straniero") << "Roma" << QStringList{"Roma"};
         QTest::newRow("straniero col nome italiano") << "Parigi" << QStringList{"Paris"};
         QTest::newRow("inizio di un nome") << "bergam" << QStringList{"Bergamo"};
         QTest::newRow("niente") << "  " << QStringList{};
@@ -166,6 +166,18 @@ private slots:
             nomi.append(l.nome);
         QCOMPARE(nomi.mid(0, primi.size()), primi);
         QVERIFY(trovati.size() <= 5);
+    }
+
+    // What the user chooses among for a card left without a place.
+    void luoghiTraCuiScegliere()
+    {
+        QStringList province;
+        for (const Luogo &l : luoghiPossibili(QStringLiteral("Calliano - La piazza"), 2))
+            province.append(l.nome + u' ' + l.provincia);
+        QCOMPARE(province, (QStringList{"Calliano TN", "Calliano AT"}));
+        QCOMPARE(luoghiPossibili(QStringLiteral("Lago di Garda - Sirmione"), 1).value(0).nome,
+                 QStringLiteral("Sirmione"));
+        QVERIFY(luoghiPossibili(QStringLiteral("Buon Natale")).isEmpty());
     }
 
     // The user's choice replaces what the title says, is read again by a later
@@ -219,6 +231,22 @@ private slots:
 
         QVERIFY(FileCatalogo::elimina(ripristino.percorso));
         QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoLuoghi(ripristino.percorso)));
+    }
+
+    // A choice that cannot be written says so and leaves the earlier ones as they were.
+    void discoPieno()
+    {
+        CartellaProva app;
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
+        accoda(catalogo, {QStringLiteral("Buon Natale"), QStringLiteral("Buon Anno")});
+        const Luogo como = cercaLuoghi(QStringLiteral("Como"), 1).value(0);
+        QVERIFY(fissaLuogo(catalogo, 1, como));
+        {
+            DiscoPieno pieno;
+            QVERIFY(!fissaLuogo(catalogo, 2, como));
+            QVERIFY(!dimenticaLuogo(catalogo, 1));
+        }
+        QCOMPARE(luoghiPerPosizione(risolviLuoghi(catalogo)), (QMap<qint64, QString>{{1, "Como (scelto)"}}));
     }
 
     // A places file written by hand or cut short: what is not a whole choice is skipped.
