@@ -9,14 +9,12 @@
 //
 // bench_luoghi [CARTELLA] [--giri N] [--schede N]
 
+#include "CercaSenzaFiltri.h"
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
 #include "editor/Cartoline.h"
 #include "places/LuoghiCollezione.h"
-#include "search/ModelloRighe.h"
-#include "search/PannelloElenco.h"
-#include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
 #include "store/Scheda.h"
 #include "widgets/Finestre.h"
@@ -37,22 +35,12 @@ using MisuraBench::mediana;
 
 constexpr quint64 kSeme = 1;
 
-struct Variante {
-    const char *nome;
-    std::function<qint64()> esegui; // returns what it counted, to compare the variants
-    std::vector<double> tempi;
-    double piccoMB = 0;
-    qint64 conteggio = 0;
-};
+using MisuraBench::Variante;
 
 qint64 cerca(const QString &percorso)
 {
     Finestre::frmCartoline->lblFile->setText(percorso);
-    TfrmTrovaCartoline finestra(Finestre::frmCartoline);
-    finestra.show();
-    finestra.btnCercaClick();
-    finestra.repaint();
-    return finestra.panContainer->modello->rowCount();
+    return cercaSenzaFiltri();
 }
 
 qint64 luoghi(const QString &percorso)
@@ -84,13 +72,11 @@ QString titoliDiversi(const QString &origine)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    MisuraBench::senzaSchermoSeNonScelto();
     QApplication app(argc, argv);
     MisuraBench::Opzioni opzioni;
-    if (!MisuraBench::leggiOpzioni("bench_luoghi", opzioni))
+    if (!MisuraBench::preparaOpzioni("bench_luoghi", opzioni))
         return 2;
-    MisuraBench::avvisaSeNonOttimizzato();
 
     try {
         const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
@@ -111,24 +97,12 @@ int main(int argc, char *argv[])
         luoghi(percorso); // page cache warm for everyone
         luoghi(diversi);
         std::printf("%lld schede, %d giri, ordine a rotazione\n", static_cast<long long>(opzioni.schede), opzioni.giri);
-        for (int giro = 0; giro < opzioni.giri; ++giro)
-            for (std::size_t k = 0; k < varianti.size(); ++k) {
-                Variante &v = *varianti[(k + std::size_t(giro)) % varianti.size()];
-                qint64 conteggio = 0;
-                const MisuraBench::Misura m = MisuraBench::cronometra([&] { conteggio = v.esegui(); });
-                v.tempi.push_back(m.ms);
-                v.piccoMB = std::max(v.piccoMB, m.piccoMB);
-                v.conteggio = conteggio;
-            }
+        MisuraBench::misuraARotazione(varianti, opzioni.giri);
 
-        std::printf("\n%-44s %10s %9s %9s %9s %8s\n", "variante", "mediana ms", "min ms", "schede", "MB picco",
-                    "rapporto");
-        for (const Variante *v : varianti) {
-            const double base = mediana((v == &luoghiDiversi || v == &cercaDiversi ? cercaDiversi : cercaStessi).tempi);
-            std::printf("%-44s %10.1f %9.1f %9lld %9.1f %8.2f\n", v->nome, mediana(v->tempi),
-                        *std::min_element(v->tempi.begin(), v->tempi.end()), static_cast<long long>(v->conteggio),
-                        v->piccoMB, mediana(v->tempi) / base);
-        }
+        // Each variant against "Cerca" on the same catalogue.
+        MisuraBench::stampaVarianti(varianti, [&](const Variante &v) -> const Variante & {
+            return &v == &luoghiDiversi || &v == &cercaDiversi ? cercaDiversi : cercaStessi;
+        });
         const bool entro = mediana(luoghiStessi.tempi) <= mediana(cercaStessi.tempi)
                            && mediana(luoghiDiversi.tempi) <= mediana(cercaDiversi.tempi)
                            && luoghiStessi.conteggio == opzioni.schede && luoghiDiversi.conteggio == opzioni.schede;

@@ -10,6 +10,7 @@
 // bench_mappa [CARTELLA] [--giri N] [--schede N]
 // BENCH_MAPPA_SOLO_FOTOGRAMMI=1 measures the frames and the clusters only.
 
+#include "CercaSenzaFiltri.h"
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
@@ -19,9 +20,6 @@
 #include "map/Mappa.h"
 #include "map/Proiezione.h"
 #include "map/TelaMappa.h"
-#include "search/ModelloRighe.h"
-#include "search/PannelloElenco.h"
-#include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
 #include "widgets/Finestre.h"
 
@@ -89,15 +87,6 @@ double frame(TelaMappa &tela, QImage &schermo, int giri, const std::function<voi
     return mediana(tempi);
 }
 
-qint64 cercaSenzaFiltri()
-{
-    TfrmTrovaCartoline finestra(Finestre::frmCartoline);
-    finestra.show();
-    finestra.btnCercaClick();
-    finestra.repaint();
-    return finestra.panContainer->modello->rowCount();
-}
-
 // The window as the user opens it: shown, the places read on its worker, the marks painted.
 qint64 luoghiNellaFinestra()
 {
@@ -115,14 +104,12 @@ qint64 luoghiNellaFinestra()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    MisuraBench::senzaSchermoSeNonScelto();
     QApplication app(argc, argv);
     MisuraBench::Opzioni opzioni;
     opzioni.giri = 3;
-    if (!MisuraBench::leggiOpzioni("bench_mappa", opzioni))
+    if (!MisuraBench::preparaOpzioni("bench_mappa", opzioni))
         return 2;
-    MisuraBench::avvisaSeNonOttimizzato();
 
     // Frames.
     QImage schermo(kSchermo, QImage::Format_ARGB32_Premultiplied);
@@ -204,29 +191,14 @@ int main(int argc, char *argv[])
         Finestre::frmCartoline->lblFile->setText(percorso);
         Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
         cercaSenzaFiltri(); // page cache warm for both
-        std::vector<double> tempiCerca;
-        std::vector<double> tempiMappa;
-        double piccoCerca = 0;
-        double piccoMappa = 0;
-        qint64 schedeCerca = 0;
-        qint64 schedeMappa = 0;
-        for (int giro = 0; giro < opzioni.giri; ++giro) {
-            MisuraBench::Misura m = MisuraBench::cronometra([&] { schedeCerca = cercaSenzaFiltri(); });
-            tempiCerca.push_back(m.ms);
-            piccoCerca = std::max(piccoCerca, m.piccoMB);
-            m = MisuraBench::cronometra([&] { schedeMappa = luoghiNellaFinestra(); });
-            tempiMappa.push_back(m.ms);
-            piccoMappa = std::max(piccoMappa, m.piccoMB);
-        }
-        std::printf("%lld schede, %d giri\n", static_cast<long long>(opzioni.schede), opzioni.giri);
-        std::printf("%-44s %10s %9s %9s\n", "variante", "mediana ms", "MB picco", "rapporto");
-        std::printf("%-44s %10.1f %9.1f %9.2f\n", "(a) base: Cerca senza filtri (finestra)", mediana(tempiCerca),
-                    piccoCerca, 1.0);
-        std::printf("%-44s %10.1f %9.1f %9.2f\n", "(b) finestra Mappa fino ai segni", mediana(tempiMappa), piccoMappa,
-                    mediana(tempiMappa) / mediana(tempiCerca));
-        std::printf("Schede contate: Cerca %lld, Mappa %lld; obiettivo memoria < 300 MB: %s\n",
-                    static_cast<long long>(schedeCerca), static_cast<long long>(schedeMappa),
-                    piccoMappa < 300 ? "raggiunto" : "MANCATO");
+        MisuraBench::Variante cerca{"(a) base: Cerca senza filtri (finestra)", cercaSenzaFiltri, {}, 0, 0};
+        MisuraBench::Variante mappa{"(b) finestra Mappa fino ai segni", luoghiNellaFinestra, {}, 0, 0};
+        const std::vector<MisuraBench::Variante *> varianti = {&cerca, &mappa};
+        std::printf("%lld schede, %d giri, ordine a rotazione\n", static_cast<long long>(opzioni.schede), opzioni.giri);
+        MisuraBench::misuraARotazione(varianti, opzioni.giri);
+        MisuraBench::stampaVarianti(
+            varianti, [&](const MisuraBench::Variante &) -> const MisuraBench::Variante & { return cerca; });
+        std::printf("Obiettivo memoria < 300 MB: %s\n", mappa.piccoMB < 300 ? "raggiunto" : "MANCATO");
         Applicazione::termina();
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "bench_mappa: %s\n", errore.what());

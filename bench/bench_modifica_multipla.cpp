@@ -10,8 +10,8 @@
 #include "changes/Annullamento.h"
 #include "changes/RegoleModifica.h"
 #include "store/Archivio.h"
+#include "store/FileStorico.h"
 #include "store/ScritturaLotto.h"
-#include "store/Storico.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -80,11 +80,11 @@ int main(int argc, char *argv[])
             QFile::remove(copia);
 
             QFile::remove(lavoro);
-            QFile::remove(Storico::percorso(lavoro));
+            QFile::remove(FileStorico::percorso(lavoro));
             esegui(QStringLiteral("cp"), {originale, lavoro});
             const auto m = cronometra([&] {
                 Archivio archivio = ApriArchivio(lavoro);
-                cambiate = ScritturaLotto::scrivi(archivio, tutte, Storico::Tipo::Modifica, 0,
+                cambiate = ScritturaLotto::scrivi(archivio, tutte, FileStorico::Tipo::Modifica, 0,
                                                   [&](qint64 p, TSchedaCartolina &s) {
                                                       if (!applicaRegole(regole, s, p).isEmpty())
                                                           throw ErroreIO(QStringLiteral("regola rifiutata"));
@@ -116,10 +116,10 @@ int main(int argc, char *argv[])
                     mediana(annulla), mediana(annulla) / base, mediana(annulla) / baseSync, piccoAnnulla);
         std::printf("  file identico dopo l'annullamento: %s\n", identico ? "sì" : "NO");
         std::printf("  storico dopo modifica e annullamento: %.1f MB (%.0f byte per scheda)\n",
-                    double(QFileInfo(Storico::percorso(lavoro)).size()) / 1e6,
-                    double(QFileInfo(Storico::percorso(lavoro)).size()) / double(opzioni.schede));
+                    double(QFileInfo(FileStorico::percorso(lavoro)).size()) / 1e6,
+                    double(QFileInfo(FileStorico::percorso(lavoro)).size()) / double(opzioni.schede));
         QFile::remove(lavoro);
-        QFile::remove(Storico::percorso(lavoro));
+        QFile::remove(FileStorico::percorso(lavoro));
         return identico ? 0 : 1;
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());

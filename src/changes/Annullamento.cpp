@@ -18,15 +18,15 @@ SchedaCambiata::SchedaCambiata(qint64 p)
 
 std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
 {
-    const QList<Storico::Voce> voci = Storico::leggi(percorsoCatalogo);
+    const QList<FileStorico::Voce> voci = FileStorico::leggi(percorsoCatalogo);
     QSet<qint64> annullati;
-    for (const Storico::Voce &v : voci) {
-        if (v.tipo == Storico::Tipo::Annullamento)
+    for (const FileStorico::Voce &v : voci) {
+        if (v.tipo == FileStorico::Tipo::Annullamento)
             annullati.insert(v.riferimento);
     }
     qint64 bersaglio = 0;
     for (auto it = voci.crbegin(); it != voci.crend() && bersaglio == 0; ++it) {
-        if (Storico::annullabile(it->tipo) && it->campo >= 0 && !annullati.contains(it->lotto))
+        if (FileStorico::annullabile(it->tipo) && it->campo >= 0 && !annullati.contains(it->lotto))
             bersaglio = it->lotto;
     }
     if (bersaglio == 0)
@@ -34,7 +34,7 @@ std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
     Cambiamento c;
     c.lotto = bersaglio;
     QSet<qint64> schede;
-    for (const Storico::Voce &v : voci) {
+    for (const FileStorico::Voce &v : voci) {
         if (v.lotto != bersaglio)
             continue;
         c.tipo = v.tipo;
@@ -49,14 +49,14 @@ std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
 QString descrizione(const Cambiamento &c)
 {
     QStringList campi;
-    for (const Storico::Voce &v : c.voci) {
+    for (const FileStorico::Voce &v : c.voci) {
         const QString nome = QLatin1String(kCampiScheda[std::size_t(v.campo)].nome);
         if (!campi.contains(nome))
             campi.append(nome);
     }
     const QString quando =
         QLocale(QLocale::Italian).toString(c.quando.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
-    const QString cosa = c.tipo == Storico::Tipo::Salvataggio
+    const QString cosa = c.tipo == FileStorico::Tipo::Salvataggio
                              ? QStringLiteral("il salvataggio della scheda %1").arg(c.voci.value(0).posizione)
                              : QStringLiteral("la modifica di %1 schede").arg(c.schede);
     return QStringLiteral("%1 del %2 (campi: %3)").arg(cosa, quando, campi.join(QStringLiteral(", ")));
@@ -64,8 +64,8 @@ QString descrizione(const Cambiamento &c)
 
 qint64 annulla(Archivio &archivio, const Cambiamento &c)
 {
-    std::map<qint64, QList<const Storico::Voce *>> perScheda;
-    for (const Storico::Voce &v : c.voci)
+    std::map<qint64, QList<const FileStorico::Voce *>> perScheda;
+    for (const FileStorico::Voce &v : c.voci)
         perScheda[v.posizione].append(&v);
     std::vector<qint64> posizioni;
     posizioni.reserve(perScheda.size());
@@ -74,8 +74,8 @@ qint64 annulla(Archivio &archivio, const Cambiamento &c)
     if (!posizioni.empty() && posizioni.back() > archivio.NumeroSchede())
         throw SchedaCambiata(posizioni.back());
     const auto esito = ScritturaLotto::scrivi(
-        archivio, posizioni, Storico::Tipo::Annullamento, c.lotto, [&](qint64 posizione, TSchedaCartolina &scheda) {
-            for (const Storico::Voce *v : perScheda.at(posizione)) {
+        archivio, posizioni, FileStorico::Tipo::Annullamento, c.lotto, [&](qint64 posizione, TSchedaCartolina &scheda) {
+            for (const FileStorico::Voce *v : perScheda.at(posizione)) {
                 char *slot = scheda.dati() + kCampiScheda[std::size_t(v->campo)].offset;
                 // The record must still hold what the change wrote.
                 if (std::memcmp(slot, v->dopo.constData(), std::size_t(v->dopo.size())) != 0)

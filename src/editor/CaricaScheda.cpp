@@ -4,8 +4,11 @@
 #include "FotoScheda.h"
 #include "MostraScheda.h"
 
+#include "desktop/Messaggi.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/Finestre.h"
 
 #include <QLabel>
 
@@ -21,4 +24,13 @@ void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione)
     MostraScheda(editor, scheda);
     editor.lblPosizione->setText(QString::number(posizione));
     subCaricaFoto(editor);
+}
+
+void mostraNellEditor(qint64 posizione)
+{
+    try {
+        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
+    }
 }

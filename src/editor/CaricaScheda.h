@@ -8,3 +8,7 @@ class TfrmCartoline;
 // through MostraScheda, its position in lblPosizione, its photos through
 // subCaricaFoto. Throws ErroreIO, and then the editor keeps what it showed.
 void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione);
+
+// The same for the windows that close on a record chosen in them: when the
+// catalogue cannot be read, the I/O error message is shown over the editor.
+void mostraNellEditor(qint64 posizione);

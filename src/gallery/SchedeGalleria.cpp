@@ -4,8 +4,7 @@
 #include "store/LetturaParallela.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
+#include <array>
 
 namespace {
 
@@ -22,44 +21,18 @@ void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
 
 QStringList leggiTitoli(const QString &percorsoArchivio)
 {
-    // The browse window waits for the titles: a long file is read in two
-    // halves at once, the second on another thread.
-    constexpr qint64 kSchedeDueParti = 20000;
+    // The browse window waits for the titles: a long file is read in two halves at once.
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaParallela lettura(archivio);
-    const int parti = lettura.totale() >= kSchedeDueParti ? 2 : 1;
-    const auto leggi = [](LetturaParallela::Parte parte) {
+    std::array<QStringList, 2> titoli = leggiAMeta(lettura, [](LetturaParallela::Parte parte) {
         QStringList titoli;
         titoli.reserve(qsizetype(parte.quante()));
         while (const char *record = parte.prossima())
             titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo));
         return titoli;
-    };
-    QStringList seconda;
-    std::exception_ptr erroreSeconda;
-    std::thread altro;
-    if (parti == 2)
-        altro = std::thread([&] {
-            try {
-                seconda = leggi(lettura.parte(1, 2));
-            } catch (...) {
-                erroreSeconda = std::current_exception();
-            }
-        });
-    QStringList titoli;
-    try {
-        titoli = leggi(lettura.parte(0, parti));
-    } catch (...) {
-        if (altro.joinable())
-            altro.join();
-        throw;
-    }
-    if (altro.joinable())
-        altro.join();
-    if (erroreSeconda)
-        std::rethrow_exception(erroreSeconda);
-    titoli.append(seconda);
-    return titoli;
+    });
+    titoli[0].append(titoli[1]);
+    return titoli[0];
 }
 
 qint64 contaSchede(const QString &percorsoArchivio)

@@ -2,60 +2,38 @@
 
 #include "store/Archivio.h"
 
-#include <QMetaObject>
-
 CalcoloLuoghi::CalcoloLuoghi(QObject *padre)
     : QObject(padre)
 {}
 
-CalcoloLuoghi::~CalcoloLuoghi()
-{
-    ferma();
-}
-
-void CalcoloLuoghi::ferma()
-{
-    if (annulla_)
-        annulla_->store(true);
-    if (filo_.joinable())
-        filo_.join();
-}
+CalcoloLuoghi::~CalcoloLuoghi() = default;
 
 void CalcoloLuoghi::annulla()
 {
-    ferma();
+    lavoro_.annulla();
     inCorso_ = false;
 }
 
 void CalcoloLuoghi::avvia(const QString &percorsoCatalogo)
 {
-    ferma();
+    // A reading still running is stopped, and nothing of it arrives any more.
+    lavoro_.annulla();
     inCorso_ = true;
-    annulla_ = std::make_shared<std::atomic_bool>(false);
-    // What the thread reports is posted to this object: delivered on its
-    // thread, and dropped if it is gone by then.
-    filo_ = std::thread([this, percorsoCatalogo, annulla = annulla_] {
-        try {
-            auto collezione = std::make_shared<const CollezioneMappa>(
-                raccogliCollezione(risolviLuoghi(percorsoCatalogo, annulla.get()), percorsoCatalogo));
-            if (annulla->load())
-                return;
-            QMetaObject::invokeMethod(this, [this, collezione, annulla] {
-                // Cancelled after the result was posted: it is dropped.
-                if (annulla->load())
-                    return;
-                inCorso_ = false;
+    lavoro_.accoda(
+        this,
+        [percorsoCatalogo](const LavoroDiFondo::Annullamento &annullamento) {
+            try {
+                return std::make_shared<const CollezioneMappa>(
+                    raccogliCollezione(risolviLuoghi(percorsoCatalogo, annullamento.get()), percorsoCatalogo));
+            } catch (const ErroreIO &) {
+                return std::shared_ptr<const CollezioneMappa>();
+            }
+        },
+        [this](std::shared_ptr<const CollezioneMappa> collezione) {
+            inCorso_ = false;
+            if (collezione)
                 Q_EMIT completato(collezione);
-            });
-        } catch (const ErroreIO &) {
-            if (annulla->load())
-                return;
-            QMetaObject::invokeMethod(this, [this, annulla] {
-                if (annulla->load())
-                    return;
-                inCorso_ = false;
+            else
                 Q_EMIT fallito();
-            });
-        }
-    });
+        });
 }

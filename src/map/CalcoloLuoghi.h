@@ -2,14 +2,14 @@
 
 #include "CollezioneMappa.h"
 
+#include "store/LavoroDiFondo.h"
+
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
-// Finds the place of every card of a catalogue on a thread of its own, so that
+// Finds the place of every card of a catalogue off the window thread, so that
 // the map window keeps painting and its "Annulla" answers. Its signals arrive
 // on the thread this object lives in. Destroying it stops the work and waits.
 class CalcoloLuoghi : public QObject
@@ -32,9 +32,6 @@ Q_SIGNALS:
     void fallito();
 
 private:
-    void ferma();
-
-    std::thread filo_;
-    std::shared_ptr<std::atomic_bool> annulla_;
     bool inCorso_ = false;
+    LavoroDiFondo lavoro_; // last: stopped and waited for before the rest goes
 };

@@ -12,10 +12,9 @@
 #include <QHash>
 
 #include <algorithm>
-#include <exception>
+#include <array>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -281,34 +280,12 @@ QVector<Luogo> luoghiPossibili(const QString &titolo, int quanti)
 EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const std::atomic_bool *annulla)
 {
     Gazzettiere::istanza(); // loaded here, not by both threads waiting on each other
-    // Read in two halves at once, as the search reads a long file.
-    constexpr qint64 kSchedeDueParti = 20000;
     Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaParallela lettura(archivio);
-    const int parti = lettura.totale() >= kSchedeDueParti ? 2 : 1;
-    Risolte seconda;
-    std::exception_ptr erroreSeconda;
-    std::thread altro;
-    if (parti == 2)
-        altro = std::thread([&] {
-            try {
-                seconda = risolviParte(lettura.parte(1, 2), annulla);
-            } catch (...) {
-                erroreSeconda = std::current_exception();
-            }
-        });
-    Risolte prima;
-    try {
-        prima = risolviParte(lettura.parte(0, parti), annulla);
-    } catch (...) {
-        if (altro.joinable())
-            altro.join();
-        throw;
-    }
-    if (altro.joinable())
-        altro.join();
-    if (erroreSeconda)
-        std::rethrow_exception(erroreSeconda);
+    const std::array<Risolte, 2> meta = leggiAMeta(
+        lettura, [annulla](LetturaParallela::Parte parte) { return risolviParte(std::move(parte), annulla); });
+    const Risolte &prima = meta[0];
+    const Risolte &seconda = meta[1];
 
     // The user's choices take the place of what the titles say; both lists are
     // in file order, so they are merged in one pass.

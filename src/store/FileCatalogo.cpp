@@ -1,7 +1,7 @@
 #include "FileCatalogo.h"
 
 #include "Durevole.h"
-#include "Storico.h"
+#include "FileStorico.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ bool elimina(const QString &percorso)
         return false;
     QFile::remove(percorsoNonDoppioni(percorso));
     QFile::remove(percorsoLuoghi(percorso));
-    QFile::remove(Storico::percorso(percorso));
+    QFile::remove(FileStorico::percorso(percorso));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Archivio.h"
 #include "Durevole.h"
+#include "FileFirmato.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -17,13 +18,28 @@ namespace {
 
 const QByteArray kFirma = QByteArrayLiteral("VPGIORN1");
 const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN2");
+constexpr qsizetype kSha256 = 32;
 // A change's journal holds a few bytes per changed field: far below this.
 constexpr qint64 kMassimoLotto = qint64(1) << 31;
-constexpr qint64 kIntestazione = 16; // signature and index
 
-QByteArray impronta(const QByteArray &byte)
+// A journal of one record or of a change: the header, the body and the
+// SHA-256 of both.
+FileFirmato::Formato formato(const QByteArray &intestazione)
 {
-    return QCryptographicHash::hash(byte, QCryptographicHash::Sha256);
+    return {intestazione, kSha256,
+            [](QByteArrayView byte) { return QCryptographicHash::hash(byte, QCryptographicHash::Sha256); }};
+}
+
+const FileFirmato::Formato &formatoScheda()
+{
+    static const FileFirmato::Formato f = formato(kFirma);
+    return f;
+}
+
+const FileFirmato::Formato &formatoLotto()
+{
+    static const FileFirmato::Formato f = formato(kFirmaLotto);
+    return f;
 }
 
 } // namespace
@@ -37,37 +53,30 @@ QString percorso(const QString &percorsoCatalogo)
 
 QByteArray contenuto(qint64 indice, const TSchedaCartolina &scheda)
 {
-    QByteArray byte = kFirma;
+    QByteArray byte = FileFirmato::inizia(formatoScheda());
     char posizione[8];
     qToLittleEndian<qint64>(indice, posizione);
     byte.append(posizione, sizeof posizione);
     byte.append(scheda.dati(), kDimensioneScheda);
-    byte.append(impronta(byte));
+    FileFirmato::chiudi(formatoScheda(), byte);
     return byte;
 }
 
 bool leggi(const QByteArray &byte, Voce &voce)
 {
-    if (byte.size() != kDimensione || !byte.startsWith(kFirma))
+    const std::optional<QByteArrayView> corpo = FileFirmato::corpo(formatoScheda(), byte);
+    if (byte.size() != kDimensione || !corpo)
         return false;
-    const QByteArray corpo = byte.first(kDimensione - 32);
-    if (impronta(corpo) != byte.sliced(kDimensione - 32))
-        return false;
-    voce.indice = qFromLittleEndian<qint64>(byte.constData() + kFirma.size());
-    std::memcpy(voce.scheda.dati(), byte.constData() + kIntestazione, kDimensioneScheda);
+    voce.indice = qFromLittleEndian<qint64>(corpo->data());
+    std::memcpy(voce.scheda.dati(), corpo->data() + 8, kDimensioneScheda);
     return voce.indice >= 0;
 }
 
 void scriviByte(const QString &percorsoCatalogo, const QByteArray &byte)
 {
-    QFile file(percorso(percorsoCatalogo));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        || file.write(byte) != byte.size() || !Durevole::sincronizzaFile(file.handle()))
-        throw ErroreIO(QStringLiteral("scrittura del giornale %1: %2").arg(file.fileName(), file.errorString()));
-    file.close();
-    // The journal's name must be on the disk before the record changes.
-    if (!Durevole::sincronizzaCartella(QFileInfo(percorsoCatalogo).absolutePath()))
-        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorsoCatalogo));
+    // Whole and on the disk, its name too, before the record changes.
+    if (!FileFirmato::scrivi(percorso(percorsoCatalogo), byte, FileFirmato::Scrittura::Durevole))
+        throw ErroreIO(QStringLiteral("scrittura del giornale %1").arg(percorso(percorsoCatalogo)));
 }
 
 void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartolina &scheda)
@@ -77,7 +86,7 @@ void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartoli
 
 QByteArray contenutoLotto(const Lotto &lotto)
 {
-    QByteArray byte = kFirmaLotto;
+    QByteArray byte = FileFirmato::inizia(formatoLotto());
     auto numero = [&byte](qint64 n) {
         char b[8];
         qToLittleEndian<qint64>(n, b);
@@ -95,17 +104,15 @@ QByteArray contenutoLotto(const Lotto &lotto)
     blocco(lotto.suffissoAccodato.toUtf8());
     numero(lotto.accodaDa);
     blocco(lotto.righe);
-    byte.append(impronta(byte));
+    FileFirmato::chiudi(formatoLotto(), byte);
     return byte;
 }
 
 bool leggiLotto(const QByteArray &byte, Lotto &lotto)
 {
-    if (byte.size() < kFirmaLotto.size() + 32 || !byte.startsWith(kFirmaLotto))
+    if (!FileFirmato::corpo(formatoLotto(), byte))
         return false;
-    const qsizetype fineCorpo = byte.size() - 32;
-    if (impronta(byte.first(fineCorpo)) != byte.sliced(fineCorpo))
-        return false;
+    const qsizetype fineCorpo = byte.size() - kSha256;
     qsizetype letti = kFirmaLotto.size();
     bool ok = true;
     auto numero = [&]() -> qint64 {

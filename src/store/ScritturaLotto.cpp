@@ -43,9 +43,9 @@ private:
 
 } // namespace
 
-QList<Storico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCartolina &dopo)
+QList<FileStorico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCartolina &dopo)
 {
-    QList<Storico::Voce> voci;
+    QList<FileStorico::Voce> voci;
     for (int i = 0; i < kNumeroCampi; ++i) {
         const DefinizioneCampo &d = kCampiScheda[std::size_t(i)];
         const char *a = prima.dati() + d.offset;
@@ -59,7 +59,7 @@ QList<Storico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCart
         // leaves the old one's last bytes in the slot, and they match it there.
         const int valori = 1 + std::max(int(quint8(a[0])), int(quint8(b[0])));
         fine = std::max(fine, std::min(d.capacita + 1, valori));
-        Storico::Voce voce;
+        FileStorico::Voce voce;
         voce.campo = i;
         voce.prima = QByteArray(a, fine);
         voce.dopo = QByteArray(b, fine);
@@ -68,7 +68,7 @@ QList<Storico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCart
     return voci;
 }
 
-Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo tipo, qint64 riferimento,
+Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, FileStorico::Tipo tipo, qint64 riferimento,
              const Modifica &modifica)
 {
     std::sort(posizioni.begin(), posizioni.end());
@@ -80,8 +80,8 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo ti
         throw ErroreIO(QStringLiteral("posizione non valida in %1").arg(archivio.percorso()));
 
     const QString percorso = archivio.percorso();
-    Storico::Voce intestazione;
-    intestazione.lotto = Storico::ultimoLotto(percorso) + 1;
+    FileStorico::Voce intestazione;
+    intestazione.lotto = FileStorico::ultimoLotto(percorso) + 1;
     intestazione.quando = QDateTime::currentDateTimeUtc();
     intestazione.tipo = tipo;
     intestazione.riferimento = riferimento;
@@ -104,11 +104,11 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo ti
         std::memcpy(vecchia.dati(), blocco_.data() + (indice - primoNelBlocco) * kDimensioneScheda, kDimensioneScheda);
         TSchedaCartolina nuova = vecchia;
         modifica(posizione, nuova);
-        const QList<Storico::Voce> voci = differenze(vecchia, nuova);
+        const QList<FileStorico::Voce> voci = differenze(vecchia, nuova);
         if (voci.isEmpty())
             continue;
         ++esito.schede;
-        for (Storico::Voce voce : voci) {
+        for (FileStorico::Voce voce : voci) {
             const DefinizioneCampo &d = kCampiScheda[std::size_t(voce.campo)];
             lotto.ritocchi.append({indice * kDimensioneScheda + d.offset, voce.dopo});
             voce.lotto = intestazione.lotto;
@@ -116,14 +116,14 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo ti
             voce.tipo = tipo;
             voce.riferimento = riferimento;
             voce.posizione = posizione;
-            lotto.righe.append(Storico::riga(voce));
+            lotto.righe.append(FileStorico::riga(voce));
         }
     }
     if (esito.schede == 0)
         return esito;
 
-    lotto.suffissoAccodato = Storico::kSuffisso;
-    lotto.accodaDa = Storico::lunghezzaIntegra(percorso);
+    lotto.suffissoAccodato = FileStorico::kSuffisso;
+    lotto.accodaDa = FileStorico::lunghezzaIntegra(percorso);
     Giornale::scriviLotto(percorso, lotto);
     Giornale::applicaLotto(file, percorso, lotto);
     Giornale::rimuovi(percorso);

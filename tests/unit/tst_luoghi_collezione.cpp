@@ -1,6 +1,6 @@
 // A card's place: read from its title and matched to the gazetteer, and the
 // user's choices kept beside the catalogue.
-#include "backup/Backup.h"
+#include "backup/BackupCatalogo.h"
 #include "backup/ImpostazioniBackup.h"
 #include "backup/Ripristino.h"
 #include "places/LuoghiCollezione.h"
@@ -207,11 +207,11 @@ private slots:
         QCOMPARE(esito.senzaLuogo, QVector<qint64>{2});
 
         const QString backup = ImpostazioniBackup::cartella();
-        const QString versione = Backup::esegui(catalogo, backup).versione;
+        const QString versione = BackupCatalogo::esegui(catalogo, backup).versione;
         QVERIFY(!versione.isEmpty());
         QVERIFY(fissaLuogo(catalogo, 2, polo));
         QVERIFY(fissaLuogo(catalogo, 3, polo));
-        QVERIFY(Backup::esegui(catalogo, backup).versione.isEmpty()); // same records: the last version takes it
+        QVERIFY(BackupCatalogo::esegui(catalogo, backup).versione.isEmpty()); // same records: the last version takes it
         QVERIFY(dimenticaLuogo(catalogo, 1));
 
         const Ripristino::Risultato ripristino = Ripristino::ripristina(versione, QStringLiteral("Ritorno"));

@@ -3,9 +3,9 @@
 #include "changes/Annullamento.h"
 #include "changes/RegoleModifica.h"
 #include "store/Archivio.h"
+#include "store/FileStorico.h"
 #include "store/Giornale.h"
 #include "store/ScritturaLotto.h"
-#include "store/Storico.h"
 
 #include "support/SupportoProve.h"
 
@@ -41,7 +41,7 @@ ScritturaLotto::Esito modifica(const QString &percorso, const std::vector<qint64
                                const QList<RegolaCampo> &regole)
 {
     Archivio archivio = ApriArchivio(percorso);
-    return ScritturaLotto::scrivi(archivio, posizioni, Storico::Tipo::Modifica, 0,
+    return ScritturaLotto::scrivi(archivio, posizioni, FileStorico::Tipo::Modifica, 0,
                                   [&](qint64 posizione, TSchedaCartolina &scheda) {
                                       const QString errore = applicaRegole(regole, scheda, posizione);
                                       if (!errore.isEmpty())
@@ -158,9 +158,9 @@ void TestModificaMultipla::soloLeSelezionateCambianoEStorico()
                  scelta ? QStringLiteral("Ed. Alterocca , Terni") : QStringLiteral("Ed. Alterocca Terni"));
     }
     // One line per changed field, only the changed field.
-    const QList<Storico::Voce> voci = Storico::leggi(percorso);
+    const QList<FileStorico::Voce> voci = FileStorico::leggi(percorso);
     QCOMPARE(voci.size(), 3);
-    for (const Storico::Voce &v : voci) {
+    for (const FileStorico::Voce &v : voci) {
         QCOMPARE(v.campo, int(Campo::Editore));
         QCOMPARE(v.testoPrima(), QStringLiteral("Ed. Alterocca Terni"));
         QCOMPARE(v.testoDopo(), QStringLiteral("Ed. Alterocca , Terni"));
@@ -168,7 +168,7 @@ void TestModificaMultipla::soloLeSelezionateCambianoEStorico()
     // A refused record calls the whole change off.
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              modifica(percorso, {1, 3}, {{Campo::Titolo, QStringLiteral("Terni, Cascata 3"), {}}}));
-    QCOMPARE(Storico::leggi(percorso).size(), 3);
+    QCOMPARE(FileStorico::leggi(percorso).size(), 3);
     QCOMPARE(ApriArchivio(percorso).LeggiScheda(1).campo(Campo::Titolo), QStringLiteral("Terni, Cascata 1"));
     Q_UNUSED(primaDi);
 }
@@ -181,7 +181,7 @@ void TestModificaMultipla::valoreAccorciatoLettoInteroNelloStorico()
     const QString percorso = creaCatalogo(cartella, 2);
     QCOMPARE(modifica(percorso, {1}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca")}}).schede, 1);
     QCOMPARE(modifica(percorso, {1}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca Terni")}}).schede, 1);
-    const QList<Storico::Voce> voci = Storico::leggi(percorso);
+    const QList<FileStorico::Voce> voci = FileStorico::leggi(percorso);
     QCOMPARE(voci.size(), 2);
     QCOMPARE(voci[0].testoPrima(), QStringLiteral("Ed. Alterocca Terni"));
     QCOMPARE(voci[0].testoDopo(), QStringLiteral("Ed. Alterocca"));
@@ -198,28 +198,28 @@ void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
     const QByteArray originale = leggiFile(percorso);
     Giornale::Lotto lotto;
     lotto.ritocchi.append({kDimensioneScheda + definizione(Campo::Editore).offset, QByteArray("\x03XYZ", 4)});
-    lotto.suffissoAccodato = Storico::kSuffisso;
-    Storico::Voce v;
+    lotto.suffissoAccodato = FileStorico::kSuffisso;
+    FileStorico::Voce v;
     v.lotto = 1;
     v.quando = QDateTime::currentDateTimeUtc();
-    v.tipo = Storico::Tipo::Modifica;
+    v.tipo = FileStorico::Tipo::Modifica;
     v.posizione = 2;
     v.campo = int(Campo::Editore);
     v.dopo = "\x03XYZ";
     v.prima = originale.mid(kDimensioneScheda + definizione(Campo::Editore).offset, 4);
-    lotto.righe = Storico::riga(v);
+    lotto.righe = FileStorico::riga(v);
     const QByteArray byte = Giornale::contenutoLotto(lotto);
 
     QVERIFY(scriviFile(Giornale::percorso(percorso), byte.first(byte.size() - 1)));
     QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("Ed. Alterocca Terni"));
     QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
-    QCOMPARE(Storico::leggi(percorso).size(), 0);
+    QCOMPARE(FileStorico::leggi(percorso).size(), 0);
 
     // A history line half written by the kill is replaced by the whole one.
-    QVERIFY(scriviFile(Storico::percorso(percorso), lotto.righe.first(10)));
+    QVERIFY(scriviFile(FileStorico::percorso(percorso), lotto.righe.first(10)));
     QVERIFY(scriviFile(Giornale::percorso(percorso), byte));
     QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("XYZ"));
-    QCOMPARE(leggiFile(Storico::percorso(percorso)), lotto.righe);
+    QCOMPARE(leggiFile(FileStorico::percorso(percorso)), lotto.righe);
     QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
 }
 
@@ -255,8 +255,8 @@ void TestModificaMultipla::annullaEAnnullaAncora()
     QCOMPARE(leggiFile(percorso), originale);
     QVERIFY(!Annullamento::ultimo(percorso));
     // Both undos are in the history of record 2, newest first.
-    const QList<Storico::Voce> voci = Storico::vociDi(percorso, 2);
-    QCOMPARE(voci.first().tipo, Storico::Tipo::Annullamento);
+    const QList<FileStorico::Voce> voci = FileStorico::vociDi(percorso, 2);
+    QCOMPARE(voci.first().tipo, FileStorico::Tipo::Annullamento);
     QCOMPARE(voci.first().riferimento, 1);
 }
 
@@ -283,7 +283,7 @@ void TestModificaMultipla::annullaRifiutatoDopoUnaModificaSuccessiva()
         QCOMPARE(e.posizione, 2);
     }
     QCOMPARE(leggiFile(percorso), primaDi);
-    QCOMPARE(Storico::ultimoLotto(percorso), 1);
+    QCOMPARE(FileStorico::ultimoLotto(percorso), 1);
 }
 
 QTEST_GUILESS_MAIN(TestModificaMultipla)
