@@ -78,6 +78,43 @@ void avvisaSeNonOttimizzato()
 #endif
 }
 
+void senzaSchermoSeNonScelto()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool preparaOpzioni(const char *programma, Opzioni &opzioni, qint64 minimoSchede)
+{
+    if (!leggiOpzioni(programma, opzioni, minimoSchede))
+        return false;
+    avvisaSeNonOttimizzato();
+    return true;
+}
+
+void misuraARotazione(const std::vector<Variante *> &varianti, int giri)
+{
+    for (int giro = 0; giro < giri; ++giro)
+        for (std::size_t k = 0; k < varianti.size(); ++k) {
+            Variante &v = *varianti[(k + std::size_t(giro)) % varianti.size()];
+            qint64 conteggio = 0;
+            const Misura m = cronometra([&] { conteggio = v.esegui(); });
+            v.tempi.push_back(m.ms);
+            v.piccoMB = std::max(v.piccoMB, m.piccoMB);
+            v.conteggio = conteggio;
+        }
+}
+
+void stampaVarianti(const std::vector<Variante *> &varianti,
+                    const std::function<const Variante &(const Variante &)> &base)
+{
+    std::printf("\n%-44s %10s %9s %9s %9s %8s\n", "variante", "mediana ms", "min ms", "schede", "MB picco", "rapporto");
+    for (const Variante *v : varianti)
+        std::printf("%-44s %10.1f %9.1f %9lld %9.1f %8.2f\n", v->nome, mediana(v->tempi),
+                    *std::min_element(v->tempi.begin(), v->tempi.end()), static_cast<long long>(v->conteggio),
+                    v->piccoMB, mediana(v->tempi) / mediana(base(*v).tempi));
+}
+
 double mediana(std::vector<double> valori)
 {
     std::sort(valori.begin(), valori.end());

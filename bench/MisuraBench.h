@@ -29,6 +29,31 @@ bool leggiOpzioni(const char *programma, Opzioni &opzioni, qint64 minimoSchede =
 // Says when timings come from a build without optimisation.
 void avvisaSeNonOttimizzato();
 
+// Before the QApplication: windows are drawn offscreen unless a platform is chosen.
+void senzaSchermoSeNonScelto();
+
+// leggiOpzioni, then the warning of a build without optimisation.
+bool preparaOpzioni(const char *programma, Opzioni &opzioni, qint64 minimoSchede = 1);
+
+// One way of doing the measured job; `esegui` returns what it counted, so
+// that the variants can be seen to have done the same work.
+struct Variante {
+    const char *nome;
+    std::function<qint64()> esegui;
+    std::vector<double> tempi;
+    double piccoMB = 0;
+    qint64 conteggio = 0;
+};
+
+// Runs every variant `giri` times, the order rotating each round so that no
+// variant always runs after the same one (and finds its pages in the cache).
+void misuraARotazione(const std::vector<Variante *> &varianti, int giri);
+
+// A table of the variants: median and fastest time, what each counted, its
+// peak memory and the ratio of its median to that of `base(variante)`.
+void stampaVarianti(const std::vector<Variante *> &varianti,
+                    const std::function<const Variante &(const Variante &)> &base);
+
 double mediana(std::vector<double> valori);
 
 // The bytes this process has read so far (rchar of /proc/self/io), 0 where unknown.

@@ -9,13 +9,11 @@
 // With VESTALURIA_BENCH_SOLO_FIGURE=1 only the figures are computed, once,
 // so that /usr/bin/time -v gives their peak memory alone.
 
+#include "CercaSenzaFiltri.h"
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
 #include "editor/Cartoline.h"
-#include "search/ModelloRighe.h"
-#include "search/PannelloElenco.h"
-#include "search/TrovaCartoline.h"
 #include "stats/FigureCollezione.h"
 #include "stats/Statistiche.h"
 #include "store/Archivio.h"
@@ -37,22 +35,7 @@ using MisuraBench::mediana;
 
 constexpr quint64 kSeme = 1;
 
-struct Variante {
-    const char *nome;
-    std::function<qint64()> esegui; // returns what it counted, to compare the variants
-    std::vector<double> tempi;
-    double piccoMB = 0;
-    qint64 conteggio = 0;
-};
-
-qint64 cercaSenzaFiltri()
-{
-    TfrmTrovaCartoline finestra(Finestre::frmCartoline);
-    finestra.show();
-    finestra.btnCercaClick();
-    finestra.repaint();
-    return finestra.panContainer->modello->rowCount();
-}
+using MisuraBench::Variante;
 
 qint64 figureNelNucleo(const QString &percorso)
 {
@@ -76,13 +59,11 @@ qint64 figureNellaFinestra()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    MisuraBench::senzaSchermoSeNonScelto();
     QApplication app(argc, argv);
     MisuraBench::Opzioni opzioni;
-    if (!MisuraBench::leggiOpzioni("bench_statistiche", opzioni))
+    if (!MisuraBench::preparaOpzioni("bench_statistiche", opzioni))
         return 2;
-    MisuraBench::avvisaSeNonOttimizzato();
 
     try {
         const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
@@ -105,23 +86,10 @@ int main(int argc, char *argv[])
 
         figureNelNucleo(percorso); // page cache warm for everyone
         std::printf("%lld schede, %d giri, ordine a rotazione\n", static_cast<long long>(opzioni.schede), opzioni.giri);
-        for (int giro = 0; giro < opzioni.giri; ++giro)
-            for (std::size_t k = 0; k < varianti.size(); ++k) {
-                Variante &v = *varianti[(k + std::size_t(giro)) % varianti.size()];
-                qint64 conteggio = 0;
-                const MisuraBench::Misura m = MisuraBench::cronometra([&] { conteggio = v.esegui(); });
-                v.tempi.push_back(m.ms);
-                v.piccoMB = std::max(v.piccoMB, m.piccoMB);
-                v.conteggio = conteggio;
-            }
+        MisuraBench::misuraARotazione(varianti, opzioni.giri);
 
+        MisuraBench::stampaVarianti(varianti, [&](const Variante &) -> const Variante & { return cerca; });
         const double base = mediana(cerca.tempi);
-        std::printf("\n%-44s %10s %9s %9s %9s %8s\n", "variante", "mediana ms", "min ms", "schede", "MB picco",
-                    "rapporto");
-        for (const Variante *v : varianti)
-            std::printf("%-44s %10.1f %9.1f %9lld %9.1f %8.2f\n", v->nome, mediana(v->tempi),
-                        *std::min_element(v->tempi.begin(), v->tempi.end()), static_cast<long long>(v->conteggio),
-                        v->piccoMB, mediana(v->tempi) / base);
         const bool entro = mediana(finestra.tempi) <= base && finestra.conteggio == cerca.conteggio;
         std::printf("Obiettivo finestra Statistiche / Cerca <= 1.00 e stesse schede: %s\n",
                     entro ? "raggiunto" : "MANCATO");

@@ -15,6 +15,7 @@
 #include "gallery/Sfoglia.h"
 #include "home/Avvio.h"
 #include "import/Importa.h"
+#include "map/Mappa.h"
 #include "output/ExpCartoline.h"
 #include "publish/FogliContatto.h"
 #include "publish/GalleriaWeb.h"
@@ -315,6 +316,9 @@ QList<FiguraFinestra> fotografieFinestre()
              fotografaDialogo<TfrmStatistiche>(
                  [](TfrmStatistiche &) {},
                  [](TfrmStatistiche &statistiche) { return statistiche.btnStampa->isEnabled(); }, 3000));
+
+    aggiungi("TfrmMappa",
+             fotografaDialogo<TfrmMappa>([](TfrmMappa &) {}, [](TfrmMappa &mappa) { return mappa.pronta(); }, 5000));
 
     aggiungi("TfrmFogliContatto", fotografaDialogo<TfrmFogliContatto>(
                                       [](TfrmFogliContatto &fogli) {

@@ -88,6 +88,7 @@ void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
         if (!tenere[i] && QFile::remove(versioni[i].percorso)) {
             QFile::remove(VersioniBackup::percorsoManifesto(versioni[i].percorso));
             QFile::remove(FileCatalogo::percorsoNonDoppioni(versioni[i].percorso));
+            QFile::remove(FileCatalogo::percorsoLuoghi(versioni[i].percorso));
             QFile::remove(FileStorico::percorso(versioni[i].percorso));
         }
     }
@@ -296,6 +297,10 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     const bool nonDoppioniCopiati =
         !QFileInfo::exists(nonDoppioni)
         || CopiaDurevole::copia(nonDoppioni, FileCatalogo::percorsoNonDoppioni(versioneFatta));
+    // So do the places the user chose for its records.
+    const QString luoghi = FileCatalogo::percorsoLuoghi(percorsoCatalogo);
+    const bool luoghiCopiati =
+        !QFileInfo::exists(luoghi) || CopiaDurevole::copia(luoghi, FileCatalogo::percorsoLuoghi(versioneFatta));
     // So does the history, which tells what each of those records held before.
     const QString storico = FileStorico::percorso(percorsoCatalogo);
     const bool storicoCopiato =
@@ -305,10 +310,12 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         esito.stato = Stato::Fallito;
         esito.errore =
             QStringLiteral("Non è stato possibile copiare %1.").arg(foto.riuscito ? allegati.errore : foto.errore);
-    } else if (!nonDoppioniCopiati || !storicoCopiato) {
+    } else if (!nonDoppioniCopiati || !luoghiCopiati || !storicoCopiato) {
         esito.stato = Stato::Fallito;
-        esito.errore =
-            QStringLiteral("Non è stato possibile copiare %1.").arg(nonDoppioniCopiati ? storico : nonDoppioni);
+        esito.errore = QStringLiteral("Non è stato possibile copiare %1.")
+                           .arg(!nonDoppioniCopiati ? nonDoppioni
+                                : !luoghiCopiati    ? luoghi
+                                                    : storico);
     } else if (foto.annullato || allegati.annullato) {
         esito.stato = Stato::Annullato;
     }

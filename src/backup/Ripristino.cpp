@@ -134,6 +134,12 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
     if (QFileInfo::exists(nonDoppioniVersione) ? !CopiaDurevole::copia(nonDoppioniVersione, nonDoppioni)
                                                : QFileInfo::exists(nonDoppioni) && !QFile::remove(nonDoppioni))
         return risultato;
+    // The places chosen in that version likewise.
+    const QString luoghi = FileCatalogo::percorsoLuoghi(risultato.percorso);
+    const QString luoghiVersione = FileCatalogo::percorsoLuoghi(versione.percorso);
+    if (QFileInfo::exists(luoghiVersione) ? !CopiaDurevole::copia(luoghiVersione, luoghi)
+                                          : QFileInfo::exists(luoghi) && !QFile::remove(luoghi))
+        return risultato;
     // The history of that version likewise, to which the restore is added below.
     const QString storico = FileStorico::percorso(risultato.percorso);
     const QString storicoVersione = FileStorico::percorso(versione.percorso);

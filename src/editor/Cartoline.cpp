@@ -169,7 +169,7 @@ TfrmCartoline::TfrmCartoline(QWidget *padre)
 
     // The hint strip leaves the bottom right corner to the tools group.
     panInfo = creaControllo<QLabel>(pannello_, "panInfo");
-    panInfo->setGeometry(8, 648, 676, 34); // ends before the tools group
+    panInfo->setGeometry(8, 648, 635, 34); // ends before the tools group
     panInfo->setFont(carattere(12, false, QStringLiteral("Tahoma")));
     panInfo->setText(suggerimentoIniziale());
 
@@ -222,8 +222,8 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     cmdEsci = creaComando(gruppo, "cmdEsci", icona("esci"), posto(46));
 
     // The top strip is full: the tools that work on the whole collection sit
-    // beside the hint strip, seven slots of 41 pixels from x = 5.
-    gruppo = creaGruppo(pannello, QRect(692, 643, 297, 44), "grpStrumenti");
+    // beside the hint strip, eight slots of 41 pixels from x = 5.
+    gruppo = creaGruppo(pannello, QRect(651, 643, 338, 44), "grpStrumenti");
     const auto strumento = [](int x) { return QRect(QPoint(x, 4), QSize(37, 36)); };
     cmdImporta = creaComando(gruppo, "cmdImporta", icona("importa"), strumento(5));
     cmdSfoglia = creaComando(gruppo, "cmdSfoglia", icona("sfoglia"), strumento(46));
@@ -232,6 +232,7 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     cmdStorico = creaComando(gruppo, "cmdStorico", icona("storico"), strumento(169));
     cmdAnnullaModifica = creaComando(gruppo, "cmdAnnullaModifica", icona("annulla"), strumento(210));
     cmdGalleriaWeb = creaComando(gruppo, "cmdGalleriaWeb", icona("galleria_web"), strumento(251));
+    cmdMappa = creaComando(gruppo, "cmdMappa", icona("mappa"), strumento(292));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)

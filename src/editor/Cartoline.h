@@ -97,6 +97,7 @@ public:
     EtichettaCliccabile *cmdStorico = nullptr;
     EtichettaCliccabile *cmdAnnullaModifica = nullptr;
     EtichettaCliccabile *cmdGalleriaWeb = nullptr;
+    EtichettaCliccabile *cmdMappa = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -141,6 +142,7 @@ public:
     void cmdStoricoClick();
     void cmdAnnullaModificaClick();
     void cmdGalleriaWebClick();
+    void cmdMappaClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

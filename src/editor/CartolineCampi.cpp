@@ -41,6 +41,7 @@ void TfrmCartoline::collegaComandi()
         {cmdStorico, &TfrmCartoline::cmdStoricoClick},
         {cmdAnnullaModifica, &TfrmCartoline::cmdAnnullaModificaClick},
         {cmdGalleriaWeb, &TfrmCartoline::cmdGalleriaWebClick},
+        {cmdMappa, &TfrmCartoline::cmdMappaClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -124,6 +124,11 @@ void TfrmCartoline::cmdGalleriaWebClick()
     AperturaFinestre::galleriaWeb(this);
 }
 
+void TfrmCartoline::cmdMappaClick()
+{
+    AperturaFinestre::mappa(this);
+}
+
 void TfrmCartoline::cmdGuidaClick()
 {
     mostraArgomentoGuida(this, argomentoEditor());

@@ -37,6 +37,7 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdStorico"), QStringLiteral("Visualizza lo storico delle modifiche della scheda corrente.")},
         {QStringLiteral("cmdAnnullaModifica"), QStringLiteral("Annulla l'ultima modifica")},
         {QStringLiteral("cmdGalleriaWeb"), QStringLiteral("Pubblica la collezione come galleria di pagine web.")},
+        {QStringLiteral("cmdMappa"), QStringLiteral("Visualizza le cartoline sulla mappa dei luoghi che raffigurano.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

@@ -97,12 +97,16 @@ int ModelloMiniature::rowCount(const QModelIndex &padre) const
 {
     if (padre.isValid())
         return 0;
-    return filtrato_ ? int(righe_.size()) : int(titoli_.size());
+    if (filtrato_)
+        return int(righe_.size());
+    return ristretto_ ? int(scelta_.size()) : int(titoli_.size());
 }
 
 qint64 ModelloMiniature::posizione(int riga) const
 {
-    return filtrato_ ? righe_[std::size_t(riga)] : riga + 1;
+    if (filtrato_)
+        return righe_[std::size_t(riga)];
+    return ristretto_ ? scelta_[std::size_t(riga)] : riga + 1;
 }
 
 QVariant ModelloMiniature::data(const QModelIndex &indice, int ruolo) const
@@ -192,16 +196,39 @@ void ModelloMiniature::impostaFiltro(const QString &testo)
     endResetModel();
 }
 
+void ModelloMiniature::restringi(std::vector<qint64> posizioni)
+{
+    std::sort(posizioni.begin(), posizioni.end());
+    posizioni.erase(std::unique(posizioni.begin(), posizioni.end()), posizioni.end());
+    beginResetModel();
+    scelta_.clear();
+    for (const qint64 p : posizioni)
+        if (p >= 1 && p <= titoli_.size())
+            scelta_.push_back(qint32(p));
+    ristretto_ = true;
+    if (titoliCompleti_)
+        applicaFiltro();
+    endResetModel();
+}
+
 void ModelloMiniature::applicaFiltro()
 {
+    // The file may have shrunk since the positions were chosen.
+    std::erase_if(scelta_, [this](qint32 p) { return p > titoli_.size(); });
     const QString chiave = minuscoleAZ(filtro_.trimmed());
     righe_.clear();
     filtrato_ = !chiave.isEmpty();
-    if (filtrato_) {
-        for (qsizetype i = 0; i < titoli_.size(); ++i)
-            if (contieneAZ(titoli_.at(i), chiave))
-                righe_.push_back(qint32(i + 1));
+    if (!filtrato_)
+        return;
+    if (ristretto_) {
+        for (const qint32 p : scelta_)
+            if (contieneAZ(titoli_.at(p - 1), chiave))
+                righe_.push_back(p);
+        return;
     }
+    for (qsizetype i = 0; i < titoli_.size(); ++i)
+        if (contieneAZ(titoli_.at(i), chiave))
+            righe_.push_back(qint32(i + 1));
 }
 
 void ModelloMiniature::miniaturaPronta(qint64 p, LatoFoto lato)
@@ -209,11 +236,12 @@ void ModelloMiniature::miniaturaPronta(qint64 p, LatoFoto lato)
     if (lato != lato_ || p < 1 || p > titoli_.size())
         return;
     int riga = int(p - 1);
-    if (filtrato_) {
-        const auto trovata = std::lower_bound(righe_.begin(), righe_.end(), qint32(p));
-        if (trovata == righe_.end() || *trovata != p)
+    if (filtrato_ || ristretto_) {
+        const std::vector<qint32> &righe = filtrato_ ? righe_ : scelta_;
+        const auto trovata = std::lower_bound(righe.begin(), righe.end(), qint32(p));
+        if (trovata == righe.end() || *trovata != p)
             return;
-        riga = int(trovata - righe_.begin());
+        riga = int(trovata - righe.begin());
     }
     emit dataChanged(index(riga), index(riga), {Qt::DecorationRole});
 }

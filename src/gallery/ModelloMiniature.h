@@ -32,7 +32,10 @@ public:
     void impostaLato(LatoFoto lato);
     LatoFoto lato() const { return lato_; }
     void impostaFiltro(const QString &testo);
-    qint64 totale() const { return titoli_.size(); }
+    // Only the records at these positions (1-based), in file order; the filter
+    // then chooses among them. Positions past the end of the file are left out.
+    void restringi(std::vector<qint64> posizioni);
+    qint64 totale() const { return ristretto_ ? qint64(scelta_.size()) : titoli_.size(); }
     // All titles read: the filter is in force.
     bool titoliCompleti() const { return titoliCompleti_; }
     // The worker is still reading the titles (false once it has failed).
@@ -61,6 +64,8 @@ private:
     QString filtro_;
     std::vector<qint32> righe_; // positions passing the filter; empty with no filter
     bool filtrato_ = false;
+    std::vector<qint32> scelta_; // the positions the model is restricted to
+    bool ristretto_ = false;
     LatoFoto lato_ = LatoFoto::Fronte;
     QPixmap inAttesa_;
     QPixmap senzaFoto_;

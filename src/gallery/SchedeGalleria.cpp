@@ -1,7 +1,6 @@
 #include "SchedeGalleria.h"
 
 #include "store/Archivio.h"
-#include "store/InParallelo.h"
 #include "store/LetturaParallela.h"
 
 #include <algorithm>
@@ -22,21 +21,16 @@ void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
 
 QStringList leggiTitoli(const QString &percorsoArchivio)
 {
-    // The browse window waits for the titles: a long file is read in two
-    // halves at once, the second on another thread.
-    constexpr qint64 kSchedeDueParti = 20000;
+    // The browse window waits for the titles: a long file is read in two halves at once.
     Archivio archivio = ApriArchivio(percorsoArchivio);
     LetturaParallela lettura(archivio);
-    const int parti = lettura.totale() >= kSchedeDueParti ? 2 : 1;
-    const auto leggi = [](LetturaParallela::Parte parte) {
+    std::array<QStringList, 2> titoli = leggiAMeta(lettura, [](LetturaParallela::Parte parte) {
         QStringList titoli;
         titoli.reserve(qsizetype(parte.quante()));
         while (const char *record = parte.prossima())
             titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo));
         return titoli;
-    };
-    std::array<QStringList, 2> titoli;
-    inParallelo(parti, [&](int parte) { titoli[std::size_t(parte)] = leggi(lettura.parte(parte, parti)); });
+    });
     titoli[0].append(titoli[1]);
     return titoli[0];
 }

@@ -122,6 +122,13 @@ void TfrmSfoglia::FormShow()
     lstMiniature->setFocus(Qt::OtherFocusReason);
 }
 
+void TfrmSfoglia::impostaSchede(std::vector<qint64> posizioni, const QString &titolo)
+{
+    scelta_ = std::move(posizioni);
+    if (!titolo.isEmpty())
+        setWindowTitle(kAspetto.titolo + QStringLiteral(" - ") + titolo);
+}
+
 void TfrmSfoglia::caricaModello()
 {
     const QString catalogo = taglia(Finestre::frmCartoline->lblFile->text());
@@ -133,6 +140,8 @@ void TfrmSfoglia::caricaModello()
         // An empty window: the file that could not be read has no records.
         modello_ = std::make_unique<ModelloMiniature>(*servizio_, QString());
     }
+    if (scelta_)
+        modello_->restringi(*scelta_);
     lstMiniature->setModel(modello_.get());
     connect(servizio_.get(), &ServizioMiniature::pronta, this, &TfrmSfoglia::aggiornaStato, Qt::UniqueConnection);
     connect(modello_.get(), &QAbstractItemModel::modelReset, this, &TfrmSfoglia::aggiornaStato);
@@ -244,4 +253,9 @@ bool TfrmSfoglia::eventFilter(QObject *oggetto, QEvent *evento)
 void AperturaFinestre::sfoglia(QWidget *proprietario)
 {
     eseguiDialogo<TfrmSfoglia>(proprietario);
+}
+
+void AperturaFinestre::sfogliaSchede(QWidget *proprietario, const std::vector<qint64> &posizioni, const QString &titolo)
+{
+    eseguiDialogo<TfrmSfoglia>(proprietario, [&](TfrmSfoglia &finestra) { finestra.impostaSchede(posizioni, titolo); });
 }

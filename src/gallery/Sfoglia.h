@@ -3,6 +3,7 @@
 #include "widgets/Finestra.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ModelloMiniature;
@@ -35,6 +36,9 @@ public:
     ModelloMiniature *modello() const { return modello_.get(); }
     ServizioMiniature *servizio() const { return servizio_.get(); }
 
+    // Shows only the cards at these positions (call before the window is shown).
+    void impostaSchede(std::vector<qint64> posizioni, const QString &titolo);
+
     void FormShow();
     void txtFiltroChange();
     void chkRetroClick();
@@ -57,4 +61,5 @@ private:
 
     std::unique_ptr<ServizioMiniature> servizio_;
     std::unique_ptr<ModelloMiniature> modello_;
+    std::optional<std::vector<qint64>> scelta_;
 };

@@ -36,6 +36,7 @@ QList<GuidaFinestra> guideFinestre()
         {"TfrmGalleriaWeb", argomentoPubblica},
         {"TfrmBackup", argomentoBackup},
         {"TfrmStatistiche", argomentoStatistiche},
+        {"TfrmMappa", argomentoMappa},
     };
 }
 

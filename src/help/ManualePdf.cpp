@@ -1,5 +1,6 @@
 #include "ManualePdf.h"
 
+#include "FontiDati.h"
 #include "Produttore.h"
 #include "SegnalibriPdf.h"
 #include "TestiGuida.h"
@@ -66,6 +67,8 @@ QString html(const QList<CapitoloManuale> &capitoli, const QList<int> &pagine, d
     const QString produttore =
         QStringList{kNomeProduttore, kSitoProduttoreVisibile, kEmailProduttore}.join(QStringLiteral(" - "));
     h += paragrafo(produttore, "margin-top: 60px; font-size: 10pt; color: #555555; text-align: center;");
+    for (const QString &fonte : kFontiDati.split(u'\n'))
+        h += paragrafo(fonte, "font-size: 9pt; color: #555555; text-align: center;");
 
     const double altezzaMassima = mmInPunti(kAltezzaFiguraMm);
     for (qsizetype c = 0; c < capitoli.size(); ++c) {

@@ -110,7 +110,9 @@ ArgomentoGuida argomentoEsportazione()
 
 QList<ArgomentoGuida> tuttiGliArgomenti()
 {
-    return {argomentoAvvio(),           argomentoCatalogo(), argomentoEditor(), argomentoEsportazione(),
-            argomentoImportazione(),    argomentoScanner(),  argomentoWebCam(), argomentoSfogliaDoppioni(),
-            argomentoModificaStorico(), argomentoPubblica(), argomentoBackup(), argomentoStatistiche()};
+    return {argomentoAvvio(),        argomentoCatalogo(),        argomentoEditor(),
+            argomentoEsportazione(), argomentoImportazione(),    argomentoScanner(),
+            argomentoWebCam(),       argomentoSfogliaDoppioni(), argomentoModificaStorico(),
+            argomentoPubblica(),     argomentoBackup(),          argomentoStatistiche(),
+            argomentoMappa()};
 }

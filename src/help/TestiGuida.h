@@ -19,6 +19,7 @@ ArgomentoGuida argomentoModificaStorico();
 ArgomentoGuida argomentoPubblica();
 ArgomentoGuida argomentoBackup();
 ArgomentoGuida argomentoStatistiche();
+ArgomentoGuida argomentoMappa();
 
 // Every topic, in the order of the user manual's chapters.
 QList<ArgomentoGuida> tuttiGliArgomenti();

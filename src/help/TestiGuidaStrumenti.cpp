@@ -153,3 +153,21 @@ ArgomentoGuida argomentoStatistiche()
                 "Se l'archivio non può essere letto, appare il messaggio di errore di lettura del programma e le statistiche non vengono mostrate. Se i grafici non possono essere salvati, appare il messaggio \"Attenzione: il sistema non permette di salvare i grafici.\", che invita ad accertarsi che la cartella scelta esista e sia scrivibile."),
         }};
 }
+
+ArgomentoGuida argomentoMappa()
+{
+    return {
+        QStringLiteral("Mappa della collezione"),
+        {
+            QStringLiteral(
+                "La finestra Mappa della collezione mostra su una carta geografica i luoghi raffigurati dalle cartoline dell'archivio aperto. Si apre dalla schermata dell'archivio con il pulsante della mappa, accanto alla striscia dei suggerimenti. Il luogo di ogni cartolina si ricava dal titolo: il nome scritto prima di \" - \" o della virgola, come in \"ROMA - Piazza di Spagna\", oppure dopo \"Saluti da\", \"Ricordo di\" o \"Veduta di\". Sono riconosciuti anche i nomi antichi, come Girgenti per Agrigento. Mentre il programma legge le schede, in basso si legge l'avanzamento; il pulsante Annulla interrompe la ricerca. La mappa funziona senza collegamento a Internet."),
+            QStringLiteral(
+                "Ogni cerchio rosso raccoglie le cartoline di un luogo e dei luoghi vicini, con il loro numero. Allontanando la mappa i cerchi vicini si uniscono, avvicinandola si separano. Si ingrandisce e si rimpicciolisce con la rotellina del mouse, con due dita sul touchpad o con i tasti + e -; si sposta la mappa trascinandola con il mouse o con i tasti freccia. Un cerchio arancione, o un anello arancione tratteggiato, indica cartoline collocate per ipotesi, da verificare. Facendo clic su un cerchio si apre la finestra Sfoglia le cartoline con le sole cartoline di quel cerchio."),
+            QStringLiteral(
+                "Nella casella Cerca un luogo si scrive il nome di una località: l'elenco sotto propone i luoghi che cominciano così, prima quelli italiani; un clic su un luogo porta la mappa su di esso. L'elenco Cartoline da collocare riporta le cartoline di cui il programma non ha trovato il luogo e quelle collocate per ipotesi (con il luogo ipotizzato tra parentesi). Per collocarne una, la si seleziona, si cerca il luogo e si preme Assegna il luogo scelto; oppure si fa clic destro sul punto della mappa e si sceglie Colloca qui. La scelta viene conservata accanto all'archivio, nel file dei luoghi, e la scheda non cambia."),
+            QStringLiteral(
+                "Il pulsante Salva mappa... salva la mappa come appare nella finestra in un'immagine PNG o in un disegno vettoriale SVG. Il pulsante Stampa prepara una pagina con la mappa, il nome dell'archivio e la data e la invia alla stampante. Il pulsante Chiudi chiude la finestra. La carta di base viene da Natural Earth (pubblico dominio), i nomi e le coordinate dei luoghi da GeoNames (licenza CC BY 4.0)."),
+            QStringLiteral(
+                "Se l'archivio non può essere letto, appare il messaggio di errore di lettura del programma e la mappa si chiude. Se la scelta di un luogo non può essere salvata, appare il messaggio \"Impossibile salvare il luogo della cartolina.\", che invita ad accertarsi di possedere i privilegi di scrittura nella cartella dell'archivio. Il messaggio \"Impossibile scrivere il file\" indica che la mappa non può essere salvata nella cartella scelta."),
+        }};
+}

@@ -2,6 +2,7 @@
 
 #include "DisegnoProduttore.h"
 #include "desktop/OpenURL.h"
+#include "help/FontiDati.h"
 #include "help/Produttore.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
@@ -24,6 +25,7 @@ TfrmInfo::TfrmInfo(QWidget *padre)
     , imgEmail(creaControllo<EtichettaCliccabile>(this, "imgEmail"))
     , lnkWeb(creaControllo<EtichettaCliccabile>(this, "lnkWeb"))
     , btnChiudi(creaControllo<QPushButton>(this, "btnChiudi"))
+    , lblFonti(creaControllo<QLabel>(this, "lblFonti"))
 {
     setObjectName(QStringLiteral("TfrmInfo"));
 
@@ -41,6 +43,15 @@ TfrmInfo::TfrmInfo(QWidget *padre)
     btnChiudi->setGeometry(337, 527, 120, 34);
     btnChiudi->setCursor(Qt::PointingHandCursor);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+
+    // Beside the button, in the space the address leaves.
+    lblFonti->setGeometry(16, 524, 316, 40);
+    lblFonti->setText(kFontiDati);
+    lblFonti->setWordWrap(true);
+    QFont piccolo = lblFonti->font();
+    piccolo.setPointSizeF(piccolo.pointSizeF() * 0.75);
+    lblFonti->setFont(piccolo);
+    lblFonti->setStyleSheet(QStringLiteral("color: #555555;"));
 }
 
 void TfrmInfo::scriviEmail()

@@ -6,7 +6,8 @@ class EtichettaCliccabile;
 class QLabel;
 class QPushButton;
 
-// The information window: the product logo and the maker's contact address.
+// The information window: the product logo, the maker's contact address and
+// the sources of the geographic data.
 class TfrmInfo : public FinestraDialogo
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     EtichettaCliccabile *imgEmail;
     EtichettaCliccabile *lnkWeb;
     QPushButton *btnChiudi;
+    QLabel *lblFonti;
 
     void scriviEmail(); // opens the mail link
 };

@@ -24,8 +24,6 @@ namespace {
 constexpr qint64 kPassoAvanzamento = 16384;
 // How often the progress of a reading on two threads is told.
 constexpr std::chrono::milliseconds kIntervalloAvanzamento{50};
-// From this many records on, the two halves of the file are read at once.
-constexpr qint64 kSchedeDueParti = 20000;
 
 // Appends the line of every record of `parte` that `scelta` takes, building it
 // from the record's bytes; `letti` is told every kPassoAvanzamento records.

@@ -1,5 +1,7 @@
 #include "GraficiStatistiche.h"
 
+#include "widgets/SalvaDisegno.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -7,11 +9,8 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
-#include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSet>
-#include <QSvgGenerator>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -144,33 +143,7 @@ bool salva(const FigureCollezione &figure, const QString &titolo, const QString 
         }
     };
 
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (percorso.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(dimensione);
-        svg.setViewBox(QRect(QPoint(), dimensione));
-        svg.setResolution(96);
-        svg.setTitle(titolo);
-        QPainter pittore;
-        if (!pittore.begin(&svg))
-            return false;
-        dipingi(pittore);
-        pittore.end();
-    } else {
-        // Twice the size, so that the picture stays sharp when printed or zoomed.
-        QImage immagine(dimensione * 2, QImage::Format_RGB32);
-        QPainter pittore(&immagine);
-        pittore.setRenderHint(QPainter::Antialiasing);
-        pittore.scale(2, 2);
-        dipingi(pittore);
-        pittore.end();
-        if (!immagine.save(&file, "PNG"))
-            return false;
-    }
-    return file.commit();
+    return SalvaDisegno::salva(percorso, dimensione, titolo, dipingi);
 }
 
 } // namespace GraficiStatistiche

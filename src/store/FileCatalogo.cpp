@@ -34,6 +34,7 @@ bool elimina(const QString &percorso)
     if (!QFile::remove(percorso))
         return false;
     QFile::remove(percorsoNonDoppioni(percorso));
+    QFile::remove(percorsoLuoghi(percorso));
     QFile::remove(FileStorico::percorso(percorso));
     return true;
 }
@@ -41,6 +42,11 @@ bool elimina(const QString &percorso)
 QString percorsoNonDoppioni(const QString &percorsoCatalogo)
 {
     return percorsoCatalogo + QStringLiteral(".nondoppioni");
+}
+
+QString percorsoLuoghi(const QString &percorsoCatalogo)
+{
+    return percorsoCatalogo + QStringLiteral(".luoghi");
 }
 
 } // namespace FileCatalogo

@@ -22,4 +22,8 @@ bool elimina(const QString &percorso);
 // version and deleting the catalogue deletes them.
 QString percorsoNonDoppioni(const QString &percorsoCatalogo);
 
+// The places the user chose for records ("<catalogue>.luoghi"), by position
+// like the pairs above, so backups carry them too.
+QString percorsoLuoghi(const QString &percorsoCatalogo);
+
 } // namespace FileCatalogo

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Archivio.h"
+#include "InParallelo.h"
 #include "VistaMappata.h"
 
+#include <array>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Reads the records of an open catalogue in a few contiguous parts that
@@ -66,3 +69,20 @@ private:
     Archivio &archivio_;
     qint64 totale_ = 0;
 };
+
+// From this many records on, a file is read in two halves at once: below it a
+// second thread costs more than it saves.
+inline constexpr qint64 kSchedeDueParti = 20000;
+
+// Runs `leggi(parte)` on the two halves of a long file at once, the second on
+// another thread, or on the whole of a short one; returns the results in file
+// order (the second left empty for a short file). An ErroreIO of either half
+// is thrown here.
+template <typename Leggi>
+auto leggiAMeta(const LetturaParallela &lettura, Leggi leggi)
+{
+    std::array<std::invoke_result_t<Leggi &, LetturaParallela::Parte>, 2> risultati{};
+    const int parti = lettura.totale() >= kSchedeDueParti ? 2 : 1;
+    inParallelo(parti, [&](int parte) { risultati[std::size_t(parte)] = leggi(lettura.parte(parte, parti)); });
+    return risultati;
+}

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <vector>
+
 class QImage;
 class QString;
 class QWidget;
@@ -31,6 +33,8 @@ void scanner(QWidget *proprietario, const QString &apertura);
 bool offriCoppiaAcquisita();
 void coppiaAcquisitaSalvata();
 void sfoglia(QWidget *proprietario);
+// The thumbnail wall of some cards of the editor's catalogue, its caption naming them.
+void sfogliaSchede(QWidget *proprietario, const std::vector<qint64> &posizioni, const QString &titolo);
 void doppioni(QWidget *proprietario);
 // The webcam window, for a photo to look for: the frame captured and imported,
 // or a null picture when the user closed the window without one.
@@ -47,4 +51,6 @@ void fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni);
 void listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi);
 // The editor's catalogue as web pages.
 void galleriaWeb(QWidget *proprietario);
+// The editor's catalogue on a map of the places its cards show.
+void mappa(QWidget *proprietario);
 } // namespace AperturaFinestre

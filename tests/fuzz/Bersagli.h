@@ -34,6 +34,8 @@ int bersaglioScansione(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione);
 // The figures of the statistics over any records.
 int bersaglioStatistiche(const std::uint8_t *dati, std::size_t dimensione);
+// The places file beside a catalogue, and a card's title read for its place.
+int bersaglioLuoghi(const std::uint8_t *dati, std::size_t dimensione);
 
 struct VoceBersaglio {
     const char *nome; // also the folder of its corpus
@@ -53,6 +55,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"miniature", bersaglioMiniature},
     {"backup", bersaglioBackup},
     {"statistiche", bersaglioStatistiche},
+    {"luoghi", bersaglioLuoghi},
 };
 
 // Aborts with a message when a promised property does not hold.

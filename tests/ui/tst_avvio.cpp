@@ -138,6 +138,14 @@ private Q_SLOTS:
                 QVERIFY2(std::abs(scarto.x()) <= 2 && std::abs(scarto.y()) <= 2,
                          qPrintable(QStringLiteral("%1,%2").arg(scarto.x()).arg(scarto.y())));
                 QCOMPARE(info->lnkWeb->text(), kEmailProduttore);
+                // The data sources are credited whole, clear of the button.
+                QLabel *fonti = info->lblFonti;
+                QVERIFY(fonti->text().contains(u"GeoNames") && fonti->text().contains(u"Natural Earth"));
+                const QRect serve =
+                    fonti->fontMetrics().boundingRect(fonti->contentsRect(), Qt::TextWordWrap, fonti->text());
+                QVERIFY2(fonti->contentsRect().contains(serve),
+                         qPrintable(QStringLiteral("%1x%2").arg(serve.width()).arg(serve.height())));
+                QVERIFY(!fonti->geometry().intersects(info->btnChiudi->geometry()));
                 provaLink(info->lnkWeb, info->imgEmail);
                 info->btnChiudi->click();
             });

@@ -592,7 +592,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 34);
+        QCOMPARE(comandi.size(), 35);
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
@@ -656,6 +656,9 @@ private Q_SLOTS:
         QTest::newRow("galleria web") << "cmdGalleriaWeb"
                                       << "TfrmGalleriaWeb"
                                       << "";
+        QTest::newRow("mappa") << "cmdMappa"
+                               << "TfrmMappa"
+                               << "";
         QTest::newRow("guida") << "cmdGuida"
                                << "TfrmGuida"
                                << "";

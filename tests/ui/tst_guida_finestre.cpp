@@ -11,6 +11,7 @@
 #include "help/GuidaFinestre.h"
 #include "help/TestiGuida.h"
 #include "import/Importa.h"
+#include "map/Mappa.h"
 #include "publish/FogliContatto.h"
 #include "publish/GalleriaWeb.h"
 #include "publish/ListaScambi.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
             {"TfrmGalleriaWeb", QStringLiteral("Fogli di contatto, lista scambi e galleria web")},
             {"TfrmBackup", QStringLiteral("Backup e ripristino degli archivi")},
             {"TfrmStatistiche", QStringLiteral("Statistiche della collezione")},
+            {"TfrmMappa", QStringLiteral("Mappa della collezione")},
         };
         for (const auto &riga : righe)
             QTest::newRow(riga.finestra) << riga.titolo;
@@ -185,6 +187,7 @@ private Q_SLOTS:
         QTest::newRow("TfrmGalleriaWeb") << std::function<QWidget *()>([] { return new TfrmGalleriaWeb; });
         QTest::newRow("TfrmBackup") << std::function<QWidget *()>([] { return new TfrmBackup; });
         QTest::newRow("TfrmStatistiche") << std::function<QWidget *()>([] { return new TfrmStatistiche; });
+        QTest::newRow("TfrmMappa") << std::function<QWidget *()>([] { return new TfrmMappa; });
     }
 
     void iconaDelleFinestreAggiunte()

@@ -27,6 +27,7 @@ private Q_SLOTS:
             << 9 << QStringLiteral("Fogli di contatto, lista scambi e galleria web") << 5;
         QTest::newRow("backup") << 10 << QStringLiteral("Backup e ripristino degli archivi") << 5;
         QTest::newRow("statistiche") << 11 << QStringLiteral("Statistiche della collezione") << 4;
+        QTest::newRow("mappa") << 12 << QStringLiteral("Mappa della collezione") << 5;
     }
 
     void argomenti()

@@ -1,0 +1,382 @@
+#include "Mappa.h"
+
+#include "CalcoloLuoghi.h"
+#include "DisegnoMappa.h"
+#include "MappaBase.h"
+#include "Proiezione.h"
+#include "ReportMappa.h"
+#include "TelaMappa.h"
+
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "gallery/Conteggio.h"
+#include "publish/ControlliPubblica.h"
+#include "report/StampaReport.h"
+#include "store/Codifica1252.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
+#include "widgets/SalvaDisegno.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace {
+
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Mappa della collezione"),
+    .area = QSize(1180, 760),
+    .massimizzata = true,
+    .alto = QColor(0x75, 0xA3, 0xC9),
+    .basso = Qt::white,
+};
+
+const QString kStile = QStringLiteral(R"(
+    QListView, QListWidget { background: white; border: 1px solid #9DB8D4; border-radius: 4px; color: black; }
+    QLabel#lblStato { color: #1F3A5F; }
+    QLabel[titoletto="true"] { color: #1F3A5F; font-weight: bold; }
+)");
+
+const QString kFiltroSalva = QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg)");
+// A place found by name is shown at this scale at least (pixels per degree):
+// the town and the country around it.
+constexpr double kScalaLuogo = 1500;
+
+QPushButton *creaPulsante(QWidget *padre, const char *nome, const QString &testo)
+{
+    auto *pulsante = creaControllo<QPushButton>(padre, nome);
+    pulsante->setText(testo);
+    pulsante->setAutoDefault(false);
+    pulsante->setCursor(Qt::PointingHandCursor);
+    pulsante->setMinimumWidth(110);
+    return pulsante;
+}
+
+QLabel *titoletto(QWidget *padre, const QString &testo)
+{
+    auto *etichetta = new QLabel(testo, padre);
+    etichetta->setProperty("titoletto", true);
+    return etichetta;
+}
+
+QString testoLuogo(const Luogo &l)
+{
+    if (!l.provincia.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(l.nome, l.provincia);
+    return l.paese.isEmpty() || l.paese == QLatin1String("IT") ? l.nome : QStringLiteral("%1, %2").arg(l.nome, l.paese);
+}
+
+// The name of a point the user pinned: its coordinates, as a collector reads them.
+QString nomePunto(double lat, double lon)
+{
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return QStringLiteral("Punto %1° %2, %3° %4")
+        .arg(italiano.toString(std::abs(lat), 'f', 4), lat >= 0 ? QStringLiteral("N") : QStringLiteral("S"),
+             italiano.toString(std::abs(lon), 'f', 4), lon >= 0 ? QStringLiteral("E") : QStringLiteral("O"));
+}
+
+} // namespace
+
+TfrmMappa::TfrmMappa(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+    , telMappa(creaControllo<TelaMappa>(this, "telMappa"))
+    , txtCerca(creaControllo<QLineEdit>(this, "txtCerca"))
+    , lstRisultati(creaControllo<QListWidget>(this, "lstRisultati"))
+    , lblSenzaLuogo(creaControllo<QLabel>(this, "lblSenzaLuogo"))
+    , lstSenzaLuogo(creaControllo<QListView>(this, "lstSenzaLuogo"))
+    , btnAssegna(creaPulsante(this, "btnAssegna", QStringLiteral("Assegna il luogo scelto")))
+    , lblStato(creaControllo<QLabel>(this, "lblStato"))
+    , prgAvanzamento(creaControllo<QProgressBar>(this, "prgAvanzamento"))
+    , btnAnnulla(creaPulsante(this, "btnAnnulla", QStringLiteral("Annulla")))
+    , btnSalva(creaPulsante(this, "btnSalva", QStringLiteral("Salva mappa...")))
+    , btnStampa(creaPulsante(this, "btnStampa", QStringLiteral("Stampa")))
+    , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi")))
+    , frxReport(Report::carica(ReportMappa::modello()))
+    , calcolo_(new CalcoloLuoghi(this))
+    , modelloSenzaLuogo_(new QStringListModel(this))
+{
+    setObjectName(QStringLiteral("TfrmMappa"));
+    setStyleSheet(kStile);
+
+    txtCerca->setPlaceholderText(QStringLiteral("Nome del luogo"));
+    txtCerca->setClearButtonEnabled(true);
+    lstRisultati->setFixedHeight(150);
+    lstSenzaLuogo->setModel(modelloSenzaLuogo_);
+    lstSenzaLuogo->setUniformItemSizes(true);
+    lstSenzaLuogo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstSenzaLuogo->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto *suggerimento = new QLabel(QStringLiteral("Scegli una cartolina e un luogo cercato, poi «Assegna»; oppure "
+                                                   "fai clic destro sulla mappa nel punto giusto."),
+                                    this);
+    suggerimento->setWordWrap(true);
+    prgAvanzamento->setRange(0, 0);
+    prgAvanzamento->setFixedWidth(160);
+    prgAvanzamento->setTextVisible(false);
+
+    auto *colonna = new QVBoxLayout;
+    colonna->addWidget(titoletto(this, QStringLiteral("Cerca un luogo")));
+    colonna->addWidget(txtCerca);
+    colonna->addWidget(lstRisultati);
+    colonna->addSpacing(8);
+    colonna->addWidget(lblSenzaLuogo);
+    lblSenzaLuogo->setProperty("titoletto", true);
+    colonna->addWidget(lstSenzaLuogo, 1);
+    colonna->addWidget(suggerimento);
+    colonna->addWidget(btnAssegna);
+    auto *destra = new QWidget(this);
+    destra->setFixedWidth(300);
+    destra->setLayout(colonna);
+    colonna->setContentsMargins(0, 0, 0, 0);
+
+    auto *centro = new QHBoxLayout;
+    centro->addWidget(telMappa, 1);
+    centro->addWidget(destra);
+    auto *basso = new QHBoxLayout;
+    basso->addWidget(creaIconaGuida(this));
+    basso->addWidget(lblStato, 1);
+    basso->addWidget(prgAvanzamento);
+    basso->addWidget(btnAnnulla);
+    basso->addSpacing(16);
+    for (QPushButton *p : {btnSalva, btnStampa, btnChiudi})
+        basso->addWidget(p);
+    auto *principale = new QVBoxLayout(this);
+    principale->setContentsMargins(12, 12, 12, 12);
+    principale->addLayout(centro, 1);
+    principale->addLayout(basso);
+
+    connect(txtCerca, &QLineEdit::textChanged, this, &TfrmMappa::txtCercaChange);
+    connect(lstRisultati, &QListWidget::itemClicked, this, &TfrmMappa::lstRisultatiClick);
+    connect(lstRisultati, &QListWidget::currentRowChanged, this, &TfrmMappa::aggiornaPulsanti);
+    connect(lstSenzaLuogo->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmMappa::aggiornaPulsanti);
+    connect(btnAssegna, &QPushButton::clicked, this, &TfrmMappa::btnAssegnaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmMappa::btnAnnullaClick);
+    connect(btnSalva, &QPushButton::clicked, this, &TfrmMappa::btnSalvaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmMappa::btnStampaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(telMappa, &TelaMappa::grappoloCliccato, this, &TfrmMappa::apriGrappolo);
+    connect(telMappa, &TelaMappa::puntoRichiesto, this, &TfrmMappa::menuPunto);
+    connect(calcolo_, &CalcoloLuoghi::completato, this, &TfrmMappa::mostraCollezione);
+    connect(calcolo_, &CalcoloLuoghi::fallito, this, &TfrmMappa::letturaFallita);
+    aggiornaPulsanti();
+}
+
+TfrmMappa::~TfrmMappa() = default;
+
+QString TfrmMappa::nomeCatalogo() const
+{
+    return taglia(Finestre::frmCartoline->lblNome->text());
+}
+
+QString TfrmMappa::percorsoCatalogo() const
+{
+    return taglia(Finestre::frmCartoline->lblFile->text());
+}
+
+void TfrmMappa::showEvent(QShowEvent *evento)
+{
+    FinestraDialogo::showEvent(evento);
+    if (!evento->spontaneous() && !collezione_ && !calcolo_->inCorso())
+        FormShow();
+}
+
+void TfrmMappa::FormShow()
+{
+    lblStato->setText(QStringLiteral("Ricerca dei luoghi delle cartoline in corso..."));
+    lblSenzaLuogo->setText(QStringLiteral("Cartoline da collocare"));
+    prgAvanzamento->show();
+    btnAnnulla->show();
+    telMappa->inquadraCollezione();
+    calcolo_->avvia(percorsoCatalogo());
+    aggiornaPulsanti();
+}
+
+void TfrmMappa::mostraCollezione(const std::shared_ptr<const CollezioneMappa> &collezione)
+{
+    collezione_ = std::make_shared<CollezioneMappa>(*collezione);
+    prgAvanzamento->hide();
+    btnAnnulla->hide();
+    telMappa->impostaCollezione(collezione_);
+    telMappa->inquadraCollezione();
+    aggiornaElenco();
+    aggiornaStato();
+    aggiornaPulsanti();
+    Q_EMIT luoghiPronti();
+}
+
+void TfrmMappa::letturaFallita()
+{
+    Messaggi::errore(this, messaggioErroreIO());
+    collezione_ = std::make_shared<CollezioneMappa>();
+    Q_EMIT luoghiPronti();
+    reject();
+}
+
+void TfrmMappa::btnAnnullaClick()
+{
+    calcolo_->annulla();
+    collezione_ = std::make_shared<CollezioneMappa>();
+    prgAvanzamento->hide();
+    btnAnnulla->hide();
+    lblStato->setText(QStringLiteral("Ricerca dei luoghi annullata: la mappa non mostra le cartoline."));
+    aggiornaPulsanti();
+    Q_EMIT luoghiPronti();
+}
+
+void TfrmMappa::aggiornaElenco()
+{
+    QStringList righe;
+    righe.reserve(qsizetype(collezione_->daCollocare.size()));
+    for (const SchedaDaCollocare &s : collezione_->daCollocare)
+        righe.append(testoDaCollocare(s));
+    modelloSenzaLuogo_->setStringList(righe);
+    lblSenzaLuogo->setText(QStringLiteral("Cartoline da collocare: %1").arg(righe.size()));
+}
+
+void TfrmMappa::aggiornaStato()
+{
+    qint64 luoghi = 0;
+    for (const LuogoMappa &l : collezione_->luoghi)
+        luoghi += l.posizioni.empty() ? 0 : 1;
+    lblStato->setText(
+        QStringLiteral("%1 sulla mappa in %2; %3.")
+            .arg(conteggio(collezione_->collocate, QStringLiteral("cartolina"), QStringLiteral("cartoline")),
+                 conteggio(luoghi, QStringLiteral("luogo"), QStringLiteral("luoghi")),
+                 conteggio(qint64(collezione_->daCollocare.size()), QStringLiteral("da collocare"),
+                           QStringLiteral("da collocare"))));
+}
+
+void TfrmMappa::aggiornaPulsanti()
+{
+    const bool pronta = collezione_ != nullptr;
+    btnSalva->setEnabled(pronta);
+    btnStampa->setEnabled(pronta);
+    btnAssegna->setEnabled(pronta && lstSenzaLuogo->currentIndex().isValid() && lstRisultati->currentRow() >= 0);
+}
+
+void TfrmMappa::txtCercaChange()
+{
+    risultati_ = cercaLuoghi(txtCerca->text().trimmed(), 10);
+    lstRisultati->clear();
+    for (const Luogo &l : risultati_)
+        lstRisultati->addItem(testoLuogo(l));
+    aggiornaPulsanti();
+}
+
+void TfrmMappa::lstRisultatiClick()
+{
+    const int riga = lstRisultati->currentRow();
+    if (riga < 0 || riga >= risultati_.size())
+        return;
+    const Luogo &l = risultati_.at(riga);
+    telMappa->centraSu(Proiezione::proietta(l.lat, l.lon), std::max(telMappa->scala(), kScalaLuogo));
+    aggiornaPulsanti();
+}
+
+void TfrmMappa::btnAssegnaClick()
+{
+    const int riga = lstRisultati->currentRow();
+    if (riga < 0 || riga >= risultati_.size())
+        return;
+    colloca(risultati_.at(riga));
+}
+
+void TfrmMappa::fissaSulPunto(const QPointF &puntoMappa)
+{
+    const double lat = Proiezione::latitudine(puntoMappa);
+    const double lon = Proiezione::longitudine(puntoMappa);
+    colloca(Luogo{nomePunto(lat, lon), QString(), lat, lon, 0, QString()});
+}
+
+void TfrmMappa::colloca(const Luogo &luogo)
+{
+    const QModelIndex indice = lstSenzaLuogo->currentIndex();
+    if (!collezione_ || !indice.isValid() || std::size_t(indice.row()) >= collezione_->daCollocare.size())
+        return;
+    const qint64 posizione = collezione_->daCollocare[std::size_t(indice.row())].posizione;
+    if (!fissaLuogo(percorsoCatalogo(), posizione, luogo)) {
+        Messaggi::avviso(this, QStringLiteral("Impossibile salvare il luogo della cartolina.\r\n\r\nAccertarsi di "
+                                              "possedere i privilegi di scrittura nella cartella dell'archivio."));
+        return;
+    }
+    const int riga = indice.row();
+    collocaScheda(*collezione_, posizione, luogo);
+    telMappa->impostaCollezione(collezione_);
+    aggiornaElenco();
+    aggiornaStato();
+    // The next card waits selected, so that many are placed one after the other.
+    const int righe = modelloSenzaLuogo_->rowCount();
+    if (righe > 0)
+        lstSenzaLuogo->setCurrentIndex(modelloSenzaLuogo_->index(std::min(riga, righe - 1)));
+    aggiornaPulsanti();
+}
+
+void TfrmMappa::menuPunto(const QPointF &puntoMappa, const QPoint &globale)
+{
+    const QModelIndex indice = lstSenzaLuogo->currentIndex();
+    if (!collezione_ || !indice.isValid())
+        return;
+    QMenu menu(this);
+    QAction *qui = menu.addAction(QStringLiteral("Colloca qui: %1").arg(indice.data().toString()));
+    if (menu.exec(globale) == qui)
+        fissaSulPunto(puntoMappa);
+}
+
+void TfrmMappa::apriGrappolo(const std::vector<qint64> &posizioni, const QString &nome)
+{
+    AperturaFinestre::sfogliaSchede(this, posizioni, nome);
+}
+
+void TfrmMappa::dipingiPer(QPainter &pittore, const QSizeF &dimensione) const
+{
+    const Inquadratura q = Inquadratura::per(telMappa->inquadratura().area(), dimensione);
+    const CollezioneMappa &c = collezione_ ? *collezione_ : CollezioneMappa();
+    DisegnoMappa::disegna(pittore, q, MappaBase::predefinita(), c, raggruppa(c.punti(), q.scala, kRaggioGrappolo));
+}
+
+void TfrmMappa::btnSalvaClick()
+{
+    if (!collezione_)
+        return;
+    QString percorso =
+        DialoghiFile::salva(this, {QStringLiteral("Salva la mappa"), kFiltroSalva,
+                                   nomeCatalogo() + QStringLiteral("_mappa.png"), QStringLiteral("png")});
+    if (percorso.isEmpty())
+        return;
+    const QString estensione = QFileInfo(percorso).suffix().toLower();
+    if (estensione != QLatin1String("png") && estensione != QLatin1String("svg"))
+        percorso += QStringLiteral(".png");
+    const QSize dimensione = telMappa->size();
+    if (!SalvaDisegno::salva(percorso, dimensione, QStringLiteral("Mappa della collezione ") + nomeCatalogo(),
+                             [&](QPainter &p) { dipingiPer(p, QSizeF(dimensione)); }))
+        Messaggi::avviso(this, avvisoScrittura(percorso, false));
+}
+
+void TfrmMappa::btnStampaClick()
+{
+    if (!collezione_)
+        return;
+    ReportMappa::compila(frxReport, nomeCatalogo(), QDateTime::currentDateTime(), lblStato->text(),
+                         [this](QPainter &p, const QSizeF &s) { dipingiPer(p, s); });
+    frxReport.prepara();
+    StampaReport::stampa(frxReport, this);
+}
+
+void AperturaFinestre::mappa(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmMappa>(proprietario);
+}

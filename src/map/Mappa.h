@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CollezioneMappa.h"
+
+#include "report/Report.h"
+#include "widgets/Finestra.h"
+
+#include <memory>
+
+class CalcoloLuoghi;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QStringListModel;
+class TelaMappa;
+
+// The editor's catalogue on a map: a mark for the cards of each place, merged
+// with its neighbours as the map zooms out. A click on a mark shows its cards'
+// thumbnails; the cards without a place are listed, for the user to give each
+// one a place found by name or pinned on the map.
+class TfrmMappa : public FinestraDialogo
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMappa(QWidget *padre = nullptr);
+    ~TfrmMappa() override;
+
+    TelaMappa *telMappa;
+    QLineEdit *txtCerca;
+    QListWidget *lstRisultati;
+    QLabel *lblSenzaLuogo;
+    QListView *lstSenzaLuogo;
+    QPushButton *btnAssegna;
+    QLabel *lblStato;
+    QProgressBar *prgAvanzamento;
+    QPushButton *btnAnnulla;
+    QPushButton *btnSalva;
+    QPushButton *btnStampa;
+    QPushButton *btnChiudi;
+    Report frxReport;
+
+    // The places of the cards are known (or their reading failed or was cancelled).
+    bool pronta() const { return collezione_ != nullptr; }
+    const CollezioneMappa *collezione() const { return collezione_.get(); }
+
+    void txtCercaChange();
+    void lstRisultatiClick();
+    void btnAssegnaClick();
+    // Gives the card selected in lstSenzaLuogo the place at a point of the map.
+    void fissaSulPunto(const QPointF &puntoMappa);
+    void btnAnnullaClick();
+    void btnSalvaClick();
+    void btnStampaClick();
+
+Q_SIGNALS:
+    void luoghiPronti();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void FormShow();
+    void mostraCollezione(const std::shared_ptr<const CollezioneMappa> &collezione);
+    void letturaFallita();
+    void aggiornaElenco();
+    void aggiornaStato();
+    void aggiornaPulsanti();
+    void colloca(const Luogo &luogo);
+    void menuPunto(const QPointF &puntoMappa, const QPoint &globale);
+    void apriGrappolo(const std::vector<qint64> &posizioni, const QString &nome);
+    void dipingiPer(QPainter &pittore, const QSizeF &dimensione) const;
+    QString nomeCatalogo() const;
+    QString percorsoCatalogo() const;
+
+    CalcoloLuoghi *calcolo_;
+    QStringListModel *modelloSenzaLuogo_;
+    std::shared_ptr<CollezioneMappa> collezione_;
+    QVector<Luogo> risultati_;
+};

@@ -1,0 +1,295 @@
+// The map window offscreen: opened from the editor's tool, the cards of a
+// mark shown on the thumbnail wall, a card given its place by name and by a
+// pin (kept across a new opening), zoom and pan, the map saved and printed,
+// a cancelled search and a catalogue that cannot be read.
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "desktop/Stampante.h"
+#include "editor/Cartoline.h"
+#include "gallery/Sfoglia.h"
+#include "map/Mappa.h"
+#include "map/Proiezione.h"
+#include "map/TelaMappa.h"
+#include "store/Archivio.h"
+#include "store/Codifica1252.h"
+#include "support/SupportoFinestre.h"
+#include "support/SupportoPdf.h"
+#include "widgets/EtichettaCliccabile.h"
+#include "widgets/Finestre.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+const char *const kTitoli[] = {
+    "ROMA - Piazza di Spagna", "Roma, Il Colosseo",   "Saluti da Como", "MILANO - Duomo", "Buon Natale",
+    "Veduta di Palermo",       "Auguri di buon anno",
+};
+
+void scriviCatalogo(const QString &percorso)
+{
+    Archivio archivio = ApriArchivio(percorso);
+    for (const char *titolo : kTitoli) {
+        TSchedaCartolina scheda;
+        scheda.impostaCampo(Campo::Titolo, QString::fromUtf8(titolo));
+        archivio.AccodaScheda(scheda);
+    }
+}
+
+QStringList elenco(const QListView *lista)
+{
+    QStringList righe;
+    for (int r = 0; r < lista->model()->rowCount(); ++r)
+        righe.append(lista->model()->index(r, 0).data().toString());
+    return righe;
+}
+
+// Keeps a written file for a look by eye when VESTALURIA_SCHERMATE names a folder.
+void conserva(const QString &file, const QString &nome)
+{
+    if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
+        QFile::copy(file, qEnvironmentVariable("VESTALURIA_SCHERMATE") + QLatin1Char('/') + nome);
+}
+
+} // namespace
+
+class TestMappaFinestra : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installaFiltroAvvisi(); }
+
+    void init()
+    {
+        applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        editor = Finestre::frmCartoline;
+        percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
+        scriviCatalogo(percorso);
+        editor->lblFile->setText(percorso);
+        editor->lblNome->setText(QStringLiteral("Viaggi"));
+    }
+
+    void cleanup()
+    {
+        Stampante::Prova::disattiva();
+        applicazione.reset();
+    }
+
+    void apertaDallEditor()
+    {
+        QCOMPARE(editor->cmdMappa->parentWidget()->objectName(), QStringLiteral("grpStrumenti"));
+        QCOMPARE(editor->cmdMappa->geometry(), QRect(292, 4, 37, 36));
+        editor->show();
+        QString titolo;
+        qint64 collocate = -1;
+        QTimer::singleShot(0, [&] {
+            auto *finestra = qobject_cast<TfrmMappa *>(QApplication::activeModalWidget());
+            QVERIFY(finestra);
+            titolo = finestra->windowTitle();
+            QTRY_VERIFY(finestra->pronta());
+            collocate = finestra->collezione()->collocate;
+            finestra->btnChiudi->click();
+        });
+        QTest::mouseClick(editor->cmdMappa, Qt::LeftButton);
+        QCOMPARE(titolo, QStringLiteral(" Mappa della collezione"));
+        QCOMPARE(collocate, 5);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A click on Rome's mark opens the thumbnail wall with Rome's two cards only.
+    void unClicSulSegnoMostraLeSueCartoline()
+    {
+        TfrmMappa finestra(editor);
+        finestra.resize(1100, 700);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        TelaMappa *tela = finestra.telMappa;
+        const QPointF roma = Proiezione::proietta(41.9, 12.5);
+        tela->centraSu(roma, 200);
+        const QPoint punto = tela->inquadratura().suSchermo(roma).toPoint();
+        QList<qint64> posizioni;
+        QString titolo;
+        QTimer::singleShot(0, [&] {
+            auto *sfoglia = qobject_cast<TfrmSfoglia *>(QApplication::activeModalWidget());
+            QVERIFY(sfoglia);
+            titolo = sfoglia->windowTitle();
+            QTRY_VERIFY(sfoglia->lstMiniature->model());
+            for (int r = 0; r < sfoglia->lstMiniature->model()->rowCount(); ++r)
+                posizioni.append(sfoglia->lstMiniature->model()->index(r, 0).data(Qt::UserRole).toLongLong());
+            sfoglia->btnChiudi->click();
+        });
+        QTest::mouseClick(tela, Qt::LeftButton, {}, punto);
+        QCOMPARE(posizioni, (QList<qint64>{1, 2}));
+        QVERIFY(titolo.startsWith(QStringLiteral(" Sfoglia le cartoline - ")));
+        // A click on open sea opens nothing.
+        QTest::mouseClick(tela, Qt::LeftButton, {},
+                          tela->inquadratura().suSchermo(Proiezione::proietta(40, 11)).toPoint());
+        QVERIFY(QApplication::activeModalWidget() == &finestra);
+    }
+
+    // The two cards without a place: one gets a town found by name, the other a
+    // pin on the map; both leave the list, and a new opening still knows them.
+    void cartolineSenzaLuogo()
+    {
+        {
+            TfrmMappa finestra(editor);
+            finestra.resize(1100, 700);
+            finestra.show();
+            QTRY_VERIFY(finestra.pronta());
+            QCOMPARE(elenco(finestra.lstSenzaLuogo), (QStringList{"5. Buon Natale", "7. Auguri di buon anno"}));
+            QVERIFY(!finestra.btnAssegna->isEnabled());
+
+            finestra.lstSenzaLuogo->setCurrentIndex(finestra.lstSenzaLuogo->model()->index(0, 0));
+            finestra.txtCerca->setText(QStringLiteral("Bari"));
+            QVERIFY(finestra.lstRisultati->count() > 0);
+            QListWidgetItem *bari = finestra.lstRisultati->item(0);
+            QVERIFY(bari->text().startsWith(QStringLiteral("Bari")));
+            QTest::mouseClick(finestra.lstRisultati->viewport(), Qt::LeftButton, {},
+                              finestra.lstRisultati->visualItemRect(bari).center());
+            // The map goes to Bari.
+            QVERIFY(QLineF(finestra.telMappa->centro(), Proiezione::proietta(41.12, 16.87)).length() < 0.2);
+            QVERIFY(finestra.btnAssegna->isEnabled());
+            QTest::mouseClick(finestra.btnAssegna, Qt::LeftButton);
+            QCOMPARE(elenco(finestra.lstSenzaLuogo), QStringList{"7. Auguri di buon anno"});
+            QCOMPARE(finestra.lblSenzaLuogo->text(), QStringLiteral("Cartoline da collocare: 1"));
+
+            // The last one pinned near Trieste; the list is then empty.
+            QCOMPARE(finestra.lstSenzaLuogo->currentIndex().row(), 0);
+            finestra.fissaSulPunto(Proiezione::proietta(45.65, 13.77));
+            QVERIFY(elenco(finestra.lstSenzaLuogo).isEmpty());
+            QCOMPARE(finestra.collezione()->collocate, 7);
+            QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+        }
+        TfrmMappa finestra(editor);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        QVERIFY(elenco(finestra.lstSenzaLuogo).isEmpty());
+        const CollezioneMappa &c = *finestra.collezione();
+        QString luogo5;
+        QString luogo7;
+        for (const LuogoMappa &l : c.luoghi) {
+            if (std::find(l.posizioni.begin(), l.posizioni.end(), 5) != l.posizioni.end())
+                luogo5 = l.luogo.nome;
+            if (std::find(l.posizioni.begin(), l.posizioni.end(), 7) != l.posizioni.end())
+                luogo7 = l.luogo.nome;
+        }
+        QCOMPARE(luogo5, QStringLiteral("Bari"));
+        QCOMPARE(luogo7, QStringLiteral("Punto 45,6500° N, 13,7700° E"));
+    }
+
+    // The wheel zooms around the cursor; a drag pans and opens nothing.
+    void zoomESpostamento()
+    {
+        TfrmMappa finestra(editor);
+        finestra.resize(1100, 700);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        TelaMappa *tela = finestra.telMappa;
+        tela->centraSu(Proiezione::proietta(42, 12.5), 100);
+        const QPointF cursore(200, 150);
+        const QPointF sotto = tela->inquadratura().sullaMappa(cursore);
+        QWheelEvent rotella(cursore, tela->mapToGlobal(cursore), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tela, &rotella);
+        QCOMPARE(tela->scala(), 125.0);
+        QVERIFY(QLineF(tela->inquadratura().sullaMappa(cursore), sotto).length() < 1e-9);
+
+        const QPointF prima = tela->centro();
+        const QPoint da = tela->inquadratura().suSchermo(Proiezione::proietta(41.9, 12.5)).toPoint(); // on Rome's mark
+        QTest::mousePress(tela, Qt::LeftButton, {}, da);
+        QTest::mouseMove(tela, da + QPoint(40, 0));
+        QTest::mouseMove(tela, da + QPoint(100, 50));
+        QTest::mouseRelease(tela, Qt::LeftButton, {}, da + QPoint(100, 50));
+        QVERIFY(QLineF(tela->centro(), prima - QPointF(100, 50) / 125.0).length() < 1e-9);
+        QVERIFY(QApplication::activeModalWidget() == &finestra);
+    }
+
+    void salvaEStampa()
+    {
+        TfrmMappa finestra(editor);
+        finestra.resize(1100, 700);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        const QSize tela = finestra.telMappa->size();
+
+        const QString png = applicazione->percorso(QStringLiteral("mappa.png"));
+        DialoghiFile::Prova::accodaPercorso(png);
+        finestra.btnSalva->click();
+        QCOMPARE(QImageReader(png).size(), tela * 2);
+        conserva(png, QStringLiteral("mappa.png"));
+        const QString svg = applicazione->percorso(QStringLiteral("mappa.svg"));
+        DialoghiFile::Prova::accodaPercorso(svg);
+        finestra.btnSalva->click();
+        QVERIFY(leggiFile(svg).contains("<svg"));
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+        // A folder that does not exist: a warning, and no file.
+        DialoghiFile::Prova::accodaPercorso(applicazione->percorso(QStringLiteral("manca/mappa.png")));
+        finestra.btnSalva->click();
+        QCOMPARE(Messaggi::Prova::mostrati().size(), 1);
+        QVERIFY(Messaggi::Prova::mostrati().first().testo.startsWith(QStringLiteral("Impossibile scrivere il file")));
+
+        const QString pdf = applicazione->percorso(QStringLiteral("mappa.pdf"));
+        Stampante::Prova::stampaSuPdf(pdf);
+        finestra.btnStampa->click();
+        QCOMPARE(SupportoPdf::numeroPagine(pdf), 1);
+        conserva(pdf, QStringLiteral("mappa.pdf"));
+        const QString testo = SupportoPdf::testo(pdf);
+        for (const QString &atteso : {QStringLiteral("Mappa della collezione"), QStringLiteral("Viaggi"),
+                                      QStringLiteral("Natural Earth"), QStringLiteral("GeoNames")})
+            QVERIFY2(testo.contains(atteso), qPrintable(atteso));
+        // The map is drawn on the page: sea and land, not a blank frame.
+        const QImage pagina = SupportoPdf::pagina(pdf, 0, 40);
+        QSet<QRgb> colori;
+        for (int y = pagina.height() / 4; y < pagina.height() * 3 / 4; y += 3)
+            for (int x = pagina.width() / 4; x < pagina.width() * 3 / 4; x += 3)
+                colori.insert(pagina.pixel(x, y));
+        QVERIFY2(colori.size() > 10, qPrintable(QString::number(colori.size())));
+    }
+
+    // "Annulla" stops the search: no marks arrive afterwards.
+    void ricercaAnnullata()
+    {
+        TfrmMappa finestra(editor);
+        finestra.show();
+        QVERIFY(finestra.btnAnnulla->isVisible());
+        QTest::mouseClick(finestra.btnAnnulla, Qt::LeftButton);
+        QVERIFY(finestra.pronta());
+        QVERIFY(finestra.lblStato->text().contains(QStringLiteral("annullata")));
+        QTest::qWait(300);
+        QCOMPARE(finestra.collezione()->collocate, 0);
+        QVERIFY(!finestra.btnAnnulla->isVisible());
+    }
+
+    void catalogoIlleggibile()
+    {
+        editor->lblFile->setText(applicazione->percorso(QStringLiteral("Foto_Cartoline")));
+        QVERIFY(QDir().mkpath(editor->lblFile->text()));
+        TfrmMappa finestra(editor);
+        QSignalSpy pronti(&finestra, &TfrmMappa::luoghiPronti);
+        finestra.show();
+        QVERIFY(pronti.wait(5000));
+        QCOMPARE(Messaggi::Prova::mostrati().size(), 1);
+        QCOMPARE(Messaggi::Prova::mostrati().first().tipo, Messaggi::Tipo::Errore);
+        QVERIFY(!finestra.isVisible());
+    }
+
+private:
+    std::unique_ptr<ApplicazioneDiProva> applicazione;
+    TfrmCartoline *editor = nullptr;
+    QString percorso;
+};
+
+QTEST_MAIN(TestMappaFinestra)
+#include "tst_mappa_finestra.moc"
