@@ -6,8 +6,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
-#include <map>
+#include <vector>
 
 namespace Annullamento {
 
@@ -64,23 +65,31 @@ QString descrizione(const Cambiamento &c)
 
 qint64 annulla(Archivio &archivio, const Cambiamento &c)
 {
-    std::map<qint64, QList<const Storico::Voce *>> perScheda;
+    // The lines in the order of their records (a change writes them so already),
+    // walked alongside the records, which come in the same order.
+    std::vector<const Storico::Voce *> voci;
+    voci.reserve(std::size_t(c.voci.size()));
     for (const Storico::Voce &v : c.voci)
-        perScheda[v.posizione].append(&v);
+        voci.push_back(&v);
+    std::stable_sort(voci.begin(), voci.end(),
+                     [](const Storico::Voce *a, const Storico::Voce *b) { return a->posizione < b->posizione; });
     std::vector<qint64> posizioni;
-    posizioni.reserve(perScheda.size());
-    for (const auto &[posizione, voci] : perScheda)
-        posizioni.push_back(posizione);
+    for (const Storico::Voce *v : voci) {
+        if (posizioni.empty() || posizioni.back() != v->posizione)
+            posizioni.push_back(v->posizione);
+    }
     if (!posizioni.empty() && posizioni.back() > archivio.NumeroSchede())
         throw SchedaCambiata(posizioni.back());
+    auto prossima = voci.cbegin();
     const auto esito = ScritturaLotto::scrivi(
         archivio, posizioni, Storico::Tipo::Annullamento, c.lotto, [&](qint64 posizione, TSchedaCartolina &scheda) {
-            for (const Storico::Voce *v : perScheda.at(posizione)) {
-                char *slot = scheda.dati() + kCampiScheda[std::size_t(v->campo)].offset;
+            for (; prossima != voci.cend() && (*prossima)->posizione == posizione; ++prossima) {
+                const Storico::Voce &v = **prossima;
+                char *slot = scheda.dati() + kCampiScheda[std::size_t(v.campo)].offset;
                 // The record must still hold what the change wrote.
-                if (std::memcmp(slot, v->dopo.constData(), std::size_t(v->dopo.size())) != 0)
+                if (std::memcmp(slot, v.dopo.constData(), std::size_t(v.dopo.size())) != 0)
                     throw SchedaCambiata(posizione);
-                std::memcpy(slot, v->prima.constData(), std::size_t(v->prima.size()));
+                std::memcpy(slot, v.prima.constData(), std::size_t(v.prima.size()));
             }
         });
     return esito.lotto;

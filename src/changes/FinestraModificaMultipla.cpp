@@ -222,9 +222,10 @@ void TfrmModificaMultipla::btnApplicaClick()
     ScritturaLotto::Esito esito;
     try {
         Archivio archivio = ApriArchivio(percorso_);
+        const RegolePreparate preparate(r);
         esito = ScritturaLotto::scrivi(archivio, posizioni_, Storico::Tipo::Modifica, 0,
-                                       [&r](qint64 posizione, TSchedaCartolina &scheda) {
-                                           const QString errore = applicaRegole(r, scheda, posizione);
+                                       [&preparate](qint64 posizione, TSchedaCartolina &scheda) {
+                                           const QString errore = preparate.applica(scheda, posizione);
                                            if (!errore.isEmpty())
                                                throw RegolaRifiutata(errore);
                                        });

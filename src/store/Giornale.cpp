@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <isa-l/crc64.h>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +18,7 @@
 namespace {
 
 const QByteArray kFirma = QByteArrayLiteral("VPGIORN1");
-const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN2");
+const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN3");
 // A change's journal holds a few bytes per changed field: far below this.
 constexpr qint64 kMassimoLotto = qint64(1) << 31;
 constexpr qint64 kIntestazione = 16; // signature and index
@@ -75,36 +77,84 @@ void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartoli
     scriviByte(percorsoCatalogo, contenuto(indice, scheda));
 }
 
+void Lotto::aggiungi(qint64 offset, QByteArrayView byte)
+{
+    char numeri[16];
+    qToLittleEndian<qint64>(offset, numeri);
+    qToLittleEndian<qint64>(byte.size(), numeri + 8);
+    pezzi.append(numeri, sizeof numeri).append(byte);
+    ++numeroPezzi;
+}
+
+namespace {
+
+// Calls `fai(offset, byte)` for each of the first `quanti` pieces of `byte`;
+// returns their length, or -1 when `byte` does not start with that many whole pieces.
+template <typename Fai>
+qsizetype perOgniPezzo(QByteArrayView byte, qint64 quanti, Fai fai)
+{
+    qsizetype letti = 0;
+    for (qint64 i = 0; i < quanti; ++i) {
+        if (byte.size() - letti < 16)
+            return -1;
+        const qint64 offset = qFromLittleEndian<qint64>(byte.data() + letti);
+        const qint64 lunghezza = qFromLittleEndian<qint64>(byte.data() + letti + 8);
+        letti += 16;
+        if (offset < 0 || lunghezza < 0 || lunghezza > byte.size() - letti)
+            return -1;
+        fai(offset, byte.sliced(letti, lunghezza));
+        letti += lunghezza;
+    }
+    return letti;
+}
+
+// The checksum of a change's journal: a CRC-64 computed with the processor's
+// carry-less multiplication, so that a journal of tens of megabytes costs
+// milliseconds; it finds a journal cut short or damaged, which is all it is for.
+quint64 crcLotto(quint64 crc, QByteArrayView byte)
+{
+    return ::crc64_ecma_refl(crc, reinterpret_cast<const unsigned char *>(byte.data()), quint64(byte.size()));
+}
+
+} // namespace
+
+QList<Ritocco> Lotto::ritocchi() const
+{
+    QList<Ritocco> elenco;
+    perOgniPezzo(pezzi, numeroPezzi, [&elenco](qint64 offset, QByteArrayView byte) {
+        elenco.append({offset, byte.toByteArray()});
+    });
+    return elenco;
+}
+
 QByteArray contenutoLotto(const Lotto &lotto)
 {
-    QByteArray byte = kFirmaLotto;
+    const QByteArray suffisso = lotto.suffissoAccodato.toUtf8();
+    QByteArray byte;
+    byte.reserve(kFirmaLotto.size() + 8 + lotto.pezzi.size() + 8 + suffisso.size() + 16 + lotto.righe.size() + 8);
     auto numero = [&byte](qint64 n) {
         char b[8];
         qToLittleEndian<qint64>(n, b);
         byte.append(b, 8);
     };
-    auto blocco = [&](const QByteArray &b) {
-        numero(b.size());
-        byte.append(b);
-    };
-    numero(lotto.ritocchi.size());
-    for (const Ritocco &r : lotto.ritocchi) {
-        numero(r.offset);
-        blocco(r.byte);
-    }
-    blocco(lotto.suffissoAccodato.toUtf8());
+    byte.append(kFirmaLotto);
+    numero(lotto.numeroPezzi);
+    byte.append(lotto.pezzi);
+    numero(suffisso.size());
+    byte.append(suffisso);
     numero(lotto.accodaDa);
-    blocco(lotto.righe);
-    byte.append(impronta(byte));
+    numero(lotto.righe.size());
+    byte.append(lotto.righe);
+    numero(qint64(crcLotto(0, byte)));
     return byte;
 }
 
 bool leggiLotto(const QByteArray &byte, Lotto &lotto)
 {
-    if (byte.size() < kFirmaLotto.size() + 32 || !byte.startsWith(kFirmaLotto))
+    if (byte.size() < kFirmaLotto.size() + 8 || !byte.startsWith(kFirmaLotto))
         return false;
-    const qsizetype fineCorpo = byte.size() - 32;
-    if (impronta(byte.first(fineCorpo)) != byte.sliced(fineCorpo))
+    const qsizetype fineCorpo = byte.size() - 8;
+    if (crcLotto(0, QByteArrayView(byte).first(fineCorpo)) != qFromLittleEndian<quint64>(byte.constData() + fineCorpo))
         return false;
     qsizetype letti = kFirmaLotto.size();
     bool ok = true;
@@ -127,18 +177,15 @@ bool leggiLotto(const QByteArray &byte, Lotto &lotto)
         letti += n;
         return b;
     };
-    const qint64 quanti = numero();
-    if (!ok || quanti < 0 || quanti > fineCorpo / 16)
+    lotto.numeroPezzi = numero();
+    if (!ok || lotto.numeroPezzi < 0 || lotto.numeroPezzi > fineCorpo / 16)
         return false;
-    lotto.ritocchi.clear();
-    lotto.ritocchi.reserve(quanti);
-    for (qint64 i = 0; i < quanti && ok; ++i) {
-        Ritocco r;
-        r.offset = numero();
-        r.byte = blocco();
-        ok = ok && r.offset >= 0;
-        lotto.ritocchi.append(std::move(r));
-    }
+    const qsizetype lunghezzaPezzi = perOgniPezzo(QByteArrayView(byte).sliced(letti, fineCorpo - letti),
+                                                  lotto.numeroPezzi, [](qint64, QByteArrayView) {});
+    if (lunghezzaPezzi < 0)
+        return false;
+    lotto.pezzi = byte.sliced(letti, lunghezzaPezzi);
+    letti += lunghezzaPezzi;
     lotto.suffissoAccodato = QString::fromUtf8(blocco());
     lotto.accodaDa = numero();
     lotto.righe = blocco();
@@ -150,35 +197,72 @@ void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto)
     scriviByte(percorsoCatalogo, contenutoLotto(lotto));
 }
 
-void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte)
+namespace {
+
+// Opens a file for writing its bytes from a length (no further than its end),
+// cutting what followed; the folder is synced when the file is new.
+void scriviDaSenzaSincronia(QFile &file, qint64 da, const QByteArray &byte)
 {
-    QFile file(percorso);
     const bool esisteva = file.exists();
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(file.fileName(), file.errorString()));
     const qint64 inizio = std::min(da, file.size());
-    if (!file.resize(inizio) || !file.seek(inizio) || file.write(byte) != byte.size()
-        || !Durevole::sincronizzaFile(file.handle()))
+    if (!file.resize(inizio) || !file.seek(inizio) || file.write(byte) != byte.size())
         throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(file.fileName(), file.errorString()));
-    if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(percorso).absolutePath()))
-        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorso));
+    if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(file.fileName()).absolutePath()))
+        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(file.fileName()));
+}
+
+void sincronizza(QFile &file)
+{
+    if (!Durevole::sincronizzaFile(file.handle()))
+        throw ErroreIO(QStringLiteral("sincronizzazione di %1: %2").arg(file.fileName(), qt_error_string(errno)));
+}
+
+// Bytes of the catalogue written before the disk is asked to start on them,
+// so that the sync at the end waits for the last stretch only.
+constexpr qint64 kAvvioScrittura = qint64(16) << 20;
+
+} // namespace
+
+void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte)
+{
+    QFile file(percorso);
+    scriviDaSenzaSincronia(file, da, byte);
+    sincronizza(file);
 }
 
 void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto &lotto)
 {
-    if (!lotto.suffissoAccodato.isEmpty())
-        scriviDa(percorsoCatalogo + lotto.suffissoAccodato, lotto.accodaDa, lotto.righe);
-    const qint64 dimensione = catalogo.size();
-    for (const Ritocco &r : lotto.ritocchi) {
-        // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
-        if (r.offset + r.byte.size() > dimensione)
-            continue;
-        // One call per piece: a change of every record writes a hundred thousand of them.
-        if (::pwrite(catalogo.handle(), r.byte.constData(), std::size_t(r.byte.size()), r.offset) != r.byte.size())
-            throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), qt_error_string(errno)));
+    QFile righe(percorsoCatalogo + lotto.suffissoAccodato);
+    if (!lotto.suffissoAccodato.isEmpty()) {
+        scriviDaSenzaSincronia(righe, lotto.accodaDa, lotto.righe);
+        Durevole::avviaScrittura(righe.handle(), 0, 0);
     }
-    if (!catalogo.flush() || !Durevole::sincronizzaFile(catalogo.handle()))
-        throw ErroreIO(QStringLiteral("sincronizzazione di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
+    const qint64 dimensione = catalogo.size();
+    const int descrittore = catalogo.handle();
+    qint64 avviatoDa = -1;
+    bool scritti = true;
+    perOgniPezzo(lotto.pezzi, lotto.numeroPezzi, [&](qint64 offset, QByteArrayView byte) {
+        // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
+        if (!scritti || offset + byte.size() > dimensione)
+            return;
+        scritti = ::pwrite(descrittore, byte.data(), std::size_t(byte.size()), offset) == byte.size();
+        // The pieces come in the order of the file: the stretch behind them goes to the disk meanwhile.
+        if (avviatoDa < 0)
+            avviatoDa = offset;
+        if (offset + byte.size() - avviatoDa >= kAvvioScrittura) {
+            Durevole::avviaScrittura(descrittore, avviatoDa, offset + byte.size() - avviatoDa);
+            avviatoDa = offset + byte.size();
+        }
+    });
+    if (!scritti)
+        throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), qt_error_string(errno)));
+    if (righe.isOpen())
+        sincronizza(righe);
+    if (!catalogo.flush())
+        throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
+    sincronizza(catalogo);
 }
 
 void rimuovi(const QString &percorsoCatalogo)
