@@ -97,6 +97,7 @@ TfrmModificaMultipla::TfrmModificaMultipla(QWidget *padre)
         auto *cerca = new QLineEdit(pannello);
         cerca->setObjectName(QStringLiteral("txtCerca") + nome);
         cerca->setMaxLength(definizione(campo.campo).capacita);
+        cerca->setPlaceholderText(QStringLiteral("tutto il valore"));
         auto *valore = new QLineEdit(pannello);
         valore->setObjectName(QString::fromLatin1(campo.nomeEdit));
         valore->setMaxLength(definizione(campo.campo).capacita);

@@ -160,8 +160,14 @@ void TfrmSfoglia::modificaSelezione()
     for (const QModelIndex &indice : lstMiniature->selectionModel()->selectedIndexes())
         posizioni.push_back(indice.data(Qt::UserRole).toLongLong());
     // The titles under the pictures may have changed: they are read again.
-    if (apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), std::move(posizioni)))
-        caricaModello();
+    if (!apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), posizioni))
+        return;
+    caricaModello();
+    try {
+        ricaricaSeCambiata(*Finestre::frmCartoline, posizioni);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+    }
 }
 
 void TfrmSfoglia::aggiornaStato()

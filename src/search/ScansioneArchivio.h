@@ -5,6 +5,8 @@
 
 #include "store/Scheda.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -36,6 +38,10 @@ void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe,
 // lines selected in a list built with the same choice.
 std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
                                       const std::function<bool(const char *record)> &scelta);
+
+// The summary lines, as trimmed code-page bytes, of the records at these
+// 1-based positions (sorted): the lines those records show once a change is written.
+QSet<QByteArray> righeDellePosizioni(const QString &percorsoArchivio, const std::vector<qint64> &posizioni);
 
 using CaricaScheda = std::function<void(const TSchedaCartolina &scheda, qint64 posizione)>;
 void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica);

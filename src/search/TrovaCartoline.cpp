@@ -274,9 +274,10 @@ void TfrmTrovaCartoline::btnModificaSelezioneClick()
     for (std::size_t i = 0; i < filtri.size(); ++i)
         testi.append({kFiltri[i].campo, filtri[i]->text()});
     const FiltriRicerca filtriRicerca(testi);
-    if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
-                          [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); }))
-        btnCercaClick();
+    modificaSelezione(
+        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
+        [this] { btnCercaClick(); });
 }
 
 void TfrmTrovaCartoline::btnTrovaClick()
