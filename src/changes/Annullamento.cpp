@@ -25,9 +25,11 @@ std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
         if (v.tipo == Storico::Tipo::Annullamento)
             annullati.insert(v.riferimento);
     }
+    // The newest change that is not an undo and was not undone: an import or a
+    // restore there stops the search, so that no earlier change is taken back in its place.
     qint64 bersaglio = 0;
     for (auto it = voci.crbegin(); it != voci.crend() && bersaglio == 0; ++it) {
-        if (Storico::annullabile(it->tipo) && it->campo >= 0 && !annullati.contains(it->lotto))
+        if (it->tipo != Storico::Tipo::Annullamento && !annullati.contains(it->lotto))
             bersaglio = it->lotto;
     }
     if (bersaglio == 0)
@@ -40,6 +42,7 @@ std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
             continue;
         c.tipo = v.tipo;
         c.quando = v.quando;
+        c.annullabile = c.annullabile && Storico::annullabile(v.tipo) && v.campo >= 0;
         c.voci.append(v);
         schede.insert(v.posizione);
     }
@@ -47,24 +50,57 @@ std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
     return c;
 }
 
+namespace {
+
+QString quando(const Cambiamento &c)
+{
+    return QLocale(QLocale::Italian).toString(c.quando.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString schede(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(n);
+}
+
+} // namespace
+
 QString descrizione(const Cambiamento &c)
 {
+    if (!c.annullabile) {
+        switch (c.tipo) {
+        case Storico::Tipo::Ripristino:
+            return QStringLiteral("il ripristino da backup del %1").arg(quando(c));
+        case Storico::Tipo::Importazione:
+            return QStringLiteral("l'importazione di %1 del %2").arg(schede(c.schede), quando(c));
+        default:
+            return QStringLiteral("l'inserimento della scheda %1 del %2").arg(c.voci.value(0).posizione).arg(quando(c));
+        }
+    }
     QStringList campi;
     for (const Storico::Voce &v : c.voci) {
         const QString nome = QLatin1String(kCampiScheda[std::size_t(v.campo)].nome);
         if (!campi.contains(nome))
             campi.append(nome);
     }
-    const QString quando =
-        QLocale(QLocale::Italian).toString(c.quando.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
     const QString cosa = c.tipo == Storico::Tipo::Salvataggio
                              ? QStringLiteral("il salvataggio della scheda %1").arg(c.voci.value(0).posizione)
-                             : QStringLiteral("la modifica di %1 schede").arg(c.schede);
-    return QStringLiteral("%1 del %2 (campi: %3)").arg(cosa, quando, campi.join(QStringLiteral(", ")));
+                             : QStringLiteral("la modifica di %1").arg(schede(c.schede));
+    return QStringLiteral("%1 del %2 (campi: %3)").arg(cosa, quando(c), campi.join(QStringLiteral(", ")));
+}
+
+QString motivoRifiuto(const Cambiamento &c)
+{
+    const QString perche = c.tipo == Storico::Tipo::Ripristino
+                               ? QStringLiteral("un ripristino da backup non si può annullare")
+                               : QStringLiteral("le schede aggiunte non si possono togliere con l'annullamento");
+    return QStringLiteral("L'ultima modifica del catalogo è %1: %2. Le modifiche precedenti restano come sono.")
+        .arg(descrizione(c), perche);
 }
 
 qint64 annulla(Archivio &archivio, const Cambiamento &c)
 {
+    if (!c.annullabile)
+        throw std::logic_error("modifica non annullabile");
     // The lines in the order of their records (a change writes them so already),
     // walked alongside the records, which come in the same order.
     std::vector<const Storico::Voce *> voci;

@@ -65,6 +65,8 @@ private slots:
     void giornaleDiUnLottoRiprodottoAllApertura();
     void annullaEAnnullaAncora();
     void annullaRifiutatoDopoUnaModificaSuccessiva();
+    void annullaRifiutatoDopoSchedeAggiunte_data();
+    void annullaRifiutatoDopoSchedeAggiunte();
 };
 
 void TestModificaMultipla::regole_data()
@@ -330,6 +332,46 @@ void TestModificaMultipla::annullaRifiutatoDopoUnaModificaSuccessiva()
     }
     QCOMPARE(leggiFile(percorso), primaDi);
     QCOMPARE(Storico::ultimoLotto(percorso), 1);
+}
+
+void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nominata");
+    QTest::newRow("importazione") << int(Storico::Tipo::Importazione) << "l'importazione di 2 schede";
+    QTest::newRow("scheda nuova") << int(Storico::Tipo::Salvataggio) << "l'inserimento della scheda 4";
+    QTest::newRow("ripristino") << int(Storico::Tipo::Ripristino) << "il ripristino da backup";
+}
+
+void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte()
+{
+    // A change, then records added or a restore: the undo names the last one and
+    // refuses, rather than taking back the change before it.
+    QFETCH(int, tipo);
+    QFETCH(QString, nominata);
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 3);
+    modifica(percorso, {1, 2}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca, Terni")}});
+    const auto tipoAggiunta = Storico::Tipo(tipo);
+    {
+        Archivio archivio = ApriArchivio(percorso);
+        archivio.AccodaScheda(schedaBase(4));
+        archivio.AccodaScheda(schedaBase(5));
+    }
+    Storico::accoda(percorso, tipoAggiunta,
+                    tipoAggiunta == Storico::Tipo::Importazione  ? QList<qint64>{4, 5}
+                    : tipoAggiunta == Storico::Tipo::Salvataggio ? QList<qint64>{4}
+                                                                 : QList<qint64>{0});
+    const auto ultimo = Annullamento::ultimo(percorso);
+    QVERIFY(ultimo);
+    QVERIFY(!ultimo->annullabile);
+    QCOMPARE(ultimo->lotto, 2);
+    const QString motivo = Annullamento::motivoRifiuto(*ultimo);
+    QVERIFY2(motivo.contains(nominata), qPrintable(motivo));
+    const QByteArray primaDi = leggiFile(percorso);
+    Archivio archivio = ApriArchivio(percorso);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, Annullamento::annulla(archivio, *ultimo));
+    QCOMPARE(leggiFile(percorso), primaDi);
 }
 
 QTEST_GUILESS_MAIN(TestModificaMultipla)
