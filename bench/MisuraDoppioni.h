@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gallery/Doppioni.h"
+#include "gallery/RicercaDoppioni.h"
 
 #include <QtGlobal>
 

@@ -17,7 +17,7 @@
 #include "editor/Cartoline.h"
 #include "editor/CopiaAllegato.h"
 #include "editor/RiquadroFoto.h"
-#include "scan/FinestraWebCam.h"
+#include "scan/WebCam.h"
 #include "store/Cartelle.h"
 #include "support/SorgenteFinta.h"
 #include "widgets/Finestre.h"

@@ -19,7 +19,7 @@
 #include "GeneratoreCatalogo.h"
 #include "MisuraBench.h"
 
-#include "backup/Backup.h"
+#include "backup/BackupCatalogo.h"
 #include "backup/VersioniBackup.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
@@ -69,12 +69,13 @@ void preparaFoto(qint64 schede)
                 double(cronometro.elapsed()) / 1000);
 }
 
-Backup::Esito backup(const QString &cartellaBackup, const QDateTime &quando)
+BackupCatalogo::Esito backup(const QString &cartellaBackup, const QDateTime &quando)
 {
-    Backup::Controllo controllo;
+    BackupCatalogo::Controllo controllo;
     controllo.adesso = quando;
-    const Backup::Esito esito = Backup::esegui(Cartelle::percorsoCatalogo(kNome), cartellaBackup, controllo);
-    if (esito.stato != Backup::Stato::Fatto)
+    const BackupCatalogo::Esito esito =
+        BackupCatalogo::esegui(Cartelle::percorsoCatalogo(kNome), cartellaBackup, controllo);
+    if (esito.stato != BackupCatalogo::Stato::Fatto)
         throw ErroreIO(QStringLiteral("backup non riuscito: %1").arg(esito.errore));
     return esito;
 }
@@ -145,7 +146,7 @@ void backupInvariato(const QString &radice, int giri)
             archivio.ScriviScheda(1 + giro, GeneratoreCatalogo::scheda(kSeme + 1, variante + giro));
         }
         quando = quando.addSecs(1);
-        Backup::Esito esito;
+        BackupCatalogo::Esito esito;
         tempiBackup.push_back(cronometra([&] { esito = backup(cartellaBackup, quando); }).ms);
         if (esito.versione.isEmpty() || esito.fileCopiati != 0)
             throw ErroreIO(QStringLiteral("il backup doveva copiare il solo catalogo"));

@@ -24,9 +24,9 @@
 
 #include "app/Applicazione.h"
 #include "editor/Cartoline.h"
-#include "gallery/ArchivioMiniature.h"
-#include "gallery/Doppioni.h"
+#include "gallery/DepositoMiniature.h"
 #include "gallery/ModelloMiniature.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
@@ -87,7 +87,7 @@ void scriviFoto(qint64 schede)
 
 double costruisciArchivio(qint64 schede)
 {
-    QDir(ArchivioMiniature::cartella()).removeRecursively();
+    QDir(DepositoMiniature::cartella()).removeRecursively();
     QElapsedTimer tempo;
     tempo.start();
     {
@@ -293,8 +293,8 @@ int main(int argc, char *argv[])
             std::printf("(b) archivio delle miniature da zero: %.0f ms  = %.2f x (a)\n", archivio,
                         archivio / baseMedia);
             std::printf("    indice %.1f MB, dati %.1f MB\n\n",
-                        double(QFileInfo(ArchivioMiniature(kNome).percorsoIndice()).size()) / 1e6,
-                        double(QFileInfo(ArchivioMiniature(kNome).percorsoDati()).size()) / 1e6);
+                        double(QFileInfo(DepositoMiniature(kNome).percorsoIndice()).size()) / 1e6,
+                        double(QFileInfo(DepositoMiniature(kNome).percorsoDati()).size()) / 1e6);
         }
         if (parti.contains(QLatin1Char('3'))) {
             Applicazione::avvia();

@@ -13,7 +13,7 @@
 #include "changes/RegoleModifica.h"
 #include "store/Archivio.h"
 #include "store/ScritturaLotto.h"
-#include "store/Storico.h"
+#include "store/FileStorico.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -107,12 +107,12 @@ int main(int argc, char *argv[])
             QFile::remove(copia);
 
             QFile::remove(lavoro);
-            QFile::remove(Storico::percorso(lavoro));
+            QFile::remove(FileStorico::percorso(lavoro));
             esegui(QStringLiteral("cp"), {originale, lavoro});
             const auto m = misura(cpuModifica, [&] {
                 Archivio archivio = ApriArchivio(lavoro);
                 const RegolePreparate preparate(regole);
-                cambiate = ScritturaLotto::scrivi(archivio, tutte, Storico::Tipo::Modifica, 0,
+                cambiate = ScritturaLotto::scrivi(archivio, tutte, FileStorico::Tipo::Modifica, 0,
                                                   [&](qint64 p, TSchedaCartolina &s) {
                                                       if (!preparate.applica(s, p).isEmpty())
                                                           throw ErroreIO(QStringLiteral("regola rifiutata"));
@@ -148,10 +148,10 @@ int main(int argc, char *argv[])
                     mediana(cpuAnnulla), mediana(cpuAnnulla) / mediana(cpuCp));
         std::printf("  file identico dopo l'annullamento: %s\n", identico ? "sì" : "NO");
         std::printf("  storico dopo modifica e annullamento: %.1f MB (%.0f byte per scheda)\n",
-                    double(QFileInfo(Storico::percorso(lavoro)).size()) / 1e6,
-                    double(QFileInfo(Storico::percorso(lavoro)).size()) / double(opzioni.schede));
+                    double(QFileInfo(FileStorico::percorso(lavoro)).size()) / 1e6,
+                    double(QFileInfo(FileStorico::percorso(lavoro)).size()) / double(opzioni.schede));
         QFile::remove(lavoro);
-        QFile::remove(Storico::percorso(lavoro));
+        QFile::remove(FileStorico::percorso(lavoro));
         return identico ? 0 : 1;
     } catch (const ErroreIO &errore) {
         std::fprintf(stderr, "%s\n", errore.what());

@@ -14,8 +14,8 @@
 
 #include "MisuraBench.h"
 
-#include "publish/FogliContatto.h"
-#include "publish/GalleriaWeb.h"
+#include "publish/ImpaginazioneFogli.h"
+#include "publish/ScritturaGalleria.h"
 #include "report/DisegnoReport.h"
 #include "store/Foto.h"
 
@@ -105,7 +105,7 @@ void decodificaERicodifica(const std::vector<SchedaPubblicata> &elenco)
                 QBuffer uscita;
                 uscita.open(QIODevice::WriteOnly);
                 QImageWriter scrittore(&uscita, "jpeg");
-                scrittore.setQuality(GalleriaWeb::kQualitaWeb);
+                scrittore.setQuality(ScritturaGalleria::kQualitaWeb);
                 scrittore.write(foto);
             }
     };
@@ -115,18 +115,18 @@ void decodificaERicodifica(const std::vector<SchedaPubblicata> &elenco)
 }
 
 // The baseline of the sheets: the same pictures at the same places and size, straight on a PDF writer.
-void disegnaDiretto(const QString &percorso, const std::vector<FogliContatto::Carta> &carte)
+void disegnaDiretto(const QString &percorso, const std::vector<ImpaginazioneFogli::Carta> &carte)
 {
-    const FogliContatto::Griglia griglia = FogliContatto::kGriglie[2];
+    const ImpaginazioneFogli::Griglia griglia = ImpaginazioneFogli::kGriglie[2];
     QPdfWriter pdf(percorso);
     pdf.setResolution(600);
     pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     QPainter pittore(&pdf);
     const double perMm = pdf.resolution() / 25.4;
-    const double massimo = FogliContatto::kDpiFoto / 25.4;
+    const double massimo = ImpaginazioneFogli::kDpiFoto / 25.4;
     for (std::size_t i = 0; i < carte.size(); ++i) {
-        const FogliContatto::Posto posto = FogliContatto::posto(int(i), griglia);
-        if (i > 0 && posto.pagina != FogliContatto::posto(int(i) - 1, griglia).pagina)
+        const ImpaginazioneFogli::Posto posto = ImpaginazioneFogli::posto(int(i), griglia);
+        if (i > 0 && posto.pagina != ImpaginazioneFogli::posto(int(i) - 1, griglia).pagina)
             pdf.newPage();
         const QSize misura = (posto.foto.size() * massimo).toSize();
         QImageReader lettore(carte[i].fotoFronte);
@@ -158,8 +158,8 @@ int main(int argc, char **argv)
     std::printf("%lld cards, %d threads, photos %dx%d\n", opzioni.schede, QThread::idealThreadCount(), kFoto.width(),
                 kFoto.height());
 
-    GalleriaWeb::Opzioni scelte;
-    for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili())
+    ScritturaGalleria::Opzioni scelte;
+    for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili())
         if (c.predefinito)
             scelte.campi.append(c.campo);
     scelte.nascondiIndirizzo = true;
@@ -168,13 +168,13 @@ int main(int argc, char **argv)
         const MisuraBench::Misura base = MisuraBench::cronometra([&] { decodificaERicodifica(elenco); });
         const MisuraBench::Misura web = MisuraBench::cronometra([&] {
             QDir(galleria).removeRecursively();
-            GalleriaWeb::scrivi(galleria, elenco, scelte);
+            ScritturaGalleria::scrivi(galleria, elenco, scelte);
         });
         std::printf("gallery: %.0f ms; decode + re-encode fronts and backs: %.0f ms; ratio %.2f\n", web.ms, base.ms,
                     web.ms / base.ms);
     }
 
-    std::vector<FogliContatto::Carta> carte;
+    std::vector<ImpaginazioneFogli::Carta> carte;
     for (int i = 0; i < 1000; ++i) {
         const SchedaPubblicata &s = elenco[std::size_t(i) % elenco.size()];
         carte.push_back({QString::number(i + 1), s.scheda.campo(Campo::Titolo), s.scheda.campo(Campo::Valore),
@@ -186,7 +186,7 @@ int main(int argc, char **argv)
             MisuraBench::cronometra([&] { disegnaDiretto(cartella.filePath(QStringLiteral("diretto.pdf")), carte); });
         int pagine = 0;
         const MisuraBench::Misura fogli = MisuraBench::cronometra([&] {
-            const Report report = FogliContatto::prepara(carte, {FogliContatto::kGriglie[2], false, true});
+            const Report report = ImpaginazioneFogli::prepara(carte, {ImpaginazioneFogli::kGriglie[2], false, true});
             pagine = report.uscita().numeroPagine();
             QPdfWriter scrittore(pdf);
             scrittore.setResolution(600);

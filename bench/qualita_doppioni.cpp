@@ -25,9 +25,9 @@
 #include "GeneratoreCatalogo.h"
 #include "MisuraDoppioni.h"
 
-#include "gallery/ArchivioMiniature.h"
-#include "gallery/Doppioni.h"
+#include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"

@@ -5,8 +5,8 @@ set -euo pipefail
 pacchetti=(
   # build
   cmake ninja-build ccache g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
-  # the spreadsheet import (zip), the scanner and the card finder, the statistics charts
-  libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
+  # pkg-config finds SANE and ISA-L; the spreadsheet import (zip), the scanner and the card finder, the statistics charts
+  pkgconf libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
   # the checksums of backup versions and of the mirror's index; the thumbnails' JPEG encoder
   libisal-dev libjpeg62-turbo-dev
   # Qt Charts' CMake package needs the OpenGL one, which qt6-charts-dev does not pull in

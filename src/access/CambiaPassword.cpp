@@ -1,8 +1,8 @@
 #include "CambiaPassword.h"
 
 #include "Accesso.h"
-#include "ArchivioPassword.h"
 #include "Crypt.h"
+#include "DepositoPassword.h"
 #include "Password.h"
 #include "StileAccesso.h"
 #include "desktop/Messaggi.h"
@@ -138,7 +138,7 @@ bool TfrmCambiaPassword::campoKeyDown(QLineEdit *campo, int tasto)
 
 void TfrmCambiaPassword::cmdOKClick()
 {
-    lblMemory->setText(ArchivioPassword::leggiValore());
+    lblMemory->setText(DepositoPassword::leggiValore());
     const std::optional<QString> memorizzata = Accesso::passwordMemorizzata(lblMemory->text());
     if (!memorizzata) {
         Messaggi::semplice(this, kErroreModifica);
@@ -164,7 +164,7 @@ void TfrmCambiaPassword::cmdOKClick()
         subReinserisciNuova();
         return;
     }
-    if (!ArchivioPassword::scriviValore(Crypt::Encrypt(nuova))) {
+    if (!DepositoPassword::scriviValore(Crypt::Encrypt(nuova))) {
         Messaggi::semplice(this, kErroreModifica);
         return;
     }

@@ -1,8 +1,8 @@
 #include "Password.h"
 
 #include "Accesso.h"
-#include "ArchivioPassword.h"
 #include "CambiaPassword.h"
+#include "DepositoPassword.h"
 #include "StileAccesso.h"
 #include "desktop/Messaggi.h"
 #include "home/Avvio.h"
@@ -101,7 +101,7 @@ bool TfrmPassword::txtPasswordKeyDown(int tasto)
 void TfrmPassword::cmdOKClick()
 {
     // The scratch label carries the stored value, then the deciphered password.
-    lblMemory->setText(ArchivioPassword::leggiValore());
+    lblMemory->setText(DepositoPassword::leggiValore());
     const std::optional<QString> memorizzata = Accesso::passwordMemorizzata(lblMemory->text());
     if (!memorizzata) {
         Messaggi::semplice(this, kErroreLettura);

@@ -20,7 +20,7 @@
 #include "output/ExpCartoline.h"
 #include "output/Slideshow_Euro_01.h"
 #include "output/StampaCartolina.h"
-#include "scan/FinestraWebCam.h"
+#include "scan/WebCam.h"
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
 

@@ -48,7 +48,7 @@ QString preparaCartellaApplicazione(const QString &cartella)
     if ((informazioni.exists() && !informazioni.isDir()) || !QDir().mkpath(cartella))
         return QStringLiteral("Impossibile creare la cartella dei dati:\r\n") + QDir::toNativeSeparators(cartella);
 
-    const QString archivio = QDir(cartella).filePath(Cartelle::kArchivioPassword);
+    const QString archivio = QDir(cartella).filePath(Cartelle::kDepositoPassword);
     if (!QFileInfo::exists(archivio)) {
         QSaveFile file(archivio);
         const QByteArray contenuto = archivioPasswordIniziale();

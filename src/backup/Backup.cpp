@@ -1,309 +1,207 @@
 #include "Backup.h"
 
-#include "Crc32.h"
-#include "Rotazione.h"
-#include "Specchio.h"
+#include "Ripristino.h"
+#include "ServizioBackup.h"
+#include "TestiBackup.h"
+#include "VersioniBackup.h"
 
-#include "store/Archivio.h"
-#include "store/Avanzi.h"
+#include "catalogues/ElencoCataloghi.h"
+#include "catalogues/NomeCatalogo.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "desktop/RichiestaTesto.h"
+#include "editor/StileDialoghiEditor.h"
 #include "store/Cartelle.h"
-#include "store/Codifica1252.h"
-#include "store/CopiaDurevole.h"
-#include "store/Durevole.h"
-#include "store/FileCatalogo.h"
-#include "store/Storico.h"
+#include "widgets/BackupAutomatico.h"
+#include "widgets/Controlli.h"
+#include "widgets/IconaGuida.h"
+
+#include "ImpostazioniBackup.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <atomic>
-#include <future>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 namespace {
 
-constexpr int kSchedePerBlocco = 1024; // 3.4 MB per read and write
-constexpr qint64 kBloccoVerifica = qint64(kSchedePerBlocco) * kDimensioneScheda;
-
-struct StatoOrigine {
-    qint64 dimensione = 0;
-    qint64 modifica = 0;
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Backup e ripristino"),
+    .area = QSize(640, 540),
+    .alto = Qt::white,
+    .basso = QColor(0xA1, 0xC0, 0xD9),
 };
 
-StatoOrigine statoOrigine(const QString &percorso)
+const QString kTitoloCartella = QStringLiteral("Selezionare la cartella in cui salvare le copie di backup:");
+const QString kCartellaNonValida =
+    QStringLiteral("Attenzione: non è stato possibile usare la cartella indicata per le copie di backup.\r\n\r\n"
+                   "Accertarsi che la cartella sia scrivibile e, se si trova su un supporto esterno, che il "
+                   "supporto sia collegato.");
+const QString kNessunArchivio = QStringLiteral("Attenzione: l'elenco non contiene nessun archivio di cartoline.");
+const QString kSelezionaVersione =
+    QStringLiteral("Attenzione: selezionare dall'elenco la versione da ripristinare prima di premere il pulsante "
+                   "Ripristina.");
+const QString kNomeUsato =
+    QStringLiteral("Attenzione: il nome dell'archivio di cartoline indicato è già stato utilizzato in precedenza."
+                   "\r\n\r\nInserire un nome diverso per l'archivio ripristinato.");
+const QString kDanneggiata =
+    QStringLiteral("Attenzione: la versione selezionata non corrisponde più al suo manifesto e non può essere "
+                   "ripristinata.\r\n\r\nScegliere un'altra versione.");
+const QString kRipristinoFallito =
+    QStringLiteral("Attenzione: non è stato possibile ripristinare la versione selezionata.\r\n\r\n"
+                   "Accertarsi che la cartella dell'applicazione sia scrivibile e che ci sia spazio sufficiente sul "
+                   "disco.");
+const QString kInCorso = QStringLiteral("Backup in corso...");
+const QString kConcluso = QStringLiteral("Backup concluso.");
+
+QString ripristinato(const QString &nome)
 {
-    const QFileInfo info(percorso);
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return QStringLiteral("L'archivio di cartoline %1 è stato ripristinato con successo.\r\n\r\n"
+                          "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.")
+        .arg(nome);
 }
-
-QString nomeCatalogo(const QString &percorsoCatalogo)
-{
-    return Cartelle::nomeDaFileCatalogo(QFileInfo(percorsoCatalogo).fileName());
-}
-
-// The checksum of a file's bytes from its start, read in large blocks.
-bool crcFile(QFileDevice &file, quint32 &crc, qint64 &dimensione)
-{
-    if (!file.seek(0))
-        return false;
-    QByteArray blocco(kBloccoVerifica, Qt::Uninitialized);
-    crc = Crc32::kIniziale;
-    dimensione = 0;
-    for (;;) {
-        const qint64 letti = file.read(blocco.data(), blocco.size());
-        if (letti < 0)
-            return false;
-        if (letti == 0)
-            return true;
-        crc = Crc32::aggiorna(crc, blocco.constData(), letti);
-        dimensione += letti;
-    }
-}
-
-// A name not yet taken within this second: " 2", " 3"... for the next ones.
-QString nomeLibero(const QDir &cartella, const QString &nome, const QDateTime &adesso)
-{
-    for (int numero = 1;; ++numero) {
-        const QString candidato = VersioniBackup::nomeVersione(nome, adesso, numero);
-        const QString percorso = cartella.filePath(candidato);
-        if (!QFileInfo::exists(percorso) && !QFileInfo::exists(VersioniBackup::percorsoManifesto(percorso)))
-            return candidato;
-    }
-}
-
-// Manifests whose version never got its name: a backup stopped in between.
-void rimuoviManifestiOrfani(const QDir &cartella)
-{
-    const QString filtro = QLatin1Char('*') + VersioniBackup::kEstensioneManifesto;
-    for (const QFileInfo &info : cartella.entryInfoList({filtro}, QDir::Files)) {
-        const QString versione =
-            info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + Cartelle::kEstensioneCatalogo;
-        if (!QFileInfo::exists(versione))
-            QFile::remove(info.absoluteFilePath());
-    }
-}
-
-void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
-{
-    const QList<VersioniBackup::Versione> versioni = VersioniBackup::versioni(cartellaCatalogo);
-    QList<QDateTime> tempi;
-    for (const VersioniBackup::Versione &v : versioni)
-        tempi.append(v.quando);
-    const QList<bool> tenere = Rotazione::daTenere(tempi, adesso);
-    for (qsizetype i = 0; i < versioni.size(); ++i) {
-        // The version goes first: a manifest alone counts for nothing.
-        if (!tenere[i] && QFile::remove(versioni[i].percorso)) {
-            QFile::remove(VersioniBackup::percorsoManifesto(versioni[i].percorso));
-            QFile::remove(FileCatalogo::percorsoNonDoppioni(versioni[i].percorso));
-            QFile::remove(Storico::percorso(versioni[i].percorso));
-        }
-    }
-}
-
-// Makes a complete new version count: its bytes on the disk, its manifest
-// beside it, then the rename that gives it its name. Returns the error, or
-// an empty text. The checksum in the manifest was computed from the very bytes
-// written, each write complete, and the sync confirms them on the disk:
-// reading the copy back would only read the same pages from memory again.
-// A restore checks the version against its manifest before using it.
-QString confermaVersione(QTemporaryFile &nuova, const VersioniBackup::Manifesto &manifesto,
-                         const QString &percorsoVersione)
-{
-    if (!Durevole::sincronizzaFile(int(nuova.handle())) || nuova.size() != manifesto.dimensione)
-        return QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString());
-    QSaveFile fileManifesto(VersioniBackup::percorsoManifesto(percorsoVersione));
-    const QByteArray testo = VersioniBackup::testoManifesto(manifesto);
-    if (!Durevole::apri(fileManifesto) || fileManifesto.write(testo) != testo.size()
-        || !Durevole::conferma(fileManifesto))
-        return QStringLiteral("Scrittura di %1").arg(fileManifesto.fileName());
-    // The rename is what makes the version count.
-    if (!nuova.rename(percorsoVersione))
-        return QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString());
-    nuova.setAutoRemove(false);
-    Durevole::sincronizzaCartella(QFileInfo(percorsoVersione).absolutePath());
-    return {};
-}
-
-Backup::Esito fallito(const QString &errore)
-{
-    return {Backup::Stato::Fallito, {}, errore, 0};
-}
-
-struct Specchi {
-    Specchio::Esito foto;
-    Specchio::Esito allegati;
-};
-
-// Where the mirror of a folder keeps what it found: beside the catalogue's
-// versions, outside the mirrored folder, whose own changes it watches.
-QString indiceSpecchio(const QString &nome, const QString &cartellaBackup, const QString &cartellaSpecchiata)
-{
-    return cartellaBackup + nome + QLatin1Char('/') + cartellaSpecchiata + VersioniBackup::kEstensioneIndice;
-}
-
-// The mirror of the catalogue's photos, then of the attachments.
-Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup,
-                              const std::function<bool()> &annullato, const std::function<void(qint64)> &avanzaFile)
-{
-    Specchi specchi;
-    specchi.foto = Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto),
-                                      cartellaBackup + Cartelle::kCartellaFoto,
-                                      {.prefisso = taglia(nome) + QStringLiteral("_Foto_"),
-                                       .annullato = annullato,
-                                       .avanzamento = avanzaFile,
-                                       .indice = indiceSpecchio(nome, cartellaBackup, Cartelle::kCartellaFoto)});
-    if (specchi.foto.riuscito && !specchi.foto.annullato)
-        specchi.allegati = Specchio::specchia(
-            Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati), cartellaBackup + Cartelle::kCartellaAllegati,
-            {.prefisso = {},
-             .annullato = annullato,
-             .avanzamento = avanzaFile,
-             .indice = indiceSpecchio(nome, cartellaBackup, Cartelle::kCartellaAllegati)});
-    return specchi;
-}
-
-// Stops the mirror's thread on every way out of a backup.
-struct FermaAllUscita {
-    std::atomic<bool> &ferma;
-    ~FermaAllUscita() { ferma = true; }
-};
 
 } // namespace
 
-namespace Backup {
-
-bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup)
+TfrmBackup::TfrmBackup(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
 {
-    // A catalogue that is gone (deleted, or never written) has nothing new to keep.
-    if (!QFileInfo(percorsoCatalogo).isFile())
-        return false;
-    const QList<VersioniBackup::Versione> versioni =
-        VersioniBackup::versioni(cartellaBackup + nomeCatalogo(percorsoCatalogo));
-    if (versioni.isEmpty())
-        return true;
-    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
-    const VersioniBackup::Manifesto &ultimo = versioni.constFirst().manifesto;
-    return origine.dimensione != ultimo.dimensioneOrigine || origine.modifica != ultimo.modificaOrigine;
+    setObjectName(QStringLiteral("TfrmBackup"));
+    applicaStileDialoghiEditor(this);
+
+    creaDidascalia(this, "lblTitoloCartella", QStringLiteral("Cartella di backup:"), QPoint(20, 16));
+    creaIconaGuida(this)->move(591, 4);
+    lblCartella = creaControllo<QLabel>(this, "lblCartella");
+    lblCartella->setGeometry(20, 38, 470, 28);
+    lblCartella->setFrameShape(QFrame::StyledPanel);
+    lblCartella->setStyleSheet(QStringLiteral("QLabel#lblCartella { background: white; padding-left: 4px; }"));
+    btnCambiaCartella =
+        creaPulsanteDialogo(this, "btnCambiaCartella", QStringLiteral("Cambia cartella..."), QRect(498, 36, 122, 32));
+
+    btnBackupOra =
+        creaPulsanteDialogo(this, "btnBackupOra", QStringLiteral("Esegui il backup ora"), QRect(20, 80, 170, 32));
+    lblStato = creaControllo<QLabel>(this, "lblStato");
+    lblStato->setGeometry(200, 84, 420, 24);
+
+    creaDidascalia(this, "lblTitoloVersioni", QStringLiteral("Versioni salvate degli archivi:"), QPoint(20, 124));
+    lstVersioni = creaControllo<QTreeView>(this, "lstVersioni");
+    lstVersioni->setGeometry(20, 146, 600, 330);
+    lstVersioni->setHeaderHidden(true);
+    lstVersioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstVersioni->setSelectionMode(QAbstractItemView::SingleSelection);
+    versioni_ = new QStandardItemModel(this);
+    lstVersioni->setModel(versioni_);
+
+    btnRipristina =
+        creaPulsanteDialogo(this, "btnRipristina", QStringLiteral("Ripristina..."), QRect(340, 492, 136, 32));
+    btnChiudi = creaPulsanteDialogo(this, "btnChiudi", QStringLiteral("Chiudi"), QRect(484, 492, 136, 32));
+
+    connect(btnCambiaCartella, &QPushButton::clicked, this, &TfrmBackup::btnCambiaCartellaClick);
+    connect(btnBackupOra, &QPushButton::clicked, this, &TfrmBackup::btnBackupOraClick);
+    connect(btnRipristina, &QPushButton::clicked, this, &TfrmBackup::btnRipristinaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmBackup::btnChiudiClick);
+
+    ServizioBackup &servizio = servizioBackup();
+    connect(&servizio, &ServizioBackup::avanzamento, lblStato, &QLabel::setText);
+    connect(&servizio, &ServizioBackup::finito, this, [this] {
+        lblStato->setText(kConcluso);
+        aggiorna();
+    });
+    if (servizio.inCorso())
+        lblStato->setText(kInCorso);
+    aggiorna();
 }
 
-bool verifica(const VersioniBackup::Versione &versione)
+void TfrmBackup::aggiorna()
 {
-    QFile file(versione.percorso);
-    quint32 crc = 0;
-    qint64 dimensione = 0;
-    return file.open(QIODevice::ReadOnly) && crcFile(file, crc, dimensione)
-           && dimensione == versione.manifesto.dimensione && crc == versione.manifesto.crc32
-           && dimensione == versione.manifesto.schede * kDimensioneScheda;
-}
-
-Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo)
-{
-    const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
-    QMutex unaRigaAllaVolta; // the mirror's thread reports too
-    const auto avanza = [&](const QString &testo) {
-        const QMutexLocker blocco(&unaRigaAllaVolta);
-        if (controllo.avanzamento)
-            controllo.avanzamento(testo);
-    };
-    const QString nome = nomeCatalogo(percorsoCatalogo);
-    if (!QFileInfo(percorsoCatalogo).isFile())
-        return fallito(QStringLiteral("L'archivio %1 non esiste più.").arg(percorsoCatalogo));
-    const QDir cartella(cartellaBackup + nome);
-    if (!QDir().mkpath(cartella.path()))
-        return fallito(QStringLiteral("Non è stato possibile creare la cartella %1.").arg(cartella.path()));
-    Avanzi::rimuoviUnaVolta(cartella.path());
-    rimuoviManifestiOrfani(cartella);
-
-    const QList<VersioniBackup::Versione> precedenti = VersioniBackup::versioni(cartella.path());
-    const QString nomeVersione = nomeLibero(cartella, nome, controllo.adesso);
-    const QString percorsoVersione = cartella.filePath(nomeVersione);
-    // Taken before the copy: a save during the copy shows as a change next time.
-    const StatoOrigine origine = statoOrigine(percorsoCatalogo);
-    QTemporaryFile nuova(percorsoVersione + QStringLiteral(".XXXXXX"));
-    if (!nuova.open())
-        return fallito(QStringLiteral("Non è stato possibile scrivere nella cartella %1.").arg(cartella.path()));
-    Avanzi::segnaInScrittura(nuova);
-
-    // The photos and attachments are compared on a thread of their own while
-    // this one copies the catalogue: the one waits mostly on the file
-    // system's metadata, the other on the catalogue's bytes.
-    avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede, delle foto e degli allegati...").arg(nome));
-    std::atomic<bool> fermaSpecchio = false;
-    const std::function<bool()> annullaSpecchio = [&] { return fermaSpecchio.load() || annullato(); };
-    const std::function<void(qint64)> avanzaFile = [&](qint64 esaminati) {
-        avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
-    };
-    std::future<Specchi> specchi = std::async(
-        std::launch::async, [&] { return specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile); });
-    // Declared after the future, so it runs first: the future's end then waits for a stopped mirror.
-    const FermaAllUscita fermaAllUscita{fermaSpecchio};
-
-    VersioniBackup::Manifesto manifesto;
-    manifesto.crc32 = Crc32::kIniziale;
-    manifesto.dimensioneOrigine = origine.dimensione;
-    manifesto.modificaOrigine = origine.modifica;
-    try {
-        // Whole records, under the shared lock: no record half-way through a
-        // save, and a torn tail of a killed append is left out.
-        Archivio archivio = ApriArchivio(percorsoCatalogo);
-        LetturaSequenziale lettura(archivio, kSchedePerBlocco);
-        int schede = 0;
-        while (const char *byte = lettura.prossimoBlocco(schede)) {
-            if (annullato())
-                return {Stato::Annullato, {}, {}, 0};
-            // The checksum is of the very bytes handed to the file.
-            const qint64 quanti = qint64(schede) * kDimensioneScheda;
-            if (nuova.write(byte, quanti) != quanti || !nuova.flush())
-                return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-            manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
-            Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
-            manifesto.schede += schede;
+    const QString cartella = ImpostazioniBackup::cartella();
+    lblCartella->setText(QDir::toNativeSeparators(cartella));
+    lblCartella->setToolTip(lblCartella->text());
+    versioni_->clear();
+    for (const QString &nome : VersioniBackup::cataloghi(cartella)) {
+        auto *catalogo = new QStandardItem(nome);
+        QFont grassetto = catalogo->font();
+        grassetto.setBold(true);
+        catalogo->setFont(grassetto);
+        for (const VersioniBackup::Versione &v : VersioniBackup::versioni(cartella + nome)) {
+            auto *versione = new QStandardItem(TestiBackup::rigaVersione(v.quando, v.numero, v.manifesto.schede));
+            versione->setData(v.percorso, Qt::UserRole);
+            catalogo->appendRow(versione);
         }
-    } catch (const ErroreIO &errore) {
-        return fallito(QString::fromStdString(errore.what()));
+        versioni_->appendRow(catalogo);
     }
-    manifesto.dimensione = manifesto.schede * kDimensioneScheda;
-    const bool comeUltima = !precedenti.isEmpty() && precedenti.constFirst().manifesto.crc32 == manifesto.crc32
-                            && precedenti.constFirst().manifesto.dimensione == manifesto.dimensione;
-
-    const Specchi specchiati = specchi.get();
-    const Specchio::Esito &foto = specchiati.foto;
-    const Specchio::Esito &allegati = specchiati.allegati;
-    Esito esito;
-    // Committed even when the mirror failed or was stopped: the version is whole.
-    if (!comeUltima) {
-        const QString errore = confermaVersione(nuova, manifesto, percorsoVersione);
-        if (!errore.isEmpty())
-            return fallito(errore);
-        esito.versione = percorsoVersione;
-        ruota(cartella.path(), controllo.adesso);
-    }
-    // The pairs set apart belong to the version's positions: they go beside
-    // it (the last version when the catalogue had not changed, as they may have).
-    const QString versioneFatta = comeUltima ? precedenti.constFirst().percorso : percorsoVersione;
-    const QString nonDoppioni = FileCatalogo::percorsoNonDoppioni(percorsoCatalogo);
-    const bool nonDoppioniCopiati =
-        !QFileInfo::exists(nonDoppioni)
-        || CopiaDurevole::copia(nonDoppioni, FileCatalogo::percorsoNonDoppioni(versioneFatta));
-    // So does the history, which tells what each of those records held before.
-    const QString storico = Storico::percorso(percorsoCatalogo);
-    const bool storicoCopiato =
-        !QFileInfo::exists(storico) || CopiaDurevole::copia(storico, Storico::percorso(versioneFatta));
-    esito.fileCopiati = foto.copiati + allegati.copiati;
-    if (!foto.riuscito || !allegati.riuscito) {
-        esito.stato = Stato::Fallito;
-        esito.errore =
-            QStringLiteral("Non è stato possibile copiare %1.").arg(foto.riuscito ? allegati.errore : foto.errore);
-    } else if (!nonDoppioniCopiati || !storicoCopiato) {
-        esito.stato = Stato::Fallito;
-        esito.errore =
-            QStringLiteral("Non è stato possibile copiare %1.").arg(nonDoppioniCopiati ? storico : nonDoppioni);
-    } else if (foto.annullato || allegati.annullato) {
-        esito.stato = Stato::Annullato;
-    }
-    return esito;
+    lstVersioni->expandAll();
 }
 
-} // namespace Backup
+void TfrmBackup::btnCambiaCartellaClick()
+{
+    const QString scelta = DialoghiFile::cartella(this, kTitoloCartella, ImpostazioniBackup::cartella());
+    if (scelta.isEmpty())
+        return;
+    if (!QDir().mkpath(scelta) || !QFileInfo(scelta).isWritable() || !ImpostazioniBackup::impostaCartella(scelta)) {
+        Messaggi::avviso(this, kCartellaNonValida);
+        return;
+    }
+    aggiorna();
+}
+
+void TfrmBackup::btnBackupOraClick()
+{
+    QStringList percorsi;
+    for (const QString &file : ElencoCataloghi::elenco())
+        percorsi.append(Cartelle::percorsoInCartella(file));
+    if (percorsi.isEmpty()) {
+        Messaggi::avviso(this, kNessunArchivio);
+        return;
+    }
+    lblStato->setText(kInCorso);
+    servizioBackup().accoda(percorsi, false);
+}
+
+void TfrmBackup::btnRipristinaClick()
+{
+    const QModelIndex scelta = lstVersioni->currentIndex();
+    const QString versione = scelta.data(Qt::UserRole).toString();
+    if (versione.isEmpty()) {
+        Messaggi::avviso(this, kSelezionaVersione);
+        return;
+    }
+    const std::optional<QString> nome = RichiestaTesto::chiedi(
+        this, {.titolo = QStringLiteral("Ripristino"),
+               .etichetta = QStringLiteral("Nome del nuovo archivio di cartoline in cui ripristinare la versione:"),
+               .proposta = {},
+               .lunghezzaMassima = 250,
+               .escluso = NomeCatalogo::carattereEscluso});
+    if (!nome)
+        return;
+    const Ripristino::Risultato risultato = Ripristino::ripristina(versione, *nome);
+    switch (risultato.esito) {
+    case Ripristino::Esito::Fatto:
+        Messaggi::informazione(this,
+                               ripristinato(Cartelle::nomeDaFileCatalogo(QFileInfo(risultato.percorso).fileName())));
+        break;
+    case Ripristino::Esito::NomeVuoto:
+        Messaggi::avviso(this, NomeCatalogo::kAvvisoVuoto);
+        break;
+    case Ripristino::Esito::NomeNonValido:
+        Messaggi::avviso(this, NomeCatalogo::kAvvisoNonValido);
+        break;
+    case Ripristino::Esito::NomeUsato:
+        Messaggi::avviso(this, kNomeUsato);
+        break;
+    case Ripristino::Esito::VersioneDanneggiata:
+        Messaggi::avviso(this, kDanneggiata);
+        break;
+    case Ripristino::Esito::Fallito:
+        Messaggi::avviso(this, kRipristinoFallito);
+        break;
+    }
+}
+
+void TfrmBackup::btnChiudiClick()
+{
+    close();
+}

@@ -1,49 +1,38 @@
 #pragma once
 
-#include "VersioniBackup.h"
+#include "widgets/Finestra.h"
 
-#include <QDateTime>
-#include <QString>
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTreeView;
 
-#include <functional>
+// The backup window: the backup folder and its change, a backup of every
+// catalogue now, the versions of each catalogue, and the restore of one as a
+// new catalogue.
+class TfrmBackup : public FinestraDialogo
+{
+    Q_OBJECT
 
-// One backup of one catalogue: a verified version of its file in the folder
-// "<name>/" of the backup folder, the rotation of its versions, and the mirror
-// of its photos and of the attachments. A version is written under a new
-// name, checked against its manifest and only then renamed to its own name,
-// so a kill, a full disk or a missing folder never leaves a half-written
-// version that counts, and never touches the versions already there.
-namespace Backup {
+public:
+    explicit TfrmBackup(QWidget *padre = nullptr);
 
-// The backup copies the catalogue and mirrors the photos on two threads at
-// once: annullato may be called from both at the same time, avanzamento from
-// either, one call at a time.
-struct Controllo {
-    std::function<bool()> annullato;
-    std::function<void(const QString &)> avanzamento; // a line for the hint strip
-    QDateTime adesso = QDateTime::currentDateTime();  // the version's name and the rotation
+    QLabel *lblCartella = nullptr;
+    QPushButton *btnCambiaCartella = nullptr;
+    QPushButton *btnBackupOra = nullptr;
+    QLabel *lblStato = nullptr; // the progress of the backup under way
+    QTreeView *lstVersioni = nullptr;
+    QPushButton *btnRipristina = nullptr;
+    QPushButton *btnChiudi = nullptr;
+
+    void btnCambiaCartellaClick();
+    void btnBackupOraClick();
+    void btnRipristinaClick();
+    void btnChiudiClick();
+
+    // Reads the backup folder again: its path and its versions.
+    void aggiorna();
+
+private:
+    QStandardItemModel *versioni_ = nullptr;
 };
-
-enum class Stato {
-    Fatto,     // a new version, or the catalogue had not changed since its last one
-    Fallito,   // nothing written counts; the versions already there are whole
-    Annullato, // stopped on request before the version was complete
-};
-
-struct Esito {
-    Stato stato = Stato::Fatto;
-    QString versione;       // the new version's path; empty when none was needed
-    QString errore;         // for the warning: what could not be done
-    qint64 fileCopiati = 0; // photos and attachments copied into the mirror
-};
-
-// Whether the catalogue changed since its last version (or has none); false
-// when the catalogue file is not there.
-bool cambiato(const QString &percorsoCatalogo, const QString &cartellaBackup);
-
-Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo = {});
-
-// Whether a version's bytes agree with its manifest (size, record count, checksum).
-bool verifica(const VersioniBackup::Versione &versione);
-
-} // namespace Backup

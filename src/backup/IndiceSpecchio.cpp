@@ -2,15 +2,28 @@
 
 #include "Crc32.h"
 
+#include "store/FileFirmato.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
 
 namespace {
 
-const QByteArray kFirma = QByteArrayLiteral("VPSPEC01");
+// The index: its header, the body, and the CRC-32 of the body alone.
+const FileFirmato::Formato &formato()
+{
+    static const FileFirmato::Formato formato{
+        QByteArrayLiteral("VPSPEC01"), sizeof(quint32),
+        [](QByteArrayView byte) {
+            QByteArray crc(sizeof(quint32), Qt::Uninitialized);
+            qToLittleEndian(Crc32::aggiorna(Crc32::kIniziale, byte.data(), byte.size()), crc.data());
+            return crc;
+        },
+        false};
+    return formato;
+}
 constexpr qint64 kDimensioneMassima = qint64(1) << 31; // far beyond any folder's index
 
 class Scrittura
@@ -136,11 +149,6 @@ bool ElencoNomi::leggi(QByteArray dati, qsizetype quanti)
     return true;
 }
 
-Tempo tempo(const struct timespec &t)
-{
-    return {qint64(t.tv_sec), qint64(t.tv_nsec)};
-}
-
 bool statoCartella(int descrittore, StatoCartella &stato)
 {
     struct stat info = {};
@@ -148,7 +156,12 @@ bool statoCartella(int descrittore, StatoCartella &stato)
         return false;
     struct timespec adesso = {};
     ::clock_gettime(CLOCK_REALTIME, &adesso);
-    stato = {quint64(info.st_dev), quint64(info.st_ino), tempo(info.st_mtim), tempo(info.st_ctim), tempo(adesso)};
+    const StatoFile cartella = statoFile(info);
+    stato = {cartella.dispositivo,
+             cartella.inode,
+             cartella.modifica,
+             cartella.cambiamento,
+             {qint64(adesso.tv_sec), qint64(adesso.tv_nsec)}};
     return true;
 }
 
@@ -165,16 +178,11 @@ bool invariata(const StatoCartella &registrata, const StatoCartella &attuale, qi
 
 bool daContenuto(const QByteArray &byte, Indice &indice)
 {
-    constexpr qint64 kCrc = sizeof(quint32);
-    if (byte.size() < kFirma.size() + kCrc || !byte.startsWith(kFirma))
+    const std::optional<QByteArrayView> corpo = FileFirmato::corpo(formato(), byte);
+    if (!corpo)
         return false;
-    const char *corpo = byte.constData() + kFirma.size();
-    const qint64 dimensioneCorpo = byte.size() - kFirma.size() - kCrc;
-    if (Crc32::aggiorna(Crc32::kIniziale, corpo, dimensioneCorpo)
-        != qFromLittleEndian<quint32>(corpo + dimensioneCorpo))
-        return false;
-
-    Lettura lettura(corpo, dimensioneCorpo);
+    const qint64 dimensioneCorpo = corpo->size();
+    Lettura lettura(corpo->data(), dimensioneCorpo);
     Indice letto;
     letto.origine = QString::fromUtf8(lettura.testo());
     letto.destinazione = QString::fromUtf8(lettura.testo());
@@ -201,7 +209,7 @@ QByteArray contenuto(const Indice &indice)
 {
     Scrittura scrittura;
     scrittura.byte.reserve(indice.nomi.dati().size() + qsizetype(indice.voci.size()) * 24 + 512);
-    scrittura.byte.append(kFirma);
+    scrittura.byte.append(FileFirmato::inizia(formato()));
     scrittura.testo(indice.origine.toUtf8());
     scrittura.testo(indice.destinazione.toUtf8());
     scrittura.testo(indice.prefisso.toUtf8());
@@ -213,9 +221,7 @@ QByteArray contenuto(const Indice &indice)
         scrittura.intero(voce.dimensione);
         scrittura.tempo(voce.modifica);
     }
-    const quint32 crc = qToLittleEndian(Crc32::aggiorna(Crc32::kIniziale, scrittura.byte.constData() + kFirma.size(),
-                                                        scrittura.byte.size() - kFirma.size()));
-    scrittura.byte.append(reinterpret_cast<const char *>(&crc), sizeof crc);
+    FileFirmato::chiudi(formato(), scrittura.byte);
     return scrittura.byte;
 }
 
@@ -236,9 +242,7 @@ bool leggi(const QString &percorso, const QString &origine, const QString &desti
 bool scrivi(const QString &percorso, const Indice &indice)
 {
     // Not synced: an index lost in a crash only makes the next mirroring look at every copy.
-    const QByteArray byte = contenuto(indice);
-    QSaveFile file(percorso);
-    return file.open(QIODevice::WriteOnly) && file.write(byte) == byte.size() && file.commit();
+    return FileFirmato::scrivi(percorso, contenuto(indice), FileFirmato::Scrittura::Rapida);
 }
 
 } // namespace IndiceSpecchio

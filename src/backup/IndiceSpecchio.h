@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "store/StatoFile.h"
+
 #include <sys/stat.h>
 
 #include <vector>
@@ -19,11 +21,7 @@
 // unsettled and is examined again.
 namespace IndiceSpecchio {
 
-struct Tempo {
-    qint64 secondi = 0;
-    qint64 nanosecondi = 0;
-    friend bool operator==(const Tempo &, const Tempo &) = default;
-};
+using Tempo = StatoFile::Tempo;
 
 struct StatoCartella {
     quint64 dispositivo = 0;
@@ -67,8 +65,6 @@ struct Indice {
     ElencoNomi nomi;
     std::vector<Voce> voci; // one per name
 };
-
-Tempo tempo(const struct timespec &t);
 
 // The folder's state now, read through its open descriptor; false when it cannot be read.
 bool statoCartella(int descrittore, StatoCartella &stato);

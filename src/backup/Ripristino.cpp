@@ -1,6 +1,6 @@
 #include "Ripristino.h"
 
-#include "Backup.h"
+#include "BackupCatalogo.h"
 
 #include "catalogues/NomeCatalogo.h"
 #include "editor/CopiaAllegato.h"
@@ -10,9 +10,9 @@
 #include "store/Codifica1252.h"
 #include "store/CopiaDurevole.h"
 #include "store/FileCatalogo.h"
+#include "store/FileStorico.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
-#include "store/Storico.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +84,7 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
         if (QFileInfo(v.percorso) == infoVersione)
             versione = v;
     }
-    if (versione.percorso.isEmpty() || !Backup::verifica(versione)) {
+    if (versione.percorso.isEmpty() || !BackupCatalogo::verifica(versione)) {
         risultato.esito = Esito::VersioneDanneggiata;
         return risultato;
     }
@@ -135,8 +135,8 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
                                                : QFileInfo::exists(nonDoppioni) && !QFile::remove(nonDoppioni))
         return risultato;
     // The history of that version likewise, to which the restore is added below.
-    const QString storico = Storico::percorso(risultato.percorso);
-    const QString storicoVersione = Storico::percorso(versione.percorso);
+    const QString storico = FileStorico::percorso(risultato.percorso);
+    const QString storicoVersione = FileStorico::percorso(versione.percorso);
     if (QFileInfo::exists(storicoVersione) ? !CopiaDurevole::copia(storicoVersione, storico)
                                            : QFileInfo::exists(storico) && !QFile::remove(storico))
         return risultato;
@@ -149,7 +149,7 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
     risultato.esito = Esito::Fatto;
     // The catalogue is back: a history that cannot be written does not undo that.
     try {
-        Storico::accoda(risultato.percorso, Storico::Tipo::Ripristino, {0});
+        FileStorico::accoda(risultato.percorso, FileStorico::Tipo::Ripristino, {0});
     } catch (const ErroreIO &) {
     }
     return risultato;

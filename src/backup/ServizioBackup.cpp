@@ -1,9 +1,7 @@
 #include "ServizioBackup.h"
 
-#include "Backup.h"
+#include "BackupCatalogo.h"
 #include "ImpostazioniBackup.h"
-
-#include <QThread>
 
 ServizioBackup::ServizioBackup(QObject *padre)
     : QObject(padre)
@@ -27,13 +25,10 @@ void ServizioBackup::accoda(const QStringList &percorsi, bool soloSeCambiato)
     }
     if (attivo_ || coda_.isEmpty())
         return;
-    // The previous worker has left its loop: it ends at once.
-    if (thread_)
-        thread_->wait();
     annulla_ = false;
     attivo_ = true;
-    thread_.reset(QThread::create([this] { lavora(); }));
-    thread_->start(QThread::LowPriority);
+    // Behind a loop that has just left, if any: one thread, one loop at a time.
+    lavoro_.accoda([this] { lavora(); });
 }
 
 bool ServizioBackup::inCorso() const
@@ -44,8 +39,7 @@ bool ServizioBackup::inCorso() const
 
 void ServizioBackup::attendi()
 {
-    if (thread_)
-        thread_->wait();
+    lavoro_.attendi();
 }
 
 void ServizioBackup::annulla()
@@ -71,13 +65,13 @@ void ServizioBackup::lavora()
             soloSeCambiato = soloSeCambiato_.removeAll(percorso) > 0;
         }
         const QString cartella = ImpostazioniBackup::cartella();
-        if (soloSeCambiato && !Backup::cambiato(percorso, cartella))
+        if (soloSeCambiato && !BackupCatalogo::cambiato(percorso, cartella))
             continue;
-        Backup::Controllo controllo;
+        BackupCatalogo::Controllo controllo;
         controllo.annullato = [this] { return annulla_.load(); };
         controllo.avanzamento = [this](const QString &testo) { Q_EMIT avanzamento(testo); };
-        const Backup::Esito esito = Backup::esegui(percorso, cartella, controllo);
-        Q_EMIT eseguito(percorso, cartella, esito.stato == Backup::Stato::Fallito ? esito.errore : QString());
+        const BackupCatalogo::Esito esito = BackupCatalogo::esegui(percorso, cartella, controllo);
+        Q_EMIT eseguito(percorso, cartella, esito.stato == BackupCatalogo::Stato::Fallito ? esito.errore : QString());
     }
     Q_EMIT finito();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "store/LavoroDiFondo.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
 
 #include <atomic>
-#include <memory>
-
-class QThread;
 
 // Runs backups on a worker thread, one catalogue after the other, so that the
 // user never waits for one. Catalogues queued while it works are taken in
@@ -47,9 +46,5 @@ private:
     QStringList soloSeCambiato_;
     bool attivo_ = false;
     std::atomic_bool annulla_ = false;
-    std::unique_ptr<QThread> thread_;
+    LavoroDiFondo lavoro_;
 };
-
-// The program's one backup service, made at first use and owned by the
-// application object; defined with the windows (BackupAutomatico.cpp).
-ServizioBackup &servizioBackup();

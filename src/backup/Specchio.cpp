@@ -3,6 +3,7 @@
 #include "IndiceSpecchio.h"
 
 #include "store/CopiaDurevole.h"
+#include "store/InParallelo.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -115,7 +115,7 @@ qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vec
             continue;
         Originale &originale = originali[size_t(i)];
         originale.dimensione = info.st_size;
-        originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
+        originale.modifica = statoFile(info).modifica;
         const Voce *voce = registrate.empty() ? nullptr : registrate[size_t(i)];
         if (voce && stessiMetadati(originale, voce->dimensione, voce->modifica)) {
             originale.esame = Esame::Invariato;
@@ -125,7 +125,7 @@ qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vec
         struct stat copia = {};
         const bool uguale = ::fstatat(cartelle.copia, nomi[i], &copia, AT_SYMLINK_NOFOLLOW) == 0
                             && S_ISREG(copia.st_mode)
-                            && stessiMetadati(originale, copia.st_size, IndiceSpecchio::tempo(copia.st_mtim));
+                            && stessiMetadati(originale, copia.st_size, statoFile(copia).modifica);
         originale.esame = uguale ? Esame::Invariato : Esame::DaEsaminare;
     }
     return copieEsaminate;
@@ -138,8 +138,7 @@ qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std
                       std::vector<Originale> &originali, const std::function<bool()> &annullato, bool &fermato)
 {
     const qsizetype quanti = nomi.size();
-    const qsizetype parti = std::clamp<qsizetype>(std::min<qsizetype>(std::thread::hardware_concurrency(), 4), 1,
-                                                  std::max<qsizetype>(quanti / kFilePerThread, 1));
+    const int parti = int(std::min<qsizetype>(partiPerProcessori(4), std::max<qsizetype>(quanti / kFilePerThread, 1)));
     std::atomic<qsizetype> prossimo = 0;
     std::atomic<bool> fermo = false;
     std::atomic<qint64> copieEsaminate = 0;
@@ -154,11 +153,7 @@ qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std
                 fermo = true;
         }
     };
-    std::vector<std::jthread> aiuti;
-    for (qsizetype aiuto = 1; aiuto < parti; ++aiuto)
-        aiuti.emplace_back(lavora, false);
-    lavora(true);
-    aiuti.clear(); // joins
+    inParallelo(parti, [&](int parte) { lavora(parte == 0); });
     fermato = fermo;
     return copieEsaminate;
 }
@@ -181,11 +176,11 @@ struct Confronto {
             return;
         }
         originale.dimensione = info.st_size;
-        originale.modifica = IndiceSpecchio::tempo(info.st_mtim);
+        originale.modifica = statoFile(info).modifica;
         struct stat copia = {};
         const bool esiste = ::fstatat(cartellaCopia, nome, &copia, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(copia.st_mode)
                             && copia.st_size == info.st_size;
-        if (esiste && stessiMetadati(originale, copia.st_size, IndiceSpecchio::tempo(copia.st_mtim))) {
+        if (esiste && stessiMetadati(originale, copia.st_size, statoFile(copia).modifica)) {
             ++esito.invariati;
             return;
         }

@@ -19,17 +19,17 @@ SchedaCambiata::SchedaCambiata(qint64 p)
 
 std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
 {
-    const QList<Storico::Voce> voci = Storico::leggi(percorsoCatalogo);
+    const QList<FileStorico::Voce> voci = FileStorico::leggi(percorsoCatalogo);
     QSet<qint64> annullati;
-    for (const Storico::Voce &v : voci) {
-        if (v.tipo == Storico::Tipo::Annullamento)
+    for (const FileStorico::Voce &v : voci) {
+        if (v.tipo == FileStorico::Tipo::Annullamento)
             annullati.insert(v.riferimento);
     }
     // The newest change that is not an undo and was not undone: an import or a
     // restore there stops the search, so that no earlier change is taken back in its place.
     qint64 bersaglio = 0;
     for (auto it = voci.crbegin(); it != voci.crend() && bersaglio == 0; ++it) {
-        if (it->tipo != Storico::Tipo::Annullamento && !annullati.contains(it->lotto))
+        if (it->tipo != FileStorico::Tipo::Annullamento && !annullati.contains(it->lotto))
             bersaglio = it->lotto;
     }
     if (bersaglio == 0)
@@ -37,12 +37,12 @@ std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo)
     Cambiamento c;
     c.lotto = bersaglio;
     QSet<qint64> schede;
-    for (const Storico::Voce &v : voci) {
+    for (const FileStorico::Voce &v : voci) {
         if (v.lotto != bersaglio)
             continue;
         c.tipo = v.tipo;
         c.quando = v.quando;
-        c.annullabile = c.annullabile && Storico::annullabile(v.tipo) && v.campo >= 0;
+        c.annullabile = c.annullabile && FileStorico::annullabile(v.tipo) && v.campo >= 0;
         c.voci.append(v);
         schede.insert(v.posizione);
     }
@@ -68,21 +68,21 @@ QString descrizione(const Cambiamento &c)
 {
     if (!c.annullabile) {
         switch (c.tipo) {
-        case Storico::Tipo::Ripristino:
+        case FileStorico::Tipo::Ripristino:
             return QStringLiteral("il ripristino da backup del %1").arg(quando(c));
-        case Storico::Tipo::Importazione:
+        case FileStorico::Tipo::Importazione:
             return QStringLiteral("l'importazione di %1 del %2").arg(schede(c.schede), quando(c));
         default:
             return QStringLiteral("l'inserimento della scheda %1 del %2").arg(c.voci.value(0).posizione).arg(quando(c));
         }
     }
     QStringList campi;
-    for (const Storico::Voce &v : c.voci) {
+    for (const FileStorico::Voce &v : c.voci) {
         const QString nome = QLatin1String(kCampiScheda[std::size_t(v.campo)].nome);
         if (!campi.contains(nome))
             campi.append(nome);
     }
-    const QString cosa = c.tipo == Storico::Tipo::Salvataggio
+    const QString cosa = c.tipo == FileStorico::Tipo::Salvataggio
                              ? QStringLiteral("il salvataggio della scheda %1").arg(c.voci.value(0).posizione)
                              : QStringLiteral("la modifica di %1").arg(schede(c.schede));
     return QStringLiteral("%1 del %2 (campi: %3)").arg(cosa, quando(c), campi.join(QStringLiteral(", ")));
@@ -90,7 +90,7 @@ QString descrizione(const Cambiamento &c)
 
 QString motivoRifiuto(const Cambiamento &c)
 {
-    const QString perche = c.tipo == Storico::Tipo::Ripristino
+    const QString perche = c.tipo == FileStorico::Tipo::Ripristino
                                ? QStringLiteral("un ripristino da backup non si può annullare")
                                : QStringLiteral("le schede aggiunte non si possono togliere con l'annullamento");
     return QStringLiteral("L'ultima modifica del catalogo è %1: %2. Le modifiche precedenti restano come sono.")
@@ -103,14 +103,14 @@ qint64 annulla(Archivio &archivio, const Cambiamento &c)
         throw std::logic_error("modifica non annullabile");
     // The lines in the order of their records (a change writes them so already),
     // walked alongside the records, which come in the same order.
-    std::vector<const Storico::Voce *> voci;
+    std::vector<const FileStorico::Voce *> voci;
     voci.reserve(std::size_t(c.voci.size()));
-    for (const Storico::Voce &v : c.voci)
+    for (const FileStorico::Voce &v : c.voci)
         voci.push_back(&v);
     std::stable_sort(voci.begin(), voci.end(),
-                     [](const Storico::Voce *a, const Storico::Voce *b) { return a->posizione < b->posizione; });
+                     [](const FileStorico::Voce *a, const FileStorico::Voce *b) { return a->posizione < b->posizione; });
     std::vector<qint64> posizioni;
-    for (const Storico::Voce *v : voci) {
+    for (const FileStorico::Voce *v : voci) {
         if (posizioni.empty() || posizioni.back() != v->posizione)
             posizioni.push_back(v->posizione);
     }
@@ -118,9 +118,9 @@ qint64 annulla(Archivio &archivio, const Cambiamento &c)
         throw SchedaCambiata(posizioni.back());
     auto prossima = voci.cbegin();
     const auto esito = ScritturaLotto::scrivi(
-        archivio, posizioni, Storico::Tipo::Annullamento, c.lotto, [&](qint64 posizione, TSchedaCartolina &scheda) {
+        archivio, posizioni, FileStorico::Tipo::Annullamento, c.lotto, [&](qint64 posizione, TSchedaCartolina &scheda) {
             for (; prossima != voci.cend() && (*prossima)->posizione == posizione; ++prossima) {
-                const Storico::Voce &v = **prossima;
+                const FileStorico::Voce &v = **prossima;
                 char *slot = scheda.dati() + kCampiScheda[std::size_t(v.campo)].offset;
                 // The record must still hold what the change wrote.
                 if (std::memcmp(slot, v.dopo.constData(), std::size_t(v.dopo.size())) != 0)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/Archivio.h"
-#include "store/Storico.h"
+#include "store/FileStorico.h"
 
 #include <optional>
 #include <stdexcept>
@@ -13,9 +13,9 @@ namespace Annullamento {
 
 struct Cambiamento {
     qint64 lotto = 0;
-    Storico::Tipo tipo = Storico::Tipo::Salvataggio;
+    FileStorico::Tipo tipo = FileStorico::Tipo::Salvataggio;
     QDateTime quando;
-    QList<Storico::Voce> voci;
+    QList<FileStorico::Voce> voci;
     qint64 schede = 0;
     // False for records added (by an import or a new record saved) and for a
     // restore: taking them back would shift the positions of the records after

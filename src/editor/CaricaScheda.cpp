@@ -4,8 +4,11 @@
 #include "FotoScheda.h"
 #include "MostraScheda.h"
 
+#include "desktop/Messaggi.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/Finestre.h"
 
 #include <QLabel>
 
@@ -30,4 +33,13 @@ void ricaricaSeCambiata(TfrmCartoline &editor, const std::vector<qint64> &cambia
     const std::optional<qint64> posizione = editor.posizioneCorrente();
     if (posizione && std::find(cambiate.cbegin(), cambiate.cend(), *posizione) != cambiate.cend())
         caricaSchedaInPosizione(editor, *posizione);
+}
+
+void mostraNellEditor(qint64 posizione)
+{
+    try {
+        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
+    }
 }

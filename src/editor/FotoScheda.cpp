@@ -1,23 +1,31 @@
 #include "FotoScheda.h"
 
 #include "Cartoline.h"
+#include "FotoPronta.h"
 #include "RiquadroFoto.h"
 
 #include "store/Foto.h"
+#include "store/InParallelo.h"
 
 #include <QLabel>
 
-#include <future>
+#include <array>
 
 void subCaricaFoto(TfrmCartoline &editor)
 {
     Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text());
     // The back is decoded on another core while this one decodes the front.
-    auto retro = std::async(std::launch::async, &RiquadroFoto::prepara, Foto::FotoCartolina{std::move(foto.retro), {}},
-                            editor.imgFoto02->pixelMostrati());
-    if (!editor.imgFoto->mostra(RiquadroFoto::prepara({std::move(foto.fronte), {}}, editor.imgFoto->pixelMostrati())))
+    std::array<Foto::FotoCartolina, 2> lati{Foto::FotoCartolina{std::move(foto.fronte), {}},
+                                            Foto::FotoCartolina{std::move(foto.retro), {}}};
+    const std::array<QSize, 2> pixel{editor.imgFoto->pixelMostrati(), editor.imgFoto02->pixelMostrati()};
+    std::array<FotoPronta, 2> pronte;
+    inParallelo(2, [&](int lato) {
+        const auto i = std::size_t(lato);
+        pronte[i] = FotoPronta::prepara(std::move(lati[i]), pixel[i]);
+    });
+    if (!editor.imgFoto->mostra(std::move(pronte[0])))
         editor.imgFoto->setImmagine(editor.imgBianco->immagine());
-    if (!editor.imgFoto02->mostra(retro.get()))
+    if (!editor.imgFoto02->mostra(std::move(pronte[1])))
         editor.imgFoto02->setImmagine(editor.imgBianco02->immagine());
 }
 

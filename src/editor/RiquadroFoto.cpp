@@ -15,26 +15,6 @@ void RiquadroFoto::setImmagine(const QImage &immagine)
     update();
 }
 
-namespace {
-
-// The picture scaled to fill the size, proportions kept.
-QImage adatta(const QImage &immagine, QSize destinazione)
-{
-    const QSize lato = immagine.size().scaled(destinazione, Qt::KeepAspectRatio);
-    return immagine.size() == lato ? immagine : immagine.scaled(lato, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-// What the frame shows: JPEG bytes are decoded at most at the shown size.
-QImage ridottaDaMostrare(const Foto::FotoCartolina &foto, QSize destinazione)
-{
-    if (foto.jpeg.isEmpty())
-        return foto.immagine.isNull() ? QImage() : adatta(foto.immagine, destinazione);
-    const QImage decodificata = Foto::decodificaDati(foto.jpeg, destinazione);
-    return decodificata.isNull() ? decodificata : adatta(decodificata, destinazione);
-}
-
-} // namespace
-
 bool RiquadroFoto::setFoto(Foto::FotoCartolina foto)
 {
     if (foto.jpeg.isEmpty()) {
@@ -43,13 +23,7 @@ bool RiquadroFoto::setFoto(Foto::FotoCartolina foto)
         setImmagine(foto.immagine);
         return true;
     }
-    return mostra(prepara(std::move(foto), pixelMostrati()));
-}
-
-RiquadroFoto::FotoPronta RiquadroFoto::prepara(Foto::FotoCartolina foto, QSize pixel)
-{
-    QImage mostrata = ridottaDaMostrare(foto, pixel);
-    return {std::move(foto), std::move(mostrata)};
+    return mostra(FotoPronta::prepara(std::move(foto), pixelMostrati()));
 }
 
 QSize RiquadroFoto::pixelMostrati() const
@@ -91,7 +65,7 @@ void RiquadroFoto::paintEvent(QPaintEvent *)
         return;
     const qreal scala = devicePixelRatioF();
     if (ridotta_.isNull()) {
-        ridotta_ = QPixmap::fromImage(ridottaDaMostrare(foto_, size() * scala));
+        ridotta_ = QPixmap::fromImage(ridottaPerRiquadro(foto_, size() * scala));
         ridotta_.setDevicePixelRatio(scala);
     }
     const QSizeF lato = ridotta_.deviceIndependentSize();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Foto.h"
+#include "FotoPronta.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -23,14 +23,8 @@ public:
     // A photo; false, and nothing changes, when it cannot be shown.
     bool setFoto(Foto::FotoCartolina foto);
 
-    // The same in two steps, so that the decoding (the slow part, safe on any
-    // thread) can run beside another frame's: a photo with what it shows at
-    // the given pixel size, then shown here.
-    struct FotoPronta {
-        Foto::FotoCartolina foto;
-        QImage mostrata;
-    };
-    static FotoPronta prepara(Foto::FotoCartolina foto, QSize pixel);
+    // The same in two steps (FotoPronta::prepara at pixelMostrati(), then
+    // mostra), so that the decoding can run beside another frame's.
     QSize pixelMostrati() const;
     bool mostra(FotoPronta pronta);
 

@@ -58,7 +58,7 @@ void TfrmCartoline::cmdSalvaClick()
             // and text bytes did not change keeps its stored bytes, so only changed fields
             // are written and recorded, and an undo gives back the very bytes.
             ScritturaLotto::scrivi(
-                archivio, {*posizione}, Storico::Tipo::Salvataggio, 0,
+                archivio, {*posizione}, FileStorico::Tipo::Salvataggio, 0,
                 [&scheda](qint64, TSchedaCartolina &memorizzata) {
                     for (const DefinizioneCampo &d : kCampiScheda) {
                         const auto lunghezza = std::size_t(quint8(scheda.dati()[d.offset]));
@@ -71,7 +71,7 @@ void TfrmCartoline::cmdSalvaClick()
         } else {
             const qint64 aggiunta = archivio.AccodaScheda(scheda);
             lblPosizione->setText(QString::number(aggiunta));
-            Storico::accoda(archivio.percorso(), Storico::Tipo::Salvataggio, {aggiunta});
+            FileStorico::accoda(archivio.percorso(), FileStorico::Tipo::Salvataggio, {aggiunta});
             nuova = true;
         }
     } catch (const ErroreIO &) {

@@ -1,456 +1,458 @@
 #include "Doppioni.h"
 
+#include "DepositoMiniature.h"
+#include "Conteggio.h"
 #include "ImprontaFoto.h"
-#include "NonDoppioni.h"
+#include "ServizioMiniature.h"
 
-#include "store/Maiuscole.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "editor/CaricaScheda.h"
+#include "editor/Cartoline.h"
+#include "store/Archivio.h"
+#include "store/Codifica1252.h"
+#include "store/InParallelo.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
-#include <QHash>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QTreeView>
+#include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
 #include <atomic>
-#include <bit>
-#include <numeric>
-#include <thread>
 
 namespace {
 
-// The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
-// parts mean many more buckets to visit; more, narrower parts many more
-// hashes per bucket to compare. Comparing a bucket's hashes in one sweep costs
-// far less than finding the bucket: on hashes of 100,000 generated postcards
-// at threshold 12, four parts of 16 bits took three times as long, five of
-// 13 bits no less, seven or eight narrower ones longer.
-constexpr int kParti = 6;
-constexpr int kBitParte = 11;
-constexpr int kChiaviParte = 1 << kBitParte;
-constexpr int kChiaviPerLavoro = 64; // bucket values per piece of work shared among threads
-
-static_assert((kParti - 1) * kBitParte < 64 && 64 - (kParti - 1) * kBitParte <= kBitParte,
-              "the last part holds the rest of the bits, no more than the others");
-
-int bitParte(int p)
-{
-    return p < kParti - 1 ? kBitParte : 64 - (kParti - 1) * kBitParte;
-}
-
-quint32 parte(quint64 impronta, int p)
-{
-    return quint32(impronta >> (p * kBitParte)) & ((1u << bitParte(p)) - 1);
-}
-
-// How far apart two hashes within `soglia` may lie in each part for that part
-// to reveal the pair: if every part p differed by more than r_p bits, the
-// hashes would differ by at least sum(r_p + 1) = soglia + 1. A part with
-// radius -1 need not be looked at.
-std::array<int, kParti> raggi(int soglia)
-{
-    std::array<int, kParti> r{};
-    for (int p = 0; p < kParti; ++p)
-        r[std::size_t(p)] = (soglia + 1) / kParti + (p < (soglia + 1) % kParti ? 1 : 0) - 1;
-    return r;
-}
-
-// Every mask of `bit` bits with at most `raggio` of them set.
-std::vector<quint32> maschereEntro(int bit, int raggio)
-{
-    std::vector<quint32> maschere;
-    for (quint32 m = 0; m < (1u << bit); ++m)
-        if (std::popcount(m) <= raggio)
-            maschere.push_back(m);
-    return maschere;
-}
-
-struct Elemento {
-    quint64 impronta;
-    quint32 indice; // among the distinct hashes
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Cartoline doppie"),
+    .area = QSize(1000, 700),
 };
 
-// The distinct hashes bucketed by the value of one part: bucket v is
-// elementi[inizio[v]] to elementi[inizio[v + 1]], the hashes kept beside
-// their index so that a bucket is read in one sweep.
-struct Tabella {
-    std::vector<quint32> inizio;
-    std::vector<Elemento> elementi;
+constexpr int kSimili = 10;
+const QSize kIconaElenco(64, 48);
 
-    Tabella(const std::vector<quint64> &impronte, int p)
-        : inizio((std::size_t(1) << bitParte(p)) + 1, 0)
-        , elementi(impronte.size())
-    {
-        for (quint64 h : impronte)
-            ++inizio[parte(h, p) + 1u];
-        std::partial_sum(inizio.begin(), inizio.end(), inizio.begin());
-        std::vector<quint32> libero(inizio.begin(), inizio.end() - 1);
-        for (std::size_t i = 0; i < impronte.size(); ++i)
-            elementi[libero[parte(impronte[i], p)]++] = {impronte[i], quint32(i)};
-    }
-};
+const QString kStile = QStringLiteral(R"(
+    QTreeView#treeGruppi, QListWidget#lstSimili { background: white; border: 1px solid #9DB8D4; border-radius: 6px; }
+    QLabel#lblStato { color: #1F3A5F; }
+    QLabel[titoletto="true"] { color: #1F3A5F; font-weight: bold; }
+)");
 
-// The pairs of distinct hashes one thread finds.
-struct CoppiaImpronte {
-    quint32 a, b; // among the distinct hashes
-    quint8 distanza;
-};
-using Trovati = std::vector<CoppiaImpronte>;
-
-// What the threads share while they look for near hashes.
-struct Ricerca {
-    int soglia = 0;
-    std::array<int, kParti> raggi{};
-    std::vector<Tabella> tabelle;
-    std::vector<std::vector<quint32>> maschere;
-    std::atomic<int> prossimo{0}; // the next piece of work
-};
-
-// A pair of hashes `d` <= soglia apart found through part `p`, unless an
-// earlier part reveals it too: that part has taken it already.
-void segnaCoppia(const Ricerca &ricerca, Trovati &trovati, const Elemento &a, const Elemento &b, int d, int p)
+QLabel *titoletto(QWidget *padre, const QString &testo)
 {
-    const quint64 diversi = a.impronta ^ b.impronta;
-    for (int q = 0; q < p; ++q)
-        if (std::popcount(parte(diversi, q)) <= ricerca.raggi[std::size_t(q)])
-            return;
-    trovati.push_back({a.indice, b.indice, quint8(d)});
-}
-
-// One thread's share: pieces of buckets taken in turn until none is left.
-// Nearly all the time goes into the distance of the hashes in two buckets,
-// so the processor's own bit count is used wherever it has one.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target_clones("popcnt", "default")))
-#endif
-void cercaInPezzi(Ricerca &ricerca, Trovati &trovati)
-{
-    constexpr int kLavoriParte = kChiaviParte / kChiaviPerLavoro;
-    const int soglia = ricerca.soglia;
-    for (int lavoro = ricerca.prossimo++; lavoro < kParti * kLavoriParte; lavoro = ricerca.prossimo++) {
-        const int p = lavoro / kLavoriParte;
-        const Tabella &t = ricerca.tabelle[std::size_t(p)];
-        if (t.elementi.empty())
-            continue;
-        const Elemento *elementi = t.elementi.data();
-        const int primaChiave = (lavoro % kLavoriParte) * kChiaviPerLavoro;
-        const int ultimaChiave = std::min(primaChiave + kChiaviPerLavoro, 1 << bitParte(p));
-        for (int v = primaChiave; v < ultimaChiave; ++v) {
-            const quint32 da = t.inizio[std::size_t(v)], a = t.inizio[std::size_t(v) + 1];
-            if (da == a)
-                continue;
-            for (quint32 maschera : ricerca.maschere[std::size_t(p)]) {
-                const int w = v ^ int(maschera);
-                if (w < v)
-                    continue; // that pair of buckets is read from w
-                const quint32 daW = t.inizio[std::size_t(w)], aW = t.inizio[std::size_t(w) + 1];
-                for (quint32 i = da; i < a; ++i) {
-                    const quint64 h = elementi[i].impronta;
-                    // Within one bucket each pair once.
-                    for (quint32 j = w == v ? i + 1 : daW; j < aW; ++j) {
-                        const int d = std::popcount(h ^ elementi[j].impronta);
-                        if (d <= soglia)
-                            segnaCoppia(ricerca, trovati, elementi[i], elementi[j], d, p);
-                    }
-                }
-            }
-        }
-    }
-}
-
-// The pairs of distinct hashes within `soglia` of each other (multi-index
-// hashing). For each part and each non-empty bucket, the buckets within that
-// part's radius are read, each pair of buckets once. The buckets are shared
-// out among the threads in pieces; each thread keeps its own pairs.
-std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int soglia)
-{
-    Ricerca ricerca;
-    ricerca.soglia = soglia;
-    ricerca.raggi = raggi(soglia);
-    for (int p = 0; p < kParti; ++p) {
-        const int r = ricerca.raggi[std::size_t(p)];
-        ricerca.tabelle.emplace_back(r >= 0 ? impronte : std::vector<quint64>{}, p);
-        ricerca.maschere.push_back(r >= 0 ? maschereEntro(bitParte(p), r) : std::vector<quint32>{});
-    }
-    // Threads only pay off on a large collection.
-    const std::size_t thread =
-        impronte.size() < 5000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<Trovati> trovati;
-    trovati.resize(thread);
-    std::vector<std::thread> altri;
-    for (std::size_t k = 1; k < thread; ++k)
-        altri.emplace_back(cercaInPezzi, std::ref(ricerca), std::ref(trovati[k]));
-    cercaInPezzi(ricerca, trovati[0]);
-    for (std::thread &t : altri)
-        t.join();
-    return trovati;
-}
-
-// A confirmed pair of entries and its similarity.
-struct Arco {
-    quint32 a, b;
-    int somiglianza;
-};
-
-// The confirmed pairs as lists of neighbours, each sorted by entry.
-class Grafo
-{
-public:
-    Grafo(std::size_t n, const std::vector<Arco> &archi)
-        : inizio_(n + 1, 0)
-        , vicini_(archi.size() * 2)
-    {
-        for (const Arco &arco : archi) {
-            ++inizio_[arco.a + 1];
-            ++inizio_[arco.b + 1];
-        }
-        std::partial_sum(inizio_.begin(), inizio_.end(), inizio_.begin());
-        std::vector<quint32> libero(inizio_.begin(), inizio_.end() - 1);
-        for (const Arco &arco : archi) {
-            vicini_[libero[arco.a]++] = {arco.b, arco.somiglianza};
-            vicini_[libero[arco.b]++] = {arco.a, arco.somiglianza};
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            std::sort(vicini_.begin() + inizio_[i], vicini_.begin() + inizio_[i + 1],
-                      [](const Vicina &x, const Vicina &y) { return x.indice < y.indice; });
-    }
-
-    struct Vicina {
-        quint32 indice;
-        int somiglianza;
-    };
-    const Vicina *primo(quint32 i) const { return vicini_.data() + inizio_[i]; }
-    const Vicina *fine(quint32 i) const { return vicini_.data() + inizio_[i + 1]; }
-    std::size_t grado(quint32 i) const { return inizio_[i + 1] - inizio_[i]; }
-    bool uniti(quint32 a, quint32 b) const
-    {
-        const Vicina *trovata =
-            std::lower_bound(primo(a), fine(a), b, [](const Vicina &v, quint32 x) { return v.indice < x; });
-        return trovata != fine(a) && trovata->indice == b;
-    }
-
-private:
-    std::vector<quint32> inizio_;
-    std::vector<Vicina> vicini_;
-};
-
-// Groups around references: the entries with most confirmed doubles (then
-// the highest sum of similarities, then file order) are taken first, each
-// with its doubles that no group holds yet. An entry whose doubles are all
-// taken stays free and may still join a later reference.
-std::vector<GruppoDoppioni> gruppiAttorno(const std::vector<VoceDoppioni> &voci, const Grafo &grafo, Legame legame,
-                                          GruppoDoppioni::Motivo motivo, const NonDoppioni *esclusi)
-{
-    std::vector<quint32> ordine;
-    std::vector<qint64> somme(voci.size(), 0);
-    for (quint32 i = 0; i < voci.size(); ++i) {
-        if (grafo.grado(i) == 0)
-            continue;
-        ordine.push_back(i);
-        for (const auto *v = grafo.primo(i); v != grafo.fine(i); ++v)
-            somme[i] += v->somiglianza;
-    }
-    std::sort(ordine.begin(), ordine.end(), [&](quint32 x, quint32 y) {
-        if (grafo.grado(x) != grafo.grado(y))
-            return grafo.grado(x) > grafo.grado(y);
-        return somme[x] != somme[y] ? somme[x] > somme[y] : x < y;
-    });
-    std::vector<bool> preso(voci.size(), false);
-    std::vector<GruppoDoppioni> gruppi;
-    std::vector<Grafo::Vicina> liberi;
-    for (quint32 r : ordine) {
-        if (preso[r])
-            continue;
-        liberi.clear();
-        for (const auto *v = grafo.primo(r); v != grafo.fine(r); ++v)
-            if (!preso[v->indice])
-                liberi.push_back(*v);
-        std::sort(liberi.begin(), liberi.end(), [](const Grafo::Vicina &x, const Grafo::Vicina &y) {
-            return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.indice < y.indice;
-        });
-        GruppoDoppioni gruppo;
-        gruppo.motivo = motivo;
-        gruppo.membri.push_back({voci[r].posizione, 100});
-        std::vector<quint32> dentro{r};
-        for (const Grafo::Vicina &v : liberi) {
-            // Two members the user set apart never share a group, whatever
-            // their reference.
-            if (esclusi && !esclusi->vuota() && std::any_of(dentro.begin() + 1, dentro.end(), [&](quint32 m) {
-                    return esclusi->esclusa(voci[m].posizione, voci[v.indice].posizione);
-                }))
-                continue;
-            if (legame == Legame::Tutti
-                && !std::all_of(dentro.begin() + 1, dentro.end(), [&](quint32 m) { return grafo.uniti(m, v.indice); }))
-                continue;
-            dentro.push_back(v.indice);
-            gruppo.membri.push_back({voci[v.indice].posizione, v.somiglianza});
-        }
-        if (dentro.size() < 2)
-            continue;
-        for (quint32 m : dentro)
-            preso[m] = true;
-        gruppi.push_back(std::move(gruppo));
-    }
-    return gruppi;
-}
-
-// Records of equal fields: each set of equal keys in file order, its first
-// record the reference, split where the user set two records apart (in
-// linear time while nothing is set apart: one set may hold thousands of
-// records); a group that a picture group already shows whole is left out.
-std::vector<GruppoDoppioni> gruppiPerCampi(const std::vector<VoceDoppioni> &voci, const NonDoppioni *esclusi,
-                                           const std::vector<GruppoDoppioni> &perImmagine)
-{
-    QHash<qint64, std::size_t> gruppoDi; // position -> picture group
-    for (std::size_t g = 0; g < perImmagine.size(); ++g)
-        for (const MembroDoppioni &m : perImmagine[g].membri)
-            gruppoDi.insert(m.posizione, g);
-    const auto giaMostrato = [&gruppoDi](const GruppoDoppioni &g) {
-        const auto primo = gruppoDi.constFind(g.membri.front().posizione);
-        return primo != gruppoDi.cend() && std::all_of(g.membri.begin(), g.membri.end(), [&](const MembroDoppioni &m) {
-                   const auto suo = gruppoDi.constFind(m.posizione);
-                   return suo != gruppoDi.cend() && *suo == *primo;
-               });
-    };
-    QHash<QString, std::vector<qint64>> perChiave;
-    for (const VoceDoppioni &voce : voci)
-        if (!voce.chiaveCampi.isEmpty())
-            perChiave[voce.chiaveCampi].push_back(voce.posizione);
-    std::vector<GruppoDoppioni> gruppi;
-    for (std::vector<qint64> restanti : std::as_const(perChiave)) {
-        while (restanti.size() > 1) {
-            GruppoDoppioni gruppo;
-            gruppo.motivo = GruppoDoppioni::Motivo::Campi;
-            std::vector<qint64> fuori;
-            for (qint64 p : restanti) {
-                const bool separata =
-                    esclusi && !esclusi->vuota()
-                    && std::any_of(gruppo.membri.begin(), gruppo.membri.end(),
-                                   [&](const MembroDoppioni &m) { return esclusi->esclusa(m.posizione, p); });
-                (separata ? fuori.push_back(p) : gruppo.membri.push_back({p, 100}));
-            }
-            if (gruppo.membri.size() > 1 && !giaMostrato(gruppo))
-                gruppi.push_back(std::move(gruppo));
-            restanti = std::move(fuori);
-        }
-    }
-    std::sort(gruppi.begin(), gruppi.end(), [](const GruppoDoppioni &x, const GruppoDoppioni &y) {
-        return x.membri.front().posizione < y.membri.front().posizione;
-    });
-    return gruppi;
+    auto *etichetta = new QLabel(testo, padre);
+    etichetta->setProperty("titoletto", true);
+    return etichetta;
 }
 
 } // namespace
 
-QString chiaveCampi(const QString &titolo, const QString &editore, const QString &serie, const QString &anno)
+TfrmDoppioni::TfrmDoppioni(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
 {
-    const QString t = titolo.trimmed();
-    if (t.isEmpty())
-        return {};
-    const QChar separatore(0x1F);
-    return maiuscoleAZ(t) + separatore + maiuscoleAZ(editore.trimmed()) + separatore + maiuscoleAZ(serie.trimmed())
-           + separatore + maiuscoleAZ(anno.trimmed());
+    setObjectName(QStringLiteral("TfrmDoppioni"));
+    setStyleSheet(kStile);
+
+    spnSoglia = creaControllo<QSpinBox>(this, "spnSoglia");
+    spnSoglia->setRange(0, kSogliaMassima);
+    spnSoglia->setValue(kSogliaPredefinita);
+    spnSoglia->setToolTip(QStringLiteral("Quanti dei 64 bit dell'impronta possono differire tra due doppioni"));
+
+    gruppi_ = std::make_unique<QStandardItemModel>();
+    gruppi_->setHorizontalHeaderLabels(
+        {QStringLiteral("Titolo"), QStringLiteral("Editore"), QStringLiteral("Anno"), QStringLiteral("Somiglianza")});
+    treeGruppi = creaControllo<QTreeView>(this, "treeGruppi");
+    treeGruppi->setModel(gruppi_.get());
+    treeGruppi->setIconSize(kIconaElenco);
+    // Group rows have no picture: rows differ in height.
+    treeGruppi->setExpandsOnDoubleClick(false); // a double-click is for the records
+    treeGruppi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeGruppi->header()->setStretchLastSection(false);
+    treeGruppi->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    treeGruppi->setColumnWidth(1, 150);
+    treeGruppi->setColumnWidth(2, 60);
+    treeGruppi->setColumnWidth(3, 100);
+
+    lblStato = creaControllo<QLabel>(this, "lblStato");
+    lblStato->setWordWrap(true);
+    btnCercaFoto = creaControllo<QPushButton>(this, "btnCercaFoto");
+    btnCercaFoto->setText(QStringLiteral("Cerca da una foto..."));
+    btnCercaWebcam = creaControllo<QPushButton>(this, "btnCercaWebcam");
+    btnCercaWebcam->setText(QStringLiteral("Cerca dalla webcam..."));
+    lstSimili = creaControllo<QListWidget>(this, "lstSimili");
+    lstSimili->setIconSize(kIconaElenco);
+    lstSimili->setUniformItemSizes(true);
+    btnNonDoppioni = creaControllo<QPushButton>(this, "btnNonDoppioni");
+    btnNonDoppioni->setText(QStringLiteral("Non sono doppioni"));
+    btnNonDoppioni->setToolTip(
+        QStringLiteral("Il gruppo scelto, o la sola cartolina scelta dal suo gruppo, non sarà più proposto"));
+    btnNonDoppioni->setEnabled(false);
+    btnListaScambi = creaControllo<QPushButton>(this, "btnListaScambi");
+    btnListaScambi->setText(QStringLiteral("Lista scambi..."));
+    btnListaScambi->setToolTip(
+        QStringLiteral("Le copie oltre a quella spuntata come tenuta in ogni gruppo, da stampare o esportare"));
+    btnFogliContatto = creaControllo<QPushButton>(this, "btnFogliContatto");
+    btnFogliContatto->setText(QStringLiteral("Fogli di contatto..."));
+    btnChiudi = creaControllo<QPushButton>(this, "btnChiudi");
+    btnChiudi->setText(QStringLiteral("Chiudi"));
+    for (QPushButton *pulsante :
+         {btnCercaFoto, btnCercaWebcam, btnNonDoppioni, btnListaScambi, btnFogliContatto, btnChiudi})
+        pulsante->setAutoDefault(false);
+
+    auto *soglia = new QHBoxLayout;
+    soglia->addWidget(new QLabel(QStringLiteral("Soglia di somiglianza (bit diversi):"), this));
+    soglia->addWidget(spnSoglia);
+    soglia->addStretch(1);
+    soglia->addWidget(btnNonDoppioni);
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addWidget(titoletto(this, QStringLiteral("Gruppi di probabili doppioni")));
+    sinistra->addLayout(soglia);
+    sinistra->addWidget(treeGruppi, 1);
+    auto *cerca = new QHBoxLayout;
+    cerca->addWidget(btnCercaFoto);
+    cerca->addWidget(btnCercaWebcam);
+    cerca->addWidget(creaIconaGuida(this));
+    auto *destra = new QVBoxLayout;
+    destra->addWidget(titoletto(this, QStringLiteral("Ce l'ho già?")));
+    destra->addLayout(cerca);
+    destra->addWidget(lstSimili, 1);
+    auto *corpo = new QHBoxLayout;
+    corpo->addLayout(sinistra, 3);
+    corpo->addSpacing(12);
+    corpo->addLayout(destra, 2);
+    auto *basso = new QHBoxLayout;
+    basso->addWidget(lblStato, 1);
+    basso->addWidget(btnListaScambi);
+    basso->addWidget(btnFogliContatto);
+    basso->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(12, 12, 12, 12);
+    colonna->addLayout(corpo, 1);
+    colonna->addLayout(basso);
+
+    connect(spnSoglia, &QSpinBox::valueChanged, this, &TfrmDoppioni::spnSogliaChange);
+    connect(btnCercaFoto, &QPushButton::clicked, this, &TfrmDoppioni::btnCercaFotoClick);
+    connect(btnCercaWebcam, &QPushButton::clicked, this, &TfrmDoppioni::btnCercaWebcamClick);
+    connect(btnListaScambi, &QPushButton::clicked, this, &TfrmDoppioni::btnListaScambiClick);
+    connect(btnFogliContatto, &QPushButton::clicked, this, &TfrmDoppioni::btnFogliContattoClick);
+    connect(gruppi_.get(), &QStandardItemModel::itemChanged, this, &TfrmDoppioni::tenutaCambiata);
+    connect(treeGruppi, &QTreeView::doubleClicked, this, &TfrmDoppioni::treeGruppiDblClick);
+    connect(treeGruppi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmDoppioni::selezioneCambiata);
+    connect(btnNonDoppioni, &QPushButton::clicked, this, &TfrmDoppioni::btnNonDoppioniClick);
+    connect(lstSimili, &QListWidget::itemDoubleClicked, this, &TfrmDoppioni::lstSimiliDblClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia)
+TfrmDoppioni::~TfrmDoppioni()
 {
-    soglia = std::clamp(soglia, 0, kSogliaMassima);
-    std::vector<std::pair<quint64, quint32>> ordinate;
-    for (std::size_t i = 0; i < voci.size(); ++i)
-        if (voci[i].impronta)
-            ordinate.push_back({*voci[i].impronta, quint32(i)});
-    std::sort(ordinate.begin(), ordinate.end());
-    // The entries of each distinct hash: entrate[inizio[u]] to entrate[inizio[u + 1]].
-    std::vector<quint64> distinte;
-    std::vector<quint32> inizio, entrate;
-    for (std::size_t k = 0; k < ordinate.size(); ++k) {
-        if (k == 0 || ordinate[k].first != ordinate[k - 1].first) {
-            distinte.push_back(ordinate[k].first);
-            inizio.push_back(quint32(entrate.size()));
-        }
-        entrate.push_back(ordinate[k].second);
+    treeGruppi->setModel(nullptr);
+}
+
+void TfrmDoppioni::showEvent(QShowEvent *evento)
+{
+    FinestraDialogo::showEvent(evento);
+    if (!evento->spontaneous() && !servizio_)
+        FormShow();
+}
+
+void TfrmDoppioni::FormShow()
+{
+    const TfrmCartoline &editor = *Finestre::frmCartoline;
+    percorsoCatalogo_ = taglia(editor.lblFile->text());
+    nonDoppioni_ = NonDoppioni::leggi(percorsoCatalogo_);
+    try {
+        schede_ = leggiSchedeDoppioni(percorsoCatalogo_);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
     }
-    inizio.push_back(quint32(entrate.size()));
-
-    std::vector<Candidata> coppie;
-    const auto aggiungi = [&coppie](quint32 x, quint32 y, int d) {
-        coppie.push_back({std::min(x, y), std::max(x, y), d});
-    };
-    for (std::size_t u = 0; u < distinte.size(); ++u)
-        for (quint32 i = inizio[u]; i < inizio[u + 1]; ++i)
-            for (quint32 j = i + 1; j < inizio[u + 1]; ++j)
-                aggiungi(entrate[i], entrate[j], 0);
-    for (const Trovati &trovati : cercaVicine(distinte, soglia))
-        for (const CoppiaImpronte &c : trovati)
-            for (quint32 i = inizio[c.a]; i < inizio[c.a + 1]; ++i)
-                for (quint32 j = inizio[c.b]; j < inizio[c.b + 1]; ++j)
-                    aggiungi(entrate[i], entrate[j], c.distanza);
-    std::sort(coppie.begin(), coppie.end(),
-              [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-    return coppie;
+    btnCercaFoto->setEnabled(false);
+    btnCercaWebcam->setEnabled(false);
+    servizio_ = std::make_unique<ServizioMiniature>(taglia(editor.lblNome->text()));
+    connect(servizio_.get(), &ServizioMiniature::avanzamento, this, [this](qint64 fatte, qint64 totale) {
+        lblStato->setText(QStringLiteral("Calcolo delle impronte delle foto: %1 di %2...").arg(fatte).arg(totale));
+    });
+    connect(servizio_.get(), &ServizioMiniature::fronti, this, &TfrmDoppioni::improntePronte);
+    servizio_->preparaFronti(qint64(schede_.size()));
 }
 
-RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const OpzioniDoppioni &opzioni)
+void TfrmDoppioni::improntePronte()
 {
-    RisultatoDoppioni risultato;
-    const std::vector<Candidata> proposte = candidate(voci, opzioni.soglia);
-    risultato.candidate = qint64(proposte.size());
-    std::vector<Arco> archi;
-    for (const Candidata &c : proposte) {
-        const VoceDoppioni &a = voci[c.a], &b = voci[c.b];
-        if (opzioni.esclusi && opzioni.esclusi->esclusa(a.posizione, b.posizione))
-            continue;
-        int somiglianza = 0;
-        if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
-            somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
-            if (somiglianza < opzioni.sogliaSguardo)
+    voci_.clear();
+    voci_.reserve(schede_.size());
+    firme_.clear();
+    firme_.resize(schede_.size());
+    for (std::size_t i = 0; i < schede_.size(); ++i) {
+        const qint64 posizione = qint64(i) + 1;
+        voci_.push_back({posizione, servizio_->impronta(posizione), schede_[i].chiave});
+    }
+    pronta_ = true;
+    btnCercaFoto->setEnabled(true);
+    btnCercaWebcam->setEnabled(true);
+    spnSogliaChange();
+}
+
+QString TfrmDoppioni::descrizione(qint64 posizione) const
+{
+    const QString titolo = schede_[std::size_t(posizione - 1)].titolo;
+    return titolo.isEmpty() ? QStringLiteral("(senza titolo, scheda %1)").arg(posizione) : titolo;
+}
+
+void TfrmDoppioni::preparaFirme(int soglia)
+{
+    // The stored thumbnails are read here, one after another (the store is
+    // used from this thread), and decoded and copied on every core.
+    std::vector<std::pair<quint32, QByteArray>> daFare;
+    std::vector<bool> scelta(voci_.size(), false);
+    for (const Candidata &c : candidate(voci_, soglia))
+        for (quint32 i : {c.a, c.b}) {
+            if (voci_[i].firma || scelta[i])
                 continue;
-        } else {
-            somiglianza = ImprontaFoto::somiglianza(c.distanza);
+            scelta[i] = true;
+            QByteArray jpeg = servizio_->jpegSalvato(voci_[i].posizione, LatoFoto::Fronte);
+            if (!jpeg.isEmpty()) // none: the hash alone decides for this one
+                daFare.push_back({i, std::move(jpeg)});
         }
-        archi.push_back({c.a, c.b, somiglianza});
-    }
-    risultato.confermate = qint64(archi.size());
-    risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
-                                     opzioni.esclusi);
-    std::stable_sort(risultato.gruppi.begin(), risultato.gruppi.end(),
-                     [](const GruppoDoppioni &x, const GruppoDoppioni &y) {
-                         if (x.somiglianzaMinima() != y.somiglianzaMinima())
-                             return x.somiglianzaMinima() > y.somiglianzaMinima();
-                         if (x.membri.size() != y.membri.size())
-                             return x.membri.size() > y.membri.size();
-                         return x.membri.front().posizione < y.membri.front().posizione;
-                     });
-    std::vector<GruppoDoppioni> perCampi = gruppiPerCampi(voci, opzioni.esclusi, risultato.gruppi);
-    risultato.gruppi.insert(risultato.gruppi.end(), std::make_move_iterator(perCampi.begin()),
-                            std::make_move_iterator(perCampi.end()));
-    return risultato;
-}
-
-int GruppoDoppioni::somiglianzaMinima() const
-{
-    int minima = 100;
-    for (const MembroDoppioni &m : membri)
-        minima = std::min(minima, m.somiglianza);
-    return minima;
-}
-
-std::vector<qint64> GruppoDoppioni::posizioni() const
-{
-    std::vector<qint64> p;
-    for (const MembroDoppioni &m : membri)
-        p.push_back(m.posizione);
-    return p;
-}
-
-std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 impronta, int quanti)
-{
-    std::vector<Vicino> vicini;
-    for (const VoceDoppioni &v : voci)
-        if (v.impronta)
-            vicini.push_back({v.posizione, ImprontaFoto::distanza(impronta, *v.impronta)});
-    const auto prima = [](const Vicino &a, const Vicino &b) {
-        return a.distanza != b.distanza ? a.distanza < b.distanza : a.posizione < b.posizione;
+    std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t k = prossima++; k < daFare.size(); k = prossima++)
+            fatte[k] = std::make_unique<SecondoSguardo::Firma>(
+                SecondoSguardo::calcola(QImage::fromData(daFare[k].second, "JPEG")));
     };
-    const std::size_t n = std::min(vicini.size(), std::size_t(std::max(quanti, 0)));
-    std::partial_sort(vicini.begin(), vicini.begin() + qsizetype(n), vicini.end(), prima);
-    vicini.resize(n);
-    return vicini;
+    inParallelo(daFare.size() > 64 ? QThread::idealThreadCount() : 1, [&](int) { lavora(); });
+    for (std::size_t k = 0; k < daFare.size(); ++k) {
+        VoceDoppioni &voce = voci_[daFare[k].first];
+        firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
+        voce.firma = firme_[std::size_t(voce.posizione - 1)].get();
+    }
+}
+
+void TfrmDoppioni::spnSogliaChange()
+{
+    if (!pronta_)
+        return;
+    preparaFirme(spnSoglia->value());
+    risultato_ = raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_});
+    gruppi_->removeRows(0, gruppi_->rowCount());
+    const auto voceColonna = [](const QString &testo, qint64 posizione) {
+        auto *voce = new QStandardItem(testo);
+        voce->setData(posizione, Qt::UserRole);
+        return voce;
+    };
+    int numero = 0;
+    for (const GruppoDoppioni &gruppo : risultato_.gruppi) {
+        ++numero;
+        const bool campi = gruppo.motivo == GruppoDoppioni::Motivo::Campi;
+        const QString perche =
+            campi ? QStringLiteral("stessi dati")
+                  : QStringLiteral("stessa immagine, somiglianza minima %1 %").arg(gruppo.somiglianzaMinima());
+        auto *capo = new QStandardItem(
+            QStringLiteral("Gruppo %1: %2 cartoline, %3").arg(numero).arg(gruppo.membri.size()).arg(perche));
+        capo->setData(numero - 1, Qt::UserRole + 1);
+        for (std::size_t m = 0; m < gruppo.membri.size(); ++m) {
+            const qint64 posizione = gruppo.membri[m].posizione;
+            const SchedaDoppioni &scheda = schede_[std::size_t(posizione - 1)];
+            auto *titolo = voceColonna(descrizione(posizione), posizione);
+            titolo->setCheckable(true);
+            titolo->setCheckState(m == 0 ? Qt::Checked : Qt::Unchecked);
+            titolo->setToolTip(QStringLiteral("Spuntata: la copia tenuta nella collezione"));
+            const ServizioMiniature::Risposta risposta = servizio_->miniatura(posizione, LatoFoto::Fronte);
+            if (risposta.stato == ServizioMiniature::Stato::Pronta)
+                titolo->setIcon(QPixmap::fromImage(risposta.immagine));
+            const QString somiglianza = m == 0  ? QStringLiteral("riferimento")
+                                        : campi ? QStringLiteral("stessi dati")
+                                                : QStringLiteral("%1 %").arg(gruppo.membri[m].somiglianza);
+            capo->appendRow({titolo, voceColonna(scheda.editore, posizione), voceColonna(scheda.anno, posizione),
+                             voceColonna(somiglianza, posizione)});
+        }
+        gruppi_->appendRow({capo, new QStandardItem, new QStandardItem, new QStandardItem});
+        treeGruppi->setFirstColumnSpanned(numero - 1, {}, true);
+    }
+    treeGruppi->expandAll();
+    btnFogliContatto->setEnabled(!risultato_.gruppi.empty());
+    selezioneCambiata();
+    aggiornaStato();
+}
+
+void TfrmDoppioni::selezioneCambiata()
+{
+    btnNonDoppioni->setEnabled(treeGruppi->currentIndex().isValid() && treeGruppi->selectionModel()->hasSelection());
+}
+
+void TfrmDoppioni::btnNonDoppioniClick()
+{
+    const QModelIndex indice = treeGruppi->currentIndex();
+    if (!indice.isValid())
+        return;
+    const QModelIndex capo = indice.parent().isValid() ? indice.parent() : indice.siblingAtColumn(0);
+    const GruppoDoppioni &gruppo = risultato_.gruppi[std::size_t(capo.row())];
+    std::vector<qint64> posizioni = gruppo.posizioni();
+    NonDoppioni nuovi = nonDoppioni_;
+    if (indice.parent().isValid()) {
+        const qint64 una = indice.data(Qt::UserRole).toLongLong();
+        std::erase(posizioni, una);
+        nuovi.aggiungiUnaConAltre(una, posizioni);
+    } else {
+        nuovi.aggiungiTutte(posizioni);
+    }
+    if (!nuovi.salva(percorsoCatalogo_)) {
+        Messaggi::errore(this, QStringLiteral("Impossibile salvare l'elenco delle cartoline che non sono doppioni "
+                                              "nel file %1.")
+                                   .arg(NonDoppioni::percorso(percorsoCatalogo_)));
+        return;
+    }
+    nonDoppioni_ = std::move(nuovi);
+    const int riga = capo.row();
+    spnSogliaChange();
+    // The next group comes under the cursor, ready for the next decision.
+    if (gruppi_->rowCount() > 0)
+        treeGruppi->setCurrentIndex(gruppi_->index(std::min(riga, gruppi_->rowCount() - 1), 0));
+}
+
+void TfrmDoppioni::aggiornaStato()
+{
+    qint64 senzaFoto = 0;
+    for (const VoceDoppioni &voce : voci_)
+        if (!voce.impronta)
+            ++senzaFoto;
+    senzaFoto -= servizio_->frontiIlleggibili();
+    QString testo = conteggio(qint64(risultato_.gruppi.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi"))
+                    + QStringLiteral(" di doppioni su ")
+                    + conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"))
+                    + QStringLiteral(" · coppie confermate dal secondo sguardo: %1 su %2 proposte dalle impronte")
+                          .arg(risultato_.confermate)
+                          .arg(risultato_.candidate);
+    if (senzaFoto > 0)
+        testo += QStringLiteral(" · %1 senza foto del fronte").arg(senzaFoto);
+    if (servizio_->frontiIlleggibili() > 0)
+        testo += QStringLiteral(" · ")
+                 + conteggio(servizio_->frontiIlleggibili(), QStringLiteral("foto illeggibile saltata"),
+                             QStringLiteral("foto illeggibili saltate"));
+    lblStato->setText(testo);
+}
+
+void TfrmDoppioni::btnCercaFotoClick()
+{
+    const QString percorso = DialoghiFile::apri(
+        this, {QStringLiteral("Scegli la foto della cartolina da cercare"),
+               QStringLiteral("Immagini (*.jpg *.jpeg *.png *.bmp);;Tutti i file (*)"), QString(), QString()});
+    if (percorso.isEmpty())
+        return;
+    const QImage foto = Foto::decodifica(percorso, kMisuraMiniatura);
+    if (foto.isNull()) {
+        Messaggi::avviso(this, QStringLiteral("Impossibile leggere la foto scelta: non è un'immagine valida."));
+        return;
+    }
+    cercaSimili(foto);
+}
+
+void TfrmDoppioni::btnCercaWebcamClick()
+{
+    const QImage foto = AperturaFinestre::fotoDaWebcam(this);
+    if (!foto.isNull())
+        cercaSimili(foto);
+}
+
+void TfrmDoppioni::cercaSimili(const QImage &foto)
+{
+    lstSimili->clear();
+    const quint64 impronta = improntaMiniatura(foto);
+    for (const Vicino &vicino : piuVicini(voci_, impronta, kSimili)) {
+        auto *voce = new QListWidgetItem(QStringLiteral("%1\nsomiglianza %2 %")
+                                             .arg(descrizione(vicino.posizione))
+                                             .arg(ImprontaFoto::somiglianza(vicino.distanza)),
+                                         lstSimili);
+        voce->setData(Qt::UserRole, vicino.posizione);
+        const ServizioMiniature::Risposta risposta = servizio_->miniatura(vicino.posizione, LatoFoto::Fronte);
+        if (risposta.stato == ServizioMiniature::Stato::Pronta)
+            voce->setIcon(QPixmap::fromImage(risposta.immagine));
+    }
+    if (lstSimili->count() == 0)
+        Messaggi::informazione(this, QStringLiteral("Nessuna cartolina dell'archivio ha una foto da confrontare."));
+}
+
+void TfrmDoppioni::mostraScheda(qint64 posizione)
+{
+    accept();
+    mostraNellEditor(posizione);
+}
+
+void TfrmDoppioni::treeGruppiDblClick(const QModelIndex &indice)
+{
+    if (indice.isValid() && indice.parent().isValid())
+        mostraScheda(indice.data(Qt::UserRole).toLongLong());
+}
+
+void TfrmDoppioni::lstSimiliDblClick(QListWidgetItem *voce)
+{
+    if (voce)
+        mostraScheda(voce->data(Qt::UserRole).toLongLong());
+}
+
+void TfrmDoppioni::tenutaCambiata(QStandardItem *voce)
+{
+    QStandardItem *capo = voce->parent();
+    if (!capo || voce->column() != 0)
+        return;
+    const QSignalBlocker blocco(gruppi_.get());
+    const bool tenuta = voce->checkState() == Qt::Checked;
+    for (int r = 0; r < capo->rowCount(); ++r)
+        if (QStandardItem *altra = capo->child(r, 0); altra != voce)
+            altra->setCheckState(tenuta ? Qt::Unchecked : altra->checkState());
+    // Like radio buttons: a group always keeps one copy, the kept one changes
+    // only by ticking another.
+    if (!tenuta)
+        voce->setCheckState(Qt::Checked);
+    treeGruppi->viewport()->update();
+}
+
+QList<QList<qint64>> TfrmDoppioni::gruppiConTenuta() const
+{
+    QList<QList<qint64>> gruppi;
+    for (int g = 0; g < gruppi_->rowCount(); ++g) {
+        const QStandardItem *capo = gruppi_->item(g, 0);
+        QList<qint64> posizioni;
+        for (int r = 0; r < capo->rowCount(); ++r) {
+            const QStandardItem *voce = capo->child(r, 0);
+            const qint64 posizione = voce->data(Qt::UserRole).toLongLong();
+            if (voce->checkState() == Qt::Checked)
+                posizioni.prepend(posizione);
+            else
+                posizioni.append(posizione);
+        }
+        gruppi.append(posizioni);
+    }
+    return gruppi;
+}
+
+void TfrmDoppioni::btnListaScambiClick()
+{
+    AperturaFinestre::listaScambi(this, gruppiConTenuta());
+}
+
+void TfrmDoppioni::btnFogliContattoClick()
+{
+    QList<qint64> posizioni;
+    for (const QList<qint64> &gruppo : gruppiConTenuta())
+        posizioni += gruppo;
+    AperturaFinestre::fogliContatto(this, posizioni);
+}
+
+void AperturaFinestre::doppioni(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmDoppioni>(proprietario);
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -69,30 +70,28 @@ ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, const QString &p
     titoli_.resize(qsizetype(schede));
     letti_.assign(std::size_t(schede), false);
     inArrivo_ = true;
-    lettore_ = std::thread([this] {
-        try {
-            QStringList tutti = leggiTitoli(percorso_);
-            QMetaObject::invokeMethod(
-                this, [this, tutti = std::move(tutti)]() mutable { titoliLetti(std::move(tutti)); },
-                Qt::QueuedConnection);
-        } catch (const ErroreIO &) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    inArrivo_ = false;
-                    emit letturaFallita();
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    // What the reading hands over goes with the model if it is gone by then.
+    lettore_.accoda(
+        this,
+        [percorso = percorso_] {
+            try {
+                return std::optional<QStringList>(leggiTitoli(percorso));
+            } catch (const ErroreIO &) {
+                return std::optional<QStringList>();
+            }
+        },
+        [this](std::optional<QStringList> tutti) {
+            if (tutti) {
+                titoliLetti(std::move(*tutti));
+            } else {
+                inArrivo_ = false;
+                emit letturaFallita();
+            }
+        });
 }
 
-// The reading ends before the model goes; what it posted goes with the model.
-ModelloMiniature::~ModelloMiniature()
-{
-    if (lettore_.joinable())
-        lettore_.join();
-}
+// The reading ends before the model goes (lettore_ waits for it).
+ModelloMiniature::~ModelloMiniature() = default;
 
 int ModelloMiniature::rowCount(const QModelIndex &padre) const
 {

@@ -2,11 +2,12 @@
 
 #include "ServizioMiniature.h"
 
+#include "store/LavoroDiFondo.h"
+
 #include <QAbstractListModel>
 #include <QPixmap>
 #include <QStringList>
 
-#include <thread>
 #include <vector>
 
 // One item per record of a catalogue, in file order: the title, the
@@ -56,7 +57,7 @@ private:
     mutable std::vector<bool> letti_;
     bool titoliCompleti_ = false;
     bool inArrivo_ = false;
-    std::thread lettore_;
+    LavoroDiFondo lettore_;
     QString filtro_;
     std::vector<qint32> righe_; // positions passing the filter; empty with no filter
     bool filtrato_ = false;

@@ -1,11 +1,11 @@
 #include "SchedeGalleria.h"
 
 #include "store/Archivio.h"
+#include "store/InParallelo.h"
 #include "store/LetturaParallela.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
+#include <array>
 
 namespace {
 
@@ -35,31 +35,10 @@ QStringList leggiTitoli(const QString &percorsoArchivio)
             titoli.append(TSchedaCartolina::campoDa(record, Campo::Titolo));
         return titoli;
     };
-    QStringList seconda;
-    std::exception_ptr erroreSeconda;
-    std::thread altro;
-    if (parti == 2)
-        altro = std::thread([&] {
-            try {
-                seconda = leggi(lettura.parte(1, 2));
-            } catch (...) {
-                erroreSeconda = std::current_exception();
-            }
-        });
-    QStringList titoli;
-    try {
-        titoli = leggi(lettura.parte(0, parti));
-    } catch (...) {
-        if (altro.joinable())
-            altro.join();
-        throw;
-    }
-    if (altro.joinable())
-        altro.join();
-    if (erroreSeconda)
-        std::rethrow_exception(erroreSeconda);
-    titoli.append(seconda);
-    return titoli;
+    std::array<QStringList, 2> titoli;
+    inParallelo(parti, [&](int parte) { titoli[std::size_t(parte)] = leggi(lettura.parte(parte, parti)); });
+    titoli[0].append(titoli[1]);
+    return titoli[0];
 }
 
 qint64 contaSchede(const QString &percorsoArchivio)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Doppioni.h"
+#include "RicercaDoppioni.h"
 
 #include <QString>
 #include <QStringList>

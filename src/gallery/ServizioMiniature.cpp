@@ -30,36 +30,21 @@ ServizioMiniature::~ServizioMiniature()
         QMutexLocker blocco(&mutex_);
         pila_.clear();
     }
-    pool_.waitForDone();
+    lavori_.attendi();
     // Thumbnails made after the last hand-over still go to the store.
     for (const Fatta &fatta : fatte_)
-        archivio_.aggiungi(posizioneDi(fatta.chiave), latoDi(fatta.chiave), fatta.miniatura);
+        archivio_.aggiungi(posizioneDiChiave(fatta.chiave), latoDiChiave(fatta.chiave), fatta.miniatura);
     archivio_.salva();
-}
-
-quint64 ServizioMiniature::chiave(qint64 posizione, LatoFoto lato)
-{
-    return quint64(posizione) * 2 + (lato == LatoFoto::Fronte ? 0 : 1);
-}
-
-qint64 ServizioMiniature::posizioneDi(quint64 k)
-{
-    return qint64(k / 2);
-}
-
-LatoFoto ServizioMiniature::latoDi(quint64 k)
-{
-    return k % 2 == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
 }
 
 QString ServizioMiniature::percorso(quint64 k) const
 {
-    return Foto::percorsoFoto(cartellaFoto_, nome_, QString::number(posizioneDi(k)), latoDi(k));
+    return Foto::percorsoFoto(cartellaFoto_, nome_, QString::number(posizioneDiChiave(k)), latoDiChiave(k));
 }
 
 ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoFoto lato)
 {
-    const quint64 k = chiave(posizione, lato);
+    const quint64 k = chiaveMiniatura(posizione, lato);
     if (const QImage *immagine = immagini_.object(k))
         return {Stato::Pronta, *immagine};
     if (const auto stato = stati_.constFind(k); stato != stati_.cend())
@@ -68,7 +53,7 @@ ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoF
         accoda(k); // asked again: it is visible now, so it goes first
         return {};
     }
-    const ImprontaFile file = improntaFile(percorso(k));
+    const StatoFile file = statoFile(percorso(k));
     if (!file.esiste()) {
         stati_.insert(k, Stato::SenzaFoto);
         return {Stato::SenzaFoto, {}};
@@ -90,7 +75,7 @@ ServizioMiniature::Risposta ServizioMiniature::miniatura(qint64 posizione, LatoF
 
 QByteArray ServizioMiniature::jpegSalvato(qint64 posizione, LatoFoto lato)
 {
-    const ImprontaFile file = improntaFile(percorso(chiave(posizione, lato)));
+    const StatoFile file = statoFile(percorso(chiaveMiniatura(posizione, lato)));
     if (!file.esiste())
         return {};
     const std::optional<Miniatura> salvata = archivio_.leggi(posizione, lato, file);
@@ -114,9 +99,9 @@ void ServizioMiniature::accoda(quint64 k)
 
 void ServizioMiniature::avviaLavoratori()
 {
-    while (!pila_.empty() && lavoratori_ < pool_.maxThreadCount()) {
+    while (!pila_.empty() && lavoratori_ < lavori_.filiMassimi()) {
         ++lavoratori_;
-        pool_.start([this] { lavora(); });
+        lavori_.accoda([this] { lavora(); });
     }
 }
 
@@ -165,14 +150,14 @@ void ServizioMiniature::consegna()
             concludiFronti();
     }
     for (const Fatta &fatta : fatte)
-        emit pronta(posizioneDi(fatta.chiave), latoDi(fatta.chiave));
+        emit pronta(posizioneDiChiave(fatta.chiave), latoDiChiave(fatta.chiave));
 }
 
 void ServizioMiniature::ricevi(quint64 k, const Miniatura &miniatura)
 {
     richieste_.remove(k);
-    const qint64 posizione = posizioneDi(k);
-    const LatoFoto lato = latoDi(k);
+    const qint64 posizione = posizioneDiChiave(k);
+    const LatoFoto lato = latoDiChiave(k);
     archivio_.aggiungi(posizione, lato, miniatura);
     if (++aggiunteDaSalvare_ >= kAggiunteTraSalvataggi) {
         archivio_.salva();
@@ -203,7 +188,7 @@ void ServizioMiniature::preparaFronti(qint64 numeroSchede)
     frontiMancanti_ = 0;
     std::vector<quint64> mancanti;
     for (qint64 p = 1; p <= numeroSchede; ++p) {
-        const ImprontaFile file = improntaFile(percorso(chiave(p, LatoFoto::Fronte)));
+        const StatoFile file = statoFile(percorso(chiaveMiniatura(p, LatoFoto::Fronte)));
         if (!file.esiste())
             continue;
         if (const std::optional<Miniatura> salvata = archivio_.voce(p, LatoFoto::Fronte, file)) {
@@ -213,7 +198,7 @@ void ServizioMiniature::preparaFronti(qint64 numeroSchede)
                 ++frontiIlleggibili_;
             continue;
         }
-        mancanti.push_back(chiave(p, LatoFoto::Fronte));
+        mancanti.push_back(chiaveMiniatura(p, LatoFoto::Fronte));
     }
     frontiMancanti_ = qint64(mancanti.size());
     if (mancanti.empty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ArchivioMiniature.h"
+#include "DepositoMiniature.h"
+
+#include "store/LavoroDiFondo.h"
 
 #include <QCache>
 #include <QElapsedTimer>
@@ -9,7 +11,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
+#include <QThread>
 
 #include <optional>
 #include <vector>
@@ -53,9 +55,9 @@ public:
     // Sides found unreadable since this service was made.
     int illeggibili() const { return illeggibili_; }
     bool occupato() const { return !richieste_.isEmpty(); }
-    void setThreadMassimi(int numero) { pool_.setMaxThreadCount(numero); }
+    void setThreadMassimi(int numero) { lavori_.setFiliMassimi(numero); }
 
-    ArchivioMiniature &archivio() { return archivio_; }
+    DepositoMiniature &archivio() { return archivio_; }
 
 signals:
     void pronta(qint64 posizione, LatoFoto lato);
@@ -68,9 +70,6 @@ private:
         Miniatura miniatura;
     };
 
-    static quint64 chiave(qint64 posizione, LatoFoto lato);
-    static qint64 posizioneDi(quint64 chiave);
-    static LatoFoto latoDi(quint64 chiave);
     QString percorso(quint64 chiave) const;
     void accoda(quint64 chiave);
     // Under mutex_: starts workers while there is work for more of them.
@@ -84,8 +83,8 @@ private:
 
     QString nome_;
     QString cartellaFoto_;
-    ArchivioMiniature archivio_;
-    QThreadPool pool_;
+    DepositoMiniature archivio_;
+    LavoroDiFondo lavori_{QThread::idealThreadCount()};
     QCache<quint64, QImage> immagini_;
     QHash<quint64, Stato> stati_; // sides known to have no thumbnail
     QSet<quint64> richieste_;     // asked and not yet handed over

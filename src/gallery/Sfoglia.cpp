@@ -5,7 +5,7 @@
 #include "SchedeGalleria.h"
 #include "ServizioMiniature.h"
 
-#include "changes/FinestraModificaMultipla.h"
+#include "changes/ModificaMultipla.h"
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
@@ -206,11 +206,7 @@ void TfrmSfoglia::lstMiniatureDblClick(const QModelIndex &indice)
         return;
     const qint64 posizione = indice.data(Qt::UserRole).toLongLong();
     accept();
-    try {
-        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
-    } catch (const ErroreIO &) {
-        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
-    }
+    mostraNellEditor(posizione);
 }
 
 bool TfrmSfoglia::eventFilter(QObject *oggetto, QEvent *evento)

@@ -15,7 +15,7 @@
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
 
-#include "backup/BackupRipristino.h"
+#include "backup/Backup.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
 

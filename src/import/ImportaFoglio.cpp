@@ -4,7 +4,7 @@
 #include "ImportaEsportazione.h"
 #include "ImportaOds.h"
 #include "ImportaXlsx.h"
-#include "ImportaZip.h"
+#include "LettoreZip.h"
 
 #include <QDate>
 #include <QFile>
@@ -73,7 +73,7 @@ bool eHtml(QByteArrayView dati)
 
 Foglio leggiZip(QByteArrayView dati, ImportaFoglio::Formato *formato)
 {
-    ArchivioZip zip(dati);
+    LettoreZip zip(dati);
     if (zip.contiene(QStringLiteral("xl/workbook.xml"))) {
         if (formato)
             *formato = ImportaFoglio::Formato::Xlsx;

@@ -89,4 +89,13 @@ QList<int> automatica(const QStringList &intestazione)
     return destinazioni;
 }
 
+void assegna(QList<int> &mappatura, int colonna, int destinazione)
+{
+    if (destinazione != kNessuno)
+        for (int &altra : mappatura)
+            if (altra == destinazione)
+                altra = kNessuno;
+    mappatura[colonna] = destinazione;
+}
+
 } // namespace ImportaMappatura

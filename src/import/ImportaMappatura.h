@@ -31,4 +31,8 @@ int destinazionePerIntestazione(const QString &intestazione);
 // earlier column leaves the later one with none.
 QList<int> automatica(const QStringList &intestazione);
 
+// Gives the column the destination. A field takes one column: the column that
+// had it before goes to none.
+void assegna(QList<int> &mappatura, int colonna, int destinazione);
+
 } // namespace ImportaMappatura

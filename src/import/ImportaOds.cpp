@@ -1,7 +1,7 @@
 #include "ImportaOds.h"
 
 #include "ImportaFoglio.h"
-#include "ImportaZip.h"
+#include "LettoreZip.h"
 
 #include <QIODevice>
 #include <QXmlStreamReader>
@@ -169,7 +169,7 @@ private:
 
 namespace ImportaOds {
 
-Foglio leggi(ArchivioZip &zip)
+Foglio leggi(LettoreZip &zip)
 {
     const auto dispositivo = zip.apri(u"content.xml"_s);
     QXmlStreamReader xml(dispositivo.get());

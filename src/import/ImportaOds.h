@@ -1,12 +1,12 @@
 #pragma once
 
-class ArchivioZip;
+class LettoreZip;
 class Foglio;
 
 // The first table of an OpenDocument spreadsheet: texts, numbers, dates, truth
 // values, and rows and cells repeated by count.
 namespace ImportaOds {
 
-Foglio leggi(ArchivioZip &zip);
+Foglio leggi(LettoreZip &zip);
 
 } // namespace ImportaOds

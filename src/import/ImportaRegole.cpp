@@ -1,5 +1,6 @@
 #include "ImportaRegole.h"
 
+#include "ImportaFoglio.h"
 #include "ImportaMappatura.h"
 
 #include "editor/Valore.h"
@@ -151,6 +152,21 @@ SchedaImportata converti(int numero, const QStringList &celle, const QList<int> 
             percorsoFoto(cartellaFile, cella(ImportaMappatura::kFotoFronte + lato), lato, numero, avvisi);
     risultato.valida = true;
     return risultato;
+}
+
+bool convertiRighe(const Foglio &foglio, const QList<int> &mappatura, const QString &cartellaFile, QStringList *avvisi,
+                   const std::function<void(int numero, SchedaImportata &&scheda)> &pronta,
+                   const std::function<bool(int riga)> &prosegui)
+{
+    for (int riga = 1; riga < foglio.righe(); ++riga) {
+        if (prosegui && !prosegui(riga))
+            return false;
+        const int numero = foglio.numeroRiga(riga);
+        SchedaImportata scheda = converti(numero, foglio.celle(riga), mappatura, cartellaFile, avvisi);
+        if (scheda.valida)
+            pronta(numero, std::move(scheda));
+    }
+    return true;
 }
 
 } // namespace ImportaRegole

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+
+class Foglio;
 
 // How the cells of one row become a record: the text rules of every cell,
 // then the value, year and for-sale rules, then the photo file names.
@@ -25,6 +28,14 @@ struct SchedaImportata {
 // "Riga N: ...".
 SchedaImportata converti(int numero, const QStringList &celle, const QList<int> &mappatura, const QString &cartellaFile,
                          QStringList *avvisi);
+
+// Converts the rows of a sheet after its header, in order, and hands each row
+// that becomes a record to `pronta` with the row's number in the file. Before
+// each row `prosegui`, when given, is asked with the row's index: false stops
+// the walk there, and the function then returns false.
+bool convertiRighe(const Foglio &foglio, const QList<int> &mappatura, const QString &cartellaFile, QStringList *avvisi,
+                   const std::function<void(int numero, SchedaImportata &&scheda)> &pronta,
+                   const std::function<bool(int riga)> &prosegui = {});
 
 // The estimated value as the editor's money field stores it; `importo` tells
 // whether the text was an amount (an empty cell is one: 0,00).

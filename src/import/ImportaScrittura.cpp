@@ -4,8 +4,8 @@
 #include "ImportaRegole.h"
 
 #include "store/Archivio.h"
+#include "store/FileStorico.h"
 #include "store/Foto.h"
-#include "store/Storico.h"
 
 #include <QFile>
 #include <QStringList>
@@ -64,15 +64,7 @@ Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const
         FotoScritte fotoScritte;
         QString cartellaFoto;
         bool cartellaPronta = false;
-        for (int riga = 1; riga < foglio.righe(); ++riga) {
-            if (avanzamento && riga % kRighePerAvanzamento == 0 && !avanzamento(riga)) {
-                esito = {Stato::Annullata, 0, 0};
-                return esito;
-            }
-            const ImportaRegole::SchedaImportata importata =
-                ImportaRegole::converti(foglio.numeroRiga(riga), foglio.celle(riga), mappatura, cartellaFile, nullptr);
-            if (!importata.valida)
-                continue;
+        const auto accoda = [&](int, ImportaRegole::SchedaImportata &&importata) {
             const qint64 posizione = accodamento.accoda(importata.scheda);
             if (!importata.foto[0].isEmpty() || !importata.foto[1].isEmpty()) {
                 if (!cartellaPronta) {
@@ -83,8 +75,12 @@ Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const
                 copiaFoto(importata.foto[1], cartellaFoto, nomeCatalogo, posizione, LatoFoto::Retro, fotoScritte);
             }
             ++esito.aggiunte;
-        }
-        if (avanzamento && !avanzamento(foglio.righe())) {
+        };
+        const auto prosegui = [&](int riga) {
+            return !avanzamento || riga % kRighePerAvanzamento != 0 || avanzamento(riga);
+        };
+        if (!ImportaRegole::convertiRighe(foglio, mappatura, cartellaFile, nullptr, accoda, prosegui)
+            || (avanzamento && !avanzamento(foglio.righe()))) {
             esito = {Stato::Annullata, 0, 0};
             return esito;
         }
@@ -98,7 +94,7 @@ Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const
                 aggiunte.append(p);
             // The records are in: a history that cannot be written does not undo the import.
             try {
-                Storico::accoda(percorsoCatalogo, Storico::Tipo::Importazione, aggiunte);
+                FileStorico::accoda(percorsoCatalogo, FileStorico::Tipo::Importazione, aggiunte);
             } catch (const ErroreIO &) {
             }
         }

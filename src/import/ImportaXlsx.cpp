@@ -1,7 +1,7 @@
 #include "ImportaXlsx.h"
 
 #include "ImportaFoglio.h"
-#include "ImportaZip.h"
+#include "LettoreZip.h"
 
 #include <QDate>
 #include <QHash>
@@ -55,7 +55,7 @@ struct Cartella {
     bool data1904 = false;
 };
 
-Cartella primoFoglio(ArchivioZip &zip)
+Cartella primoFoglio(LettoreZip &zip)
 {
     Cartella cartella;
     QString idRelazione;
@@ -93,7 +93,7 @@ Cartella primoFoglio(ArchivioZip &zip)
     return cartella;
 }
 
-std::vector<QString> stringheCondivise(ArchivioZip &zip)
+std::vector<QString> stringheCondivise(LettoreZip &zip)
 {
     std::vector<QString> stringhe;
     if (!zip.contiene(u"xl/sharedStrings.xml"_s))
@@ -137,7 +137,7 @@ bool formatoData(int id, const QString &codice)
 }
 
 // For each cell style (the s attribute), whether it shows a date.
-std::vector<bool> stiliData(ArchivioZip &zip)
+std::vector<bool> stiliData(LettoreZip &zip)
 {
     std::vector<bool> stili;
     if (!zip.contiene(u"xl/styles.xml"_s))
@@ -259,7 +259,7 @@ int colonnaDaRiferimento(QStringView riferimento)
     return i == 0 ? -1 : colonna - 1;
 }
 
-Foglio leggi(ArchivioZip &zip)
+Foglio leggi(LettoreZip &zip)
 {
     const Cartella cartella = primoFoglio(zip);
     Contesto contesto;

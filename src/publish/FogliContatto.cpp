@@ -1,163 +1,174 @@
 #include "FogliContatto.h"
 
+#include "SchedePubblicate.h"
+
+#include "ControlliPubblica.h"
+
+#include "desktop/Avanzamento.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "report/AnteprimaReport.h"
 #include "report/DisegnoReport.h"
+#include "report/StampaReport.h"
+#include "store/Archivio.h"
 #include "store/Foto.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-
-#include <algorithm>
-#include <cmath>
-
-namespace FogliContatto {
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr double kMargine = 10;    // mm, all four sides
-constexpr double kSpazio = 2;      // mm around each card
-constexpr double kTraLati = 1.5;   // mm between front and back
-constexpr double kRigaTesto = 3.6; // mm, one line of text under the picture
-
-QSizeF areaUtile()
-{
-    return QPageSize(QPageSize::A4).size(QPageSize::Millimeter) - QSizeF(2 * kMargine, 2 * kMargine);
-}
-
-double puntiTesto(const Griglia &griglia)
-{
-    return griglia.colonne <= 2 ? 8 : 7;
-}
-
-OggettoTesto testo(const QString &nome, const QRectF &areaMm, double punti, bool grassetto, Qt::Alignment lato)
-{
-    OggettoTesto t;
-    t.nome = nome;
-    t.area = QRectF(Unita::daMillimetri(areaMm.x()), Unita::daMillimetri(areaMm.y()),
-                    Unita::daMillimetri(areaMm.width()), Unita::daMillimetri(areaMm.height()));
-    t.famiglia = QStringLiteral("Arial");
-    t.punti = punti;
-    t.grassetto = grassetto;
-    t.allineamento = lato | Qt::AlignVCenter;
-    return t;
-}
-
-// One line that fits its object: a long title ends in an ellipsis.
-QString accorcia(const QString &riga, const OggettoTesto &oggetto)
-{
-    const QFontMetricsF metriche(carattereTesto(oggetto));
-    // The metrics are in screen pixels of 96 dpi, the engine's unit.
-    return metriche.elidedText(riga, Qt::ElideRight, oggetto.area.width() - 2 * OggettoTesto::kRientro - 2);
-}
-
-// A photo fitted into its frame, decoded at the resolution it is painted at
-// (no more than kDpiFoto); an empty grey frame when the file cannot be read.
-void dipingiFoto(QPainter &pittore, const QRectF &cornice, const QString &percorso)
-{
-    const double pixelPerUnita = std::min(pittore.worldTransform().m11(), kDpiFoto / 96.0);
-    const QSize massimo = (cornice.size() * pixelPerUnita).toSize();
-    const QImage foto = percorso.isEmpty() ? QImage() : Foto::decodifica(percorso, massimo);
-    if (foto.isNull()) {
-        pittore.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.5));
-        pittore.setBrush(QColor(0xF2, 0xF2, 0xF2));
-        pittore.drawRect(cornice);
-        return;
-    }
-    const QSizeF misura = QSizeF(foto.size()).scaled(cornice.size(), Qt::KeepAspectRatio);
-    // At the foot of its frame, so that the texts below belong to it at a glance.
-    const QRectF dove(QPointF(cornice.center().x() - misura.width() / 2, cornice.bottom() - misura.height()), misura);
-    pittore.drawImage(dove, foto);
-}
-
-OggettoDisegno fotoCarta(int indice, const QRectF &areaMm, const Carta &carta, bool retro)
-{
-    OggettoDisegno d;
-    d.nome = QStringLiteral("imgCarta%1").arg(indice);
-    d.area = QRectF(Unita::daMillimetri(areaMm.x()), Unita::daMillimetri(areaMm.y()),
-                    Unita::daMillimetri(areaMm.width()), Unita::daMillimetri(areaMm.height()));
-    d.disegna = [fronte = carta.fotoFronte, dietro = carta.fotoRetro, retro](QPainter &pittore,
-                                                                             const QSizeF &dimensione) {
-        if (!retro) {
-            dipingiFoto(pittore, QRectF(QPointF(), dimensione), fronte);
-            return;
-        }
-        const double tra = Unita::daMillimetri(kTraLati);
-        const double mezza = (dimensione.width() - tra) / 2;
-        dipingiFoto(pittore, QRectF(0, 0, mezza, dimensione.height()), fronte);
-        dipingiFoto(pittore, QRectF(mezza + tra, 0, mezza, dimensione.height()), dietro);
-    };
-    return d;
-}
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Fogli di contatto"),
+    .area = QSize(420, 230),
+};
 
 } // namespace
 
-int numeroPagine(int carte, const Griglia &griglia)
+TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
 {
-    return std::max(1, (carte + griglia.perPagina() - 1) / griglia.perPagina());
+    setObjectName(QStringLiteral("TfrmFogliContatto"));
+    lblConteggio = creaControllo<QLabel>(this, "lblConteggio");
+    cmbImpaginazione = creaControllo<QComboBox>(this, "cmbImpaginazione");
+    for (const ImpaginazioneFogli::Griglia &g : ImpaginazioneFogli::kGriglie)
+        cmbImpaginazione->addItem(QStringLiteral("%1 x %2 cartoline per pagina").arg(g.colonne).arg(g.righe));
+    cmbImpaginazione->setCurrentIndex(int(std::size(ImpaginazioneFogli::kGriglie)) - 1);
+    chkRetro = creaControllo<QCheckBox>(this, "chkRetro");
+    chkRetro->setText(QStringLiteral("Fronte e retro affiancati"));
+    chkValore = creaControllo<QCheckBox>(this, "chkValore");
+    chkValore->setText(QStringLiteral("Valore stimato sotto ogni cartolina"));
+    btnAnteprima = pulsantePubblica(this, "btnAnteprima", QStringLiteral("Anteprima"));
+    btnStampa = pulsantePubblica(this, "btnStampa", QStringLiteral("Stampa"));
+    btnPdf = pulsantePubblica(this, "btnPdf", QStringLiteral("Salva PDF..."));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
+
+    auto *scelte = new QGridLayout;
+    scelte->addWidget(new QLabel(QStringLiteral("Impaginazione:"), this), 0, 0);
+    scelte->addWidget(cmbImpaginazione, 0, 1);
+    scelte->addWidget(chkRetro, 1, 1);
+    scelte->addWidget(chkValore, 2, 1);
+    scelte->setColumnStretch(1, 1);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
+    for (QPushButton *p : {btnAnteprima, btnStampa, btnPdf})
+        pulsanti->addWidget(p);
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(16, 16, 16, 16);
+    colonna->addWidget(lblConteggio);
+    colonna->addLayout(scelte);
+    colonna->addStretch(1);
+    colonna->addLayout(pulsanti);
+
+    connect(cmbImpaginazione, &QComboBox::currentIndexChanged, this, &TfrmFogliContatto::aggiornaConteggio);
+    connect(btnAnteprima, &QPushButton::clicked, this, &TfrmFogliContatto::btnAnteprimaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmFogliContatto::btnStampaClick);
+    connect(btnPdf, &QPushButton::clicked, this, &TfrmFogliContatto::btnPdfClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    aggiornaConteggio();
 }
 
-Posto posto(int indice, const Griglia &griglia)
+void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni)
 {
-    const QSizeF area = areaUtile();
-    const double larghezza = area.width() / griglia.colonne;
-    const double altezza = area.height() / griglia.righe;
-    const int suPagina = indice % griglia.perPagina();
-    const QPointF angolo((suPagina % griglia.colonne) * larghezza, (suPagina / griglia.colonne) * altezza);
-    const QRectF cella = QRectF(angolo, QSizeF(larghezza, altezza)).adjusted(kSpazio, kSpazio, -kSpazio, -kSpazio);
-    const double testi = 2 * kRigaTesto;
-    return {indice / griglia.perPagina(), cella.adjusted(0, 0, 0, -testi - 0.5),
-            QRectF(cella.left(), cella.bottom() - testi, cella.width(), testi)};
-}
-
-Report prepara(const std::vector<Carta> &carte, const Opzioni &opzioni)
-{
-    ModelloReport modello;
-    modello.nome = QStringLiteral("Fogli di contatto");
-    modello.opzioni.zoomIniziale = 0.5;
-    PaginaReport dati;
-    dati.nome = QStringLiteral("Data");
-    dati.dati = true;
-    modello.pagine.push_back(std::move(dati));
-    PaginaReport pagina;
-    pagina.nome = QStringLiteral("Page1");
-    pagina.margini = QMarginsF(kMargine, kMargine, kMargine, kMargine);
-
-    // One band per row of cards: a page holds exactly `righe` of them.
-    const Griglia &griglia = opzioni.griglia;
-    const double altezzaRiga = areaUtile().height() / griglia.righe;
-    const double punti = puntiTesto(griglia);
-    for (std::size_t i = 0; i < carte.size(); ++i) {
-        const int colonna = int(i) % griglia.colonne;
-        if (colonna == 0) {
-            Banda riga;
-            riga.nome = QStringLiteral("Riga%1").arg(pagina.bande.size() + 1);
-            riga.altezza = Unita::daMillimetri(altezzaRiga);
-            pagina.bande.push_back(std::move(riga));
+    const TfrmCartoline &editor = *Finestre::frmCartoline;
+    carte_.clear();
+    try {
+        const auto schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
+                                                  Foto::preparaCartellaFoto(), posizioni);
+        for (const SchedaPubblicata &s : schede) {
+            const QString valore = s.scheda.campo(Campo::Valore);
+            carte_.push_back({QString::number(s.posizione), s.scheda.campo(Campo::Titolo),
+                              valore.isEmpty() ? valore : QStringLiteral("€ ") + valore, s.fotoFronte, s.fotoRetro});
         }
-        Banda &banda = pagina.bande.back();
-        // Places within the band: the first row of a page is the band's own.
-        const Posto p = posto(colonna, griglia);
-        const Carta &carta = carte[i];
-        banda.oggetti.push_back(fotoCarta(int(i), p.foto, carta, opzioni.retro));
-
-        const QRectF primaRiga(p.testi.topLeft(), QSizeF(p.testi.width(), kRigaTesto));
-        OggettoTesto numero = testo(QStringLiteral("txtPosizione%1").arg(i), primaRiga, punti, true, Qt::AlignLeft);
-        numero.impostaTesto(QStringLiteral("N. %1").arg(carta.posizione));
-        banda.oggetti.push_back(std::move(numero));
-        if (opzioni.valore && !carta.valore.isEmpty()) {
-            OggettoTesto valore = testo(QStringLiteral("txtValore%1").arg(i), primaRiga, punti, false, Qt::AlignRight);
-            valore.impostaTesto(carta.valore);
-            banda.oggetti.push_back(std::move(valore));
-        }
-        OggettoTesto titolo = testo(QStringLiteral("txtTitolo%1").arg(i), primaRiga.translated(0, kRigaTesto), punti,
-                                    false, Qt::AlignLeft);
-        titolo.impostaTesto(accorcia(carta.titolo, titolo));
-        banda.oggetti.push_back(std::move(titolo));
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
     }
-    modello.pagine.push_back(std::move(pagina));
-
-    Report report(std::move(modello));
-    report.prepara();
-    return report;
+    aggiornaConteggio();
 }
 
-} // namespace FogliContatto
+ImpaginazioneFogli::Opzioni TfrmFogliContatto::opzioni() const
+{
+    const int scelta = std::max(0, cmbImpaginazione->currentIndex());
+    return {ImpaginazioneFogli::kGriglie[scelta], chkRetro->isChecked(), chkValore->isChecked()};
+}
+
+Report TfrmFogliContatto::prepara() const
+{
+    return ImpaginazioneFogli::prepara(carte_, opzioni());
+}
+
+void TfrmFogliContatto::aggiornaConteggio()
+{
+    const int pagine = ImpaginazioneFogli::numeroPagine(int(carte_.size()), opzioni().griglia);
+    lblConteggio->setText(QStringLiteral("%1 %2, %3 %4")
+                              .arg(carte_.size())
+                              .arg(carte_.size() == 1 ? QStringLiteral("cartolina") : QStringLiteral("cartoline"))
+                              .arg(pagine)
+                              .arg(pagine == 1 ? QStringLiteral("pagina") : QStringLiteral("pagine")));
+    for (QPushButton *p : {btnAnteprima, btnStampa, btnPdf})
+        p->setEnabled(!carte_.empty());
+}
+
+void TfrmFogliContatto::btnAnteprimaClick()
+{
+    AnteprimaReport::mostra(prepara(), this);
+}
+
+void TfrmFogliContatto::btnStampaClick()
+{
+    StampaReport::stampa(prepara(), this);
+}
+
+void TfrmFogliContatto::btnPdfClick()
+{
+    const QString percorso = DialoghiFile::salva(this, {.titolo = QStringLiteral("Salva i fogli di contatto"),
+                                                        .filtro = QStringLiteral("Documenti PDF (*.pdf)"),
+                                                        .nomeProposto = QStringLiteral("Fogli di contatto.pdf"),
+                                                        .estensione = QStringLiteral("pdf")});
+    if (percorso.isEmpty())
+        return;
+    const Report report = prepara();
+    const ReportPreparato &preparato = report.uscita();
+    bool completo = false;
+    try {
+        QPdfWriter pdf(percorso);
+        pdf.setCreator(QStringLiteral("Vestaluria Pro"));
+        pdf.setTitle(preparato.modello.nome);
+        pdf.setResolution(600);
+        pdf.setPageLayout(preparato.paginaReport(0).impaginazione());
+        eseguiConAvanzamento(this, windowTitle(), QStringLiteral("Salvataggio in corso..."), preparato.numeroPagine(),
+                             500, [&](const RiferisciAvanzamento &riferisci) {
+                                 dipingiSu(pdf, preparato, {}, [&](int fatte, int tutte) {
+                                     completo = fatte == tutte;
+                                     return riferisci(
+                                         fatte, QStringLiteral("Salvataggio: pagina %1 di %2").arg(fatte).arg(tutte));
+                                 });
+                             });
+    } catch (const ErroreReport &) {
+        Messaggi::avviso(this, avvisoScrittura(percorso, false));
+        return;
+    }
+    if (!completo)
+        QFile::remove(percorso); // cancelled: no half document left behind
+}
+
+void AperturaFinestre::fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni)
+{
+    eseguiDialogo<TfrmFogliContatto>(proprietario,
+                                     [&](TfrmFogliContatto &finestra) { finestra.impostaSchede(posizioni); });
+}

@@ -1,204 +1,158 @@
 #include "GalleriaWeb.h"
 
-#include "PagineGalleria.h"
+#include "ScritturaGalleria.h"
 
+#include "ControlliPubblica.h"
+
+#include "desktop/Avanzamento.h"
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "desktop/OpenURL.h"
+#include "editor/Cartoline.h"
+#include "store/Archivio.h"
 #include "store/Foto.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
+#include <QCheckBox>
 #include <QDir>
-#include <QFile>
-#include <QImageWriter>
-#include <QPainter>
-#include <QThread>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
-
-namespace GalleriaWeb {
-
-ErroreGalleria::ErroreGalleria(const QString &percorso_)
-    : std::runtime_error(percorso_.toStdString())
-    , percorso(percorso_)
-{}
-
-const std::vector<CampoPubblicabile> &campiPubblicabili()
-{
-    static const std::vector<CampoPubblicabile> campi{
-        {Campo::Tipologia, QStringLiteral("Tipologia"), true},
-        {Campo::Editore, QStringLiteral("Editore"), true},
-        {Campo::Serie, QStringLiteral("Serie"), true},
-        {Campo::Anno, QStringLiteral("Anno di emissione"), true},
-        {Campo::Descrizione, QStringLiteral("Descrizione dell'immagine"), true},
-        {Campo::Dimensioni, QStringLiteral("Dimensioni"), true},
-        {Campo::Carta, QStringLiteral("Carta e colori"), true},
-        {Campo::Rarita, QStringLiteral("Rarità"), true},
-        {Campo::Valore, QStringLiteral("Valore stimato"), true},
-        {Campo::Data, QStringLiteral("Data di spedizione"), true},
-        {Campo::Francobollo, QStringLiteral("Francobollo"), true},
-        {Campo::Timbro, QStringLiteral("Timbro postale"), true},
-        {Campo::Stato, QStringLiteral("Stato di conservazione"), true},
-        {Campo::Mittente, QStringLiteral("Mittente"), true},
-        {Campo::Destinatario, QStringLiteral("Destinatario"), true},
-        {Campo::IndirizzoMit, QStringLiteral("Indirizzo del mittente"), false},
-        {Campo::IndirizzoDes, QStringLiteral("Indirizzo del destinatario"), false},
-        {Campo::Testo, QStringLiteral("Testo del messaggio"), false},
-        {Campo::Luogo, QStringLiteral("Luogo di conservazione"), true},
-        {Campo::Note, QStringLiteral("Note"), true},
-    };
-    return campi;
-}
-
-QString paginaScheda(qint64 posizione)
-{
-    return QStringLiteral("cartolina-%1.html").arg(posizione);
-}
-
-QString fotoWeb(qint64 posizione, LatoFoto lato)
-{
-    return QStringLiteral("foto/%1-%2.jpg").arg(posizione).arg(lato == LatoFoto::Fronte ? "fronte" : "retro");
-}
-
-QString miniatura(qint64 posizione)
-{
-    return QStringLiteral("miniature/%1.jpg").arg(posizione);
-}
-
-QImage nascondiIndirizzo(const QImage &retro)
-{
-    if (retro.isNull())
-        return retro;
-    // Shrunk to a few pixels and stretched back: no stroke of the writing survives.
-    QImage copia = retro.convertToFormat(QImage::Format_RGB32);
-    const QRect destra(copia.width() / 2, 0, copia.width() - copia.width() / 2, copia.height());
-    const QSize piccola(std::max(1, destra.width() / 40), std::max(1, destra.height() / 40));
-    const QImage sfocata = copia.copy(destra)
-                               .scaled(piccola, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               .scaled(destra.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter pittore(&copia);
-    pittore.drawImage(destra.topLeft(), sfocata);
-    return copia;
-}
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
-// The gallery is a copy made again at will: its files are written plainly,
-// without a sync to disk each (tens of thousands of them would cost more than
-// the pictures), and a file cut short by an error is removed.
-void scriviFile(const QString &percorso, const QByteArray &dati)
-{
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(dati) != dati.size() || !file.flush()) {
-        file.remove();
-        throw ErroreGalleria(percorso);
-    }
-}
-
-QSize scriviJpeg(const QString &percorso, const QImage &immagine)
-{
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErroreGalleria(percorso);
-    QImageWriter scrittore(&file, "jpeg");
-    scrittore.setQuality(kQualitaWeb);
-    if (!scrittore.write(immagine) || !file.flush()) {
-        file.remove();
-        throw ErroreGalleria(percorso);
-    }
-    return immagine.size();
-}
-
-// The pictures of one card, resized and written; the sizes of what was written.
-PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubblicata &s, const Opzioni &opzioni)
-{
-    PagineGalleria::Immagini immagini;
-    const QSize web(kLatoWeb, kLatoWeb);
-    const QImage fronte = s.fotoFronte.isEmpty() ? QImage() : Foto::decodifica(s.fotoFronte, web);
-    if (!fronte.isNull()) {
-        immagini.fronte = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Fronte)), fronte);
-        const QImage piccola =
-            fronte.scaled(QSize(kLatoMiniatura, kLatoMiniatura), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        immagini.miniatura = scriviJpeg(cartella.filePath(miniatura(s.posizione)), piccola);
-    }
-    if (opzioni.retro) {
-        QImage retro = s.fotoRetro.isEmpty() ? QImage() : Foto::decodifica(s.fotoRetro, web);
-        if (!retro.isNull()) {
-            if (opzioni.nascondiIndirizzo)
-                retro = nascondiIndirizzo(retro);
-            immagini.retro = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Retro)), retro);
-        }
-    }
-    return immagini;
-}
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Galleria web"),
+    .area = QSize(560, 520),
+};
 
 } // namespace
 
-bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata> &schede, const Opzioni &opzioni,
-            const Avanzamento &avanzamento)
+TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
 {
-    const QDir cartella(percorsoCartella);
-    for (const char *sotto : {"foto", "miniature"})
-        if (!QDir().mkpath(cartella.filePath(QLatin1String(sotto))))
-            throw ErroreGalleria(cartella.filePath(QLatin1String(sotto)));
-    scriviFile(cartella.filePath(QStringLiteral("stile.css")), PagineGalleria::stile());
-    scriviFile(cartella.filePath(QStringLiteral("filtro.js")), PagineGalleria::script());
-
-    // The cards are shared out one at a time to every core; the caller's
-    // thread reports the progress and hears the cancel.
-    const int totale = int(schede.size());
-    if (avanzamento && !avanzamento(0, totale))
-        return false;
-    std::vector<QSize> miniature(schede.size());
-    std::atomic<int> prossima{0};
-    std::atomic<int> fatte{0};
-    std::atomic<bool> ferma{false};
-    std::mutex guardia;
-    std::optional<ErroreGalleria> errore;
-    const auto lavora = [&] {
-        for (int i = prossima++; i < totale && !ferma; i = prossima++) {
-            try {
-                const SchedaPubblicata &s = schede[std::size_t(i)];
-                const PagineGalleria::Immagini immagini = scriviImmagini(cartella, s, opzioni);
-                const PagineGalleria::Vicine vicine{i > 0 ? schede[std::size_t(i) - 1].posizione : 0,
-                                                    i + 1 < totale ? schede[std::size_t(i) + 1].posizione : 0};
-                scriviFile(cartella.filePath(paginaScheda(s.posizione)),
-                           PagineGalleria::pagina(s, immagini, vicine, opzioni));
-                miniature[std::size_t(i)] = immagini.miniatura;
-            } catch (const ErroreGalleria &e) {
-                const std::lock_guard blocco(guardia);
-                if (!errore)
-                    errore = e;
-                ferma = true;
-            }
-            ++fatte;
-        }
-    };
-    std::vector<std::jthread> fili;
-    const int quanti = std::clamp(QThread::idealThreadCount(), 1, std::max(1, totale));
-    for (int f = 0; f < quanti; ++f)
-        fili.emplace_back(lavora);
-    bool fermato = false;
-    while (fatte < totale && !ferma) {
-        if (avanzamento && !avanzamento(fatte, totale)) {
-            ferma = true;
-            fermato = true;
-            break;
-        }
-        QThread::msleep(30);
+    setObjectName(QStringLiteral("TfrmGalleriaWeb"));
+    // The collection's name proposes the title and the folder; without the editor, none.
+    const QString nome = Finestre::frmCartoline ? Finestre::frmCartoline->lblNome->text().trimmed() : QString();
+    txtTitoloGalleria = creaControllo<QLineEdit>(this, "txtTitoloGalleria");
+    txtTitoloGalleria->setText(nome.isEmpty() ? ScritturaGalleria::Opzioni().titolo : nome);
+    txtCartella = creaControllo<QLineEdit>(this, "txtCartella");
+    txtCartella->setText(QDir::home().filePath(QStringLiteral("Galleria %1").arg(nome).trimmed()));
+    btnSfoglia = pulsantePubblica(this, "btnSfoglia", QStringLiteral("Sfoglia..."));
+    lstCampi = creaControllo<QListWidget>(this, "lstCampi");
+    for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili()) {
+        auto *voce = new QListWidgetItem(c.etichetta, lstCampi);
+        voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        voce->setCheckState(c.predefinito ? Qt::Checked : Qt::Unchecked);
+        voce->setData(Qt::UserRole, int(c.campo));
     }
-    fili.clear(); // joins
-    if (errore)
-        throw *errore;
-    if (fermato)
-        return false;
-    if (avanzamento)
-        avanzamento(totale, totale);
+    chkRetro = creaControllo<QCheckBox>(this, "chkRetro");
+    chkRetro->setText(QStringLiteral("Pubblica anche il retro"));
+    chkRetro->setChecked(true);
+    chkNascondiIndirizzo = creaControllo<QCheckBox>(this, "chkNascondiIndirizzo");
+    chkNascondiIndirizzo->setText(QStringLiteral("Sfoca l'indirizzo sul retro (la metà destra)"));
+    chkNascondiIndirizzo->setChecked(true);
+    connect(chkRetro, &QCheckBox::toggled, chkNascondiIndirizzo, &QWidget::setEnabled);
+    btnCrea = pulsantePubblica(this, "btnCrea", QStringLiteral("Crea la galleria"));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
 
-    std::vector<PagineGalleria::VoceIndice> voci;
-    voci.reserve(schede.size());
-    for (std::size_t i = 0; i < schede.size(); ++i)
-        voci.push_back({schede[i].posizione, PagineGalleria::titoloScheda(schede[i].scheda), miniature[i]});
-    scriviFile(cartella.filePath(QStringLiteral("index.html")), PagineGalleria::indice(voci, opzioni));
-    return true;
+    auto *griglia = new QGridLayout;
+    griglia->addWidget(new QLabel(QStringLiteral("Titolo:"), this), 0, 0);
+    griglia->addWidget(txtTitoloGalleria, 0, 1, 1, 2);
+    griglia->addWidget(new QLabel(QStringLiteral("Cartella:"), this), 1, 0);
+    griglia->addWidget(txtCartella, 1, 1);
+    griglia->addWidget(btnSfoglia, 1, 2);
+    griglia->setColumnStretch(1, 1);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(btnCrea);
+    pulsanti->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(16, 16, 16, 16);
+    colonna->addLayout(griglia);
+    colonna->addWidget(new QLabel(QStringLiteral("Campi pubblicati su ogni pagina:"), this));
+    colonna->addWidget(lstCampi, 1);
+    colonna->addWidget(chkRetro);
+    colonna->addWidget(chkNascondiIndirizzo);
+    colonna->addLayout(pulsanti);
+
+    connect(btnSfoglia, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnSfogliaClick);
+    connect(btnCrea, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnCreaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
-} // namespace GalleriaWeb
+void TfrmGalleriaWeb::btnSfogliaClick()
+{
+    const QString scelta =
+        DialoghiFile::cartella(this, QStringLiteral("Cartella della galleria web"), txtCartella->text());
+    if (!scelta.isEmpty())
+        txtCartella->setText(scelta);
+}
+
+void TfrmGalleriaWeb::btnCreaClick()
+{
+    const QString cartella = txtCartella->text().trimmed();
+    if (cartella.isEmpty()) {
+        Messaggi::avviso(this, QStringLiteral("Indicare la cartella in cui creare la galleria."));
+        return;
+    }
+    // A folder holding other files than an earlier gallery is asked about first.
+    const QDir dir(cartella);
+    if (dir.exists() && !dir.isEmpty() && !dir.exists(QStringLiteral("index.html"))
+        && !Messaggi::domanda(this, QStringLiteral("La cartella scelta non è vuota.\r\n\r\nCreare ugualmente la "
+                                                   "galleria al suo interno?")))
+        return;
+
+    ScritturaGalleria::Opzioni opzioni;
+    opzioni.titolo =
+        txtTitoloGalleria->text().trimmed().isEmpty() ? opzioni.titolo : txtTitoloGalleria->text().trimmed();
+    for (int i = 0; i < lstCampi->count(); ++i)
+        if (lstCampi->item(i)->checkState() == Qt::Checked)
+            opzioni.campi.append(Campo(lstCampi->item(i)->data(Qt::UserRole).toInt()));
+    opzioni.retro = chkRetro->isChecked();
+    opzioni.nascondiIndirizzo = chkNascondiIndirizzo->isChecked();
+
+    const TfrmCartoline &editor = *Finestre::frmCartoline;
+    std::vector<SchedaPubblicata> schede;
+    try {
+        schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
+                                       Foto::preparaCartellaFoto(), {});
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+        return;
+    }
+    bool completa = false;
+    try {
+        eseguiConAvanzamento(
+            this, windowTitle(), QStringLiteral("Creazione della galleria..."), int(schede.size()), 300,
+            [&](const RiferisciAvanzamento &riferisci) {
+                completa = ScritturaGalleria::scrivi(cartella, schede, opzioni, [&](int fatte, int tutte) {
+                    return riferisci(fatte, QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte));
+                });
+            });
+    } catch (const ScritturaGalleria::ErroreGalleria &errore) {
+        Messaggi::avviso(this, avvisoScrittura(QFileInfo(errore.percorso).absolutePath(), true));
+        return;
+    }
+    if (!completa)
+        return;
+    if (Messaggi::domanda(
+            this,
+            QStringLiteral("La galleria di %1 cartoline è pronta.\r\n\r\nAprirla nel browser?").arg(schede.size())))
+        TMisc::Open(QUrl::fromLocalFile(dir.absoluteFilePath(QStringLiteral("index.html"))).toString());
+}
+
+void AperturaFinestre::galleriaWeb(QWidget *proprietario)
+{
+    eseguiDialogo<TfrmGalleriaWeb>(proprietario);
+}

@@ -1,85 +1,132 @@
 #include "ListaScambi.h"
 
-#include "output/DocumentoEsportazione.h"
+#include "CopieScambio.h"
+
+#include "ControlliPubblica.h"
+
+#include "desktop/DialoghiFile.h"
+#include "desktop/Messaggi.h"
+#include "editor/Cartoline.h"
+#include "search/RiepilogoReport.h"
+#include "search/StampaRiepilogo.h"
 #include "store/Archivio.h"
+#include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
+#include "widgets/Controlli.h"
+#include "widgets/Finestre.h"
+#include "widgets/IconaGuida.h"
 
-#include <QSet>
-
-namespace ListaScambi {
-
-QList<qint64> copieDaScambiare(const QList<QList<qint64>> &gruppiTenutaPrima, const QList<qint64> &inVendita,
-                               bool ancheInVendita)
-{
-    QList<qint64> copie;
-    QSet<qint64> tenute;
-    QSet<qint64> elencate;
-    for (const QList<qint64> &gruppo : gruppiTenutaPrima)
-        if (!gruppo.isEmpty())
-            tenute.insert(gruppo.first());
-    // A card kept in one group is never traded from another.
-    for (const QList<qint64> &gruppo : gruppiTenutaPrima)
-        for (qsizetype i = 1; i < gruppo.size(); ++i)
-            if (!tenute.contains(gruppo[i]) && !elencate.contains(gruppo[i])) {
-                copie.append(gruppo[i]);
-                elencate.insert(gruppo[i]);
-            }
-    if (ancheInVendita)
-        for (const qint64 posizione : inVendita)
-            if (!elencate.contains(posizione)) {
-                copie.append(posizione);
-                elencate.insert(posizione);
-            }
-    return copie;
-}
-
-QList<qint64> posizioniInVendita(const QString &percorsoArchivio)
-{
-    Archivio archivio = ApriArchivio(percorsoArchivio);
-    LetturaSequenziale lettura(archivio);
-    QList<qint64> posizioni;
-    qint64 posizione = 0;
-    while (const char *record = lettura.prossima()) {
-        ++posizione;
-        if (TSchedaCartolina::campoDa(record, Campo::InVendita) == kInVenditaSi)
-            posizioni.append(posizione);
-    }
-    return posizioni;
-}
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
-QString colonna(const QString &testo, int larghezza)
+const AspettoFinestra kAspetto{
+    .titolo = QStringLiteral(" Lista scambi"),
+    .area = QSize(420, 170),
+};
+
+QString percorsoCatalogo()
 {
-    return testo.size() > larghezza ? testo.left(larghezza - 1) + QChar(0x2026) : testo.leftJustified(larghezza);
+    return Finestre::frmCartoline->lblFile->text().trimmed();
 }
 
 } // namespace
 
-QStringList righe(const std::vector<SchedaPubblicata> &schede)
+TfrmListaScambi::TfrmListaScambi(QWidget *padre)
+    : FinestraDialogo(kAspetto, padre)
+    , frxReport(Report::carica(RiepilogoReport::modello()))
 {
-    // 6 + 2 + 60 + 2 + 40 + 2 + 10 + 2 + 30 = 154 characters: within a summary line.
-    QStringList elenco;
-    elenco.append(QStringLiteral("N.      %1  %2  %3  %4")
-                      .arg(colonna(QStringLiteral("Titolo"), 60), colonna(QStringLiteral("Editore"), 40),
-                           colonna(QStringLiteral("Anno"), 10), QStringLiteral("Stato di conservazione")));
-    for (const SchedaPubblicata &s : schede)
-        elenco.append(QStringLiteral("%1  %2  %3  %4  %5")
-                          .arg(s.posizione, 6, 10, QLatin1Char('0'))
-                          .arg(colonna(s.scheda.campo(Campo::Titolo), 60), colonna(s.scheda.campo(Campo::Editore), 40),
-                               colonna(s.scheda.campo(Campo::Anno), 10), s.scheda.campo(Campo::Stato).left(30))
-                          .trimmed());
-    return elenco;
+    setObjectName(QStringLiteral("TfrmListaScambi"));
+    lblConteggio = creaControllo<QLabel>(this, "lblConteggio");
+    lblConteggio->setWordWrap(true);
+    chkAncheInVendita = creaControllo<QCheckBox>(this, "chkAncheInVendita");
+    chkAncheInVendita->setText(QStringLiteral("Aggiungi le cartoline in vendita"));
+    btnStampa = pulsantePubblica(this, "btnStampa", QStringLiteral("Stampa"));
+    btnEsporta = pulsantePubblica(this, "btnEsporta", QStringLiteral("Esporta in Excel..."));
+    btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
+
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
+    pulsanti->addWidget(btnStampa);
+    pulsanti->addWidget(btnEsporta);
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(btnChiudi);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->setContentsMargins(16, 16, 16, 16);
+    colonna->addWidget(lblConteggio);
+    colonna->addWidget(chkAncheInVendita);
+    colonna->addStretch(1);
+    colonna->addLayout(pulsanti);
+
+    connect(chkAncheInVendita, &QCheckBox::toggled, this, &TfrmListaScambi::aggiornaConteggio);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmListaScambi::btnStampaClick);
+    connect(btnEsporta, &QPushButton::clicked, this, &TfrmListaScambi::btnEsportaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
-bool esporta(const QString &percorso, const std::vector<SchedaPubblicata> &schede)
+void TfrmListaScambi::impostaGruppi(const QList<QList<qint64>> &gruppi)
 {
-    const auto riga = [&](qint64 r, DocumentoEsportazione::CelleRiga &celle) {
-        const char *record = schede[std::size_t(r)].scheda.dati();
-        for (int c = 0; c < DocumentoEsportazione::kCampiEsportati; ++c)
-            celle[std::size_t(c)] = TSchedaCartolina::byteCampoDa(record, Campo(c));
-    };
-    return DocumentoEsportazione::esportaInFile(percorso, qint64(schede.size()), riga)
-           == DocumentoEsportazione::Esito::Completata;
+    gruppi_ = gruppi;
+    try {
+        inVendita_ = CopieScambio::posizioniInVendita(percorsoCatalogo());
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+    }
+    aggiornaConteggio();
 }
 
-} // namespace ListaScambi
+void TfrmListaScambi::aggiornaConteggio()
+{
+    const qsizetype copie = CopieScambio::copieDaScambiare(gruppi_, inVendita_, chkAncheInVendita->isChecked()).size();
+    lblConteggio->setText(QStringLiteral("Cartoline da scambiare: %1 (una copia di ogni gruppo di doppioni resta "
+                                         "nella collezione).")
+                              .arg(copie));
+    btnStampa->setEnabled(copie > 0);
+    btnEsporta->setEnabled(copie > 0);
+}
+
+bool TfrmListaScambi::leggi(std::vector<SchedaPubblicata> &schede)
+{
+    try {
+        schede =
+            leggiSchedePubblicate(percorsoCatalogo(), QString(), QString(),
+                                  CopieScambio::copieDaScambiare(gruppi_, inVendita_, chkAncheInVendita->isChecked()));
+        return true;
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+        return false;
+    }
+}
+
+void TfrmListaScambi::btnStampaClick()
+{
+    std::vector<SchedaPubblicata> schede;
+    if (!leggi(schede))
+        return;
+    const QString titolo = chkAncheInVendita->isChecked() ? QStringLiteral("Lista scambi e cartoline in vendita")
+                                                          : QStringLiteral("Lista scambi");
+    stampaRiepilogo(frxReport, CopieScambio::righe(schede), titolo, this);
+}
+
+void TfrmListaScambi::btnEsportaClick()
+{
+    const QString percorso = DialoghiFile::salva(this, {.titolo = QStringLiteral("Esporta la lista scambi"),
+                                                        .filtro = QStringLiteral("Cartella di lavoro Excel (*.xls)"),
+                                                        .nomeProposto = QStringLiteral("Lista scambi.xls"),
+                                                        .estensione = QStringLiteral("xls")});
+    std::vector<SchedaPubblicata> schede;
+    if (percorso.isEmpty() || !leggi(schede))
+        return;
+    if (!CopieScambio::esporta(percorso, schede))
+        Messaggi::avviso(this, avvisoScrittura(percorso, false));
+}
+
+void AperturaFinestre::listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi)
+{
+    eseguiDialogo<TfrmListaScambi>(proprietario, [&](TfrmListaScambi &finestra) { finestra.impostaGruppi(gruppi); });
+}

@@ -2,29 +2,43 @@
 
 #include "SchedePubblicate.h"
 
+#include "report/Report.h"
+#include "widgets/Finestra.h"
+
 #include <QList>
-#include <QStringList>
 
-#include <vector>
+class QCheckBox;
+class QLabel;
+class QPushButton;
 
-// The exchange list: the copies a collector can trade. Of each group of
-// doubles one copy is kept (the first of the group as given) and the others
-// are listed; with the for-sale cards when asked, each card once.
-namespace ListaScambi {
+// The exchange list of the doubles window: the copies beyond the one kept of
+// each group, with the for-sale cards when ticked, printed as a summary list
+// or exported as the spreadsheet export is.
+class TfrmListaScambi : public FinestraDialogo
+{
+    Q_OBJECT
 
-// Positions to list, in the order of the groups, then the for-sale ones not
-// already listed in file order.
-QList<qint64> copieDaScambiare(const QList<QList<qint64>> &gruppiTenutaPrima, const QList<qint64> &inVendita,
-                               bool ancheInVendita);
+public:
+    explicit TfrmListaScambi(QWidget *padre = nullptr);
 
-// The 1-based positions of the records marked for sale. Throws ErroreIO.
-QList<qint64> posizioniInVendita(const QString &percorsoArchivio);
+    // The groups of doubles, the copy kept first in each.
+    void impostaGruppi(const QList<QList<qint64>> &gruppi);
 
-// One line per card for the printed summary: position, title, publisher, year
-// and condition in columns of fixed width, as wide as a summary line at most.
-QStringList righe(const std::vector<SchedaPubblicata> &schede);
+    QLabel *lblConteggio = nullptr;
+    QCheckBox *chkAncheInVendita = nullptr;
+    QPushButton *btnStampa = nullptr;
+    QPushButton *btnEsporta = nullptr;
+    QPushButton *btnChiudi = nullptr;
 
-// The list in the spreadsheet export's format. False when the file could not be written.
-bool esporta(const QString &percorso, const std::vector<SchedaPubblicata> &schede);
+    void btnStampaClick();
+    void btnEsportaClick();
 
-} // namespace ListaScambi
+private:
+    // The records to list now, read from the catalogue; false after an error shown.
+    bool leggi(std::vector<SchedaPubblicata> &schede);
+    void aggiornaConteggio();
+
+    Report frxReport;
+    QList<QList<qint64>> gruppi_;
+    QList<qint64> inVendita_;
+};

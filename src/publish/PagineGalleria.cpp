@@ -40,7 +40,7 @@ QString titoloScheda(const TSchedaCartolina &scheda)
 }
 
 QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, const Vicine &vicine,
-                  const GalleriaWeb::Opzioni &opzioni)
+                  const ScritturaGalleria::Opzioni &opzioni)
 {
     const QString titolo = titoloScheda(scheda.scheda);
     QString h = testa(titolo + QStringLiteral(" - ") + opzioni.titolo);
@@ -50,15 +50,15 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
         h += QStringLiteral("<p class=\"senza-foto\">Foto non disponibile</p>\n");
     else
         h += QStringLiteral("<figure>%1</figure>\n")
-                 .arg(immagine(GalleriaWeb::fotoWeb(scheda.posizione, LatoFoto::Fronte), immagini.fronte,
+                 .arg(immagine(ScritturaGalleria::fotoWeb(scheda.posizione, LatoFoto::Fronte), immagini.fronte,
                                QStringLiteral("Fronte: ") + titolo, false));
     if (!immagini.retro.isEmpty())
         h += QStringLiteral("<details>\n<summary>Mostra il retro</summary>\n<figure>%1</figure>\n</details>\n")
-                 .arg(immagine(GalleriaWeb::fotoWeb(scheda.posizione, LatoFoto::Retro), immagini.retro,
+                 .arg(immagine(ScritturaGalleria::fotoWeb(scheda.posizione, LatoFoto::Retro), immagini.retro,
                                QStringLiteral("Retro: ") + titolo, true));
 
     QString campi;
-    for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili()) {
+    for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili()) {
         if (!opzioni.campi.contains(c.campo))
             continue;
         const QString testo = scheda.scheda.campo(c.campo);
@@ -70,16 +70,16 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
     h += QStringLiteral("</main>\n<nav aria-label=\"Cartoline vicine\">\n");
     if (vicine.precedente > 0)
         h += QStringLiteral("<a href=\"%1\" rel=\"prev\">&larr; Precedente</a>\n")
-                 .arg(GalleriaWeb::paginaScheda(vicine.precedente));
+                 .arg(ScritturaGalleria::paginaScheda(vicine.precedente));
     h += QStringLiteral("<a href=\"index.html\">Tutte le cartoline</a>\n");
     if (vicine.seguente > 0)
         h += QStringLiteral("<a href=\"%1\" rel=\"next\">Seguente &rarr;</a>\n")
-                 .arg(GalleriaWeb::paginaScheda(vicine.seguente));
+                 .arg(ScritturaGalleria::paginaScheda(vicine.seguente));
     h += QStringLiteral("</nav>\n</body>\n</html>\n");
     return h.toUtf8();
 }
 
-QByteArray indice(const std::vector<VoceIndice> &voci, const GalleriaWeb::Opzioni &opzioni)
+QByteArray indice(const std::vector<VoceIndice> &voci, const ScritturaGalleria::Opzioni &opzioni)
 {
     QString h = testa(opzioni.titolo);
     h += QStringLiteral("<header>\n<h1>%1</h1>\n<p>%2 cartoline</p>\n</header>\n<main>\n")
@@ -92,11 +92,11 @@ QByteArray indice(const std::vector<VoceIndice> &voci, const GalleriaWeb::Opzion
                         "<output id=\"conteggio\" for=\"cerca\"></output>\n</form>\n<ul class=\"griglia\">\n");
     for (const VoceIndice &v : voci) {
         const QString titolo = testoHtml(v.titolo);
-        h += QStringLiteral("<li><a href=\"%1\">").arg(GalleriaWeb::paginaScheda(v.posizione));
+        h += QStringLiteral("<li><a href=\"%1\">").arg(ScritturaGalleria::paginaScheda(v.posizione));
         if (v.miniatura.isEmpty())
             h += QStringLiteral("<span class=\"senza-foto\">Foto non disponibile</span>");
         else
-            h += immagine(GalleriaWeb::miniatura(v.posizione), v.miniatura, QStringLiteral("Fronte"), true);
+            h += immagine(ScritturaGalleria::miniatura(v.posizione), v.miniatura, QStringLiteral("Fronte"), true);
         h += QStringLiteral("<span class=\"titolo\">%1</span></a></li>\n").arg(titolo);
     }
     h += QStringLiteral("</ul>\n</main>\n<script src=\"filtro.js\"></script>"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GalleriaWeb.h"
+#include "ScritturaGalleria.h"
 
 #include <QSize>
 
@@ -22,14 +22,14 @@ struct Vicine {
 
 QString titoloScheda(const TSchedaCartolina &scheda);
 QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, const Vicine &vicine,
-                  const GalleriaWeb::Opzioni &opzioni);
+                  const ScritturaGalleria::Opzioni &opzioni);
 
 struct VoceIndice {
     qint64 posizione = 0;
     QString titolo;
     QSize miniatura;
 };
-QByteArray indice(const std::vector<VoceIndice> &voci, const GalleriaWeb::Opzioni &opzioni);
+QByteArray indice(const std::vector<VoceIndice> &voci, const ScritturaGalleria::Opzioni &opzioni);
 
 QByteArray stile();
 QByteArray script();

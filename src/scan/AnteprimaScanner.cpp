@@ -38,7 +38,7 @@ void AnteprimaScanner::svuota()
     mostra(QImage(), {});
 }
 
-QList<AnteprimaScanner::Contorno> AnteprimaScanner::corretti() const
+QList<Contorno> AnteprimaScanner::corretti() const
 {
     QList<Contorno> risultato;
     for (int i = 0; i < contorni_.size(); ++i)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Contorno.h"
+
 #include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 
-#include <array>
 #include <optional>
 
 // The preview of the scanner window: the whole glass scaled to fit, with the
@@ -18,8 +19,6 @@ class AnteprimaScanner : public QWidget
     Q_OBJECT
 
 public:
-    using Contorno = std::array<QPointF, 4>;
-
     explicit AnteprimaScanner(QWidget *padre = nullptr);
 
     void mostra(const QImage &scansione, const QList<Contorno> &contorni);

@@ -40,7 +40,7 @@ RiquadroFoto *riquadroScheda(const QString &apertura)
     return nullptr;
 }
 
-void consegnaFotoScheda(const QString &apertura, RiquadroFoto::FotoPronta cartolina)
+void consegnaFotoScheda(const QString &apertura, FotoPronta cartolina)
 {
     if (RiquadroFoto *riquadro = riquadroScheda(apertura))
         riquadro->mostra(std::move(cartolina));

@@ -12,7 +12,7 @@ RiquadroFoto *riquadroScheda(const QString &apertura);
 
 // A scanned card, already scaled for that frame, as the photo of the record
 // shown, as a picture loaded from a file: encoded once, at save.
-void consegnaFotoScheda(const QString &apertura, RiquadroFoto::FotoPronta cartolina);
+void consegnaFotoScheda(const QString &apertura, FotoPronta cartolina);
 
 // Right after a series: when the editor shows a new record that still has its
 // placeholders, the first pair waiting becomes its photos.

@@ -11,9 +11,8 @@ constexpr int kLatoAnteprima = 1200;
 
 } // namespace
 
-ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione,
-                                                     const QList<AnteprimaScanner::Contorno> &corretti, int quante,
-                                                     bool raddrizza, bool mostrata)
+ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione, const QList<Contorno> &corretti,
+                                                     int quante, bool raddrizza, bool mostrata)
 {
     QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
     if (trovate.size() > quante)
@@ -27,7 +26,7 @@ ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione,
     const double scala = double(risultato.ridotta.width()) / scansione.width();
     for (const CartolinaTrovata &cartolina : inOrdineDiLettura(trovate)) {
         risultato.contorni.append(cartolina.angoli);
-        AnteprimaScanner::Contorno ridotto = cartolina.angoli;
+        Contorno ridotto = cartolina.angoli;
         for (QPointF &angolo : ridotto)
             angolo *= scala;
         risultato.contorniRidotti.append(ridotto);
@@ -42,8 +41,8 @@ ElaborazioneScansione ElaborazioneScansione::interoPiano(const QImage &scansione
     ElaborazioneScansione risultato;
     risultato.ridotta = scansione;
     const QSizeF lato(scansione.size());
-    const AnteprimaScanner::Contorno tutto = {QPointF(0, 0), QPointF(lato.width(), 0),
-                                              QPointF(lato.width(), lato.height()), QPointF(0, lato.height())};
+    const Contorno tutto = {QPointF(0, 0), QPointF(lato.width(), 0), QPointF(lato.width(), lato.height()),
+                            QPointF(0, lato.height())};
     risultato.contorni = {tutto};
     risultato.contorniRidotti = {tutto};
     risultato.cartoline = {scansione};
@@ -57,5 +56,5 @@ void ElaborazioneScansione::preparaPerScheda(QSize pixel)
     const QImage &scelta = *std::max_element(cartoline.begin(), cartoline.end(), [](const QImage &a, const QImage &b) {
         return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
     });
-    perScheda = RiquadroFoto::prepara({{}, scelta}, pixel);
+    perScheda = FotoPronta::prepara({{}, scelta}, pixel);
 }

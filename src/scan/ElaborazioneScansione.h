@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnteprimaScanner.h"
+#include "Contorno.h"
 
-#include "editor/RiquadroFoto.h"
+#include "editor/FotoPronta.h"
 
 #include <QImage>
 #include <QList>
@@ -15,19 +15,19 @@
 // asked, and the scan reduced for the preview, so that the interface thread
 // never scales a whole page.
 struct ElaborazioneScansione {
-    QList<AnteprimaScanner::Contorno> contorni;
+    QList<Contorno> contorni;
     QList<QImage> cartoline;
     QImage ridotta;
-    QList<AnteprimaScanner::Contorno> contorniRidotti;
+    QList<Contorno> contorniRidotti;
     // One card for the record, the largest, already scaled for the editor's
     // frame; none when the glass shows none.
-    std::optional<RiquadroFoto::FotoPronta> perScheda;
+    std::optional<FotoPronta> perScheda;
 
     // At most quante cards in reading order, each outline the user corrected
     // in place of the card it lies on; cut out when raddrizza; the page
     // reduced only when the window shows it (mostrata).
-    static ElaborazioneScansione elabora(const QImage &scansione, const QList<AnteprimaScanner::Contorno> &corretti,
-                                         int quante, bool raddrizza, bool mostrata);
+    static ElaborazioneScansione elabora(const QImage &scansione, const QList<Contorno> &corretti, int quante,
+                                         bool raddrizza, bool mostrata);
     // The whole glass as the one card, asked for by the user.
     static ElaborazioneScansione interoPiano(const QImage &scansione);
     void preparaPerScheda(QSize pixel);

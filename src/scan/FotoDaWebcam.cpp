@@ -1,4 +1,4 @@
-#include "FinestraWebCam.h"
+#include "WebCam.h"
 
 #include "editor/RiquadroFoto.h"
 #include "widgets/AperturaFinestre.h"

@@ -134,8 +134,7 @@ std::optional<QPointF> incrocio(const Retta &r, const Retta &s)
 
 } // namespace
 
-std::array<QPointF, 4> rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia,
-                                         const std::array<QPointF, 4> &grezzo, double raggio)
+Contorno rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia, const Contorno &grezzo, double raggio)
 {
     const QPointF centro = (grezzo[0] + grezzo[1] + grezzo[2] + grezzo[3]) / 4.0;
     // Side i runs from corner i to corner i + 1.
@@ -146,7 +145,7 @@ std::array<QPointF, 4> rifinisciContorno(const QImage &scansione, QRgb sfondo, d
         const auto rifinito = latoRifinito(scansione, sfondo, soglia, a, b, centro, raggio);
         lati[i] = rifinito ? *rifinito : Retta{a, (b - a) / std::max(1e-9, QLineF(a, b).length())};
     }
-    std::array<QPointF, 4> angoli = grezzo;
+    Contorno angoli = grezzo;
     for (std::size_t i = 0; i < 4; ++i) {
         const auto angolo = incrocio(lati[(i + 3) % 4], lati[i]);
         // Two sides nearly parallel meet far off: that corner stays where it was.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Contorno.h"
+
 #include <QImage>
 #include <QPointF>
-
-#include <array>
 
 // The outline of a card found on a reduced copy of a scan, moved onto the
 // card's edges as the whole scan shows them: each side is measured where it
@@ -14,5 +14,4 @@
 // lid's colour by soglia or more. A side whose edge cannot be told (it lies on
 // the border of the glass, or on a part of the card as pale as the lid) keeps
 // its coarse place.
-std::array<QPointF, 4> rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia,
-                                         const std::array<QPointF, 4> &grezzo, double raggio);
+Contorno rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia, const Contorno &grezzo, double raggio);

@@ -335,7 +335,7 @@ double lunghezza(QPointF p)
 }
 
 // The turn of a card, clockwise: the mean slope of its top and bottom sides.
-double gradiDelLatoAlto(const std::array<QPointF, 4> &angoli)
+double gradiDelLatoAlto(const Contorno &angoli)
 {
     const QPointF orizzontale = (angoli[1] - angoli[0]) + (angoli[2] - angoli[3]);
     return std::atan2(orizzontale.y(), orizzontale.x()) * 180 / std::numbers::pi;
@@ -437,7 +437,7 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
         // where a pixel of the copy covers fattore pixels from its left edge.
         std::array<cv::Point2f, 4> punti;
         rettangolo.points(punti.data());
-        std::array<QPointF, 4> angoli;
+        Contorno angoli;
         for (std::size_t i = 0; i < 4; ++i)
             angoli[i] = QPointF((punti[i].x + 0.5) * fattore, (punti[i].y + 0.5) * fattore);
         const QPointF centro = (angoli[0] + angoli[1] + angoli[2] + angoli[3]) / 4.0;
@@ -465,7 +465,7 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
     return trovate;
 }
 
-QImage raddrizzaCartolina(const QImage &scansione, const std::array<QPointF, 4> &angoli)
+QImage raddrizzaCartolina(const QImage &scansione, const Contorno &angoli)
 {
     const double larghezza = (QLineF(angoli[0], angoli[1]).length() + QLineF(angoli[3], angoli[2]).length()) / 2;
     const double altezza = (QLineF(angoli[0], angoli[3]).length() + QLineF(angoli[1], angoli[2]).length()) / 2;
@@ -496,7 +496,7 @@ QImage raddrizzaCartolina(const QImage &scansione, const std::array<QPointF, 4> 
     return cartolina;
 }
 
-QList<CartolinaTrovata> conCorrezioni(QList<CartolinaTrovata> trovate, const QList<std::array<QPointF, 4>> &corretti)
+QList<CartolinaTrovata> conCorrezioni(QList<CartolinaTrovata> trovate, const QList<Contorno> &corretti)
 {
     for (const auto &angoli : corretti) {
         CartolinaTrovata corretta{angoli, 0};

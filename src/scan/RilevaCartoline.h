@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Contorno.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
-
-#include <array>
 
 // A card found lying on the scanner's glass.
 struct CartolinaTrovata {
     // Top left, top right, bottom right, bottom left of the card as it is
     // read once straightened, in pixels of the scan.
-    std::array<QPointF, 4> angoli;
+    Contorno angoli;
     // How far the card is turned clockwise, in degrees, from -45 to 45 (a
     // card turned by about 45 degrees is read with its longer side as the width).
     double rotazione = 0;
@@ -30,14 +30,14 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione);
 // The card cut out of the scan and turned upright, at the scan's own
 // resolution, a hair inside its outline so that no background shows. The
 // corners may be any quadrilateral (an outline the user corrected).
-QImage raddrizzaCartolina(const QImage &scansione, const std::array<QPointF, 4> &angoli);
+QImage raddrizzaCartolina(const QImage &scansione, const Contorno &angoli);
 
 // The four corners of a turned rectangle, ordered as CartolinaTrovata's.
 CartolinaTrovata cartolinaDaRettangolo(QPointF centro, double larghezza, double altezza, double gradi);
 
 // The cards found, where each outline the user corrected takes the place of
 // the card whose centre is nearest its own (within that card), or is added.
-QList<CartolinaTrovata> conCorrezioni(QList<CartolinaTrovata> trovate, const QList<std::array<QPointF, 4>> &corretti);
+QList<CartolinaTrovata> conCorrezioni(QList<CartolinaTrovata> trovate, const QList<Contorno> &corretti);
 
 // The cards in reading order: rows from the top, each row from the left.
 QList<CartolinaTrovata> inOrdineDiLettura(QList<CartolinaTrovata> cartoline);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Contorno.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
-
-#include <array>
 
 // A series scanned on the glass: a first pass writes the fronts of the cards
 // into the intake folder as new pairs; the user turns the cards over and a
@@ -13,8 +13,6 @@
 class SerieScanner
 {
 public:
-    using Contorno = std::array<QPointF, 4>;
-
     // True between the pass of the fronts and the pass of their backs.
     bool attendeRetri() const { return !fronti_.isEmpty(); }
     int frontiInAttesa() const { return int(fronti_.size()); }

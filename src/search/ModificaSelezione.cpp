@@ -4,7 +4,7 @@
 #include "ScansioneArchivio.h"
 
 #include "StileElenchi.h"
-#include "changes/FinestraModificaMultipla.h"
+#include "changes/ModificaMultipla.h"
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "store/Archivio.h"

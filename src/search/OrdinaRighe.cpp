@@ -1,12 +1,12 @@
 #include "OrdinaRighe.h"
 
 #include "store/Codifica1252.h"
+#include "store/InParallelo.h"
 #include "store/Maiuscole.h"
 #include "store/RegistriVettoriali.h"
 
 #include <algorithm>
 #include <array>
-#include <thread>
 
 namespace {
 
@@ -136,18 +136,6 @@ void ordinaTratto(Chiave *inizio, Chiave *fine, qsizetype da, Contesto &contesto
     }
 }
 
-// Runs `prima` on another thread and `seconda` on this one.
-template <typename Prima, typename Seconda>
-void insieme(Prima prima, Seconda seconda)
-{
-    std::thread altro([&] {
-        liberaRegistriVettoriali();
-        prima();
-    });
-    seconda();
-    altro.join();
-}
-
 // Moves the keys of a lower range of keys before the others, about half of
 // them, and gives where the upper range begins. Equal keys stay on one side.
 Chiave *dividi(Chiave *inizio, Chiave *fine)
@@ -191,11 +179,13 @@ void ordinaRighe(std::vector<std::uint64_t> &maniglie, const RigheDaOrdinare &ri
         Contesto questo{righe};
         Contesto altro{righe};
         const qsizetype meta = quante / 2;
-        insieme([&] { ricalcola(base, base + meta, 0, altro); },
-                [&] { ricalcola(base + meta, base + quante, 0, questo); });
+        inParallelo(2, [&](int parte) {
+            parte == 1 ? ricalcola(base, base + meta, 0, altro) : ricalcola(base + meta, base + quante, 0, questo);
+        });
         Chiave *confine = dividi(base, base + quante);
-        insieme([&] { ordinaTratto(base, confine, 0, altro); },
-                [&] { ordinaTratto(confine, base + quante, 0, questo); });
+        inParallelo(2, [&](int parte) {
+            parte == 1 ? ordinaTratto(base, confine, 0, altro) : ordinaTratto(confine, base + quante, 0, questo);
+        });
     }
     for (qsizetype i = 0; i < quante; ++i)
         maniglie[std::size_t(i)] = base[i].maniglia;

@@ -4,8 +4,8 @@
 
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
+#include "store/InParallelo.h"
 #include "store/LetturaParallela.h"
-#include "store/RegistriVettoriali.h"
 
 #include <QSet>
 
@@ -16,7 +16,6 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -83,7 +82,6 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
     std::condition_variable finito;
     int attive = 2;
     const auto leggi = [&](int indice) {
-        liberaRegistriVettoriali();
         Meta &m = meta[std::size_t(indice)];
         try {
             leggiParte(
@@ -98,9 +96,12 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
         --attive;
         finito.notify_one();
     };
-    std::thread prima(leggi, 0);
-    std::thread seconda(leggi, 1);
-    {
+    // Parts 1 and 2 read the halves on threads of their own; part 0, this thread, tells the progress.
+    inParallelo(3, [&](int parte) {
+        if (parte > 0) {
+            leggi(parte - 1);
+            return;
+        }
         std::unique_lock chiave(mutex);
         qint64 detto = 0;
         while (!finito.wait_for(chiave, kIntervalloAvanzamento, [&] { return attive == 0; })) {
@@ -112,9 +113,7 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
                 chiave.lock();
             }
         }
-    }
-    prima.join();
-    seconda.join();
+    });
     // In file order: each half's lines up to its failure, none after a failure of the first.
     righe.accoda(std::move(meta[0].righe));
     if (meta[0].errore)

@@ -2,51 +2,41 @@
 
 #include "store/Archivio.h"
 
-#include <QMetaObject>
+#include <optional>
 
 CalcoloStatistiche::CalcoloStatistiche(QObject *padre)
     : QObject(padre)
 {}
 
-CalcoloStatistiche::~CalcoloStatistiche()
-{
-    ferma();
-}
-
-void CalcoloStatistiche::ferma()
-{
-    if (annulla_)
-        annulla_->store(true);
-    if (filo_.joinable())
-        filo_.join();
-}
+CalcoloStatistiche::~CalcoloStatistiche() = default;
 
 void CalcoloStatistiche::avvia(const QString &percorsoArchivio, const QString &cartellaFoto,
                                const QString &nomeCatalogo)
 {
-    ferma();
+    // A computation still running is stopped, and nothing of it arrives any more.
+    lavoro_.annulla();
     inCorso_ = true;
-    annulla_ = std::make_shared<std::atomic_bool>(false);
-    // Everything the thread reports is posted to this object: delivered on its
-    // thread, and dropped if it is gone by then.
-    filo_ = std::thread([this, percorsoArchivio, cartellaFoto, nomeCatalogo, annulla = annulla_] {
-        const auto riferisci = [this](qint64 lette, qint64 totale) {
-            QMetaObject::invokeMethod(this, [this, lette, totale] { Q_EMIT avanzamento(lette, totale); });
-        };
-        try {
-            FigureCollezione figure =
-                calcolaFigure(percorsoArchivio, cartellaFoto, nomeCatalogo, riferisci, annulla.get());
-            if (annulla->load())
-                return;
-            QMetaObject::invokeMethod(this, [this, figure = std::move(figure)] {
-                inCorso_ = false;
-                Q_EMIT completato(figure);
-            });
-        } catch (const ErroreIO &) {
-            QMetaObject::invokeMethod(this, [this] {
-                inCorso_ = false;
+    // Everything the job reports is delivered on this object's thread, and
+    // dropped if it is gone or the job cancelled by then.
+    const Recapito qui(this);
+    lavoro_.accoda(
+        this,
+        [this, qui, percorsoArchivio, cartellaFoto, nomeCatalogo](const LavoroDiFondo::Annullamento &annullamento) {
+            const auto riferisci = [this, qui, annullamento](qint64 lette, qint64 totale) {
+                qui.invia([this, lette, totale] { Q_EMIT avanzamento(lette, totale); }, annullamento);
+            };
+            try {
+                return std::optional<FigureCollezione>(
+                    calcolaFigure(percorsoArchivio, cartellaFoto, nomeCatalogo, riferisci, annullamento.get()));
+            } catch (const ErroreIO &) {
+                return std::optional<FigureCollezione>();
+            }
+        },
+        [this](std::optional<FigureCollezione> figure) {
+            inCorso_ = false;
+            if (figure)
+                Q_EMIT completato(*figure);
+            else
                 Q_EMIT fallito();
-            });
-        }
-    });
+        });
 }

@@ -2,12 +2,10 @@
 
 #include "FigureCollezione.h"
 
+#include "store/LavoroDiFondo.h"
+
 #include <QObject>
 #include <QString>
-
-#include <atomic>
-#include <memory>
-#include <thread>
 
 // Computes the figures of a catalogue on a thread of its own, so that the
 // window that asked keeps painting and answering. Its signals arrive on the
@@ -31,9 +29,6 @@ Q_SIGNALS:
     void fallito();
 
 private:
-    void ferma();
-
-    std::thread filo_;
-    std::shared_ptr<std::atomic_bool> annulla_;
     bool inCorso_ = false;
+    LavoroDiFondo lavoro_; // last: stopped and waited for before the rest goes
 };

@@ -30,7 +30,8 @@ namespace Avanzi {
 bool eAvanzo(const QString &nomeFile)
 {
     static const QRegularExpression kModello(
-        QStringLiteral("^(\\.(allegato|copia)-|.+\\.(jpg|dbc|dll|xls|ini|manifesto|indice)\\.)[A-Za-z0-9]{6}$"),
+        QStringLiteral(
+            "^(\\.(allegato|copia)-|.+\\.(jpg|dbc|dll|xls|ini|manifesto|indice|giornale)\\.)[A-Za-z0-9]{6}$"),
         QRegularExpression::CaseInsensitiveOption);
     return kModello.match(nomeFile).hasMatch();
 }

@@ -15,7 +15,7 @@ namespace Cartelle {
 inline const QString kEstensioneCatalogo = QStringLiteral(".dbc");
 inline const QString kCartellaFoto = QStringLiteral("Foto_Cartoline");
 inline const QString kCartellaAllegati = QStringLiteral("Documenti_Allegati");
-inline const QString kArchivioPassword = QStringLiteral("unins000.dll");
+inline const QString kDepositoPassword = QStringLiteral("unins000.dll");
 inline const QString kManuale = QStringLiteral("Guida.pdf");
 inline const QString kFileEsportazione = QStringLiteral("Archivio_Cartoline.xls");
 

@@ -1,7 +1,7 @@
 #include "FileCatalogo.h"
 
 #include "Durevole.h"
-#include "Storico.h"
+#include "FileStorico.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ bool elimina(const QString &percorso)
     if (!QFile::remove(percorso))
         return false;
     QFile::remove(percorsoNonDoppioni(percorso));
-    QFile::remove(Storico::percorso(percorso));
+    QFile::remove(FileStorico::percorso(percorso));
     return true;
 }
 

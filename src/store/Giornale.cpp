@@ -2,6 +2,7 @@
 
 #include "Archivio.h"
 #include "Durevole.h"
+#include "FileFirmato.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,14 +19,56 @@
 namespace {
 
 const QByteArray kFirma = QByteArrayLiteral("VPGIORN1");
+// A change's journal as the previous release wrote it, checked by a SHA-256:
+// still replayed, so that a change cut by a crash before an upgrade is finished.
+const QByteArray kFirmaLottoSha256 = QByteArrayLiteral("VPGIORN2");
 const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN3");
+constexpr qsizetype kSha256 = 32;
+constexpr qsizetype kCrc64 = 8;
 // A change's journal holds a few bytes per changed field: far below this.
 constexpr qint64 kMassimoLotto = qint64(1) << 31;
-constexpr qint64 kIntestazione = 16; // signature and index
 
-QByteArray impronta(const QByteArray &byte)
+QByteArray sha256(QByteArrayView byte)
 {
     return QCryptographicHash::hash(byte, QCryptographicHash::Sha256);
+}
+
+// A CRC-64 computed with the processor's carry-less multiplication, so that a
+// change's journal of tens of megabytes costs milliseconds; it finds a journal
+// cut short or damaged, which is all it is for. Stored little-endian.
+QByteArray crc64(QByteArrayView byte)
+{
+    const quint64 crc =
+        ::crc64_ecma_refl(0, reinterpret_cast<const unsigned char *>(byte.data()), quint64(byte.size()));
+    QByteArray stored(kCrc64, Qt::Uninitialized);
+    qToLittleEndian<quint64>(crc, stored.data());
+    return stored;
+}
+
+// The journal of one record: the header, the body and the SHA-256 of both.
+const FileFirmato::Formato &formatoScheda()
+{
+    static const FileFirmato::Formato f{kFirma, kSha256, sha256};
+    return f;
+}
+
+// The journal of a change, as written now: the header, the body and the CRC-64 of both.
+const FileFirmato::Formato &formatoLotto()
+{
+    static const FileFirmato::Formato f{kFirmaLotto, kCrc64, crc64};
+    return f;
+}
+
+// The same body, as the previous release wrote it.
+const FileFirmato::Formato &formatoLottoSha256()
+{
+    static const FileFirmato::Formato f{kFirmaLottoSha256, kSha256, sha256};
+    return f;
+}
+
+bool eLotto(QByteArrayView inizio)
+{
+    return inizio.startsWith(kFirmaLotto) || inizio.startsWith(kFirmaLottoSha256);
 }
 
 } // namespace
@@ -39,37 +82,30 @@ QString percorso(const QString &percorsoCatalogo)
 
 QByteArray contenuto(qint64 indice, const TSchedaCartolina &scheda)
 {
-    QByteArray byte = kFirma;
+    QByteArray byte = FileFirmato::inizia(formatoScheda());
     char posizione[8];
     qToLittleEndian<qint64>(indice, posizione);
     byte.append(posizione, sizeof posizione);
     byte.append(scheda.dati(), kDimensioneScheda);
-    byte.append(impronta(byte));
+    FileFirmato::chiudi(formatoScheda(), byte);
     return byte;
 }
 
 bool leggi(const QByteArray &byte, Voce &voce)
 {
-    if (byte.size() != kDimensione || !byte.startsWith(kFirma))
+    const std::optional<QByteArrayView> corpo = FileFirmato::corpo(formatoScheda(), byte);
+    if (byte.size() != kDimensione || !corpo)
         return false;
-    const QByteArray corpo = byte.first(kDimensione - 32);
-    if (impronta(corpo) != byte.sliced(kDimensione - 32))
-        return false;
-    voce.indice = qFromLittleEndian<qint64>(byte.constData() + kFirma.size());
-    std::memcpy(voce.scheda.dati(), byte.constData() + kIntestazione, kDimensioneScheda);
+    voce.indice = qFromLittleEndian<qint64>(corpo->data());
+    std::memcpy(voce.scheda.dati(), corpo->data() + 8, kDimensioneScheda);
     return voce.indice >= 0;
 }
 
 void scriviByte(const QString &percorsoCatalogo, const QByteArray &byte)
 {
-    QFile file(percorso(percorsoCatalogo));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        || file.write(byte) != byte.size() || !Durevole::sincronizzaFile(file.handle()))
-        throw ErroreIO(QStringLiteral("scrittura del giornale %1: %2").arg(file.fileName(), file.errorString()));
-    file.close();
-    // The journal's name must be on the disk before the record changes.
-    if (!Durevole::sincronizzaCartella(QFileInfo(percorsoCatalogo).absolutePath()))
-        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorsoCatalogo));
+    // Whole and on the disk, its name too, before the record changes.
+    if (!FileFirmato::scrivi(percorso(percorsoCatalogo), byte, FileFirmato::Scrittura::Durevole))
+        throw ErroreIO(QStringLiteral("scrittura del giornale %1").arg(percorso(percorsoCatalogo)));
 }
 
 void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartolina &scheda)
@@ -108,14 +144,6 @@ qsizetype perOgniPezzo(QByteArrayView byte, qint64 quanti, Fai fai)
     return letti;
 }
 
-// The checksum of a change's journal: a CRC-64 computed with the processor's
-// carry-less multiplication, so that a journal of tens of megabytes costs
-// milliseconds; it finds a journal cut short or damaged, which is all it is for.
-quint64 crcLotto(quint64 crc, QByteArrayView byte)
-{
-    return ::crc64_ecma_refl(crc, reinterpret_cast<const unsigned char *>(byte.data()), quint64(byte.size()));
-}
-
 } // namespace
 
 QList<Ritocco> Lotto::ritocchi() const
@@ -130,14 +158,13 @@ QList<Ritocco> Lotto::ritocchi() const
 QByteArray contenutoLotto(const Lotto &lotto)
 {
     const QByteArray suffisso = lotto.suffissoAccodato.toUtf8();
-    QByteArray byte;
-    byte.reserve(kFirmaLotto.size() + 8 + lotto.pezzi.size() + 8 + suffisso.size() + 16 + lotto.righe.size() + 8);
+    QByteArray byte = FileFirmato::inizia(formatoLotto());
+    byte.reserve(byte.size() + 8 + lotto.pezzi.size() + 8 + suffisso.size() + 16 + lotto.righe.size() + kCrc64);
     auto numero = [&byte](qint64 n) {
         char b[8];
         qToLittleEndian<qint64>(n, b);
         byte.append(b, 8);
     };
-    byte.append(kFirmaLotto);
     numero(lotto.numeroPezzi);
     byte.append(lotto.pezzi);
     numero(suffisso.size());
@@ -145,51 +172,60 @@ QByteArray contenutoLotto(const Lotto &lotto)
     numero(lotto.accodaDa);
     numero(lotto.righe.size());
     byte.append(lotto.righe);
-    numero(qint64(crcLotto(0, byte)));
+    FileFirmato::chiudi(formatoLotto(), byte);
     return byte;
 }
 
-bool leggiLotto(const QByteArray &byte, Lotto &lotto)
+namespace {
+
+// The body of a change's journal, the same in both versions: the number of
+// pieces, the pieces, the suffix of the lines' file, their length from which
+// they are written, and the lines.
+bool leggiCorpoLotto(QByteArrayView corpo, Lotto &lotto)
 {
-    if (byte.size() < kFirmaLotto.size() + 8 || !byte.startsWith(kFirmaLotto))
-        return false;
-    const qsizetype fineCorpo = byte.size() - 8;
-    if (crcLotto(0, QByteArrayView(byte).first(fineCorpo)) != qFromLittleEndian<quint64>(byte.constData() + fineCorpo))
-        return false;
-    qsizetype letti = kFirmaLotto.size();
+    const qsizetype fine = corpo.size();
+    qsizetype letti = 0;
     bool ok = true;
     auto numero = [&]() -> qint64 {
-        if (fineCorpo - letti < 8) {
+        if (fine - letti < 8) {
             ok = false;
             return 0;
         }
-        const qint64 n = qFromLittleEndian<qint64>(byte.constData() + letti);
+        const qint64 n = qFromLittleEndian<qint64>(corpo.data() + letti);
         letti += 8;
         return n;
     };
-    auto blocco = [&]() -> QByteArray {
+    auto blocco = [&]() -> QByteArrayView {
         const qint64 n = numero();
-        if (!ok || n < 0 || n > fineCorpo - letti) {
+        if (!ok || n < 0 || n > fine - letti) {
             ok = false;
             return {};
         }
-        const QByteArray b = byte.sliced(letti, n);
+        const QByteArrayView b = corpo.sliced(letti, n);
         letti += n;
         return b;
     };
     lotto.numeroPezzi = numero();
-    if (!ok || lotto.numeroPezzi < 0 || lotto.numeroPezzi > fineCorpo / 16)
+    if (!ok || lotto.numeroPezzi < 0 || lotto.numeroPezzi > fine / 16)
         return false;
-    const qsizetype lunghezzaPezzi = perOgniPezzo(QByteArrayView(byte).sliced(letti, fineCorpo - letti),
-                                                  lotto.numeroPezzi, [](qint64, QByteArrayView) {});
+    const qsizetype lunghezzaPezzi =
+        perOgniPezzo(corpo.sliced(letti), lotto.numeroPezzi, [](qint64, QByteArrayView) {});
     if (lunghezzaPezzi < 0)
         return false;
-    lotto.pezzi = byte.sliced(letti, lunghezzaPezzi);
+    lotto.pezzi = corpo.sliced(letti, lunghezzaPezzi).toByteArray();
     letti += lunghezzaPezzi;
     lotto.suffissoAccodato = QString::fromUtf8(blocco());
     lotto.accodaDa = numero();
-    lotto.righe = blocco();
-    return ok && letti == fineCorpo && lotto.accodaDa >= 0 && !lotto.suffissoAccodato.contains(QLatin1Char('/'));
+    lotto.righe = blocco().toByteArray();
+    return ok && letti == fine && lotto.accodaDa >= 0 && !lotto.suffissoAccodato.contains(QLatin1Char('/'));
+}
+
+} // namespace
+
+bool leggiLotto(const QByteArray &byte, Lotto &lotto)
+{
+    const FileFirmato::Formato &formato = byte.startsWith(kFirmaLotto) ? formatoLotto() : formatoLottoSha256();
+    return FileFirmato::leggi(formato, byte, [&lotto](QByteArrayView corpo) { return leggiCorpoLotto(corpo, lotto); });
 }
 
 void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto)
@@ -282,8 +318,7 @@ void ripristina(QFile &catalogo, const QString &percorsoCatalogo)
     if (!info.isFile() || !giornale.open(QIODevice::ReadOnly))
         throw ErroreIO(QStringLiteral("lettura del giornale %1: %2").arg(nome, giornale.errorString()));
     const QByteArray inizio = giornale.peek(kFirmaLotto.size());
-    const QByteArray byte =
-        giornale.read(inizio == kFirmaLotto ? std::min(giornale.size(), kMassimoLotto) : kDimensione + 1);
+    const QByteArray byte = giornale.read(eLotto(inizio) ? std::min(giornale.size(), kMassimoLotto) : kDimensione + 1);
     giornale.close();
     Voce voce;
     Lotto lotto;

@@ -56,7 +56,7 @@ const char *LetturaParallela::Parte::caricaBlocco(qint64 quante)
     const qint64 inizio = primoDelBlocco_ * kDimensioneScheda;
     const qint64 byte = quante * kDimensioneScheda;
     finestra_.reset(); // one view per thread: the old one goes first
-    finestra_ = std::make_unique<FinestraMappata>(file_.handle(), inizio, byte);
+    finestra_ = std::make_unique<VistaMappata>(file_.handle(), inizio, byte);
     if (finestra_->dati())
         return finestra_->dati();
     finestra_.reset();

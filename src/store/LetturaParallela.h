@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Archivio.h"
-#include "FinestraMappata.h"
+#include "VistaMappata.h"
 
 #include <memory>
 #include <vector>
@@ -52,7 +52,7 @@ public:
         qint64 fine_;      // one past its last
         qint64 posizione_; // 1-based position of the record handed out last
         int schedePerBlocco_;
-        std::unique_ptr<FinestraMappata> finestra_;
+        std::unique_ptr<VistaMappata> finestra_;
         std::vector<char> blocco_; // where nothing can be mapped
         const char *datiBlocco_ = nullptr;
         qint64 primoDelBlocco_ = 0; // 0-based index of the block's first record

@@ -62,7 +62,7 @@ int byteCambiati(const char *prima, const char *dopo, const DefinizioneCampo &d)
 
 } // namespace
 
-Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo tipo, qint64 riferimento,
+Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, FileStorico::Tipo tipo, qint64 riferimento,
              const Modifica &modifica)
 {
     std::sort(posizioni.begin(), posizioni.end());
@@ -74,12 +74,12 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo ti
         throw ErroreIO(QStringLiteral("posizione non valida in %1").arg(archivio.percorso()));
 
     const QString percorso = archivio.percorso();
-    Storico::Voce intestazione;
-    intestazione.lotto = Storico::ultimoLotto(percorso) + 1;
+    FileStorico::Voce intestazione;
+    intestazione.lotto = FileStorico::ultimoLotto(percorso) + 1;
     intestazione.quando = QDateTime::currentDateTimeUtc();
     intestazione.tipo = tipo;
     intestazione.riferimento = riferimento;
-    const QByteArray inizioRiga = Storico::inizioRiga(intestazione);
+    const QByteArray inizioRiga = FileStorico::inizioRiga(intestazione);
 
     Giornale::Lotto lotto;
     Esito esito;
@@ -110,15 +110,15 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo ti
             if (quanti == 0)
                 continue;
             lotto.aggiungi(indice * kDimensioneScheda + d.offset, QByteArrayView(dopo, quanti));
-            Storico::accodaRiga(lotto.righe, inizioRiga, posizione, i, QByteArrayView(prima, quanti),
+            FileStorico::accodaRiga(lotto.righe, inizioRiga, posizione, i, QByteArrayView(prima, quanti),
                                 QByteArrayView(dopo, quanti));
         }
     }
     if (esito.schede == 0)
         return esito;
 
-    lotto.suffissoAccodato = Storico::kSuffisso;
-    lotto.accodaDa = Storico::lunghezzaIntegra(percorso);
+    lotto.suffissoAccodato = FileStorico::kSuffisso;
+    lotto.accodaDa = FileStorico::lunghezzaIntegra(percorso);
     Giornale::scriviLotto(percorso, lotto);
     Giornale::applicaLotto(file, percorso, lotto);
     Giornale::rimuovi(percorso);

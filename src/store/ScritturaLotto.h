@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Archivio.h"
-#include "Storico.h"
+#include "FileStorico.h"
 
 #include <functional>
 #include <vector>
@@ -24,7 +24,7 @@ using Modifica = std::function<void(qint64 posizione, TSchedaCartolina &scheda)>
 
 // Positions are 1-based, in any order; repeated ones count once. A position
 // beyond the last record throws ErroreIO.
-Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, Storico::Tipo tipo, qint64 riferimento,
+Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, FileStorico::Tipo tipo, qint64 riferimento,
              const Modifica &modifica);
 
 } // namespace ScritturaLotto

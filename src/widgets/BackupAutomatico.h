@@ -2,6 +2,11 @@
 
 class QLabel;
 class QString;
+class ServizioBackup;
+
+// The program's one backup service, made at first use and owned by the
+// application object.
+ServizioBackup &servizioBackup();
 
 // The automatic backups, declared here so that the editor and the start-up
 // include nothing of the backup folder, where they are defined.

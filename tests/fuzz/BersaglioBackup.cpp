@@ -2,8 +2,8 @@
 
 #include "backup/IndiceSpecchio.h"
 #include "backup/VersioniBackup.h"
+#include "store/FileStorico.h"
 #include "store/Giornale.h"
-#include "store/Storico.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,11 +31,11 @@ int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
         pretendi(Giornale::contenutoLotto(lotto) == byte, "giornale di più schede: riscritto uguale");
     }
 
-    Storico::Voce storico;
-    if (Storico::leggiRiga(byte, storico)) {
-        Storico::Voce riletta;
-        const QByteArray riga = Storico::riga(storico);
-        pretendi(Storico::leggiRiga(QByteArrayView(riga).chopped(1), riletta) && riletta.lotto == storico.lotto
+    FileStorico::Voce storico;
+    if (FileStorico::leggiRiga(byte, storico)) {
+        FileStorico::Voce riletta;
+        const QByteArray riga = FileStorico::riga(storico);
+        pretendi(FileStorico::leggiRiga(QByteArrayView(riga).chopped(1), riletta) && riletta.lotto == storico.lotto
                      && riletta.posizione == storico.posizione && riletta.campo == storico.campo
                      && riletta.prima == storico.prima && riletta.dopo == storico.dopo
                      && riletta.quando == storico.quando,

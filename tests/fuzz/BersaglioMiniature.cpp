@@ -1,6 +1,6 @@
 #include "Bersagli.h"
 
-#include "gallery/ArchivioMiniature.h"
+#include "gallery/DepositoMiniature.h"
 
 #include <QByteArray>
 

@@ -1,13 +1,13 @@
 #include "Bersagli.h"
 
-#include "access/ArchivioPassword.h"
 #include "access/Crypt.h"
+#include "access/DepositoPassword.h"
 
 #include <QByteArray>
 
 int bersaglioPassword(const std::uint8_t *dati, std::size_t dimensione)
 {
-    using namespace ArchivioPassword;
+    using namespace DepositoPassword;
     const QByteArray contenuto(reinterpret_cast<const char *>(dati), qsizetype(dimensione));
     const QString valore = valoreIni(contenuto, kSezione, kChiave);
     if (const std::optional<QString> chiaro = Crypt::Decrypt(valore)) {

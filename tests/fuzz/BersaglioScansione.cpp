@@ -1,6 +1,6 @@
 #include "Bersagli.h"
 
-#include "desktop/FotogrammaScanner.h"
+#include "desktop/ComposizioneScansione.h"
 #include "scan/RilevaCartoline.h"
 #include "store/Foto.h"
 

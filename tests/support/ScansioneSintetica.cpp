@@ -280,7 +280,7 @@ QList<CartaSulVetro> ottoCarte()
     return carte;
 }
 
-double erroreAngoli(const std::array<QPointF, 4> &vero, const std::array<QPointF, 4> &trovato)
+double erroreAngoli(const Contorno &vero, const Contorno &trovato)
 {
     double massimo = 0;
     for (std::size_t i = 0; i < 4; ++i)

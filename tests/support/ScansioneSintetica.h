@@ -1,12 +1,12 @@
 #pragma once
 
+#include "scan/Contorno.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
-
-#include <array>
 
 // Flatbed scans drawn for tests and benchmarks: cards lying turned on an A4
 // glass, a white or black lid behind them, the lamp's shadow along two edges
@@ -27,7 +27,7 @@ struct CartaSulVetro {
 struct ScansioneSintetica {
     QImage immagine;
     // Top left, top right, bottom right, bottom left of each card as it reads, in pixels.
-    QList<std::array<QPointF, 4>> angoli;
+    QList<Contorno> angoli;
 };
 
 inline constexpr QSizeF kVetroA4Mm{210, 297};
@@ -64,4 +64,4 @@ QList<CartaSulVetro> ottoCarte();
 
 // The largest distance between a drawn corner and the corner found, as a share
 // of the card's diagonal.
-double erroreAngoli(const std::array<QPointF, 4> &vero, const std::array<QPointF, 4> &trovato);
+double erroreAngoli(const Contorno &vero, const Contorno &trovato);

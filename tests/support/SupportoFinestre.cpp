@@ -4,10 +4,13 @@
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/RichiestaTesto.h"
+#include "editor/Cartoline.h"
 #include "search/ModelloRighe.h"
 #include "search/RigaRiepilogo.h"
+#include "widgets/Finestre.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 ApplicazioneDiProva::ApplicazioneDiProva(Dialoghi dialoghi)
@@ -37,6 +40,14 @@ ApplicazioneDiProva::~ApplicazioneDiProva()
 QString ApplicazioneDiProva::percorso(const QString &relativo) const
 {
     return cartella_.percorso(relativo);
+}
+
+QString ApplicazioneDiProva::catalogoNellEditor(const QString &nome) const
+{
+    const QString catalogo = percorso(nome + QStringLiteral(".dbc"));
+    Finestre::frmCartoline->lblFile->setText(catalogo);
+    Finestre::frmCartoline->lblNome->setText(nome);
+    return catalogo;
 }
 
 QStringList titoliElencati(const ModelloRighe &modello)

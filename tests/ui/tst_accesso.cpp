@@ -1,8 +1,8 @@
 // The login and change-password windows, driven through their controls with
 // the message boxes recorded.
-#include "access/ArchivioPassword.h"
 #include "access/CambiaPassword.h"
 #include "access/Crypt.h"
+#include "access/DepositoPassword.h"
 #include "access/Password.h"
 #include "access/PrimoAccesso.h"
 #include "app/Applicazione.h"
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void init()
     {
         cartella = std::make_unique<CartellaProva>();
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), archivioPasswordIniziale()));
+        QVERIFY(scriviFile(DepositoPassword::percorso(), archivioPasswordIniziale()));
         Messaggi::Prova::attiva();
         Applicazione::avvia();
         login = Finestre::frmPassword;
@@ -135,9 +135,9 @@ private Q_SLOTS:
         QFETCH(QString, messaggio);
         QFETCH(QString, memoria);
         if (archivio.isEmpty())
-            QVERIFY(QFile::remove(ArchivioPassword::percorso()));
+            QVERIFY(QFile::remove(DepositoPassword::percorso()));
         else
-            QVERIFY(scriviFile(ArchivioPassword::percorso(), archivio));
+            QVERIFY(scriviFile(DepositoPassword::percorso(), archivio));
 
         login->txtPassword->setText(digitata);
         QVERIFY(login->cmdOK->isEnabled());
@@ -161,7 +161,7 @@ private Q_SLOTS:
             QCOMPARE(login->txtPassword->text(), digitata); // the window stays as it was
         }
         // The store is only ever read here.
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), archivio);
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), archivio);
     }
 
     void invioComeOK()
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void cambioCompleto()
     {
         const QByteArray altro("; conservato\r\n[Altro]\r\nChiave=1\r\n");
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), altro + archivioPasswordIniziale()));
+        QVERIFY(scriviFile(DepositoPassword::percorso(), altro + archivioPasswordIniziale()));
         login->btnCambiaPasswordClick();
         QVERIFY(cambio->isVisible());
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(cambio->isHidden());
         QVERIFY(login->isVisible());
         QCOMPARE(login->txtPassword->text(), QString());
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), altro + QByteArray("[Accesso]\r\nValore=")
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), altro + QByteArray("[Accesso]\r\nValore=")
                                                               + Crypt::Encrypt(QStringLiteral("NUOVA PIù")).toLatin1()
                                                               + "\r\n");
 
@@ -243,13 +243,13 @@ private Q_SLOTS:
         QFETCH(QString, messaggio);
         QFETCH(QString, fuoco);
         QFETCH(QStringList, restano);
-        const QByteArray prima = leggiFile(ArchivioPassword::percorso());
+        const QByteArray prima = leggiFile(DepositoPassword::percorso());
         login->btnCambiaPasswordClick();
         compila(vecchia, nuova, conferma);
         cambio->cmdOKClick();
 
         QCOMPARE(testiMostrati(), QStringList{messaggio});
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), prima);
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), prima);
         QVERIFY(cambio->isVisible());
         QCOMPARE(cambio->focusWidget()->objectName(), fuoco);
         QCOMPARE(
@@ -269,7 +269,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, discoPieno);
         const QByteArray prima = discoPieno ? archivioPasswordIniziale() : QByteArray("[Accesso]\r\nValore=QQ\r\n");
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), prima));
+        QVERIFY(scriviFile(DepositoPassword::percorso(), prima));
         login->btnCambiaPasswordClick();
         compila(QStringLiteral("benvenutissimo"), QStringLiteral("altra"), QStringLiteral("altra"));
         {
@@ -279,7 +279,7 @@ private Q_SLOTS:
             cambio->cmdOKClick();
         }
         QCOMPARE(testiMostrati(), QStringList{kErroreModifica});
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), prima);
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), prima);
         QVERIFY(cambio->isVisible());
         QCOMPARE(cambio->txtPasswordNew->text(), QStringLiteral("altra"));
         // The old password still opens the application.
@@ -295,12 +295,12 @@ private Q_SLOTS:
     {
         // A missing store reads as empty: no old password matches, and the
         // application never creates the store on its own.
-        QVERIFY(QFile::remove(ArchivioPassword::percorso()));
+        QVERIFY(QFile::remove(DepositoPassword::percorso()));
         login->btnCambiaPasswordClick();
         compila(QStringLiteral("benvenutissimo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
         cambio->cmdOKClick();
         QCOMPARE(testiMostrati(), QStringList{kVecchiaErrata});
-        QVERIFY(!QFile::exists(ArchivioPassword::percorso()));
+        QVERIFY(!QFile::exists(DepositoPassword::percorso()));
         QVERIFY(cambio->isVisible());
     }
 
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
     void invioGiraTraICampiSenzaConfermare()
     {
-        const QByteArray prima = leggiFile(ArchivioPassword::percorso());
+        const QByteArray prima = leggiFile(DepositoPassword::percorso());
         login->btnCambiaPasswordClick();
         attiva(cambio);
         compila(QStringLiteral("benvenutissimo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
@@ -336,12 +336,12 @@ private Q_SLOTS:
         QVERIFY(!cambio->effPasswordNew->isVisible());
         QVERIFY(!cambio->effConferma->isVisible());
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), prima);
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), prima);
     }
 
     void chiusuraSenzaCambio()
     {
-        const QByteArray prima = leggiFile(ArchivioPassword::percorso());
+        const QByteArray prima = leggiFile(DepositoPassword::percorso());
         login->txtPassword->setText(QStringLiteral("qualcosa"));
         login->btnCambiaPasswordClick();
         compila(QStringLiteral("benvenutissimo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(cambio->isHidden());
         QVERIFY(login->isVisible());
         QCOMPARE(login->txtPassword->text(), QString());
-        QCOMPARE(leggiFile(ArchivioPassword::percorso()), prima);
+        QCOMPARE(leggiFile(DepositoPassword::percorso()), prima);
 
         // Shown again, the window starts empty.
         login->btnCambiaPasswordClick();

@@ -1,7 +1,7 @@
 // The backup window and the automatic backups: the folder and its change,
 // a backup of every catalogue, the versions listed, restore and its refusals,
 // a backup when the editor closes a changed catalogue and at the program's end.
-#include "backup/BackupRipristino.h"
+#include "backup/Backup.h"
 #include "backup/ImpostazioniBackup.h"
 #include "backup/ServizioBackup.h"
 #include "desktop/DialoghiFile.h"

@@ -131,10 +131,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        catalogo = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        catalogo = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
-        editor->lblFile->setText(catalogo);
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
         editor->mostra();
         editor->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(editor));

@@ -5,12 +5,12 @@
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
-#include "gallery/FinestraDoppioni.h"
+#include "gallery/Doppioni.h"
 #include "gallery/ModelloMiniature.h"
 #include "gallery/NonDoppioni.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
-#include "scan/FinestraWebCam.h"
+#include "scan/WebCam.h"
 #include "store/Archivio.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
@@ -107,10 +107,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        const QString percorso = applicazione->catalogoNellEditor(QStringLiteral("Galleria"));
         editor = Finestre::frmCartoline;
-        const QString percorso = applicazione->percorso(QStringLiteral("Galleria.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Galleria"));
         QByteArray schede;
         for (int i = 0; i < kSchede; ++i) {
             schede += record(kVoci[i]);

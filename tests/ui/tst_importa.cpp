@@ -5,8 +5,8 @@
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/Suggerimenti.h"
-#include "import/ImportaAnteprima.h"
-#include "import/ImportaFinestra.h"
+#include "import/Importa.h"
+#include "import/ModelloAnteprima.h"
 #include "output/ExpCartoline.h"
 #include "store/Archivio.h"
 #include "support/ClicVeri.h"
@@ -68,10 +68,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        catalogo = applicazione->catalogoNellEditor(u"Viaggi"_s);
         editor = Finestre::frmCartoline;
-        catalogo = applicazione->percorso(u"Viaggi.dbc"_s);
-        editor->lblFile->setText(catalogo);
-        editor->lblNome->setText(u"Viaggi"_s);
         finestra = std::make_unique<TfrmImporta>(editor);
     }
 

@@ -49,10 +49,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>();
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Vendite"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Vendite.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Vendite"));
         finestra = std::make_unique<TfrmInVendita>(editor);
     }
 

@@ -1,7 +1,7 @@
 // Every reader fed its worst cases through the windows that use it: the user
 // gets one clear message (or none, where a photo falls back to its placeholder)
 // and no byte already stored is lost.
-#include "access/ArchivioPassword.h"
+#include "access/DepositoPassword.h"
 #include "access/Password.h"
 #include "app/Applicazione.h"
 #include "catalogues/CreaCatalogo.h"
@@ -255,14 +255,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, contenuto);
         QFETCH(QString, messaggio);
-        QVERIFY(scriviFile(ArchivioPassword::percorso(), contenuto));
+        QVERIFY(scriviFile(DepositoPassword::percorso(), contenuto));
         TfrmPassword *login = Finestre::frmPassword;
         login->mostra();
         login->txtPassword->setText(QStringLiteral("benvenutissimo"));
         login->cmdOKClick();
         QCOMPARE(testiMostrati(), QStringList{messaggio});
         QVERIFY(login->isVisible());
-        QVERIFY(leggiFile(ArchivioPassword::percorso()) == contenuto);
+        QVERIFY(leggiFile(DepositoPassword::percorso()) == contenuto);
     }
 
     // A damaged front photo: the front frame shows its placeholder, the back

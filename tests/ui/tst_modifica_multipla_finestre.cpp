@@ -1,7 +1,7 @@
 // Changing many records from the search window, undoing from the editor and
 // reading a record's history, offscreen, with clicks on the real controls.
-#include "changes/FinestraModificaMultipla.h"
-#include "changes/FinestraStorico.h"
+#include "changes/ModificaMultipla.h"
+#include "changes/Storico.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "gallery/Sfoglia.h"
@@ -9,7 +9,7 @@
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
-#include "store/Storico.h"
+#include "store/FileStorico.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/Finestre.h"
@@ -68,10 +68,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>();
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Terni"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Terni.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Terni"));
         QByteArray byte;
         for (int n = 1; n <= 8; ++n)
             byte += record(n, n % 2 ? QStringLiteral("Ed. Alterocca Terni") : QStringLiteral("Ed. Sciamengo"));
@@ -233,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(!f.btnApplica->isEnabled());
         f.btnApplicaClick();
         QCOMPARE(leggiFile(percorso), originale);
-        QVERIFY(!QFile::exists(Storico::percorso(percorso)));
+        QVERIFY(!QFile::exists(FileStorico::percorso(percorso)));
     }
 
 private:

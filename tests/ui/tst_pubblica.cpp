@@ -5,10 +5,10 @@
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
-#include "gallery/FinestraDoppioni.h"
-#include "publish/FinestraFogliContatto.h"
-#include "publish/FinestraGalleriaWeb.h"
-#include "publish/FinestraListaScambi.h"
+#include "gallery/Doppioni.h"
+#include "publish/FogliContatto.h"
+#include "publish/GalleriaWeb.h"
+#include "publish/ListaScambi.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -54,10 +54,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Ponti"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Ponti.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Ponti"));
         QVERIFY(scriviFile(percorso, catalogo(30)));
         const QString foto = applicazione->percorso(QStringLiteral("Foto_Cartoline"));
         QVERIFY(QDir().mkpath(foto));

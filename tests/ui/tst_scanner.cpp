@@ -2,11 +2,11 @@
 // "pnm" scans the picture file /tmp/input.ppm, "test" draws patterns and can
 // be slowed down. Drawn flatbed scans go in, records' photos come out.
 #include "desktop/Messaggi.h"
-#include "desktop/Scanner.h"
+#include "desktop/ServizioScanner.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "scan/CartellaAcquisizioni.h"
-#include "scan/FinestraScanner.h"
+#include "scan/Scanner.h"
 #include "store/Foto.h"
 #include "support/ClicVeri.h"
 #include "support/ScansioneSintetica.h"
@@ -262,7 +262,7 @@ private Q_SLOTS:
 
         // Dragging the bottom right corner up and left by a quarter of the card.
         AnteprimaScanner *anteprima = finestra->imgAnteprima;
-        const AnteprimaScanner::Contorno prima = anteprima->contorni()[0];
+        const Contorno prima = anteprima->contorni()[0];
         const QPoint da = anteprima->suSchermo(prima[2]).toPoint();
         const QPoint a = anteprima->suSchermo(prima[2] - (prima[2] - prima[0]) / 4).toPoint();
         QTest::mousePress(anteprima, Qt::LeftButton, {}, da);

@@ -54,8 +54,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>();
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
         editor->lblFile->setText(percorso + QStringLiteral("  "));
         editor->lblNome->setText(QStringLiteral(" Viaggi "));
         finestra = std::make_unique<TfrmSlideshow_Euro_01>(editor);

@@ -92,10 +92,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>();
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
         pdf = applicazione->percorso(QStringLiteral("stampa.pdf"));
         Stampante::Prova::stampaSuPdf(pdf);
     }

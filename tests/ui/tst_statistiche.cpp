@@ -95,10 +95,8 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
         QVERIFY(QDir().mkpath(applicazione->percorso(QStringLiteral("Foto_Cartoline"))));
         QVERIFY(scriviFile(applicazione->percorso(QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_2.jpg")), "x"));
     }

@@ -72,10 +72,9 @@ private Q_SLOTS:
     void init()
     {
         applicazione = std::make_unique<ApplicazioneDiProva>();
+        percorso = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
         editor->lblFile->setText(QStringLiteral(" ") + percorso + QStringLiteral(" "));
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
         finestra = std::make_unique<TfrmTrovaCartoline>(editor);
         finestra->lblMemory->setText(QStringLiteral("cartoline"));
         finestra->show();

@@ -5,7 +5,7 @@
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
-#include "scan/FinestraWebCam.h"
+#include "scan/WebCam.h"
 #include "support/SorgenteFinta.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"

@@ -10,15 +10,15 @@
 // one plus one, that a torn tail is ignored and later overwritten, that the file lists normally, that the photo and the
 // password store hold their old or their new content, and that the new file of a write killed before its rename is gone
 // once the folder has been written again.
-#include "access/ArchivioPassword.h"
+#include "access/DepositoPassword.h"
 #include "search/FiltriRicerca.h"
 #include "search/ScansioneArchivio.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/FileStorico.h"
 #include "store/Foto.h"
 #include "store/Giornale.h"
 #include "store/ScritturaLotto.h"
-#include "store/Storico.h"
 
 #include "support/SupportoProve.h"
 
@@ -117,7 +117,7 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
                     }
                 }
                 annuncia(QStringLiteral("L %1 %2").arg(generazione).arg(testo.join(QLatin1Char(','))).toLatin1());
-                ScritturaLotto::scrivi(archivio, posizioni, Storico::Tipo::Modifica, 0,
+                ScritturaLotto::scrivi(archivio, posizioni, FileStorico::Tipo::Modifica, 0,
                                        [generazione](qint64 p, TSchedaCartolina &s) { s = schedaDi(p, generazione); });
             } else if (scelta < 4) {
                 Archivio archivio = ApriArchivio(percorsoCatalogo());
@@ -137,7 +137,7 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
                     return 1;
             } else {
                 annuncia(QStringLiteral("P %1").arg(generazione).toLatin1());
-                if (!ArchivioPassword::scriviValore(valorePassword(generazione)))
+                if (!DepositoPassword::scriviValore(valorePassword(generazione)))
                     return 1;
             }
             annuncia("OK");
@@ -233,7 +233,7 @@ private Q_SLOTS:
         impostaCartellaApplicazione(radice);
         Atteso atteso;
         QVERIFY(Foto::scriviJpeg(fotoDi(0), percorsoFoto()));
-        QVERIFY(ArchivioPassword::scriviValore(valorePassword(0)));
+        QVERIFY(DepositoPassword::scriviValore(valorePassword(0)));
 
         QRandomGenerator caso(20261213);
         qint64 generazione = 1;
@@ -318,7 +318,7 @@ private:
                                      .entryList(QDir::Files | QDir::Hidden)
                                      .filter(QStringLiteral(".jpg."));
         const QStringList archivio =
-            QDir(radice).entryList({Cartelle::kArchivioPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+            QDir(radice).entryList({Cartelle::kDepositoPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
         QVERIFY2(foto.size() <= 1, qPrintable(foto.join(QLatin1Char(' '))));
         QVERIFY2(archivio.size() <= 1, qPrintable(archivio.join(QLatin1Char(' '))));
         avanziVisti_ = std::max<qsizetype>(avanziVisti_, foto.size() + archivio.size());
@@ -359,7 +359,7 @@ private:
         // The history holds the changes that are in the file, and no other.
         try {
             QMap<qint64, QSet<qint64>> lotti;
-            for (const Storico::Voce &v : Storico::leggi(percorsoCatalogo()))
+            for (const FileStorico::Voce &v : FileStorico::leggi(percorsoCatalogo()))
                 lotti[v.lotto].insert(v.posizione);
             QCOMPARE(qint64(lotti.size()), atteso.lotti);
             if (atteso.lotti > 0)
@@ -411,7 +411,7 @@ private:
             atteso.foto = int(inCorso->generazione);
         QVERIFY2(stessaFoto(foto, atteso.foto), "foto né vecchia né nuova");
 
-        const QString password = ArchivioPassword::leggiValore();
+        const QString password = DepositoPassword::leggiValore();
         if (inCorso && inCorso->tipo == 'P' && password == valorePassword(inCorso->generazione))
             atteso.password = inCorso->generazione;
         QCOMPARE(password, valorePassword(atteso.password));

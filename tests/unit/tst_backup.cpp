@@ -1,7 +1,7 @@
 // Backups of a catalogue: the version's name and bytes, its manifest, the
 // mirror of photos and attachments, a failing backup folder, and the restore
 // of a version as a new catalogue.
-#include "backup/Backup.h"
+#include "backup/BackupCatalogo.h"
 #include "backup/ImpostazioniBackup.h"
 #include "backup/Ripristino.h"
 #include "backup/Specchio.h"
@@ -9,8 +9,8 @@
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/FileCatalogo.h"
+#include "store/FileStorico.h"
 #include "store/Foto.h"
-#include "store/Storico.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>
@@ -55,11 +55,11 @@ private:
     {
         return Foto::percorsoFoto(Foto::preparaCartellaFoto(), nome, QString::number(posizione), lato);
     }
-    Backup::Esito esegui(const QDateTime &quando = kAdesso)
+    BackupCatalogo::Esito esegui(const QDateTime &quando = kAdesso)
     {
-        Backup::Controllo controllo;
+        BackupCatalogo::Controllo controllo;
         controllo.adesso = quando;
-        return Backup::esegui(catalogo, backup, controllo);
+        return BackupCatalogo::esegui(catalogo, backup, controllo);
     }
 
 private Q_SLOTS:
@@ -94,8 +94,8 @@ private Q_SLOTS:
 
     void versioneEManifesto()
     {
-        const Backup::Esito esito = esegui();
-        QCOMPARE(esito.stato, Backup::Stato::Fatto);
+        const BackupCatalogo::Esito esito = esegui();
+        QCOMPARE(esito.stato, BackupCatalogo::Stato::Fatto);
         const QString attesa = backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30.dbc");
         QCOMPARE(esito.versione, attesa);
         QCOMPARE(leggiFile(attesa), leggiFile(catalogo));
@@ -107,8 +107,8 @@ private Q_SLOTS:
         const QList<VersioniBackup::Versione> versioni = VersioniBackup::versioni(backup + QStringLiteral("Viaggi"));
         QCOMPARE(versioni.size(), 1);
         QCOMPARE(versioni[0].manifesto.schede, 2);
-        QVERIFY(Backup::verifica(versioni[0]));
-        QVERIFY(!Backup::cambiato(catalogo, backup));
+        QVERIFY(BackupCatalogo::verifica(versioni[0]));
+        QVERIFY(!BackupCatalogo::cambiato(catalogo, backup));
 
         // Mirrored: this catalogue's photos and the attachments, nothing else.
         QCOMPARE(fileIn(backup + Cartelle::kCartellaFoto),
@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         QVERIFY(!esegui().versione.isEmpty());
         aggiungi(schedaCon(QStringLiteral("Pisa")));
-        QVERIFY(Backup::cambiato(catalogo, backup));
+        QVERIFY(BackupCatalogo::cambiato(catalogo, backup));
         QCOMPARE(esegui().versione, backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30 2.dbc"));
         aggiungi(schedaCon(QStringLiteral("Lucca")));
         QCOMPARE(esegui().versione, backup + QStringLiteral("Viaggi/Viaggi 2026-12-13 10.15.30 3.dbc"));
@@ -162,8 +162,8 @@ private Q_SLOTS:
     void catalogoInvariato()
     {
         QVERIFY(!esegui().versione.isEmpty());
-        const Backup::Esito esito = esegui(kAdesso.addSecs(60));
-        QCOMPARE(esito.stato, Backup::Stato::Fatto);
+        const BackupCatalogo::Esito esito = esegui(kAdesso.addSecs(60));
+        QCOMPARE(esito.stato, BackupCatalogo::Stato::Fatto);
         QVERIFY(esito.versione.isEmpty());
         QCOMPARE(VersioniBackup::versioni(backup + QStringLiteral("Viaggi")).size(), 1);
     }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         const QString fronte = foto(QStringLiteral("Viaggi"), 1, LatoFoto::Fronte);
         QVERIFY(scriviFile(fronte, "fronte 1 nuova"));
         QVERIFY(QFile::remove(foto(QStringLiteral("Viaggi"), 1, LatoFoto::Retro)));
-        const Backup::Esito esito = esegui(kAdesso.addSecs(2));
+        const BackupCatalogo::Esito esito = esegui(kAdesso.addSecs(2));
         QCOMPARE(esito.fileCopiati, 1);
         QCOMPARE(leggiFile(backup + QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg")),
                  QByteArray("fronte 1 nuova"));
@@ -264,8 +264,9 @@ private Q_SLOTS:
     {
         // A file where the backup folder should be: nothing can be created under it.
         QVERIFY(scriviFile(cartellaApplicazione() + QStringLiteral("Chiavetta"), "non una cartella"));
-        const Backup::Esito esito = Backup::esegui(catalogo, cartellaApplicazione() + QStringLiteral("Chiavetta/"));
-        QCOMPARE(esito.stato, Backup::Stato::Fallito);
+        const BackupCatalogo::Esito esito =
+            BackupCatalogo::esegui(catalogo, cartellaApplicazione() + QStringLiteral("Chiavetta/"));
+        QCOMPARE(esito.stato, BackupCatalogo::Stato::Fallito);
         QVERIFY(esito.errore.contains(QStringLiteral("Chiavetta")));
     }
 
@@ -274,12 +275,12 @@ private Q_SLOTS:
         QVERIFY(!esegui().versione.isEmpty());
         aggiungi(schedaCon(QStringLiteral("Pisa")));
         const QStringList prima = fileIn(backup + QStringLiteral("Viaggi"));
-        Backup::Esito esito;
+        BackupCatalogo::Esito esito;
         {
             const DiscoPieno pieno;
             esito = esegui(kAdesso.addSecs(5));
         }
-        QCOMPARE(esito.stato, Backup::Stato::Fallito);
+        QCOMPARE(esito.stato, BackupCatalogo::Stato::Fallito);
         QCOMPARE(fileIn(backup + QStringLiteral("Viaggi")), prima);
     }
 
@@ -289,13 +290,13 @@ private Q_SLOTS:
     {
         QVERIFY(QDir().mkpath(backup));
         QVERIFY(scriviFile(backup + Cartelle::kCartellaFoto, "non una cartella"));
-        const Backup::Esito esito = esegui();
-        QCOMPARE(esito.stato, Backup::Stato::Fallito);
+        const BackupCatalogo::Esito esito = esegui();
+        QCOMPARE(esito.stato, BackupCatalogo::Stato::Fallito);
         QVERIFY(esito.errore.contains(Cartelle::kCartellaFoto));
         const auto versioni = VersioniBackup::versioni(backup + QStringLiteral("Viaggi"));
         QCOMPARE(versioni.size(), 1);
         QCOMPARE(versioni.constFirst().percorso, esito.versione);
-        QVERIFY(Backup::verifica(versioni.constFirst()));
+        QVERIFY(BackupCatalogo::verifica(versioni.constFirst()));
         QCOMPARE(leggiFile(esito.versione), leggiFile(catalogo));
     }
 
@@ -355,22 +356,22 @@ private Q_SLOTS:
     // adds its own line to it; it leaves with the catalogue when it is deleted.
     void storicoNelBackup()
     {
-        Storico::accoda(catalogo, Storico::Tipo::Importazione, {1});
+        FileStorico::accoda(catalogo, FileStorico::Tipo::Importazione, {1});
         const QString versione = esegui().versione;
-        QCOMPARE(leggiFile(Storico::percorso(versione)), leggiFile(Storico::percorso(catalogo)));
+        QCOMPARE(leggiFile(FileStorico::percorso(versione)), leggiFile(FileStorico::percorso(catalogo)));
 
         const QString vecchio = Cartelle::percorsoCatalogo(QStringLiteral("Nuovo"));
-        QVERIFY(scriviFile(Storico::percorso(vecchio), "left by a deleted catalogue\n"));
+        QVERIFY(scriviFile(FileStorico::percorso(vecchio), "left by a deleted catalogue\n"));
         const Ripristino::Risultato risultato = Ripristino::ripristina(versione, QStringLiteral("Nuovo"));
         QCOMPARE(risultato.esito, Ripristino::Esito::Fatto);
-        const QList<Storico::Voce> voci = Storico::leggi(risultato.percorso);
+        const QList<FileStorico::Voce> voci = FileStorico::leggi(risultato.percorso);
         QCOMPARE(voci.size(), 2);
-        QCOMPARE(voci[0].tipo, Storico::Tipo::Importazione);
-        QCOMPARE(voci[1].tipo, Storico::Tipo::Ripristino);
+        QCOMPARE(voci[0].tipo, FileStorico::Tipo::Importazione);
+        QCOMPARE(voci[1].tipo, FileStorico::Tipo::Ripristino);
         QCOMPARE(voci[1].lotto, 2);
 
         QVERIFY(FileCatalogo::elimina(risultato.percorso));
-        QVERIFY(!QFileInfo::exists(Storico::percorso(risultato.percorso)));
+        QVERIFY(!QFileInfo::exists(FileStorico::percorso(risultato.percorso)));
     }
 
     void ripristinoRifiutato_data()

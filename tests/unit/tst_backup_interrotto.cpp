@@ -3,7 +3,7 @@
 // after a change, until it is killed. After each kill every version that
 // counts agrees with its manifest, and every version that counted before the
 // kill still counts, unless the rotation removed it for ten newer ones.
-#include "backup/Backup.h"
+#include "backup/BackupCatalogo.h"
 #include "backup/ImpostazioniBackup.h"
 #include "backup/VersioniBackup.h"
 #include "store/Archivio.h"
@@ -58,10 +58,10 @@ int figlio(const QString &cartella, qint64 giro)
         for (qint64 n = 0;; ++n) {
             Archivio archivio = ApriArchivio(percorsoCatalogo());
             archivio.ScriviScheda(1 + n % kSchede, schedaDi(giro * 100000 + n));
-            Backup::Controllo controllo;
+            BackupCatalogo::Controllo controllo;
             controllo.adesso = quando = quando.addSecs(1);
             annuncia("B");
-            if (Backup::esegui(percorsoCatalogo(), backup, controllo).stato != Backup::Stato::Fatto)
+            if (BackupCatalogo::esegui(percorsoCatalogo(), backup, controllo).stato != BackupCatalogo::Stato::Fatto)
                 return 1;
             annuncia("F");
         }
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
             QStringList ora;
             for (const VersioniBackup::Versione &v : VersioniBackup::versioni(versioni)) {
-                QVERIFY2(Backup::verifica(v), qPrintable(v.percorso));
+                QVERIFY2(BackupCatalogo::verifica(v), qPrintable(v.percorso));
                 ora.append(v.percorso);
             }
             // A version that counted before is gone only when the rotation

@@ -73,8 +73,8 @@ private Q_SLOTS:
         // each back goes beside the front it was turned from.
         CartellaProva cartella;
         const auto contorno = [](QPointF centro) {
-            return SerieScanner::Contorno{centro + QPointF(-10, -5), centro + QPointF(10, -5), centro + QPointF(10, 5),
-                                          centro + QPointF(-10, 5)};
+            return Contorno{centro + QPointF(-10, -5), centro + QPointF(10, -5), centro + QPointF(10, 5),
+                            centro + QPointF(-10, 5)};
         };
         const QImage verde = tinta({8, 8}, Qt::green);
         const QImage giallo = tinta({8, 8}, Qt::yellow);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         // The series waits for the backs of the pairs not discarded.
         CartellaProva cartella;
         SerieScanner serie;
-        const SerieScanner::Contorno contorno = {QPointF(0, 0), QPointF(20, 0), QPointF(20, 10), QPointF(0, 10)};
+        const Contorno contorno = {QPointF(0, 0), QPointF(20, 0), QPointF(20, 10), QPointF(0, 10)};
         QVERIFY(serie.aggiungiFronti({tinta({8, 8}, Qt::red), tinta({8, 8}, Qt::blue)}, {contorno, contorno}));
         serie.scartata(1);
         QCOMPARE(serie.frontiInAttesa(), 1);

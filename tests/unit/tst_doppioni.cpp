@@ -1,10 +1,10 @@
 // The grouping of doubles and the second look: which cards end up together,
 // on small labelled cases and on pictures changed as a second photo changes
 // them; and the pairs the user set apart.
-#include "gallery/ArchivioMiniature.h"
-#include "gallery/Doppioni.h"
+#include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/NonDoppioni.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"

@@ -1,4 +1,4 @@
-#include "publish/FogliContatto.h"
+#include "publish/ImpaginazioneFogli.h"
 #include "report/DisegnoReport.h"
 #include "support/SupportoPdf.h"
 
@@ -15,9 +15,9 @@ namespace {
 constexpr double kMargine = 10; // mm, of the sheet's A4 page
 
 // Cards numbered from 1, each titled "Titolo<n>", with a photo file where one is given.
-std::vector<FogliContatto::Carta> carte(int quante, const QString &fronte = {}, const QString &retro = {})
+std::vector<ImpaginazioneFogli::Carta> carte(int quante, const QString &fronte = {}, const QString &retro = {})
 {
-    std::vector<FogliContatto::Carta> elenco;
+    std::vector<ImpaginazioneFogli::Carta> elenco;
     for (int i = 1; i <= quante; ++i)
         elenco.push_back(
             {QString::number(i), QStringLiteral("Titolo%1").arg(i), QStringLiteral("%1,50").arg(i), fronte, retro});
@@ -69,10 +69,10 @@ void TestFogliContatto::impaginazione()
     QFETCH(int, pagine);
     QFETCH(int, ultima);
     QFETCH(int, paginaUltima);
-    const FogliContatto::Griglia g = FogliContatto::kGriglie[griglia];
-    QCOMPARE(FogliContatto::numeroPagine(quante, g), pagine);
+    const ImpaginazioneFogli::Griglia g = ImpaginazioneFogli::kGriglie[griglia];
+    QCOMPARE(ImpaginazioneFogli::numeroPagine(quante, g), pagine);
 
-    const Report report = FogliContatto::prepara(carte(quante), {g, false, false});
+    const Report report = ImpaginazioneFogli::prepara(carte(quante), {g, false, false});
     QCOMPARE(report.uscita().numeroPagine(), pagine);
     QTemporaryDir cartella;
     const QString pdf = scriviPdf(cartella, report);
@@ -87,7 +87,7 @@ void TestFogliContatto::impaginazione()
     for (const int n : {1, std::min(g.colonne, quante), std::min(g.colonne + 1, quante), ultima}) {
         const Parola titolo = SupportoPdf::trova(parole, QStringLiteral("Titolo%1").arg(n));
         QVERIFY2(!titolo.mm.isNull(), qPrintable(QStringLiteral("Titolo%1").arg(n)));
-        const FogliContatto::Posto posto = FogliContatto::posto(n - 1, g);
+        const ImpaginazioneFogli::Posto posto = ImpaginazioneFogli::posto(n - 1, g);
         QCOMPARE(titolo.pagina, posto.pagina);
         const QRectF atteso = posto.testi.translated(kMargine, kMargine);
         QVERIFY2(titolo.mm.left() >= atteso.left() && titolo.mm.left() < atteso.left() + 2,
@@ -115,12 +115,12 @@ void TestFogliContatto::fotoRetroEValore()
     blu.fill(Qt::blue);
     QVERIFY(blu.save(retro));
 
-    const FogliContatto::Griglia g = FogliContatto::kGriglie[0];
+    const ImpaginazioneFogli::Griglia g = ImpaginazioneFogli::kGriglie[0];
     for (const bool conRetro : {false, true}) {
-        const Report report = FogliContatto::prepara(carte(1, fronte, retro), {g, conRetro, conRetro});
+        const Report report = ImpaginazioneFogli::prepara(carte(1, fronte, retro), {g, conRetro, conRetro});
         const QString pdf = scriviPdf(cartella, report);
         const QImage pagina = SupportoPdf::pagina(pdf, 0, 50);
-        const QRectF foto = FogliContatto::posto(0, g).foto.translated(kMargine, kMargine);
+        const QRectF foto = ImpaginazioneFogli::posto(0, g).foto.translated(kMargine, kMargine);
         const auto colore = [&](double xMm) {
             const double perMm = 50 / 25.4;
             return QColor(pagina.pixel(int(xMm * perMm), int((foto.bottom() - 5) * perMm)));
@@ -143,9 +143,9 @@ void TestFogliContatto::titoloLungoAccorciato()
 {
     // A title longer than its cell ends in an ellipsis instead of running
     // into the next card; escaping characters are printed as they are.
-    std::vector<FogliContatto::Carta> elenco = carte(2);
+    std::vector<ImpaginazioneFogli::Carta> elenco = carte(2);
     elenco[0].titolo = QStringLiteral("Saluti & baci <da> \"Roma\" ") + QString(80, QLatin1Char('x'));
-    const Report report = FogliContatto::prepara(elenco, {FogliContatto::kGriglie[2], false, false});
+    const Report report = ImpaginazioneFogli::prepara(elenco, {ImpaginazioneFogli::kGriglie[2], false, false});
     QTemporaryDir cartella;
     const QString testo = SupportoPdf::testo(scriviPdf(cartella, report));
     QVERIFY(testo.contains(QStringLiteral("Saluti & baci <da> \"Roma\"")));

@@ -1,5 +1,5 @@
 // A scan assembled from the bytes a scanner sends, frame by frame.
-#include "desktop/FotogrammaScanner.h"
+#include "desktop/ComposizioneScansione.h"
 
 #include <QTest>
 

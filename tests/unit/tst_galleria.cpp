@@ -1,9 +1,9 @@
 // Perceptual hashes, the grouping of doubles and the thumbnail store: what
 // changes a hash, which records end up together, and what the store trusts.
-#include "gallery/ArchivioMiniature.h"
-#include "gallery/Doppioni.h"
+#include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/JpegMiniatura.h"
+#include "gallery/RicercaDoppioni.h"
 #include "gallery/SchedeGalleria.h"
 #include "gallery/ServizioMiniature.h"
 #include "store/Cartelle.h"
@@ -288,14 +288,14 @@ private Q_SLOTS:
         const Miniatura fatta = creaMiniatura(foto);
         QVERIFY(fatta.leggibile);
         QVERIFY(!fatta.jpeg.isEmpty());
-        const ImprontaFile file = improntaFile(foto);
+        const StatoFile file = statoFile(foto);
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             archivio.aggiungi(1, LatoFoto::Fronte, fatta);
             QVERIFY(archivio.salva());
         }
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.ricostruito());
             const auto letta = archivio.leggi(1, LatoFoto::Fronte, file);
             QVERIFY(letta);
@@ -303,8 +303,12 @@ private Q_SLOTS:
             QCOMPARE(letta->impronta, fatta.impronta);
             QVERIFY(!archivio.voce(1, LatoFoto::Retro, file));
             // The photo replaced: another size or time is another file.
-            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, {file.dimensione + 1, file.modificato}));
-            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, {file.dimensione, file.modificato + 1000}));
+            StatoFile altro = file;
+            altro.dimensione += 1;
+            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, altro));
+            altro = file;
+            altro.modifica.secondi += 1;
+            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, altro));
         }
         scriviFoto(catalogo, 1, cartolina(2));
         QFile sostituita(foto);
@@ -312,17 +316,17 @@ private Q_SLOTS:
         QVERIFY(sostituita.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
         sostituita.close();
         {
-            ArchivioMiniature archivio(catalogo);
-            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, improntaFile(foto)));
+            DepositoMiniature archivio(catalogo);
+            QVERIFY(!archivio.voce(1, LatoFoto::Fronte, statoFile(foto)));
         }
 
         // A damaged thumbnail reads as missing; the rest of the store stays.
-        const QString dati = ArchivioMiniature(catalogo).percorsoDati();
+        const QString dati = DepositoMiniature(catalogo).percorsoDati();
         QByteArray byte = leggiFile(dati);
         byte[byte.size() / 2] = char(byte[byte.size() / 2] ^ 0x55);
         QVERIFY(scriviFile(dati, byte));
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.ricostruito());
             QVERIFY(archivio.voce(1, LatoFoto::Fronte, file));
             QVERIFY(!archivio.leggi(1, LatoFoto::Fronte, file));
@@ -392,11 +396,11 @@ private Q_SLOTS:
         scriviFoto(QStringLiteral("Prove"), 1, cartolina(1));
         const QString foto = percorsoFoto(QStringLiteral("Prove"), 1);
         const QFileInfo info(foto);
-        const ImprontaFile file = improntaFile(foto);
+        const StatoFile file = statoFile(foto);
         QCOMPARE(file.dimensione, info.size());
-        QCOMPARE(file.modificato, info.lastModified().toMSecsSinceEpoch());
-        QVERIFY(!improntaFile(foto + QStringLiteral(".manca")).esiste());
-        QVERIFY(!improntaFile(QFileInfo(foto).absolutePath()).esiste());
+        QCOMPARE(file.modifica.millisecondi(), info.lastModified().toMSecsSinceEpoch());
+        QVERIFY(!statoFile(foto + QStringLiteral(".manca")).esiste());
+        QVERIFY(!statoFile(QFileInfo(foto).absolutePath()).esiste());
     }
 
     void archivioDanneggiato_data()
@@ -417,7 +421,7 @@ private Q_SLOTS:
         const Miniatura fatta = creaMiniatura(percorsoFoto(catalogo, 1));
         QString indice, dati;
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             archivio.aggiungi(1, LatoFoto::Fronte, fatta);
             archivio.aggiungi(2, LatoFoto::Retro, fatta);
             QVERIFY(archivio.salva());
@@ -440,14 +444,14 @@ private Q_SLOTS:
             QVERIFY(scriviFile(indice, {}));
             break;
         }
-        ArchivioMiniature archivio(catalogo);
+        DepositoMiniature archivio(catalogo);
         QVERIFY(archivio.ricostruito());
         QVERIFY(!archivio.voce(1, LatoFoto::Fronte, fatta.file));
         QVERIFY(!QFile::exists(indice));
         // Rebuilt as new.
         archivio.aggiungi(1, LatoFoto::Fronte, fatta);
         QVERIFY(archivio.salva());
-        QVERIFY(ArchivioMiniature(catalogo).leggi(1, LatoFoto::Fronte, fatta.file));
+        QVERIFY(DepositoMiniature(catalogo).leggi(1, LatoFoto::Fronte, fatta.file));
     }
 
     // Thumbnails come from the workers, then from memory; missing and
@@ -460,7 +464,8 @@ private Q_SLOTS:
         std::vector<VoceIndice> voci(5000);
         for (std::size_t i = 0; i < voci.size(); ++i) {
             voci[i].posizione = qint64(i) + 1;
-            voci[i].miniatura.file = {4000, 1700000000000};
+            voci[i].miniatura.file.dimensione = 4000;
+            voci[i].miniatura.file.modifica = StatoFile::Tempo::daMillisecondi(1700000000000);
             voci[i].miniatura.leggibile = true;
             voci[i].miniatura.impronta = 0x9E3779B97F4A7C15ULL * (i + 1);
             voci[i].offset = qint64(i) * 4000;
@@ -562,9 +567,9 @@ private Q_SLOTS:
             QThread::msleep(200); // no event loop: whatever is made waits for the hand-over
         }
         {
-            ArchivioMiniature archivio(catalogo);
+            DepositoMiniature archivio(catalogo);
             QVERIFY(!archivio.ricostruito());
-            const auto prima = archivio.leggi(1, LatoFoto::Fronte, improntaFile(percorsoFoto(catalogo, 1)));
+            const auto prima = archivio.leggi(1, LatoFoto::Fronte, statoFile(percorsoFoto(catalogo, 1)));
             QVERIFY(prima);
             QCOMPARE(prima->impronta, creaMiniatura(percorsoFoto(catalogo, 1)).impronta);
         }

@@ -1,4 +1,4 @@
-#include "publish/GalleriaWeb.h"
+#include "publish/ScritturaGalleria.h"
 #include "publish/TestoHtml.h"
 
 #include <QCryptographicHash>
@@ -67,11 +67,11 @@ SchedaPubblicata scheda(qint64 posizione, const QString &titolo, const QString &
     return s;
 }
 
-GalleriaWeb::Opzioni opzioniPredefinite()
+ScritturaGalleria::Opzioni opzioniPredefinite()
 {
-    GalleriaWeb::Opzioni opzioni;
+    ScritturaGalleria::Opzioni opzioni;
     opzioni.titolo = QStringLiteral("Collezione \"Liberty\" & co.");
-    for (const GalleriaWeb::CampoPubblicabile &c : GalleriaWeb::campiPubblicabili())
+    for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili())
         if (c.predefinito)
             opzioni.campi.append(c.campo);
     return opzioni;
@@ -140,8 +140,8 @@ void TestGalleriaWeb::galleriaCompleta()
         scheda(3, QStringLiteral("Saluti <script>alert(1)</script> & \"baci\" da 'Roma'"), fronte, retro),
         scheda(7, QString()),
     };
-    const GalleriaWeb::Opzioni opzioni = opzioniPredefinite();
-    QVERIFY(GalleriaWeb::scrivi(uscita.path(), schede, opzioni));
+    const ScritturaGalleria::Opzioni opzioni = opzioniPredefinite();
+    QVERIFY(ScritturaGalleria::scrivi(uscita.path(), schede, opzioni));
 
     const QDir dir(uscita.path());
     for (const char *file : {"index.html", "stile.css", "filtro.js", "cartolina-3.html", "cartolina-7.html",
@@ -150,7 +150,8 @@ void TestGalleriaWeb::galleriaCompleta()
     QVERIFY(!dir.exists(QStringLiteral("foto/7-fronte.jpg"))); // no photo, no picture
     const QSize web = QImageReader(dir.filePath(QStringLiteral("foto/3-fronte.jpg"))).size();
     QVERIFY2(web.width() == 1600 && std::abs(web.height() - 1067) <= 1, qPrintable(QVariant(web).toString()));
-    QCOMPARE(QImageReader(dir.filePath(QStringLiteral("miniature/3.jpg"))).size().width(), GalleriaWeb::kLatoMiniatura);
+    QCOMPARE(QImageReader(dir.filePath(QStringLiteral("miniature/3.jpg"))).size().width(),
+             ScritturaGalleria::kLatoMiniatura);
 
     const QString indice = QString::fromUtf8(leggi(dir.filePath(QStringLiteral("index.html"))));
     const QString pagina = QString::fromUtf8(leggi(dir.filePath(QStringLiteral("cartolina-3.html"))));
@@ -178,9 +179,9 @@ void TestGalleriaWeb::galleriaCompleta()
     }
 
     // Ticking a field publishes it.
-    GalleriaWeb::Opzioni tutte = opzioni;
+    ScritturaGalleria::Opzioni tutte = opzioni;
     tutte.campi.append(Campo::IndirizzoDes);
-    QVERIFY(GalleriaWeb::scrivi(uscita.path(), schede, tutte));
+    QVERIFY(ScritturaGalleria::scrivi(uscita.path(), schede, tutte));
     QVERIFY(leggi(dir.filePath(QStringLiteral("cartolina-3.html"))).contains("Via Segreta 12"));
 }
 
@@ -191,9 +192,9 @@ void TestGalleriaWeb::indirizzoSfocatoSoloNellaCopia()
     const QString retro = scriviFoto(foto.filePath(QStringLiteral("r.jpg")), QSize(1200, 800), Qt::white);
     const QString fronte = scriviFoto(foto.filePath(QStringLiteral("f.jpg")), QSize(1200, 800), Qt::white);
     const QByteArray prima = impronta(retro);
-    GalleriaWeb::Opzioni opzioni = opzioniPredefinite();
+    ScritturaGalleria::Opzioni opzioni = opzioniPredefinite();
     opzioni.nascondiIndirizzo = true;
-    QVERIFY(GalleriaWeb::scrivi(uscita.path(), {scheda(1, QStringLiteral("A"), fronte, retro)}, opzioni));
+    QVERIFY(ScritturaGalleria::scrivi(uscita.path(), {scheda(1, QStringLiteral("A"), fronte, retro)}, opzioni));
 
     const QImage originale(retro);
     const QImage pubblicato(QDir(uscita.path()).filePath(QStringLiteral("foto/1-retro.jpg")));
@@ -218,11 +219,11 @@ void TestGalleriaWeb::validaPerTidy()
     QTemporaryDir foto;
     QTemporaryDir uscita;
     const QString fronte = scriviFoto(foto.filePath(QStringLiteral("f.jpg")), QSize(600, 400), Qt::white);
-    GalleriaWeb::Opzioni opzioni = opzioniPredefinite();
+    ScritturaGalleria::Opzioni opzioni = opzioniPredefinite();
     opzioni.campi.append(Campo::Testo);
     SchedaPubblicata conTesto = scheda(2, QStringLiteral("Fiori & <saluti>"), fronte, fronte);
     conTesto.scheda.impostaCampo(Campo::Testo, QStringLiteral("Cara Maria,\ntanti saluti"));
-    QVERIFY(GalleriaWeb::scrivi(uscita.path(), {scheda(1, QStringLiteral("Senza foto")), conTesto}, opzioni));
+    QVERIFY(ScritturaGalleria::scrivi(uscita.path(), {scheda(1, QStringLiteral("Senza foto")), conTesto}, opzioni));
     const QStringList pagine = pagineHtml(uscita.path());
     QCOMPARE(pagine.size(), 3);
     for (const QString &pagina : pagine) {
@@ -252,8 +253,8 @@ void TestGalleriaWeb::annullataECartellaNonScrivibile()
     for (int i = 1; i <= 50; ++i)
         schede.push_back(scheda(i, QStringLiteral("C%1").arg(i)));
     int chiamate = 0;
-    QVERIFY(
-        !GalleriaWeb::scrivi(uscita.path(), schede, opzioniPredefinite(), [&](int, int) { return ++chiamate < 1; }));
+    QVERIFY(!ScritturaGalleria::scrivi(uscita.path(), schede, opzioniPredefinite(),
+                                       [&](int, int) { return ++chiamate < 1; }));
     QVERIFY(!QDir(uscita.path()).exists(QStringLiteral("index.html")));
 
     // A folder that cannot be made: beneath a file.
@@ -261,9 +262,9 @@ void TestGalleriaWeb::annullataECartellaNonScrivibile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     try {
-        GalleriaWeb::scrivi(uscita.filePath(QStringLiteral("un_file/galleria")), schede, opzioniPredefinite());
+        ScritturaGalleria::scrivi(uscita.filePath(QStringLiteral("un_file/galleria")), schede, opzioniPredefinite());
         QFAIL("no error for a folder beneath a file");
-    } catch (const GalleriaWeb::ErroreGalleria &errore) {
+    } catch (const ScritturaGalleria::ErroreGalleria &errore) {
         QVERIFY(errore.percorso.startsWith(uscita.filePath(QStringLiteral("un_file"))));
     }
 }

@@ -1,6 +1,7 @@
 // How the cells of a row become a record: the mapping of the headers, the
 // text rules (blanks, code page, capacity), value, year, for-sale mark,
 // rows without a title and photo names, each with its warning.
+#include "import/ImportaFoglio.h"
 #include "import/ImportaMappatura.h"
 #include "import/ImportaRegole.h"
 #include "support/SupportoProve.h"
@@ -42,6 +43,54 @@ private slots:
         QCOMPARE(
             ImportaMappatura::automatica({u"Titolo"_s, u"Note"_s, u"Titolo cartolina"_s, u"x"_s}),
             (QList<int>{int(Campo::Titolo), int(Campo::Note), ImportaMappatura::kNessuno, ImportaMappatura::kNessuno}));
+    }
+
+    // A field chosen for a column leaves the column that had it with none.
+    void mappaturaScelta()
+    {
+        const int titolo = int(Campo::Titolo), note = int(Campo::Note), nessuno = ImportaMappatura::kNessuno;
+        QList<int> mappatura = {titolo, note, nessuno};
+        ImportaMappatura::assegna(mappatura, 2, titolo);
+        QCOMPARE(mappatura, (QList<int>{nessuno, note, titolo}));
+        // None is no field: choosing it takes nothing from the others.
+        ImportaMappatura::assegna(mappatura, 0, nessuno);
+        ImportaMappatura::assegna(mappatura, 2, nessuno);
+        QCOMPARE(mappatura, (QList<int>{nessuno, note, nessuno}));
+        // The same field again on its own column changes nothing.
+        ImportaMappatura::assegna(mappatura, 1, note);
+        QCOMPARE(mappatura, (QList<int>{nessuno, note, nessuno}));
+    }
+
+    // The rows after the header, each with its number in the file, those
+    // without a title left out; a stop asked before a row ends the walk there.
+    void righe()
+    {
+        Foglio foglio;
+        foglio.aggiungiRiga(1, {u"Titolo"_s, u"Anno"_s});
+        foglio.aggiungiRiga(2, {u"Roma"_s});
+        foglio.aggiungiRiga(4, {u" "_s, u"1905"_s});
+        foglio.aggiungiRiga(5, {u"Bari"_s});
+        const QList<int> mappatura = {int(Campo::Titolo), int(Campo::Anno)};
+        QStringList avvisi;
+        QList<int> numeri;
+        QStringList titoli;
+        const auto pronta = [&](int numero, ImportaRegole::SchedaImportata &&scheda) {
+            numeri.append(numero);
+            titoli.append(scheda.scheda.campo(Campo::Titolo));
+        };
+        QVERIFY(ImportaRegole::convertiRighe(foglio, mappatura, {}, &avvisi, pronta));
+        QCOMPARE(numeri, (QList<int>{2, 5}));
+        QCOMPARE(titoli, (QStringList{u"Roma"_s, u"Bari"_s}));
+        QCOMPARE(avvisi, QStringList{u"Riga 4: manca il titolo, riga non importata."_s});
+
+        numeri.clear();
+        QList<int> chieste;
+        QVERIFY(!ImportaRegole::convertiRighe(foglio, mappatura, {}, nullptr, pronta, [&](int riga) {
+            chieste.append(riga);
+            return riga < 3;
+        }));
+        QCOMPARE(chieste, (QList<int>{1, 2, 3}));
+        QCOMPARE(numeri, QList<int>{2});
     }
 
     void valore_data()

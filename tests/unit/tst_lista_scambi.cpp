@@ -1,4 +1,4 @@
-#include "publish/ListaScambi.h"
+#include "publish/CopieScambio.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 
@@ -60,9 +60,9 @@ void TestListaScambi::copie()
     QFETCH(bool, anche);
     QFETCH(Posizioni, attese);
     QTemporaryDir cartella;
-    const QList<qint64> inVendita = ListaScambi::posizioniInVendita(catalogo(cartella));
+    const QList<qint64> inVendita = CopieScambio::posizioniInVendita(catalogo(cartella));
     QCOMPARE(inVendita, (Posizioni{2, 9}));
-    QCOMPARE(ListaScambi::copieDaScambiare(gruppi, inVendita, anche), attese);
+    QCOMPARE(CopieScambio::copieDaScambiare(gruppi, inVendita, anche), attese);
 }
 
 void TestListaScambi::righeEEsportazione()
@@ -70,7 +70,7 @@ void TestListaScambi::righeEEsportazione()
     QTemporaryDir cartella;
     const QString percorso = catalogo(cartella);
     const auto schede = leggiSchedePubblicate(percorso, QString(), QString(), {4, 8});
-    const QStringList righe = ListaScambi::righe(schede);
+    const QStringList righe = CopieScambio::righe(schede);
     QCOMPARE(righe.size(), 3); // the heading, then one line per card
     QVERIFY(righe[0].startsWith(u"N."));
     QVERIFY(righe[1].startsWith(u"000004  Veduta 4 "));
@@ -81,7 +81,7 @@ void TestListaScambi::righeEEsportazione()
         QVERIFY(riga.size() <= 159); // a summary line's width: never cut on paper
 
     const QString xls = cartella.filePath(QStringLiteral("scambi.xls"));
-    QVERIFY(ListaScambi::esporta(xls, schede));
+    QVERIFY(CopieScambio::esporta(xls, schede));
     QFile file(xls);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray byte = file.readAll();
@@ -90,7 +90,7 @@ void TestListaScambi::righeEEsportazione()
     QVERIFY(!testo.contains(u"Veduta 5"));
 
     // A file that cannot be written is reported, not taken as done.
-    QVERIFY(!ListaScambi::esporta(cartella.filePath(QStringLiteral("manca/scambi.xls")), schede));
+    QVERIFY(!CopieScambio::esporta(cartella.filePath(QStringLiteral("manca/scambi.xls")), schede));
 }
 
 QTEST_GUILESS_MAIN(TestListaScambi)

@@ -5,7 +5,7 @@
 #include "store/Archivio.h"
 #include "store/Giornale.h"
 #include "store/ScritturaLotto.h"
-#include "store/Storico.h"
+#include "store/FileStorico.h"
 
 #include "support/SupportoProve.h"
 
@@ -41,7 +41,7 @@ ScritturaLotto::Esito modifica(const QString &percorso, const std::vector<qint64
                                const QList<RegolaCampo> &regole)
 {
     Archivio archivio = ApriArchivio(percorso);
-    return ScritturaLotto::scrivi(archivio, posizioni, Storico::Tipo::Modifica, 0,
+    return ScritturaLotto::scrivi(archivio, posizioni, FileStorico::Tipo::Modifica, 0,
                                   [&](qint64 posizione, TSchedaCartolina &scheda) {
                                       const QString errore = applicaRegole(regole, scheda, posizione);
                                       if (!errore.isEmpty())
@@ -162,9 +162,9 @@ void TestModificaMultipla::soloLeSelezionateCambianoEStorico()
                  scelta ? QStringLiteral("Ed. Alterocca , Terni") : QStringLiteral("Ed. Alterocca Terni"));
     }
     // One line per changed field, only the changed field.
-    const QList<Storico::Voce> voci = Storico::leggi(percorso);
+    const QList<FileStorico::Voce> voci = FileStorico::leggi(percorso);
     QCOMPARE(voci.size(), 3);
-    for (const Storico::Voce &v : voci) {
+    for (const FileStorico::Voce &v : voci) {
         QCOMPARE(v.campo, int(Campo::Editore));
         QCOMPARE(v.testoPrima(), QStringLiteral("Ed. Alterocca Terni"));
         QCOMPARE(v.testoDopo(), QStringLiteral("Ed. Alterocca , Terni"));
@@ -172,7 +172,7 @@ void TestModificaMultipla::soloLeSelezionateCambianoEStorico()
     // A refused record calls the whole change off.
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              modifica(percorso, {1, 3}, {{Campo::Titolo, QStringLiteral("Terni, Cascata 3"), {}}}));
-    QCOMPARE(Storico::leggi(percorso).size(), 3);
+    QCOMPARE(FileStorico::leggi(percorso).size(), 3);
     QCOMPARE(ApriArchivio(percorso).LeggiScheda(1).campo(Campo::Titolo), QStringLiteral("Terni, Cascata 1"));
     Q_UNUSED(primaDi);
 }
@@ -185,7 +185,7 @@ void TestModificaMultipla::valoreAccorciatoLettoInteroNelloStorico()
     const QString percorso = creaCatalogo(cartella, 2);
     QCOMPARE(modifica(percorso, {1}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca")}}).schede, 1);
     QCOMPARE(modifica(percorso, {1}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca Terni")}}).schede, 1);
-    const QList<Storico::Voce> voci = Storico::leggi(percorso);
+    const QList<FileStorico::Voce> voci = FileStorico::leggi(percorso);
     QCOMPARE(voci.size(), 2);
     QCOMPARE(voci[0].testoPrima(), QStringLiteral("Ed. Alterocca Terni"));
     QCOMPARE(voci[0].testoDopo(), QStringLiteral("Ed. Alterocca"));
@@ -208,20 +208,20 @@ void TestModificaMultipla::rigaDelloStoricoRiletta()
 {
     QFETCH(QByteArray, prima);
     QFETCH(QByteArray, dopo);
-    Storico::Voce v;
+    FileStorico::Voce v;
     v.lotto = 12;
     v.quando = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1), Qt::UTC);
-    v.tipo = Storico::Tipo::Annullamento;
+    v.tipo = FileStorico::Tipo::Annullamento;
     v.riferimento = 11;
     v.posizione = 100000;
     v.campo = int(Campo::Descrizione);
     v.prima = prima;
     v.dopo = dopo;
-    const QByteArray riga = Storico::riga(v);
+    const QByteArray riga = FileStorico::riga(v);
     QCOMPARE(riga, QByteArray("12\t2026-05-04T03:02:01Z\tA\t11\t100000\t4\t") + prima.toBase64() + '\t'
                        + dopo.toBase64() + '\n');
-    Storico::Voce letta;
-    QVERIFY(Storico::leggiRiga(QByteArrayView(riga).chopped(1), letta));
+    FileStorico::Voce letta;
+    QVERIFY(FileStorico::leggiRiga(QByteArrayView(riga).chopped(1), letta));
     QCOMPARE(letta.prima, prima);
     QCOMPARE(letta.dopo, dopo);
     QCOMPARE(letta.quando, v.quando);
@@ -229,7 +229,7 @@ void TestModificaMultipla::rigaDelloStoricoRiletta()
     // A ninth column, a sign or a blank in a number, a bad letter of base64: not a line.
     for (const QByteArray &guasta : {riga.chopped(1) + "\tx", "+" + riga.chopped(1),
                                      riga.chopped(1).replace("\t4\t", "\t 4\t"), riga.chopped(2) + "*"})
-        QVERIFY2(!Storico::leggiRiga(guasta, letta), guasta.constData());
+        QVERIFY2(!FileStorico::leggiRiga(guasta, letta), guasta.constData());
 }
 
 void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
@@ -241,16 +241,16 @@ void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
     const QByteArray originale = leggiFile(percorso);
     Giornale::Lotto lotto;
     lotto.aggiungi(kDimensioneScheda + definizione(Campo::Editore).offset, QByteArrayView("\x03XYZ", 4));
-    lotto.suffissoAccodato = Storico::kSuffisso;
-    Storico::Voce v;
+    lotto.suffissoAccodato = FileStorico::kSuffisso;
+    FileStorico::Voce v;
     v.lotto = 1;
     v.quando = QDateTime::currentDateTimeUtc();
-    v.tipo = Storico::Tipo::Modifica;
+    v.tipo = FileStorico::Tipo::Modifica;
     v.posizione = 2;
     v.campo = int(Campo::Editore);
     v.dopo = "\x03XYZ";
     v.prima = originale.mid(kDimensioneScheda + definizione(Campo::Editore).offset, 4);
-    lotto.righe = Storico::riga(v);
+    lotto.righe = FileStorico::riga(v);
     const QByteArray byte = Giornale::contenutoLotto(lotto);
 
     // A journal cut short, or with one byte of a piece changed, is discarded.
@@ -260,14 +260,14 @@ void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
         QVERIFY(scriviFile(Giornale::percorso(percorso), scartato));
         QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("Ed. Alterocca Terni"));
         QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
-        QCOMPARE(Storico::leggi(percorso).size(), 0);
+        QCOMPARE(FileStorico::leggi(percorso).size(), 0);
     }
 
     // A history line half written by the kill is replaced by the whole one.
-    QVERIFY(scriviFile(Storico::percorso(percorso), lotto.righe.first(10)));
+    QVERIFY(scriviFile(FileStorico::percorso(percorso), lotto.righe.first(10)));
     QVERIFY(scriviFile(Giornale::percorso(percorso), byte));
     QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("XYZ"));
-    QCOMPARE(leggiFile(Storico::percorso(percorso)), lotto.righe);
+    QCOMPARE(leggiFile(FileStorico::percorso(percorso)), lotto.righe);
     QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
 }
 
@@ -303,8 +303,8 @@ void TestModificaMultipla::annullaEAnnullaAncora()
     QCOMPARE(leggiFile(percorso), originale);
     QVERIFY(!Annullamento::ultimo(percorso));
     // Both undos are in the history of record 2, newest first.
-    const QList<Storico::Voce> voci = Storico::vociDi(percorso, 2);
-    QCOMPARE(voci.first().tipo, Storico::Tipo::Annullamento);
+    const QList<FileStorico::Voce> voci = FileStorico::vociDi(percorso, 2);
+    QCOMPARE(voci.first().tipo, FileStorico::Tipo::Annullamento);
     QCOMPARE(voci.first().riferimento, 1);
 }
 
@@ -331,16 +331,16 @@ void TestModificaMultipla::annullaRifiutatoDopoUnaModificaSuccessiva()
         QCOMPARE(e.posizione, 2);
     }
     QCOMPARE(leggiFile(percorso), primaDi);
-    QCOMPARE(Storico::ultimoLotto(percorso), 1);
+    QCOMPARE(FileStorico::ultimoLotto(percorso), 1);
 }
 
 void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QString>("nominata");
-    QTest::newRow("importazione") << int(Storico::Tipo::Importazione) << "l'importazione di 2 schede";
-    QTest::newRow("scheda nuova") << int(Storico::Tipo::Salvataggio) << "l'inserimento della scheda 4";
-    QTest::newRow("ripristino") << int(Storico::Tipo::Ripristino) << "il ripristino da backup";
+    QTest::newRow("importazione") << int(FileStorico::Tipo::Importazione) << "l'importazione di 2 schede";
+    QTest::newRow("scheda nuova") << int(FileStorico::Tipo::Salvataggio) << "l'inserimento della scheda 4";
+    QTest::newRow("ripristino") << int(FileStorico::Tipo::Ripristino) << "il ripristino da backup";
 }
 
 void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte()
@@ -352,15 +352,15 @@ void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte()
     CartellaProva cartella;
     const QString percorso = creaCatalogo(cartella, 3);
     modifica(percorso, {1, 2}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca, Terni")}});
-    const auto tipoAggiunta = Storico::Tipo(tipo);
+    const auto tipoAggiunta = FileStorico::Tipo(tipo);
     {
         Archivio archivio = ApriArchivio(percorso);
         archivio.AccodaScheda(schedaBase(4));
         archivio.AccodaScheda(schedaBase(5));
     }
-    Storico::accoda(percorso, tipoAggiunta,
-                    tipoAggiunta == Storico::Tipo::Importazione  ? QList<qint64>{4, 5}
-                    : tipoAggiunta == Storico::Tipo::Salvataggio ? QList<qint64>{4}
+    FileStorico::accoda(percorso, tipoAggiunta,
+                    tipoAggiunta == FileStorico::Tipo::Importazione  ? QList<qint64>{4, 5}
+                    : tipoAggiunta == FileStorico::Tipo::Salvataggio ? QList<qint64>{4}
                                                                  : QList<qint64>{0});
     const auto ultimo = Annullamento::ultimo(percorso);
     QVERIFY(ultimo);

@@ -57,7 +57,7 @@ private Q_SLOTS:
         }
     }
 
-    void primoAvvioCreaCartellaEArchivioPassword()
+    void primoAvvioCreaCartellaEDepositoPassword()
     {
         CartellaProva radice;
         const QString cartella = radice.percorso(QStringLiteral("casa/VestaluriaPro"));

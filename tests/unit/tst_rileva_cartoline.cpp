@@ -13,7 +13,7 @@ const QColor kBianco(246, 246, 244);
 const QColor kNero(18, 18, 20);
 
 // The card found nearest the drawn one, by centre.
-const CartolinaTrovata *piuVicina(const QList<CartolinaTrovata> &trovate, const std::array<QPointF, 4> &vero)
+const CartolinaTrovata *piuVicina(const QList<CartolinaTrovata> &trovate, const Contorno &vero)
 {
     const QPointF centro = (vero[0] + vero[2]) / 2;
     const CartolinaTrovata *migliore = nullptr;
@@ -175,7 +175,7 @@ private Q_SLOTS:
         // nor bend that side.
         ScansioneSintetica scansione =
             disegnaScansione(150, kBianco, {{QPointF(105, 150), QSizeF(140, 90), 10, QColor(170, 30, 40)}});
-        const std::array<QPointF, 4> &vero = scansione.angoli[0];
+        const Contorno &vero = scansione.angoli[0];
         const QPointF lungo = vero[1] - vero[0];
         const QPointF fuori = QPointF(lungo.y(), -lungo.x()) / QLineF(vero[0], vero[1]).length();
         const double mm = 150 / 25.4;
@@ -200,9 +200,9 @@ private Q_SLOTS:
             disegnaScansione(150, kBianco, {{QPointF(105, 150), QSizeF(140, 90), 0, QColor(200, 40, 40)}});
         QList<CartolinaTrovata> trovate = rilevaCartoline(scansione.immagine);
         QCOMPARE(trovate.size(), 1);
-        std::array<QPointF, 4> corretto = trovate[0].angoli;
+        Contorno corretto = trovate[0].angoli;
         corretto[2] -= QPointF(100, 50);
-        const std::array<QPointF, 4> altrove = {QPointF(10, 10), QPointF(60, 12), QPointF(60, 50), QPointF(10, 50)};
+        const Contorno altrove = {QPointF(10, 10), QPointF(60, 12), QPointF(60, 50), QPointF(10, 50)};
         const QList<CartolinaTrovata> risultato = conCorrezioni(trovate, {corretto, altrove});
         QCOMPARE(risultato.size(), 2);
         QCOMPARE(risultato[0].angoli, corretto);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         piena.fill(0);
         QVERIFY(rilevaCartoline(piena).isEmpty());
         // An outline that folds onto itself gives nothing rather than a huge picture.
-        const std::array<QPointF, 4> piatto = {QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), QPointF(5, 5)};
+        const Contorno piatto = {QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), QPointF(5, 5)};
         QVERIFY(raddrizzaCartolina(tinta(QSize(100, 100)), piatto).isNull());
     }
 

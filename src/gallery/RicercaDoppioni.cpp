@@ -1,0 +1,449 @@
+#include "RicercaDoppioni.h"
+
+#include "ImprontaFoto.h"
+#include "NonDoppioni.h"
+
+#include "store/InParallelo.h"
+#include "store/Maiuscole.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <numeric>
+
+namespace {
+
+// The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
+// parts mean many more buckets to visit; more, narrower parts many more
+// hashes per bucket to compare. Comparing a bucket's hashes in one sweep costs
+// far less than finding the bucket: on hashes of 100,000 generated postcards
+// at threshold 12, four parts of 16 bits took three times as long, five of
+// 13 bits no less, seven or eight narrower ones longer.
+constexpr int kParti = 6;
+constexpr int kBitParte = 11;
+constexpr int kChiaviParte = 1 << kBitParte;
+constexpr int kChiaviPerLavoro = 64; // bucket values per piece of work shared among threads
+
+static_assert((kParti - 1) * kBitParte < 64 && 64 - (kParti - 1) * kBitParte <= kBitParte,
+              "the last part holds the rest of the bits, no more than the others");
+
+int bitParte(int p)
+{
+    return p < kParti - 1 ? kBitParte : 64 - (kParti - 1) * kBitParte;
+}
+
+quint32 parte(quint64 impronta, int p)
+{
+    return quint32(impronta >> (p * kBitParte)) & ((1u << bitParte(p)) - 1);
+}
+
+// How far apart two hashes within `soglia` may lie in each part for that part
+// to reveal the pair: if every part p differed by more than r_p bits, the
+// hashes would differ by at least sum(r_p + 1) = soglia + 1. A part with
+// radius -1 need not be looked at.
+std::array<int, kParti> raggi(int soglia)
+{
+    std::array<int, kParti> r{};
+    for (int p = 0; p < kParti; ++p)
+        r[std::size_t(p)] = (soglia + 1) / kParti + (p < (soglia + 1) % kParti ? 1 : 0) - 1;
+    return r;
+}
+
+// Every mask of `bit` bits with at most `raggio` of them set.
+std::vector<quint32> maschereEntro(int bit, int raggio)
+{
+    std::vector<quint32> maschere;
+    for (quint32 m = 0; m < (1u << bit); ++m)
+        if (std::popcount(m) <= raggio)
+            maschere.push_back(m);
+    return maschere;
+}
+
+struct Elemento {
+    quint64 impronta;
+    quint32 indice; // among the distinct hashes
+};
+
+// The distinct hashes bucketed by the value of one part: bucket v is
+// elementi[inizio[v]] to elementi[inizio[v + 1]], the hashes kept beside
+// their index so that a bucket is read in one sweep.
+struct Tabella {
+    std::vector<quint32> inizio;
+    std::vector<Elemento> elementi;
+
+    Tabella(const std::vector<quint64> &impronte, int p)
+        : inizio((std::size_t(1) << bitParte(p)) + 1, 0)
+        , elementi(impronte.size())
+    {
+        for (quint64 h : impronte)
+            ++inizio[parte(h, p) + 1u];
+        std::partial_sum(inizio.begin(), inizio.end(), inizio.begin());
+        std::vector<quint32> libero(inizio.begin(), inizio.end() - 1);
+        for (std::size_t i = 0; i < impronte.size(); ++i)
+            elementi[libero[parte(impronte[i], p)]++] = {impronte[i], quint32(i)};
+    }
+};
+
+// The pairs of distinct hashes one thread finds.
+struct CoppiaImpronte {
+    quint32 a, b; // among the distinct hashes
+    quint8 distanza;
+};
+using Trovati = std::vector<CoppiaImpronte>;
+
+// What the threads share while they look for near hashes.
+struct Ricerca {
+    int soglia = 0;
+    std::array<int, kParti> raggi{};
+    std::vector<Tabella> tabelle;
+    std::vector<std::vector<quint32>> maschere;
+    std::atomic<int> prossimo{0}; // the next piece of work
+};
+
+// A pair of hashes `d` <= soglia apart found through part `p`, unless an
+// earlier part reveals it too: that part has taken it already.
+void segnaCoppia(const Ricerca &ricerca, Trovati &trovati, const Elemento &a, const Elemento &b, int d, int p)
+{
+    const quint64 diversi = a.impronta ^ b.impronta;
+    for (int q = 0; q < p; ++q)
+        if (std::popcount(parte(diversi, q)) <= ricerca.raggi[std::size_t(q)])
+            return;
+    trovati.push_back({a.indice, b.indice, quint8(d)});
+}
+
+// One thread's share: pieces of buckets taken in turn until none is left.
+// Nearly all the time goes into the distance of the hashes in two buckets,
+// so the processor's own bit count is used wherever it has one.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void cercaInPezzi(Ricerca &ricerca, Trovati &trovati)
+{
+    constexpr int kLavoriParte = kChiaviParte / kChiaviPerLavoro;
+    const int soglia = ricerca.soglia;
+    for (int lavoro = ricerca.prossimo++; lavoro < kParti * kLavoriParte; lavoro = ricerca.prossimo++) {
+        const int p = lavoro / kLavoriParte;
+        const Tabella &t = ricerca.tabelle[std::size_t(p)];
+        if (t.elementi.empty())
+            continue;
+        const Elemento *elementi = t.elementi.data();
+        const int primaChiave = (lavoro % kLavoriParte) * kChiaviPerLavoro;
+        const int ultimaChiave = std::min(primaChiave + kChiaviPerLavoro, 1 << bitParte(p));
+        for (int v = primaChiave; v < ultimaChiave; ++v) {
+            const quint32 da = t.inizio[std::size_t(v)], a = t.inizio[std::size_t(v) + 1];
+            if (da == a)
+                continue;
+            for (quint32 maschera : ricerca.maschere[std::size_t(p)]) {
+                const int w = v ^ int(maschera);
+                if (w < v)
+                    continue; // that pair of buckets is read from w
+                const quint32 daW = t.inizio[std::size_t(w)], aW = t.inizio[std::size_t(w) + 1];
+                for (quint32 i = da; i < a; ++i) {
+                    const quint64 h = elementi[i].impronta;
+                    // Within one bucket each pair once.
+                    for (quint32 j = w == v ? i + 1 : daW; j < aW; ++j) {
+                        const int d = std::popcount(h ^ elementi[j].impronta);
+                        if (d <= soglia)
+                            segnaCoppia(ricerca, trovati, elementi[i], elementi[j], d, p);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The pairs of distinct hashes within `soglia` of each other (multi-index
+// hashing). For each part and each non-empty bucket, the buckets within that
+// part's radius are read, each pair of buckets once. The buckets are shared
+// out among the threads in pieces; each thread keeps its own pairs.
+std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int soglia)
+{
+    Ricerca ricerca;
+    ricerca.soglia = soglia;
+    ricerca.raggi = raggi(soglia);
+    for (int p = 0; p < kParti; ++p) {
+        const int r = ricerca.raggi[std::size_t(p)];
+        ricerca.tabelle.emplace_back(r >= 0 ? impronte : std::vector<quint64>{}, p);
+        ricerca.maschere.push_back(r >= 0 ? maschereEntro(bitParte(p), r) : std::vector<quint32>{});
+    }
+    // Threads only pay off on a large collection.
+    const int parti = impronte.size() < 5000 ? 1 : partiPerProcessori(8);
+    std::vector<Trovati> trovati(static_cast<std::size_t>(parti));
+    inParallelo(parti, [&](int parte) { cercaInPezzi(ricerca, trovati[std::size_t(parte)]); });
+    return trovati;
+}
+
+// A confirmed pair of entries and its similarity.
+struct Arco {
+    quint32 a, b;
+    int somiglianza;
+};
+
+// The confirmed pairs as lists of neighbours, each sorted by entry.
+class Grafo
+{
+public:
+    Grafo(std::size_t n, const std::vector<Arco> &archi)
+        : inizio_(n + 1, 0)
+        , vicini_(archi.size() * 2)
+    {
+        for (const Arco &arco : archi) {
+            ++inizio_[arco.a + 1];
+            ++inizio_[arco.b + 1];
+        }
+        std::partial_sum(inizio_.begin(), inizio_.end(), inizio_.begin());
+        std::vector<quint32> libero(inizio_.begin(), inizio_.end() - 1);
+        for (const Arco &arco : archi) {
+            vicini_[libero[arco.a]++] = {arco.b, arco.somiglianza};
+            vicini_[libero[arco.b]++] = {arco.a, arco.somiglianza};
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            std::sort(vicini_.begin() + inizio_[i], vicini_.begin() + inizio_[i + 1],
+                      [](const Vicina &x, const Vicina &y) { return x.indice < y.indice; });
+    }
+
+    struct Vicina {
+        quint32 indice;
+        int somiglianza;
+    };
+    const Vicina *primo(quint32 i) const { return vicini_.data() + inizio_[i]; }
+    const Vicina *fine(quint32 i) const { return vicini_.data() + inizio_[i + 1]; }
+    std::size_t grado(quint32 i) const { return inizio_[i + 1] - inizio_[i]; }
+    bool uniti(quint32 a, quint32 b) const
+    {
+        const Vicina *trovata =
+            std::lower_bound(primo(a), fine(a), b, [](const Vicina &v, quint32 x) { return v.indice < x; });
+        return trovata != fine(a) && trovata->indice == b;
+    }
+
+private:
+    std::vector<quint32> inizio_;
+    std::vector<Vicina> vicini_;
+};
+
+// Groups around references: the entries with most confirmed doubles (then
+// the highest sum of similarities, then file order) are taken first, each
+// with its doubles that no group holds yet. An entry whose doubles are all
+// taken stays free and may still join a later reference.
+std::vector<GruppoDoppioni> gruppiAttorno(const std::vector<VoceDoppioni> &voci, const Grafo &grafo, Legame legame,
+                                          GruppoDoppioni::Motivo motivo, const NonDoppioni *esclusi)
+{
+    std::vector<quint32> ordine;
+    std::vector<qint64> somme(voci.size(), 0);
+    for (quint32 i = 0; i < voci.size(); ++i) {
+        if (grafo.grado(i) == 0)
+            continue;
+        ordine.push_back(i);
+        for (const auto *v = grafo.primo(i); v != grafo.fine(i); ++v)
+            somme[i] += v->somiglianza;
+    }
+    std::sort(ordine.begin(), ordine.end(), [&](quint32 x, quint32 y) {
+        if (grafo.grado(x) != grafo.grado(y))
+            return grafo.grado(x) > grafo.grado(y);
+        return somme[x] != somme[y] ? somme[x] > somme[y] : x < y;
+    });
+    std::vector<bool> preso(voci.size(), false);
+    std::vector<GruppoDoppioni> gruppi;
+    std::vector<Grafo::Vicina> liberi;
+    for (quint32 r : ordine) {
+        if (preso[r])
+            continue;
+        liberi.clear();
+        for (const auto *v = grafo.primo(r); v != grafo.fine(r); ++v)
+            if (!preso[v->indice])
+                liberi.push_back(*v);
+        std::sort(liberi.begin(), liberi.end(), [](const Grafo::Vicina &x, const Grafo::Vicina &y) {
+            return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.indice < y.indice;
+        });
+        GruppoDoppioni gruppo;
+        gruppo.motivo = motivo;
+        gruppo.membri.push_back({voci[r].posizione, 100});
+        std::vector<quint32> dentro{r};
+        for (const Grafo::Vicina &v : liberi) {
+            // Two members the user set apart never share a group, whatever
+            // their reference.
+            if (esclusi && !esclusi->vuota() && std::any_of(dentro.begin() + 1, dentro.end(), [&](quint32 m) {
+                    return esclusi->esclusa(voci[m].posizione, voci[v.indice].posizione);
+                }))
+                continue;
+            if (legame == Legame::Tutti
+                && !std::all_of(dentro.begin() + 1, dentro.end(), [&](quint32 m) { return grafo.uniti(m, v.indice); }))
+                continue;
+            dentro.push_back(v.indice);
+            gruppo.membri.push_back({voci[v.indice].posizione, v.somiglianza});
+        }
+        if (dentro.size() < 2)
+            continue;
+        for (quint32 m : dentro)
+            preso[m] = true;
+        gruppi.push_back(std::move(gruppo));
+    }
+    return gruppi;
+}
+
+// Records of equal fields: each set of equal keys in file order, its first
+// record the reference, split where the user set two records apart (in
+// linear time while nothing is set apart: one set may hold thousands of
+// records); a group that a picture group already shows whole is left out.
+std::vector<GruppoDoppioni> gruppiPerCampi(const std::vector<VoceDoppioni> &voci, const NonDoppioni *esclusi,
+                                           const std::vector<GruppoDoppioni> &perImmagine)
+{
+    QHash<qint64, std::size_t> gruppoDi; // position -> picture group
+    for (std::size_t g = 0; g < perImmagine.size(); ++g)
+        for (const MembroDoppioni &m : perImmagine[g].membri)
+            gruppoDi.insert(m.posizione, g);
+    const auto giaMostrato = [&gruppoDi](const GruppoDoppioni &g) {
+        const auto primo = gruppoDi.constFind(g.membri.front().posizione);
+        return primo != gruppoDi.cend() && std::all_of(g.membri.begin(), g.membri.end(), [&](const MembroDoppioni &m) {
+                   const auto suo = gruppoDi.constFind(m.posizione);
+                   return suo != gruppoDi.cend() && *suo == *primo;
+               });
+    };
+    QHash<QString, std::vector<qint64>> perChiave;
+    for (const VoceDoppioni &voce : voci)
+        if (!voce.chiaveCampi.isEmpty())
+            perChiave[voce.chiaveCampi].push_back(voce.posizione);
+    std::vector<GruppoDoppioni> gruppi;
+    for (std::vector<qint64> restanti : std::as_const(perChiave)) {
+        while (restanti.size() > 1) {
+            GruppoDoppioni gruppo;
+            gruppo.motivo = GruppoDoppioni::Motivo::Campi;
+            std::vector<qint64> fuori;
+            for (qint64 p : restanti) {
+                const bool separata =
+                    esclusi && !esclusi->vuota()
+                    && std::any_of(gruppo.membri.begin(), gruppo.membri.end(),
+                                   [&](const MembroDoppioni &m) { return esclusi->esclusa(m.posizione, p); });
+                (separata ? fuori.push_back(p) : gruppo.membri.push_back({p, 100}));
+            }
+            if (gruppo.membri.size() > 1 && !giaMostrato(gruppo))
+                gruppi.push_back(std::move(gruppo));
+            restanti = std::move(fuori);
+        }
+    }
+    std::sort(gruppi.begin(), gruppi.end(), [](const GruppoDoppioni &x, const GruppoDoppioni &y) {
+        return x.membri.front().posizione < y.membri.front().posizione;
+    });
+    return gruppi;
+}
+
+} // namespace
+
+QString chiaveCampi(const QString &titolo, const QString &editore, const QString &serie, const QString &anno)
+{
+    const QString t = titolo.trimmed();
+    if (t.isEmpty())
+        return {};
+    const QChar separatore(0x1F);
+    return maiuscoleAZ(t) + separatore + maiuscoleAZ(editore.trimmed()) + separatore + maiuscoleAZ(serie.trimmed())
+           + separatore + maiuscoleAZ(anno.trimmed());
+}
+
+std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia)
+{
+    soglia = std::clamp(soglia, 0, kSogliaMassima);
+    std::vector<std::pair<quint64, quint32>> ordinate;
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        if (voci[i].impronta)
+            ordinate.push_back({*voci[i].impronta, quint32(i)});
+    std::sort(ordinate.begin(), ordinate.end());
+    // The entries of each distinct hash: entrate[inizio[u]] to entrate[inizio[u + 1]].
+    std::vector<quint64> distinte;
+    std::vector<quint32> inizio, entrate;
+    for (std::size_t k = 0; k < ordinate.size(); ++k) {
+        if (k == 0 || ordinate[k].first != ordinate[k - 1].first) {
+            distinte.push_back(ordinate[k].first);
+            inizio.push_back(quint32(entrate.size()));
+        }
+        entrate.push_back(ordinate[k].second);
+    }
+    inizio.push_back(quint32(entrate.size()));
+
+    std::vector<Candidata> coppie;
+    const auto aggiungi = [&coppie](quint32 x, quint32 y, int d) {
+        coppie.push_back({std::min(x, y), std::max(x, y), d});
+    };
+    for (std::size_t u = 0; u < distinte.size(); ++u)
+        for (quint32 i = inizio[u]; i < inizio[u + 1]; ++i)
+            for (quint32 j = i + 1; j < inizio[u + 1]; ++j)
+                aggiungi(entrate[i], entrate[j], 0);
+    for (const Trovati &trovati : cercaVicine(distinte, soglia))
+        for (const CoppiaImpronte &c : trovati)
+            for (quint32 i = inizio[c.a]; i < inizio[c.a + 1]; ++i)
+                for (quint32 j = inizio[c.b]; j < inizio[c.b + 1]; ++j)
+                    aggiungi(entrate[i], entrate[j], c.distanza);
+    std::sort(coppie.begin(), coppie.end(),
+              [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    return coppie;
+}
+
+RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const OpzioniDoppioni &opzioni)
+{
+    RisultatoDoppioni risultato;
+    const std::vector<Candidata> proposte = candidate(voci, opzioni.soglia);
+    risultato.candidate = qint64(proposte.size());
+    std::vector<Arco> archi;
+    for (const Candidata &c : proposte) {
+        const VoceDoppioni &a = voci[c.a], &b = voci[c.b];
+        if (opzioni.esclusi && opzioni.esclusi->esclusa(a.posizione, b.posizione))
+            continue;
+        int somiglianza = 0;
+        if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
+            somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
+            if (somiglianza < opzioni.sogliaSguardo)
+                continue;
+        } else {
+            somiglianza = ImprontaFoto::somiglianza(c.distanza);
+        }
+        archi.push_back({c.a, c.b, somiglianza});
+    }
+    risultato.confermate = qint64(archi.size());
+    risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
+                                     opzioni.esclusi);
+    std::stable_sort(risultato.gruppi.begin(), risultato.gruppi.end(),
+                     [](const GruppoDoppioni &x, const GruppoDoppioni &y) {
+                         if (x.somiglianzaMinima() != y.somiglianzaMinima())
+                             return x.somiglianzaMinima() > y.somiglianzaMinima();
+                         if (x.membri.size() != y.membri.size())
+                             return x.membri.size() > y.membri.size();
+                         return x.membri.front().posizione < y.membri.front().posizione;
+                     });
+    std::vector<GruppoDoppioni> perCampi = gruppiPerCampi(voci, opzioni.esclusi, risultato.gruppi);
+    risultato.gruppi.insert(risultato.gruppi.end(), std::make_move_iterator(perCampi.begin()),
+                            std::make_move_iterator(perCampi.end()));
+    return risultato;
+}
+
+int GruppoDoppioni::somiglianzaMinima() const
+{
+    int minima = 100;
+    for (const MembroDoppioni &m : membri)
+        minima = std::min(minima, m.somiglianza);
+    return minima;
+}
+
+std::vector<qint64> GruppoDoppioni::posizioni() const
+{
+    std::vector<qint64> p;
+    for (const MembroDoppioni &m : membri)
+        p.push_back(m.posizione);
+    return p;
+}
+
+std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 impronta, int quanti)
+{
+    std::vector<Vicino> vicini;
+    for (const VoceDoppioni &v : voci)
+        if (v.impronta)
+            vicini.push_back({v.posizione, ImprontaFoto::distanza(impronta, *v.impronta)});
+    const auto prima = [](const Vicino &a, const Vicino &b) {
+        return a.distanza != b.distanza ? a.distanza < b.distanza : a.posizione < b.posizione;
+    };
+    const std::size_t n = std::min(vicini.size(), std::size_t(std::max(quanti, 0)));
+    std::partial_sort(vicini.begin(), vicini.begin() + qsizetype(n), vicini.end(), prima);
+    vicini.resize(n);
+    return vicini;
+}

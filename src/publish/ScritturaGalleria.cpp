@@ -1,0 +1,207 @@
+#include "ScritturaGalleria.h"
+
+#include "PagineGalleria.h"
+
+#include "store/Foto.h"
+#include "store/InParallelo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+
+namespace ScritturaGalleria {
+
+ErroreGalleria::ErroreGalleria(const QString &percorso_)
+    : std::runtime_error(percorso_.toStdString())
+    , percorso(percorso_)
+{}
+
+const std::vector<CampoPubblicabile> &campiPubblicabili()
+{
+    static const std::vector<CampoPubblicabile> campi{
+        {Campo::Tipologia, QStringLiteral("Tipologia"), true},
+        {Campo::Editore, QStringLiteral("Editore"), true},
+        {Campo::Serie, QStringLiteral("Serie"), true},
+        {Campo::Anno, QStringLiteral("Anno di emissione"), true},
+        {Campo::Descrizione, QStringLiteral("Descrizione dell'immagine"), true},
+        {Campo::Dimensioni, QStringLiteral("Dimensioni"), true},
+        {Campo::Carta, QStringLiteral("Carta e colori"), true},
+        {Campo::Rarita, QStringLiteral("Rarità"), true},
+        {Campo::Valore, QStringLiteral("Valore stimato"), true},
+        {Campo::Data, QStringLiteral("Data di spedizione"), true},
+        {Campo::Francobollo, QStringLiteral("Francobollo"), true},
+        {Campo::Timbro, QStringLiteral("Timbro postale"), true},
+        {Campo::Stato, QStringLiteral("Stato di conservazione"), true},
+        {Campo::Mittente, QStringLiteral("Mittente"), true},
+        {Campo::Destinatario, QStringLiteral("Destinatario"), true},
+        {Campo::IndirizzoMit, QStringLiteral("Indirizzo del mittente"), false},
+        {Campo::IndirizzoDes, QStringLiteral("Indirizzo del destinatario"), false},
+        {Campo::Testo, QStringLiteral("Testo del messaggio"), false},
+        {Campo::Luogo, QStringLiteral("Luogo di conservazione"), true},
+        {Campo::Note, QStringLiteral("Note"), true},
+    };
+    return campi;
+}
+
+QString paginaScheda(qint64 posizione)
+{
+    return QStringLiteral("cartolina-%1.html").arg(posizione);
+}
+
+QString fotoWeb(qint64 posizione, LatoFoto lato)
+{
+    return QStringLiteral("foto/%1-%2.jpg").arg(posizione).arg(lato == LatoFoto::Fronte ? "fronte" : "retro");
+}
+
+QString miniatura(qint64 posizione)
+{
+    return QStringLiteral("miniature/%1.jpg").arg(posizione);
+}
+
+QImage nascondiIndirizzo(const QImage &retro)
+{
+    if (retro.isNull())
+        return retro;
+    // Shrunk to a few pixels and stretched back: no stroke of the writing survives.
+    QImage copia = retro.convertToFormat(QImage::Format_RGB32);
+    const QRect destra(copia.width() / 2, 0, copia.width() - copia.width() / 2, copia.height());
+    const QSize piccola(std::max(1, destra.width() / 40), std::max(1, destra.height() / 40));
+    const QImage sfocata = copia.copy(destra)
+                               .scaled(piccola, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .scaled(destra.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter pittore(&copia);
+    pittore.drawImage(destra.topLeft(), sfocata);
+    return copia;
+}
+
+namespace {
+
+// The gallery is a copy made again at will: its files are written plainly,
+// without a sync to disk each (tens of thousands of them would cost more than
+// the pictures), and a file cut short by an error is removed.
+void scriviFile(const QString &percorso, const QByteArray &dati)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(dati) != dati.size() || !file.flush()) {
+        file.remove();
+        throw ErroreGalleria(percorso);
+    }
+}
+
+QSize scriviJpeg(const QString &percorso, const QImage &immagine)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ErroreGalleria(percorso);
+    QImageWriter scrittore(&file, "jpeg");
+    scrittore.setQuality(kQualitaWeb);
+    if (!scrittore.write(immagine) || !file.flush()) {
+        file.remove();
+        throw ErroreGalleria(percorso);
+    }
+    return immagine.size();
+}
+
+// The pictures of one card, resized and written; the sizes of what was written.
+PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubblicata &s, const Opzioni &opzioni)
+{
+    PagineGalleria::Immagini immagini;
+    const QSize web(kLatoWeb, kLatoWeb);
+    const QImage fronte = s.fotoFronte.isEmpty() ? QImage() : Foto::decodifica(s.fotoFronte, web);
+    if (!fronte.isNull()) {
+        immagini.fronte = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Fronte)), fronte);
+        const QImage piccola =
+            fronte.scaled(QSize(kLatoMiniatura, kLatoMiniatura), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        immagini.miniatura = scriviJpeg(cartella.filePath(miniatura(s.posizione)), piccola);
+    }
+    if (opzioni.retro) {
+        QImage retro = s.fotoRetro.isEmpty() ? QImage() : Foto::decodifica(s.fotoRetro, web);
+        if (!retro.isNull()) {
+            if (opzioni.nascondiIndirizzo)
+                retro = nascondiIndirizzo(retro);
+            immagini.retro = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Retro)), retro);
+        }
+    }
+    return immagini;
+}
+
+} // namespace
+
+bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata> &schede, const Opzioni &opzioni,
+            const Avanzamento &avanzamento)
+{
+    const QDir cartella(percorsoCartella);
+    for (const char *sotto : {"foto", "miniature"})
+        if (!QDir().mkpath(cartella.filePath(QLatin1String(sotto))))
+            throw ErroreGalleria(cartella.filePath(QLatin1String(sotto)));
+    scriviFile(cartella.filePath(QStringLiteral("stile.css")), PagineGalleria::stile());
+    scriviFile(cartella.filePath(QStringLiteral("filtro.js")), PagineGalleria::script());
+
+    // The cards are shared out one at a time to every core; the caller's
+    // thread reports the progress and hears the cancel.
+    const int totale = int(schede.size());
+    if (avanzamento && !avanzamento(0, totale))
+        return false;
+    std::vector<QSize> miniature(schede.size());
+    std::atomic<int> prossima{0};
+    std::atomic<int> fatte{0};
+    std::atomic<bool> ferma{false};
+    std::mutex guardia;
+    std::optional<ErroreGalleria> errore;
+    const auto lavora = [&] {
+        for (int i = prossima++; i < totale && !ferma; i = prossima++) {
+            try {
+                const SchedaPubblicata &s = schede[std::size_t(i)];
+                const PagineGalleria::Immagini immagini = scriviImmagini(cartella, s, opzioni);
+                const PagineGalleria::Vicine vicine{i > 0 ? schede[std::size_t(i) - 1].posizione : 0,
+                                                    i + 1 < totale ? schede[std::size_t(i) + 1].posizione : 0};
+                scriviFile(cartella.filePath(paginaScheda(s.posizione)),
+                           PagineGalleria::pagina(s, immagini, vicine, opzioni));
+                miniature[std::size_t(i)] = immagini.miniatura;
+            } catch (const ErroreGalleria &e) {
+                const std::lock_guard blocco(guardia);
+                if (!errore)
+                    errore = e;
+                ferma = true;
+            }
+            ++fatte;
+        }
+    };
+    // The workers take the cards in turn; part 0, this thread, tells the progress and asks whether to stop.
+    const int quanti = std::clamp(QThread::idealThreadCount(), 1, std::max(1, totale));
+    bool fermato = false;
+    inParallelo(quanti + 1, [&](int parte) {
+        if (parte > 0) {
+            lavora();
+            return;
+        }
+        while (fatte < totale && !ferma) {
+            if (avanzamento && !avanzamento(fatte, totale)) {
+                ferma = true;
+                fermato = true;
+                break;
+            }
+            QThread::msleep(30);
+        }
+    });
+    if (errore)
+        throw *errore;
+    if (fermato)
+        return false;
+    if (avanzamento)
+        avanzamento(totale, totale);
+
+    std::vector<PagineGalleria::VoceIndice> voci;
+    voci.reserve(schede.size());
+    for (std::size_t i = 0; i < schede.size(); ++i)
+        voci.push_back({schede[i].posizione, PagineGalleria::titoloScheda(schede[i].scheda), miniature[i]});
+    scriviFile(cartella.filePath(QStringLiteral("index.html")), PagineGalleria::indice(voci, opzioni));
+    return true;
+}
+
+} // namespace ScritturaGalleria
