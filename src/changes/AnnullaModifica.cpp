@@ -18,6 +18,10 @@ bool AperturaFinestre::annullaUltimaModifica(QWidget *proprietario, const QStrin
         Messaggi::informazione(proprietario, QStringLiteral("Non ci sono modifiche da annullare."));
         return false;
     }
+    if (!ultimo->annullabile) {
+        Messaggi::avviso(proprietario, Annullamento::motivoRifiuto(*ultimo));
+        return false;
+    }
     if (!Messaggi::domanda(
             proprietario,
             QStringLiteral("Verrà annullata l'ultima modifica: %1. Confermi?").arg(Annullamento::descrizione(*ultimo))))

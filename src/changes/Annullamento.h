@@ -17,14 +17,21 @@ struct Cambiamento {
     QDateTime quando;
     QList<FileStorico::Voce> voci;
     qint64 schede = 0;
+    // False for records added (by an import or a new record saved) and for a
+    // restore: taking them back would shift the positions of the records after
+    // them, or bring back a catalogue the restore replaced.
+    bool annullabile = true;
 };
 
-// The last change not yet taken back; none when there is nothing to undo.
-// Throws ErroreIO when the history cannot be read.
+// The last change not yet taken back, undoable or not; none when there is
+// nothing to undo. Throws ErroreIO when the history cannot be read.
 std::optional<Cambiamento> ultimo(const QString &percorsoCatalogo);
 
 // What the question before the undo names: the kind, the records, the fields, the time.
 QString descrizione(const Cambiamento &cambiamento);
+
+// Why the last change cannot be undone, for a change that is not annullabile.
+QString motivoRifiuto(const Cambiamento &cambiamento);
 
 // Thrown when a record was changed after the change being taken back.
 class SchedaCambiata : public std::runtime_error
@@ -35,7 +42,8 @@ public:
 };
 
 // Writes back the bytes the change replaced, as one change of kind Annullamento.
-// Throws SchedaCambiata (nothing written) or ErroreIO.
+// Throws SchedaCambiata (nothing written) or ErroreIO; std::logic_error for a
+// change that is not annullabile.
 qint64 annulla(Archivio &archivio, const Cambiamento &cambiamento);
 
 } // namespace Annullamento

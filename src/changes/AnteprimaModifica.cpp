@@ -16,6 +16,7 @@ AnteprimaModifica anteprimaModifica(const QString &percorsoCatalogo, const std::
         return anteprima;
     Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaSequenziale lettura(archivio);
+    const RegolePreparate preparate(regole);
     auto prossima = ordinate.cbegin();
     while (prossima != ordinate.cend()) {
         const char *byte = lettura.prossima();
@@ -27,7 +28,7 @@ AnteprimaModifica anteprimaModifica(const QString &percorsoCatalogo, const std::
         TSchedaCartolina scheda;
         std::memcpy(scheda.dati(), byte, kDimensioneScheda);
         const TSchedaCartolina prima = scheda;
-        const QString errore = applicaRegole(regole, scheda, lettura.posizione());
+        const QString errore = preparate.applica(scheda, lettura.posizione());
         if (!errore.isEmpty()) {
             if (anteprima.errore.isEmpty())
                 anteprima.errore = errore;

@@ -97,6 +97,7 @@ TfrmModificaMultipla::TfrmModificaMultipla(QWidget *padre)
         auto *cerca = new QLineEdit(pannello);
         cerca->setObjectName(QStringLiteral("txtCerca") + nome);
         cerca->setMaxLength(definizione(campo.campo).capacita);
+        cerca->setPlaceholderText(QStringLiteral("tutto il valore"));
         auto *valore = new QLineEdit(pannello);
         valore->setObjectName(QString::fromLatin1(campo.nomeEdit));
         valore->setMaxLength(definizione(campo.campo).capacita);
@@ -222,9 +223,10 @@ void TfrmModificaMultipla::btnApplicaClick()
     ScritturaLotto::Esito esito;
     try {
         Archivio archivio = ApriArchivio(percorso_);
+        const RegolePreparate preparate(r);
         esito = ScritturaLotto::scrivi(archivio, posizioni_, FileStorico::Tipo::Modifica, 0,
-                                       [&r](qint64 posizione, TSchedaCartolina &scheda) {
-                                           const QString errore = applicaRegole(r, scheda, posizione);
+                                       [&preparate](qint64 posizione, TSchedaCartolina &scheda) {
+                                           const QString errore = preparate.applica(scheda, posizione);
                                            if (!errore.isEmpty())
                                                throw RegolaRifiutata(errore);
                                        });

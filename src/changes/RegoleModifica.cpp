@@ -5,6 +5,8 @@
 
 #include "store/Codifica1252.h"
 
+#include <cstring>
+
 namespace {
 
 const CampoObbligatorio *obbligatorio(Campo campo)
@@ -48,19 +50,50 @@ QString valoreFinale(const RegolaCampo &regola, const QString &attuale, QString 
 
 } // namespace
 
-QString applicaRegole(const QList<RegolaCampo> &regole, TSchedaCartolina &scheda, qint64 posizione)
+RegolePreparate::RegolePreparate(const QList<RegolaCampo> &regole)
 {
     for (const RegolaCampo &regola : regole) {
+        Preparata p{regola, {}, {}};
+        if (regola.cerca.isEmpty()) {
+            const QString testo = valoreFinale(regola, {}, p.errore, 0);
+            p.valore = Codifica1252::codifica(testo, definizione(regola.campo).capacita);
+        }
+        regole_.append(std::move(p));
+    }
+}
+
+QString RegolePreparate::applica(TSchedaCartolina &scheda, qint64 posizione) const
+{
+    for (const Preparata &p : regole_) {
+        const DefinizioneCampo &d = definizione(p.regola.campo);
+        if (p.regola.cerca.isEmpty()) {
+            if (!p.errore.isEmpty()) {
+                QString errore;
+                valoreFinale(p.regola, {}, errore, posizione);
+                return errore;
+            }
+            // A field that already holds the value keeps its bytes as they are.
+            if (TSchedaCartolina::byteCampoDa(scheda.dati(), p.regola.campo) != QByteArrayView(p.valore)) {
+                char *slot = scheda.dati() + d.offset;
+                slot[0] = char(p.valore.size());
+                std::memcpy(slot + 1, p.valore.constData(), std::size_t(p.valore.size()));
+            }
+            continue;
+        }
         QString errore;
-        const QString attuale = scheda.campo(regola.campo);
-        const QString testo = valoreFinale(regola, attuale, errore, posizione);
+        const QString attuale = scheda.campo(p.regola.campo);
+        const QString testo = valoreFinale(p.regola, attuale, errore, posizione);
         if (!errore.isEmpty())
             return errore;
-        // A field whose text does not change keeps its bytes as they are.
         if (testo != attuale)
-            scheda.impostaCampo(regola.campo, testo);
+            scheda.impostaCampo(p.regola.campo, testo);
     }
     return {};
+}
+
+QString applicaRegole(const QList<RegolaCampo> &regole, TSchedaCartolina &scheda, qint64 posizione)
+{
+    return RegolePreparate(regole).applica(scheda, posizione);
 }
 
 QString controllaRegole(const QList<RegolaCampo> &regole)

@@ -13,10 +13,29 @@ struct RegolaCampo {
     QString valore;
 };
 
-// Applies the rules to a record under the editor's rules for a saved value:
-// trimmed, the value as money, the for-sale mark "Sì" or "No", a text that fits
-// its field, a compulsory field never left empty. Returns the message that
-// refuses the change, or an empty text when the record took it.
+// The rules made ready for many records: a whole value is checked and encoded
+// once, so that each record only compares and copies bytes.
+class RegolePreparate
+{
+public:
+    explicit RegolePreparate(const QList<RegolaCampo> &regole);
+
+    // Applies the rules to a record under the editor's rules for a saved value:
+    // trimmed, the value as money, the for-sale mark "Sì" or "No", a text that fits
+    // its field, a compulsory field never left empty. Returns the message that
+    // refuses the change, or an empty text when the record took it.
+    QString applica(TSchedaCartolina &scheda, qint64 posizione) const;
+
+private:
+    struct Preparata {
+        RegolaCampo regola;
+        QByteArray valore; // a whole value, encoded; unused when `regola.cerca` is not empty
+        QString errore;    // why the whole value is refused
+    };
+    QList<Preparata> regole_;
+};
+
+// The same for one record.
 QString applicaRegole(const QList<RegolaCampo> &regole, TSchedaCartolina &scheda, qint64 posizione);
 
 // The rules of the change before any record is read: a value that breaks the

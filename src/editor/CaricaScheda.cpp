@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione)
 {
     TSchedaCartolina scheda;
@@ -24,6 +26,13 @@ void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione)
     MostraScheda(editor, scheda);
     editor.lblPosizione->setText(QString::number(posizione));
     subCaricaFoto(editor);
+}
+
+void ricaricaSeCambiata(TfrmCartoline &editor, const std::vector<qint64> &cambiate)
+{
+    const std::optional<qint64> posizione = editor.posizioneCorrente();
+    if (posizione && std::find(cambiate.cbegin(), cambiate.cend(), *posizione) != cambiate.cend())
+        caricaSchedaInPosizione(editor, *posizione);
 }
 
 void mostraNellEditor(qint64 posizione)

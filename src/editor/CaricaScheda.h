@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 class TfrmCartoline;
 
 // Shows the record at a 1-based position of the editor's catalogue: its fields
@@ -12,3 +14,7 @@ void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione);
 // The same for the windows that close on a record chosen in them: when the
 // catalogue cannot be read, the I/O error message is shown over the editor.
 void mostraNellEditor(qint64 posizione);
+
+// Shows the editor's record again when it is one of `cambiate` (1-based), so that a change written from another window
+// appears in it; a new record not yet saved is left as it is. Throws ErroreIO.
+void ricaricaSeCambiata(TfrmCartoline &editor, const std::vector<qint64> &cambiate);

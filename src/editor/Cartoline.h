@@ -30,6 +30,10 @@ class TfrmCartoline : public FinestraShell
 public:
     explicit TfrmCartoline(QWidget *padre = nullptr);
 
+    // The shown position; none for a new record. Throws ErroreIO when the
+    // label holds something that is not a position.
+    std::optional<qint64> posizioneCorrente() const;
+
     QLabel *lblFile = nullptr;      // hidden: full path of the open catalogue file
     QLabel *lblNome = nullptr;      // catalogue name, on the bar above the fields
     QLabel *lblPosizione = nullptr; // position of the shown record; empty for a new one
@@ -170,9 +174,6 @@ private:
 
     bool tastoCampo(QLineEdit *campo, QKeyEvent *evento);
     void naviga(Navigazione comando);
-    // The shown position; none for a new record. Throws ErroreIO when the
-    // label holds something that is not a position.
-    std::optional<qint64> posizioneCorrente() const;
     RiquadroFoto *riquadro(LatoFoto lato) const;
     RiquadroFoto *segnaposto(LatoFoto lato) const;
 

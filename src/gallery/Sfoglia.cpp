@@ -195,8 +195,14 @@ void TfrmSfoglia::modificaSelezione()
 {
     std::vector<qint64> posizioni = posizioniSelezionate();
     // The titles under the pictures may have changed: they are read again.
-    if (apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), std::move(posizioni)))
-        caricaModello();
+    if (!apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), posizioni))
+        return;
+    caricaModello();
+    try {
+        ricaricaSeCambiata(*Finestre::frmCartoline, posizioni);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+    }
 }
 
 void TfrmSfoglia::aggiornaStato()

@@ -127,9 +127,9 @@ void TfrmInVendita::btnStampaClick()
 
 void TfrmInVendita::btnModificaSelezioneClick()
 {
-    if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
-                          [](const char *record) { return schedaInVendita(record); }))
-        riempiElenco();
+    modificaSelezione(
+        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        [](const char *record) { return schedaInVendita(record); }, [this] { riempiElenco(); });
 }
 
 void TfrmInVendita::btnFogliContattoClick()

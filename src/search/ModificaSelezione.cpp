@@ -6,11 +6,16 @@
 #include "StileElenchi.h"
 #include "changes/ModificaMultipla.h"
 #include "desktop/Messaggi.h"
+#include "editor/CaricaScheda.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
+#include "widgets/Finestre.h"
 
-bool modificaSelezione(QWidget *finestra, const PannelloElenco &elenco, const QString &percorsoCatalogo,
-                       const std::function<bool(const char *record)> &scelta)
+#include <QListView>
+#include <QScrollBar>
+
+void modificaSelezione(QWidget *finestra, PannelloElenco &elenco, const QString &percorsoCatalogo,
+                       const std::function<bool(const char *record)> &scelta, const std::function<void()> &riempi)
 {
     const QStringList righe = elenco.righeSelezionate();
     std::vector<qint64> posizioni;
@@ -20,8 +25,24 @@ bool modificaSelezione(QWidget *finestra, const PannelloElenco &elenco, const QS
             posizioni = posizioniConRighe(percorsoCatalogo, righe, scelta);
         } catch (const ErroreIO &) {
             Messaggi::errore(finestra, messaggioErroreIO());
-            return false;
+            return;
         }
     }
-    return apriModificaMultipla(finestra, percorsoCatalogo, std::move(posizioni));
+    if (!apriModificaMultipla(finestra, percorsoCatalogo, posizioni))
+        return;
+    const int verticale = elenco.lstRecords->verticalScrollBar()->value();
+    const int orizzontale = elenco.lstRecords->horizontalScrollBar()->value();
+    riempi();
+    try {
+        const CursoreAttesa attesa;
+        // The changed records' lines may read otherwise now: they are made again from the file.
+        elenco.selezionaRighe(righeDellePosizioni(percorsoCatalogo, posizioni));
+        if (Finestre::frmCartoline)
+            ricaricaSeCambiata(*Finestre::frmCartoline, posizioni);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(finestra, messaggioErroreIO());
+    }
+    elenco.lstRecords->doItemsLayout();
+    elenco.lstRecords->verticalScrollBar()->setValue(verticale);
+    elenco.lstRecords->horizontalScrollBar()->setValue(orizzontale);
 }

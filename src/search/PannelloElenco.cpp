@@ -5,9 +5,11 @@
 #include "TrovaInElenco.h"
 
 #include "desktop/Messaggi.h"
+#include "store/Codifica1252.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +155,32 @@ void PannelloElenco::selezionaRiga(int riga)
     const QModelIndex indice = modello->index(riga);
     lstRecords->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
     lstRecords->scrollTo(indice);
+}
+
+void PannelloElenco::selezionaRighe(const QSet<QByteArray> &righe)
+{
+    QItemSelection selezione;
+    SpazioRiga spazio;
+    int inizio = -1;
+    const int quante = int(modello->righe().size());
+    // Runs of chosen lines become one range each; the loop passes the end once to close the last.
+    for (int r = 0; r <= quante; ++r) {
+        bool scelta = false;
+        if (r < quante) {
+            const QByteArrayView riga = taglia(modello->righe().byte(r, spazio));
+            scelta = righe.contains(QByteArray::fromRawData(riga.data(), riga.size()));
+        }
+        if (scelta && inizio < 0)
+            inizio = r;
+        if (!scelta && inizio >= 0) {
+            selezione.select(modello->index(inizio), modello->index(r - 1));
+            inizio = -1;
+        }
+    }
+    QItemSelectionModel *modelloSelezione = lstRecords->selectionModel();
+    modelloSelezione->select(selezione, QItemSelectionModel::ClearAndSelect);
+    if (!selezione.isEmpty())
+        modelloSelezione->setCurrentIndex(selezione.first().topLeft(), QItemSelectionModel::NoUpdate);
 }
 
 bool PannelloElenco::eventFilter(QObject *oggetto, QEvent *evento)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
+#include <QSet>
 #include <QString>
 
 class ModelloRighe;
@@ -44,6 +46,9 @@ public:
     // Every selected line, in list order.
     QStringList righeSelezionate() const;
     void selezionaRiga(int riga);
+    // Selects every line that is one of `righe` (trimmed code-page bytes), the
+    // first of them current, without scrolling the list.
+    void selezionaRighe(const QSet<QByteArray> &righe);
 
 Q_SIGNALS:
     // A double-click of the primary button anywhere on the list, as on a list

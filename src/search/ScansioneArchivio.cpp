@@ -189,6 +189,26 @@ std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, co
     return posizioni;
 }
 
+QSet<QByteArray> righeDellePosizioni(const QString &percorsoArchivio, const std::vector<qint64> &posizioni)
+{
+    QSet<QByteArray> righe;
+    Archivio archivio = ApriArchivio(percorsoArchivio);
+    LetturaSequenziale lettura(archivio);
+    SpazioRiga spazio;
+    auto prossima = posizioni.cbegin();
+    while (prossima != posizioni.cend()) {
+        const char *record = lettura.prossima();
+        if (!record)
+            break;
+        if (lettura.posizione() != *prossima)
+            continue;
+        ++prossima;
+        const QByteArrayView letta(spazio.data(), scriviRigaRiepilogo(spazio.data(), campiRiga(record)));
+        righe.insert(taglia(letta).toByteArray());
+    }
+    return righe;
+}
+
 void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica)
 {
     const QByteArray cercata = Codifica1252::codifica(taglia(riga));

@@ -5,6 +5,8 @@
 
 #include "store/Scheda.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -41,6 +43,10 @@ std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, co
 // Calls `carica` with every record whose summary line equals `riga` (both
 // trimmed, exact comparison) and its 1-based position, in file order: the scan
 // goes on to the end, so the last such record is handed over last.
+
+// The summary lines, as trimmed code-page bytes, of the records at these
+// 1-based positions (sorted): the lines those records show once a change is written.
+QSet<QByteArray> righeDellePosizioni(const QString &percorsoArchivio, const std::vector<qint64> &posizioni);
 
 using CaricaScheda = std::function<void(const TSchedaCartolina &scheda, qint64 posizione)>;
 void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica);

@@ -279,9 +279,10 @@ void TfrmTrovaCartoline::btnStampaClick()
 void TfrmTrovaCartoline::btnModificaSelezioneClick()
 {
     const FiltriRicerca filtriRicerca(filtriInUso());
-    if (modificaSelezione(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
-                          [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); }))
-        btnCercaClick();
+    modificaSelezione(
+        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
+        [this] { btnCercaClick(); });
 }
 
 void TfrmTrovaCartoline::btnFogliContattoClick()

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <charconv>
+#include <cstring>
+#include <optional>
+
 namespace {
 
 QString testoSlot(const QByteArray &slot)
@@ -64,40 +68,125 @@ QString percorso(const QString &percorsoCatalogo)
     return percorsoCatalogo + kSuffisso;
 }
 
-QByteArray riga(const Voce &voce)
+QByteArray inizioRiga(const Voce &voce)
 {
-    QByteArray byte;
-    byte.reserve(64 + 2 * (voce.prima.size() + voce.dopo.size()));
-    byte.append(QByteArray::number(voce.lotto)).append('\t');
-    // Every line of a change has the same time: it is formatted once.
-    thread_local QDateTime ultimoQuando;
-    thread_local QByteArray ultimoTesto;
-    if (voce.quando != ultimoQuando || ultimoTesto.isEmpty()) {
-        ultimoQuando = voce.quando;
-        ultimoTesto = voce.quando.toUTC().toString(Qt::ISODate).toLatin1();
-    }
-    byte.append(ultimoTesto).append('\t');
+    QByteArray byte = QByteArray::number(voce.lotto);
+    byte.append('\t').append(voce.quando.toUTC().toString(Qt::ISODate).toLatin1()).append('\t');
     byte.append(char(voce.tipo)).append('\t');
     byte.append(QByteArray::number(voce.riferimento)).append('\t');
-    byte.append(QByteArray::number(voce.posizione)).append('\t');
-    byte.append(QByteArray::number(voce.campo)).append('\t');
-    byte.append(voce.prima.toBase64()).append('\t');
-    byte.append(voce.dopo.toBase64()).append('\n');
     return byte;
 }
 
+namespace {
+
+char *scriviNumero(char *p, qint64 n)
+{
+    return std::to_chars(p, p + 20, n).ptr;
+}
+
+constexpr qsizetype lunghezzaBase64(qsizetype byte)
+{
+    return (byte + 2) / 3 * 4;
+}
+
+char *scriviBase64(char *out, QByteArrayView dati)
+{
+    static constexpr char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto *d = reinterpret_cast<const unsigned char *>(dati.data());
+    const qsizetype n = dati.size();
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const quint32 v = quint32(d[i]) << 16 | quint32(d[i + 1]) << 8 | d[i + 2];
+        *out++ = kAlfabeto[v >> 18];
+        *out++ = kAlfabeto[(v >> 12) & 63];
+        *out++ = kAlfabeto[(v >> 6) & 63];
+        *out++ = kAlfabeto[v & 63];
+    }
+    if (i < n) {
+        const quint32 v = quint32(d[i]) << 16 | (i + 1 < n ? quint32(d[i + 1]) << 8 : 0);
+        *out++ = kAlfabeto[v >> 18];
+        *out++ = kAlfabeto[(v >> 12) & 63];
+        *out++ = i + 1 < n ? kAlfabeto[(v >> 6) & 63] : '=';
+        *out++ = '=';
+    }
+    return out;
+}
+
+} // namespace
+
+void accodaRiga(QByteArray &righe, QByteArrayView inizio, qint64 posizione, int campo, QByteArrayView prima,
+                QByteArrayView dopo)
+{
+    // Room for the longest line these values make, written through a pointer
+    // and cut to what was written.
+    const qsizetype massimo =
+        inizio.size() + 20 + 1 + 20 + 1 + lunghezzaBase64(prima.size()) + 1 + lunghezzaBase64(dopo.size()) + 1;
+    const qsizetype da = righe.size();
+    if (righe.capacity() - da < massimo)
+        righe.reserve(std::max(2 * righe.capacity(), da + massimo));
+    righe.resize(da + massimo);
+    char *p = righe.data() + da;
+    std::memcpy(p, inizio.data(), std::size_t(inizio.size()));
+    p += inizio.size();
+    p = scriviNumero(p, posizione);
+    *p++ = '\t';
+    p = scriviNumero(p, campo);
+    *p++ = '\t';
+    p = scriviBase64(p, prima);
+    *p++ = '\t';
+    p = scriviBase64(p, dopo);
+    *p++ = '\n';
+    righe.truncate(p - righe.constData());
+}
+
+QByteArray riga(const Voce &voce)
+{
+    QByteArray byte;
+    accodaRiga(byte, inizioRiga(voce), voce.posizione, voce.campo, voce.prima, voce.dopo);
+    return byte;
+}
+
+namespace {
+
+// A whole decimal number, as the history writes it: digits with an optional minus.
+template <typename Intero>
+bool leggiNumero(QByteArrayView testo, Intero &n)
+{
+    const char *fine = testo.data() + testo.size();
+    const auto esito = std::from_chars(testo.data(), fine, n);
+    return !testo.isEmpty() && esito.ec == std::errc() && esito.ptr == fine;
+}
+
+std::optional<QByteArray> leggiBase64(QByteArrayView testo)
+{
+    // The bytes are not copied before decoding: a shared array is decoded into a new one.
+    auto letti = QByteArray::fromBase64Encoding(QByteArray::fromRawData(testo.data(), testo.size()),
+                                                QByteArray::AbortOnBase64DecodingErrors);
+    if (!letti)
+        return std::nullopt;
+    return *letti;
+}
+
+} // namespace
+
 bool leggiRiga(QByteArrayView riga, Voce &voce)
 {
-    const QList<QByteArray> parti = QByteArray(riga.data(), riga.size()).split('\t');
-    if (parti.size() != 8 || parti[2].size() != 1)
+    QByteArrayView parti[8];
+    qsizetype inizio = 0;
+    for (int i = 0; i < 8; ++i) {
+        const qsizetype tab = i < 7 ? riga.indexOf('\t', inizio) : riga.size();
+        if (tab < 0)
+            return false;
+        parti[i] = riga.sliced(inizio, tab - inizio);
+        inizio = tab + 1;
+    }
+    if (parti[7].contains('\t') || parti[2].size() != 1)
         return false;
-    bool ok[5] = {};
-    voce.lotto = parti[0].toLongLong(&ok[0]);
     // Lines of one change follow each other with the same time: it is parsed once.
     thread_local QByteArray ultimoTesto;
     thread_local QDateTime ultimoQuando;
-    if (parti[1] != ultimoTesto) {
-        ultimoTesto = parti[1];
+    if (parti[1] != QByteArrayView(ultimoTesto)) {
+        ultimoTesto = parti[1].toByteArray();
         ultimoQuando = QDateTime::fromString(QString::fromLatin1(parti[1]), Qt::ISODate);
         // Only the form the history writes, whole seconds in UTC: "21:09.51" reads as a
         // time too, but one that would not be written back the same.
@@ -105,22 +194,21 @@ bool leggiRiga(QByteArrayView riga, Voce &voce)
             ultimoQuando = QDateTime();
     }
     voce.quando = ultimoQuando;
-    voce.riferimento = parti[3].toLongLong(&ok[1]);
-    voce.posizione = parti[4].toLongLong(&ok[2]);
-    voce.campo = parti[5].toInt(&ok[3]);
     const char tipo = parti[2].at(0);
-    ok[4] = QByteArrayView("SMIRA").contains(tipo);
     voce.tipo = Tipo(tipo);
-    const auto prima = QByteArray::fromBase64Encoding(parti[6], QByteArray::AbortOnBase64DecodingErrors);
-    const auto dopo = QByteArray::fromBase64Encoding(parti[7], QByteArray::AbortOnBase64DecodingErrors);
+    const bool numeri = leggiNumero(parti[0], voce.lotto) && leggiNumero(parti[3], voce.riferimento)
+                        && leggiNumero(parti[4], voce.posizione) && leggiNumero(parti[5], voce.campo);
+    const auto prima = leggiBase64(parti[6]);
+    const auto dopo = leggiBase64(parti[7]);
+    if (!numeri || !QByteArrayView("SMIRA").contains(tipo) || !prima || !dopo)
+        return false;
     voce.prima = *prima;
     voce.dopo = *dopo;
     const bool campoValido =
         voce.campo >= -1 && voce.campo < kNumeroCampi
         && (voce.campo < 0
             || std::max(voce.prima.size(), voce.dopo.size()) <= 1 + kCampiScheda[std::size_t(voce.campo)].capacita);
-    return ok[0] && ok[1] && ok[2] && ok[3] && ok[4] && prima && dopo && voce.quando.isValid() && voce.lotto > 0
-           && voce.posizione >= 0 && campoValido;
+    return voce.quando.isValid() && voce.lotto > 0 && voce.posizione >= 0 && campoValido;
 }
 
 QList<Voce> leggi(const QString &percorsoCatalogo)

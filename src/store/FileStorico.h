@@ -48,6 +48,13 @@ QString percorso(const QString &percorsoCatalogo);
 
 // One line of the file, newline included.
 QByteArray riga(const Voce &voce);
+// What every line of one change starts with: its number, time, kind and reference.
+QByteArray inizioRiga(const Voce &voce);
+// Appends a line of a change to `righe`: its start from inizioRiga(), then the
+// record, the field and the slot's bytes before and after. Writes straight into
+// `righe`, so that a change of many records makes no allocation per line.
+void accodaRiga(QByteArray &righe, QByteArrayView inizio, qint64 posizione, int campo, QByteArrayView prima,
+                QByteArrayView dopo);
 // False for a line that is not a history line (a tail cut short by a kill).
 bool leggiRiga(QByteArrayView riga, Voce &voce);
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <isa-l/crc64.h>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,29 +19,56 @@
 namespace {
 
 const QByteArray kFirma = QByteArrayLiteral("VPGIORN1");
-const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN2");
+// A change's journal as the previous release wrote it, checked by a SHA-256:
+// still replayed, so that a change cut by a crash before an upgrade is finished.
+const QByteArray kFirmaLottoSha256 = QByteArrayLiteral("VPGIORN2");
+const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN3");
 constexpr qsizetype kSha256 = 32;
+constexpr qsizetype kCrc64 = 8;
 // A change's journal holds a few bytes per changed field: far below this.
 constexpr qint64 kMassimoLotto = qint64(1) << 31;
 
-// A journal of one record or of a change: the header, the body and the
-// SHA-256 of both.
-FileFirmato::Formato formato(const QByteArray &intestazione)
+QByteArray sha256(QByteArrayView byte)
 {
-    return {intestazione, kSha256,
-            [](QByteArrayView byte) { return QCryptographicHash::hash(byte, QCryptographicHash::Sha256); }};
+    return QCryptographicHash::hash(byte, QCryptographicHash::Sha256);
 }
 
+// A CRC-64 computed with the processor's carry-less multiplication, so that a
+// change's journal of tens of megabytes costs milliseconds; it finds a journal
+// cut short or damaged, which is all it is for. Stored little-endian.
+QByteArray crc64(QByteArrayView byte)
+{
+    const quint64 crc =
+        ::crc64_ecma_refl(0, reinterpret_cast<const unsigned char *>(byte.data()), quint64(byte.size()));
+    QByteArray stored(kCrc64, Qt::Uninitialized);
+    qToLittleEndian<quint64>(crc, stored.data());
+    return stored;
+}
+
+// The journal of one record: the header, the body and the SHA-256 of both.
 const FileFirmato::Formato &formatoScheda()
 {
-    static const FileFirmato::Formato f = formato(kFirma);
+    static const FileFirmato::Formato f{kFirma, kSha256, sha256};
     return f;
 }
 
+// The journal of a change, as written now: the header, the body and the CRC-64 of both.
 const FileFirmato::Formato &formatoLotto()
 {
-    static const FileFirmato::Formato f = formato(kFirmaLotto);
+    static const FileFirmato::Formato f{kFirmaLotto, kCrc64, crc64};
     return f;
+}
+
+// The same body, as the previous release wrote it.
+const FileFirmato::Formato &formatoLottoSha256()
+{
+    static const FileFirmato::Formato f{kFirmaLottoSha256, kSha256, sha256};
+    return f;
+}
+
+bool eLotto(QByteArrayView inizio)
+{
+    return inizio.startsWith(kFirmaLotto) || inizio.startsWith(kFirmaLottoSha256);
 }
 
 } // namespace
@@ -84,72 +113,119 @@ void scrivi(const QString &percorsoCatalogo, qint64 indice, const TSchedaCartoli
     scriviByte(percorsoCatalogo, contenuto(indice, scheda));
 }
 
+void Lotto::aggiungi(qint64 offset, QByteArrayView byte)
+{
+    char numeri[16];
+    qToLittleEndian<qint64>(offset, numeri);
+    qToLittleEndian<qint64>(byte.size(), numeri + 8);
+    pezzi.append(numeri, sizeof numeri).append(byte);
+    ++numeroPezzi;
+}
+
+namespace {
+
+// Calls `fai(offset, byte)` for each of the first `quanti` pieces of `byte`;
+// returns their length, or -1 when `byte` does not start with that many whole pieces.
+template <typename Fai>
+qsizetype perOgniPezzo(QByteArrayView byte, qint64 quanti, Fai fai)
+{
+    qsizetype letti = 0;
+    for (qint64 i = 0; i < quanti; ++i) {
+        if (byte.size() - letti < 16)
+            return -1;
+        const qint64 offset = qFromLittleEndian<qint64>(byte.data() + letti);
+        const qint64 lunghezza = qFromLittleEndian<qint64>(byte.data() + letti + 8);
+        letti += 16;
+        if (offset < 0 || lunghezza < 0 || lunghezza > byte.size() - letti)
+            return -1;
+        fai(offset, byte.sliced(letti, lunghezza));
+        letti += lunghezza;
+    }
+    return letti;
+}
+
+} // namespace
+
+QList<Ritocco> Lotto::ritocchi() const
+{
+    QList<Ritocco> elenco;
+    perOgniPezzo(pezzi, numeroPezzi, [&elenco](qint64 offset, QByteArrayView byte) {
+        elenco.append({offset, byte.toByteArray()});
+    });
+    return elenco;
+}
+
 QByteArray contenutoLotto(const Lotto &lotto)
 {
+    const QByteArray suffisso = lotto.suffissoAccodato.toUtf8();
     QByteArray byte = FileFirmato::inizia(formatoLotto());
+    byte.reserve(byte.size() + 8 + lotto.pezzi.size() + 8 + suffisso.size() + 16 + lotto.righe.size() + kCrc64);
     auto numero = [&byte](qint64 n) {
         char b[8];
         qToLittleEndian<qint64>(n, b);
         byte.append(b, 8);
     };
-    auto blocco = [&](const QByteArray &b) {
-        numero(b.size());
-        byte.append(b);
-    };
-    numero(lotto.ritocchi.size());
-    for (const Ritocco &r : lotto.ritocchi) {
-        numero(r.offset);
-        blocco(r.byte);
-    }
-    blocco(lotto.suffissoAccodato.toUtf8());
+    numero(lotto.numeroPezzi);
+    byte.append(lotto.pezzi);
+    numero(suffisso.size());
+    byte.append(suffisso);
     numero(lotto.accodaDa);
-    blocco(lotto.righe);
+    numero(lotto.righe.size());
+    byte.append(lotto.righe);
     FileFirmato::chiudi(formatoLotto(), byte);
     return byte;
 }
 
-bool leggiLotto(const QByteArray &byte, Lotto &lotto)
+namespace {
+
+// The body of a change's journal, the same in both versions: the number of
+// pieces, the pieces, the suffix of the lines' file, their length from which
+// they are written, and the lines.
+bool leggiCorpoLotto(QByteArrayView corpo, Lotto &lotto)
 {
-    if (!FileFirmato::corpo(formatoLotto(), byte))
-        return false;
-    const qsizetype fineCorpo = byte.size() - kSha256;
-    qsizetype letti = kFirmaLotto.size();
+    const qsizetype fine = corpo.size();
+    qsizetype letti = 0;
     bool ok = true;
     auto numero = [&]() -> qint64 {
-        if (fineCorpo - letti < 8) {
+        if (fine - letti < 8) {
             ok = false;
             return 0;
         }
-        const qint64 n = qFromLittleEndian<qint64>(byte.constData() + letti);
+        const qint64 n = qFromLittleEndian<qint64>(corpo.data() + letti);
         letti += 8;
         return n;
     };
-    auto blocco = [&]() -> QByteArray {
+    auto blocco = [&]() -> QByteArrayView {
         const qint64 n = numero();
-        if (!ok || n < 0 || n > fineCorpo - letti) {
+        if (!ok || n < 0 || n > fine - letti) {
             ok = false;
             return {};
         }
-        const QByteArray b = byte.sliced(letti, n);
+        const QByteArrayView b = corpo.sliced(letti, n);
         letti += n;
         return b;
     };
-    const qint64 quanti = numero();
-    if (!ok || quanti < 0 || quanti > fineCorpo / 16)
+    lotto.numeroPezzi = numero();
+    if (!ok || lotto.numeroPezzi < 0 || lotto.numeroPezzi > fine / 16)
         return false;
-    lotto.ritocchi.clear();
-    lotto.ritocchi.reserve(quanti);
-    for (qint64 i = 0; i < quanti && ok; ++i) {
-        Ritocco r;
-        r.offset = numero();
-        r.byte = blocco();
-        ok = ok && r.offset >= 0;
-        lotto.ritocchi.append(std::move(r));
-    }
+    const qsizetype lunghezzaPezzi =
+        perOgniPezzo(corpo.sliced(letti), lotto.numeroPezzi, [](qint64, QByteArrayView) {});
+    if (lunghezzaPezzi < 0)
+        return false;
+    lotto.pezzi = corpo.sliced(letti, lunghezzaPezzi).toByteArray();
+    letti += lunghezzaPezzi;
     lotto.suffissoAccodato = QString::fromUtf8(blocco());
     lotto.accodaDa = numero();
-    lotto.righe = blocco();
-    return ok && letti == fineCorpo && lotto.accodaDa >= 0 && !lotto.suffissoAccodato.contains(QLatin1Char('/'));
+    lotto.righe = blocco().toByteArray();
+    return ok && letti == fine && lotto.accodaDa >= 0 && !lotto.suffissoAccodato.contains(QLatin1Char('/'));
+}
+
+} // namespace
+
+bool leggiLotto(const QByteArray &byte, Lotto &lotto)
+{
+    const FileFirmato::Formato &formato = byte.startsWith(kFirmaLotto) ? formatoLotto() : formatoLottoSha256();
+    return FileFirmato::leggi(formato, byte, [&lotto](QByteArrayView corpo) { return leggiCorpoLotto(corpo, lotto); });
 }
 
 void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto)
@@ -157,35 +233,72 @@ void scriviLotto(const QString &percorsoCatalogo, const Lotto &lotto)
     scriviByte(percorsoCatalogo, contenutoLotto(lotto));
 }
 
-void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte)
+namespace {
+
+// Opens a file for writing its bytes from a length (no further than its end),
+// cutting what followed; the folder is synced when the file is new.
+void scriviDaSenzaSincronia(QFile &file, qint64 da, const QByteArray &byte)
 {
-    QFile file(percorso);
     const bool esisteva = file.exists();
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(file.fileName(), file.errorString()));
     const qint64 inizio = std::min(da, file.size());
-    if (!file.resize(inizio) || !file.seek(inizio) || file.write(byte) != byte.size()
-        || !Durevole::sincronizzaFile(file.handle()))
+    if (!file.resize(inizio) || !file.seek(inizio) || file.write(byte) != byte.size())
         throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(file.fileName(), file.errorString()));
-    if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(percorso).absolutePath()))
-        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(percorso));
+    if (!esisteva && !Durevole::sincronizzaCartella(QFileInfo(file.fileName()).absolutePath()))
+        throw ErroreIO(QStringLiteral("sincronizzazione della cartella di %1").arg(file.fileName()));
+}
+
+void sincronizza(QFile &file)
+{
+    if (!Durevole::sincronizzaFile(file.handle()))
+        throw ErroreIO(QStringLiteral("sincronizzazione di %1: %2").arg(file.fileName(), qt_error_string(errno)));
+}
+
+// Bytes of the catalogue written before the disk is asked to start on them,
+// so that the sync at the end waits for the last stretch only.
+constexpr qint64 kAvvioScrittura = qint64(16) << 20;
+
+} // namespace
+
+void scriviDa(const QString &percorso, qint64 da, const QByteArray &byte)
+{
+    QFile file(percorso);
+    scriviDaSenzaSincronia(file, da, byte);
+    sincronizza(file);
 }
 
 void applicaLotto(QFile &catalogo, const QString &percorsoCatalogo, const Lotto &lotto)
 {
-    if (!lotto.suffissoAccodato.isEmpty())
-        scriviDa(percorsoCatalogo + lotto.suffissoAccodato, lotto.accodaDa, lotto.righe);
-    const qint64 dimensione = catalogo.size();
-    for (const Ritocco &r : lotto.ritocchi) {
-        // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
-        if (r.offset + r.byte.size() > dimensione)
-            continue;
-        // One call per piece: a change of every record writes a hundred thousand of them.
-        if (::pwrite(catalogo.handle(), r.byte.constData(), std::size_t(r.byte.size()), r.offset) != r.byte.size())
-            throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), qt_error_string(errno)));
+    QFile righe(percorsoCatalogo + lotto.suffissoAccodato);
+    if (!lotto.suffissoAccodato.isEmpty()) {
+        scriviDaSenzaSincronia(righe, lotto.accodaDa, lotto.righe);
+        Durevole::avviaScrittura(righe.handle(), 0, 0);
     }
-    if (!catalogo.flush() || !Durevole::sincronizzaFile(catalogo.handle()))
-        throw ErroreIO(QStringLiteral("sincronizzazione di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
+    const qint64 dimensione = catalogo.size();
+    const int descrittore = catalogo.handle();
+    qint64 avviatoDa = -1;
+    bool scritti = true;
+    perOgniPezzo(lotto.pezzi, lotto.numeroPezzi, [&](qint64 offset, QByteArrayView byte) {
+        // A piece beyond the end (the file was shortened) is not written: it would leave a gap.
+        if (!scritti || offset + byte.size() > dimensione)
+            return;
+        scritti = ::pwrite(descrittore, byte.data(), std::size_t(byte.size()), offset) == byte.size();
+        // The pieces come in the order of the file: the stretch behind them goes to the disk meanwhile.
+        if (avviatoDa < 0)
+            avviatoDa = offset;
+        if (offset + byte.size() - avviatoDa >= kAvvioScrittura) {
+            Durevole::avviaScrittura(descrittore, avviatoDa, offset + byte.size() - avviatoDa);
+            avviatoDa = offset + byte.size();
+        }
+    });
+    if (!scritti)
+        throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), qt_error_string(errno)));
+    if (righe.isOpen())
+        sincronizza(righe);
+    if (!catalogo.flush())
+        throw ErroreIO(QStringLiteral("scrittura di %1: %2").arg(catalogo.fileName(), catalogo.errorString()));
+    sincronizza(catalogo);
 }
 
 void rimuovi(const QString &percorsoCatalogo)
@@ -205,8 +318,7 @@ void ripristina(QFile &catalogo, const QString &percorsoCatalogo)
     if (!info.isFile() || !giornale.open(QIODevice::ReadOnly))
         throw ErroreIO(QStringLiteral("lettura del giornale %1: %2").arg(nome, giornale.errorString()));
     const QByteArray inizio = giornale.peek(kFirmaLotto.size());
-    const QByteArray byte =
-        giornale.read(inizio == kFirmaLotto ? std::min(giornale.size(), kMassimoLotto) : kDimensione + 1);
+    const QByteArray byte = giornale.read(eLotto(inizio) ? std::min(giornale.size(), kMassimoLotto) : kDimensione + 1);
     giornale.close();
     Voce voce;
     Lotto lotto;

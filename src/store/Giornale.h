@@ -49,10 +49,17 @@ struct Ritocco {
 // file is named by what follows the catalogue's name, so that a catalogue
 // moved before the replay still finds it, and no journal can name another place.
 struct Lotto {
-    QList<Ritocco> ritocchi;
+    // The pieces back to back as the journal holds them (offset and length, 8
+    // bytes each, little-endian, then the bytes): one buffer, so that a change
+    // of a hundred thousand records makes no allocation per piece.
+    QByteArray pezzi;
+    qint64 numeroPezzi = 0;
     QString suffissoAccodato; // e.g. ".storico"; empty: no lines
     qint64 accodaDa = 0;
     QByteArray righe;
+
+    void aggiungi(qint64 offset, QByteArrayView byte);
+    QList<Ritocco> ritocchi() const;
 };
 
 QByteArray contenutoLotto(const Lotto &lotto);

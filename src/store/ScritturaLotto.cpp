@@ -43,30 +43,24 @@ private:
 
 } // namespace
 
-QList<FileStorico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCartolina &dopo)
+namespace {
+
+// How many of a slot's bytes a change must keep: from its length byte to the
+// last one that differs, and at least the longer of the two values whole, so
+// that the history reads each of them back (a shorter value leaves the old
+// one's last bytes in the slot, and they match it there). 0 when the slot is unchanged.
+int byteCambiati(const char *prima, const char *dopo, const DefinizioneCampo &d)
 {
-    QList<FileStorico::Voce> voci;
-    for (int i = 0; i < kNumeroCampi; ++i) {
-        const DefinizioneCampo &d = kCampiScheda[std::size_t(i)];
-        const char *a = prima.dati() + d.offset;
-        const char *b = dopo.dati() + d.offset;
-        int fine = d.capacita + 1;
-        if (std::memcmp(a, b, std::size_t(fine)) == 0)
-            continue;
-        while (fine > 0 && a[fine - 1] == b[fine - 1])
-            --fine;
-        // A value is kept whole, so that the history reads it back: a shorter value
-        // leaves the old one's last bytes in the slot, and they match it there.
-        const int valori = 1 + std::max(int(quint8(a[0])), int(quint8(b[0])));
-        fine = std::max(fine, std::min(d.capacita + 1, valori));
-        FileStorico::Voce voce;
-        voce.campo = i;
-        voce.prima = QByteArray(a, fine);
-        voce.dopo = QByteArray(b, fine);
-        voci.append(std::move(voce));
-    }
-    return voci;
+    int fine = d.capacita + 1;
+    if (std::memcmp(prima, dopo, std::size_t(fine)) == 0)
+        return 0;
+    while (fine > 0 && prima[fine - 1] == dopo[fine - 1])
+        --fine;
+    const int valori = 1 + std::max(int(quint8(prima[0])), int(quint8(dopo[0])));
+    return std::max(fine, std::min(d.capacita + 1, valori));
 }
+
+} // namespace
 
 Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, FileStorico::Tipo tipo, qint64 riferimento,
              const Modifica &modifica)
@@ -85,38 +79,39 @@ Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, FileStorico::Tip
     intestazione.quando = QDateTime::currentDateTimeUtc();
     intestazione.tipo = tipo;
     intestazione.riferimento = riferimento;
+    const QByteArray inizioRiga = FileStorico::inizioRiga(intestazione);
 
     Giornale::Lotto lotto;
     Esito esito;
-    std::vector<char> blocco_(std::size_t(kSchedePerBlocco) * kDimensioneScheda);
-    qint64 primoNelBlocco = -1;
-    qint64 nelBlocco = 0;
+    std::vector<char> letti(std::size_t(kSchedePerBlocco) * kDimensioneScheda);
+    qint64 primoLetto = -1;
+    qint64 quantiLetti = 0;
+    TSchedaCartolina nuova;
     for (const qint64 posizione : posizioni) {
         const qint64 indice = posizione - 1;
-        if (primoNelBlocco < 0 || indice >= primoNelBlocco + nelBlocco) {
-            primoNelBlocco = indice;
-            nelBlocco = std::min<qint64>(kSchedePerBlocco, totale - indice);
-            const qint64 byte = nelBlocco * kDimensioneScheda;
-            if (!file.seek(indice * kDimensioneScheda) || file.read(blocco_.data(), byte) != byte)
+        if (primoLetto < 0 || indice >= primoLetto + quantiLetti) {
+            primoLetto = indice;
+            quantiLetti = std::min<qint64>(kSchedePerBlocco, totale - indice);
+            const qint64 byte = quantiLetti * kDimensioneScheda;
+            if (!file.seek(indice * kDimensioneScheda) || file.read(letti.data(), byte) != byte)
                 throw ErroreIO(QStringLiteral("lettura %1: %2").arg(percorso, file.errorString()));
         }
-        TSchedaCartolina vecchia;
-        std::memcpy(vecchia.dati(), blocco_.data() + (indice - primoNelBlocco) * kDimensioneScheda, kDimensioneScheda);
-        TSchedaCartolina nuova = vecchia;
+        const char *vecchia = letti.data() + (indice - primoLetto) * kDimensioneScheda;
+        std::memcpy(nuova.dati(), vecchia, kDimensioneScheda);
         modifica(posizione, nuova);
-        const QList<FileStorico::Voce> voci = differenze(vecchia, nuova);
-        if (voci.isEmpty())
+        if (std::memcmp(vecchia, nuova.dati(), kDimensioneScheda) == 0)
             continue;
         ++esito.schede;
-        for (FileStorico::Voce voce : voci) {
-            const DefinizioneCampo &d = kCampiScheda[std::size_t(voce.campo)];
-            lotto.ritocchi.append({indice * kDimensioneScheda + d.offset, voce.dopo});
-            voce.lotto = intestazione.lotto;
-            voce.quando = intestazione.quando;
-            voce.tipo = tipo;
-            voce.riferimento = riferimento;
-            voce.posizione = posizione;
-            lotto.righe.append(FileStorico::riga(voce));
+        for (int i = 0; i < kNumeroCampi; ++i) {
+            const DefinizioneCampo &d = kCampiScheda[std::size_t(i)];
+            const char *prima = vecchia + d.offset;
+            const char *dopo = nuova.dati() + d.offset;
+            const int quanti = byteCambiati(prima, dopo, d);
+            if (quanti == 0)
+                continue;
+            lotto.aggiungi(indice * kDimensioneScheda + d.offset, QByteArrayView(dopo, quanti));
+            FileStorico::accodaRiga(lotto.righe, inizioRiga, posizione, i, QByteArrayView(prima, quanti),
+                                QByteArrayView(dopo, quanti));
         }
     }
     if (esito.schede == 0)

@@ -27,8 +27,4 @@ using Modifica = std::function<void(qint64 posizione, TSchedaCartolina &scheda)>
 Esito scrivi(Archivio &archivio, std::vector<qint64> posizioni, FileStorico::Tipo tipo, qint64 riferimento,
              const Modifica &modifica);
 
-// The history lines of the fields that differ between two records: each slot's
-// bytes from its length byte to the last one that differs.
-QList<FileStorico::Voce> differenze(const TSchedaCartolina &prima, const TSchedaCartolina &dopo);
-
 } // namespace ScritturaLotto

@@ -26,7 +26,7 @@ int bersaglioBackup(const std::uint8_t *dati, std::size_t dimensione)
 
     Giornale::Lotto lotto;
     if (Giornale::leggiLotto(byte, lotto)) {
-        for (const Giornale::Ritocco &r : lotto.ritocchi)
+        for (const Giornale::Ritocco &r : lotto.ritocchi())
             pretendi(r.offset >= 0, "giornale di più schede: posizione non negativa");
         pretendi(Giornale::contenutoLotto(lotto) == byte, "giornale di più schede: riscritto uguale");
     }

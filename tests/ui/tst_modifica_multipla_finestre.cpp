@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +81,9 @@ private Q_SLOTS:
 
     void correggiAnnullaELeggiLoStorico()
     {
+        // The editor shows record 3, one of those to be changed.
+        editor->lblPosizione->setText(QStringLiteral("3"));
+        editor->txtEditore->setText(QStringLiteral("Ed. Alterocca Terni"));
         // The search for the publisher lists the four records of Alterocca; all are selected.
         TfrmTrovaCartoline trova(editor);
         trova.show();
@@ -116,9 +120,11 @@ private Q_SLOTS:
                 QCOMPARE(archivio.LeggiScheda(p).campo(Campo::Editore),
                          p % 2 ? QStringLiteral("Ed. Alterocca, Terni") : QStringLiteral("Ed. Sciamengo"));
         }
-        // The list is built again from the changed records: "Alterocca" still finds them.
+        // The list is built again from the changed records: "Alterocca" still finds them,
+        // they stay selected, and the editor shows the new publisher.
         QCOMPARE(trova.panContainer->modello->rowCount(), 4);
-        QVERIFY(trova.panContainer->righeSelezionate().isEmpty());
+        QCOMPARE(trova.panContainer->righeSelezionate().size(), 4);
+        QCOMPARE(editor->txtEditore->text(), QStringLiteral("Ed. Alterocca, Terni"));
         trova.close();
 
         // The editor's undo names the change and gives the file back byte for byte.
@@ -141,6 +147,48 @@ private Q_SLOTS:
         QCOMPARE(righe,
                  (QStringList{QStringLiteral("Annullamento della n. 1|Ed. Alterocca, Terni|Ed. Alterocca Terni"),
                               QStringLiteral("Modifica di più schede|Ed. Alterocca Terni|Ed. Alterocca, Terni")}));
+    }
+
+    // A change of some lines of a long list whose own text changes: the same
+    // records stay selected, the list where it was, and the editor's record,
+    // not among them, keeps what is typed in it.
+    void selezioneEScorrimentoMantenuti()
+    {
+        QByteArray byte;
+        for (int n = 1; n <= 120; ++n)
+            byte += record(n, QStringLiteral("Ed. Sciamengo"));
+        QVERIFY(scriviFile(percorso, byte));
+        editor->lblPosizione->setText(QStringLiteral("1"));
+        editor->txtTitolo->setText(QStringLiteral("Titolo non ancora salvato"));
+        TfrmTrovaCartoline trova(editor);
+        trova.show();
+        QTest::mouseClick(trova.btnCerca, Qt::LeftButton);
+        QListView *elenco = trova.lstRecords;
+        QCOMPARE(elenco->model()->rowCount(), 120);
+        elenco->verticalScrollBar()->setValue(elenco->verticalScrollBar()->maximum() / 2);
+        const int scorrimento = elenco->verticalScrollBar()->value();
+        QVERIFY(scorrimento > 0);
+        const int prima = elenco->indexAt(QPoint(5, 5)).row() + 1;
+        for (int riga : {prima, prima + 2})
+            QTest::mouseClick(elenco->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              elenco->visualRect(elenco->model()->index(riga, 0)).center());
+        const QStringList scelte = trova.panContainer->righeSelezionate();
+        QCOMPARE(scelte.size(), 2);
+
+        Messaggi::Prova::accodaRisposta(true);
+        quandoAperta<TfrmModificaMultipla>([&](TfrmModificaMultipla &f) {
+            f.chk(QStringLiteral("txtTipologia"))->setChecked(true);
+            f.txt(QStringLiteral("txtTipologia"))->setText(QStringLiteral("Panorama"));
+            f.aggiornaRiepilogo();
+            QTest::mouseClick(f.btnApplica, Qt::LeftButton);
+        });
+        QTest::mouseClick(trova.btnModificaSelezione, Qt::LeftButton);
+        QStringList attese;
+        for (const QString &riga : scelte)
+            attese.append(QString(riga).replace(QStringLiteral("Veduta  "), QStringLiteral("Panorama")));
+        QCOMPARE(trova.panContainer->righeSelezionate(), attese);
+        QCOMPARE(elenco->verticalScrollBar()->value(), scorrimento);
+        QCOMPARE(editor->txtTitolo->text(), QStringLiteral("Titolo non ancora salvato"));
     }
 
     // The thumbnail wall: the selected cards, picked with Ctrl, go to the window.

@@ -1,10 +1,12 @@
 // The signed stores read the files that earlier versions wrote (kept in
-// fixtures), write them again byte for byte, and refuse any damaged byte.
+// fixtures), write them again byte for byte (a change's journal in its newer
+// version), and refuse any damaged byte.
 #include "backup/IndiceSpecchio.h"
 #include "gallery/DepositoMiniature.h"
 #include "store/Giornale.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -39,10 +41,18 @@ QByteArray giornaleScheda(const QByteArray &byte)
     return Giornale::leggi(byte, voce) ? Giornale::contenuto(voce.indice, voce.scheda) : QByteArray();
 }
 
+// A change's journal is written in a newer version than this one: the bytes
+// count as read when the change they hold, written again, reads back the same.
 QByteArray giornaleLotto(const QByteArray &byte)
 {
-    Giornale::Lotto lotto;
-    return Giornale::leggiLotto(byte, lotto) ? Giornale::contenutoLotto(lotto) : QByteArray();
+    Giornale::Lotto letto;
+    Giornale::Lotto riletto;
+    if (!Giornale::leggiLotto(byte, letto) || !Giornale::leggiLotto(Giornale::contenutoLotto(letto), riletto))
+        return {};
+    const bool uguale = riletto.pezzi == letto.pezzi && riletto.numeroPezzi == letto.numeroPezzi
+                        && riletto.suffissoAccodato == letto.suffissoAccodato && riletto.accodaDa == letto.accodaDa
+                        && riletto.righe == letto.righe;
+    return uguale ? byte : QByteArray();
 }
 
 } // namespace
@@ -100,9 +110,40 @@ private Q_SLOTS:
 
         Giornale::Lotto lotto;
         QVERIFY(Giornale::leggiLotto(fixture(QStringLiteral("lotto.giornale")), lotto));
-        QCOMPARE(lotto.ritocchi.size(), 2);
-        QCOMPARE(lotto.ritocchi[1].offset, 4096);
+        QCOMPARE(lotto.ritocchi().size(), 2);
+        QCOMPARE(lotto.ritocchi()[1].offset, 4096);
         QCOMPARE(lotto.righe, QByteArray("riga uno\nriga due\n"));
+    }
+
+    // A change's journal left by a crash of the previous release is replayed
+    // at the next opening, not discarded: the change it holds is finished.
+    void giornaleDiPrimaRiprodotto()
+    {
+        QTemporaryDir cartella;
+        const QString catalogo = cartella.filePath(QStringLiteral("prova.dbc"));
+        QFile file(catalogo);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(8192, '.')) == 8192);
+        QFile storico(catalogo + QStringLiteral(".storico"));
+        QVERIFY(storico.open(QIODevice::WriteOnly));
+        QVERIFY(storico.write(QByteArray(77, 'v') + "riga mezza") > 0);
+        storico.close();
+        QFile giornale(Giornale::percorso(catalogo));
+        QVERIFY(giornale.open(QIODevice::WriteOnly));
+        QVERIFY(giornale.write(fixture(QStringLiteral("lotto.giornale"))) > 0);
+        giornale.close();
+
+        Giornale::ripristina(file, catalogo);
+
+        QVERIFY(file.seek(0));
+        const QByteArray byte = file.readAll();
+        QByteArray atteso(8192, '.');
+        atteso.replace(128, 3, "abc");
+        atteso.replace(4096, 2, "\x01\x02");
+        QCOMPARE(byte, atteso);
+        QVERIFY(storico.open(QIODevice::ReadOnly));
+        QCOMPARE(storico.readAll(), QByteArray(77, 'v') + "riga uno\nriga due\n");
+        QVERIFY(!giornale.exists());
     }
 };
 

@@ -3,9 +3,9 @@
 #include "changes/Annullamento.h"
 #include "changes/RegoleModifica.h"
 #include "store/Archivio.h"
-#include "store/FileStorico.h"
 #include "store/Giornale.h"
 #include "store/ScritturaLotto.h"
+#include "store/FileStorico.h"
 
 #include "support/SupportoProve.h"
 
@@ -60,9 +60,13 @@ private slots:
     void regole();
     void soloLeSelezionateCambianoEStorico();
     void valoreAccorciatoLettoInteroNelloStorico();
+    void rigaDelloStoricoRiletta_data();
+    void rigaDelloStoricoRiletta();
     void giornaleDiUnLottoRiprodottoAllApertura();
     void annullaEAnnullaAncora();
     void annullaRifiutatoDopoUnaModificaSuccessiva();
+    void annullaRifiutatoDopoSchedeAggiunte_data();
+    void annullaRifiutatoDopoSchedeAggiunte();
 };
 
 void TestModificaMultipla::regole_data()
@@ -189,6 +193,45 @@ void TestModificaMultipla::valoreAccorciatoLettoInteroNelloStorico()
     QCOMPARE(voci[1].testoDopo(), QStringLiteral("Ed. Alterocca Terni"));
 }
 
+void TestModificaMultipla::rigaDelloStoricoRiletta_data()
+{
+    QTest::addColumn<QByteArray>("prima");
+    QTest::addColumn<QByteArray>("dopo");
+    // Lengths of every remainder by three, bytes above 127, a whole slot of 251.
+    QTest::newRow("vuoto e un byte") << QByteArray() << QByteArray("\x00", 1);
+    QTest::newRow("due e tre byte") << QByteArray("\x01\xEC", 2) << QByteArray("\x02S\xEC", 3);
+    QTest::newRow("slot intero") << (QByteArray(1, char(250)) + QByteArray(250, '\xFF'))
+                                 << (QByteArray(1, char(4)) + QByteArray("Sì\tNo").toBase64());
+}
+
+void TestModificaMultipla::rigaDelloStoricoRiletta()
+{
+    QFETCH(QByteArray, prima);
+    QFETCH(QByteArray, dopo);
+    FileStorico::Voce v;
+    v.lotto = 12;
+    v.quando = QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1), Qt::UTC);
+    v.tipo = FileStorico::Tipo::Annullamento;
+    v.riferimento = 11;
+    v.posizione = 100000;
+    v.campo = int(Campo::Descrizione);
+    v.prima = prima;
+    v.dopo = dopo;
+    const QByteArray riga = FileStorico::riga(v);
+    QCOMPARE(riga, QByteArray("12\t2026-05-04T03:02:01Z\tA\t11\t100000\t4\t") + prima.toBase64() + '\t'
+                       + dopo.toBase64() + '\n');
+    FileStorico::Voce letta;
+    QVERIFY(FileStorico::leggiRiga(QByteArrayView(riga).chopped(1), letta));
+    QCOMPARE(letta.prima, prima);
+    QCOMPARE(letta.dopo, dopo);
+    QCOMPARE(letta.quando, v.quando);
+    QCOMPARE(letta.riferimento, 11);
+    // A ninth column, a sign or a blank in a number, a bad letter of base64: not a line.
+    for (const QByteArray &guasta : {riga.chopped(1) + "\tx", "+" + riga.chopped(1),
+                                     riga.chopped(1).replace("\t4\t", "\t 4\t"), riga.chopped(2) + "*"})
+        QVERIFY2(!FileStorico::leggiRiga(guasta, letta), guasta.constData());
+}
+
 void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
 {
     // A journal written, then a kill before any record or history line: the
@@ -197,7 +240,7 @@ void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
     const QString percorso = creaCatalogo(cartella, 3);
     const QByteArray originale = leggiFile(percorso);
     Giornale::Lotto lotto;
-    lotto.ritocchi.append({kDimensioneScheda + definizione(Campo::Editore).offset, QByteArray("\x03XYZ", 4)});
+    lotto.aggiungi(kDimensioneScheda + definizione(Campo::Editore).offset, QByteArrayView("\x03XYZ", 4));
     lotto.suffissoAccodato = FileStorico::kSuffisso;
     FileStorico::Voce v;
     v.lotto = 1;
@@ -210,10 +253,15 @@ void TestModificaMultipla::giornaleDiUnLottoRiprodottoAllApertura()
     lotto.righe = FileStorico::riga(v);
     const QByteArray byte = Giornale::contenutoLotto(lotto);
 
-    QVERIFY(scriviFile(Giornale::percorso(percorso), byte.first(byte.size() - 1)));
-    QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("Ed. Alterocca Terni"));
-    QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
-    QCOMPARE(FileStorico::leggi(percorso).size(), 0);
+    // A journal cut short, or with one byte of a piece changed, is discarded.
+    QByteArray guasto = byte;
+    guasto[guasto.indexOf("XYZ")] = 'Q';
+    for (const QByteArray &scartato : {byte.first(byte.size() - 1), guasto}) {
+        QVERIFY(scriviFile(Giornale::percorso(percorso), scartato));
+        QCOMPARE(ApriArchivio(percorso).LeggiScheda(2).campo(Campo::Editore), QStringLiteral("Ed. Alterocca Terni"));
+        QVERIFY(!QFile::exists(Giornale::percorso(percorso)));
+        QCOMPARE(FileStorico::leggi(percorso).size(), 0);
+    }
 
     // A history line half written by the kill is replaced by the whole one.
     QVERIFY(scriviFile(FileStorico::percorso(percorso), lotto.righe.first(10)));
@@ -284,6 +332,46 @@ void TestModificaMultipla::annullaRifiutatoDopoUnaModificaSuccessiva()
     }
     QCOMPARE(leggiFile(percorso), primaDi);
     QCOMPARE(FileStorico::ultimoLotto(percorso), 1);
+}
+
+void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nominata");
+    QTest::newRow("importazione") << int(FileStorico::Tipo::Importazione) << "l'importazione di 2 schede";
+    QTest::newRow("scheda nuova") << int(FileStorico::Tipo::Salvataggio) << "l'inserimento della scheda 4";
+    QTest::newRow("ripristino") << int(FileStorico::Tipo::Ripristino) << "il ripristino da backup";
+}
+
+void TestModificaMultipla::annullaRifiutatoDopoSchedeAggiunte()
+{
+    // A change, then records added or a restore: the undo names the last one and
+    // refuses, rather than taking back the change before it.
+    QFETCH(int, tipo);
+    QFETCH(QString, nominata);
+    CartellaProva cartella;
+    const QString percorso = creaCatalogo(cartella, 3);
+    modifica(percorso, {1, 2}, {{Campo::Editore, {}, QStringLiteral("Ed. Alterocca, Terni")}});
+    const auto tipoAggiunta = FileStorico::Tipo(tipo);
+    {
+        Archivio archivio = ApriArchivio(percorso);
+        archivio.AccodaScheda(schedaBase(4));
+        archivio.AccodaScheda(schedaBase(5));
+    }
+    FileStorico::accoda(percorso, tipoAggiunta,
+                    tipoAggiunta == FileStorico::Tipo::Importazione  ? QList<qint64>{4, 5}
+                    : tipoAggiunta == FileStorico::Tipo::Salvataggio ? QList<qint64>{4}
+                                                                 : QList<qint64>{0});
+    const auto ultimo = Annullamento::ultimo(percorso);
+    QVERIFY(ultimo);
+    QVERIFY(!ultimo->annullabile);
+    QCOMPARE(ultimo->lotto, 2);
+    const QString motivo = Annullamento::motivoRifiuto(*ultimo);
+    QVERIFY2(motivo.contains(nominata), qPrintable(motivo));
+    const QByteArray primaDi = leggiFile(percorso);
+    Archivio archivio = ApriArchivio(percorso);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, Annullamento::annulla(archivio, *ultimo));
+    QCOMPARE(leggiFile(percorso), primaDi);
 }
 
 QTEST_GUILESS_MAIN(TestModificaMultipla)
