@@ -95,7 +95,7 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
         --attive;
         finito.notify_one();
     };
-    // Parts 1 and 2 read the halves on threads of their own; part 0, this thread, tells the progress.
+    // Parts after the first read the halves on threads of their own; the first, here, tells the progress.
     inParallelo(3, [&](int parte) {
         if (parte > 0) {
             leggi(parte - 1);
