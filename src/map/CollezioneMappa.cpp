@@ -23,7 +23,7 @@ std::vector<PuntoMappa> CollezioneMappa::punti() const
     std::vector<PuntoMappa> risultato;
     risultato.reserve(luoghi.size());
     for (const LuogoMappa &l : luoghi)
-        risultato.push_back({l.punto, qint64(l.posizioni.size()), l.incerte});
+        risultato.push_back({l.punto, qint64(l.posizioni.size()), l.incerte, l.luogo.popolazione});
     return risultato;
 }
 

@@ -57,6 +57,14 @@ std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double sca
                     }
                 }
             }
+        const auto principale = std::max_element(g.membri.begin(), g.membri.end(), [&](int a, int b) {
+            const PuntoMappa &pa = punti[std::size_t(a)];
+            const PuntoMappa &pb = punti[std::size_t(b)];
+            return std::pair(pa.popolazione, pa.schede) < std::pair(pb.popolazione, pb.schede);
+        });
+        std::iter_swap(g.membri.begin(), principale);
+        g.principale = g.membri.front();
+        g.centro = punti[std::size_t(g.principale)].punto;
         grappoli.push_back(std::move(g));
     }
     return grappoli;

@@ -10,14 +10,15 @@ struct PuntoMappa {
     QPointF punto;
     qint64 schede = 0;
     qint64 incerte = 0; // of which placed by a guess
+    qint64 popolazione = 0;
 };
 
 // Places close together on the screen, drawn as one mark with their count.
 struct Grappolo {
-    QPointF centro;          // the place with the most cards, so that the mark sits on a real place
+    QPointF centro;          // its main place, so that the mark sits on a real place
     qint64 schede = 0;       // all the cards of its places
     qint64 incerte = 0;      // of which placed by a guess
-    int principale = -1;     // index of that place
+    int principale = -1;     // index of the main place: the most people, then the most cards
     std::vector<int> membri; // indices of its places, the main one first
 };
 
@@ -27,9 +28,10 @@ inline constexpr double kRaggioGrappolo = 44;
 
 // Greedy clustering: the place with the most cards takes every free place
 // within `raggioPixel` of it on the screen, then the next free place, and so
-// on. A grid of cells as wide as the radius, kept as one sorted array, finds
-// the neighbours, so a few thousand places take a millisecond or so. Zooming out merges marks, zooming
-// in splits them.
+// on. The mark takes the name of its most populous place, the town a reader
+// knows the area by (Napoli, not the village with a few more cards). A grid of cells as wide as the radius, kept as one
+// sorted array, finds the neighbours, so a few thousand places take a millisecond or so. Zooming out merges marks,
+// zooming in splits them.
 std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double scala, double raggioPixel);
 
 // The clusters of a set of places at any scale, computed once for each

@@ -108,6 +108,23 @@ private Q_SLOTS:
         QCOMPARE(descrivi(raggruppa(punti, 20, 36)), (QStringList{"Milano+Monza+Bergamo:15", "Roma+Tivoli:6"}));
     }
 
+    // A mark is named after its most populous place, not after the village
+    // that happens to hold a few more cards.
+    void grappoloPrendeIlNomeDellaCitta()
+    {
+        const std::vector<PuntoMappa> punti{
+            {Proiezione::proietta(40.9146, 14.7906), 13, 0, 54'000},  // Avellino
+            {Proiezione::proietta(40.8522, 14.2681), 10, 0, 909'000}, // Napoli
+            {Proiezione::proietta(40.7461, 14.4989), 4, 0, 22'000},   // Pompei
+        };
+        const std::vector<Grappolo> grappoli = raggruppa(punti, 20, 36);
+        QCOMPARE(grappoli.size(), std::size_t(1));
+        QCOMPARE(grappoli[0].principale, 1);
+        QCOMPARE(grappoli[0].membri.front(), 1);
+        QCOMPARE(grappoli[0].centro, punti[1].punto);
+        QCOMPARE(grappoli[0].schede, 27);
+    }
+
     void mappaCompilata()
     {
         const MappaBase &mappa = MappaBase::predefinita();
