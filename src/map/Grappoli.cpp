@@ -27,11 +27,15 @@ std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double sca
     }
     std::sort(griglia.begin(), griglia.end());
 
-    // The largest places first; among equals, the order given.
+    // The most populous places first, then those with the most cards; among
+    // equals, the order given.
     std::vector<int> ordine(punti.size());
     std::iota(ordine.begin(), ordine.end(), 0);
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [&](int a, int b) { return punti[std::size_t(a)].schede > punti[std::size_t(b)].schede; });
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        const PuntoMappa &pa = punti[std::size_t(a)];
+        const PuntoMappa &pb = punti[std::size_t(b)];
+        return std::pair(pa.popolazione, pa.schede) > std::pair(pb.popolazione, pb.schede);
+    });
     std::vector<bool> preso(punti.size(), false);
     for (const int seme : ordine) {
         const PuntoMappa &s = punti[std::size_t(seme)];
@@ -57,14 +61,6 @@ std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double sca
                     }
                 }
             }
-        const auto principale = std::max_element(g.membri.begin(), g.membri.end(), [&](int a, int b) {
-            const PuntoMappa &pa = punti[std::size_t(a)];
-            const PuntoMappa &pb = punti[std::size_t(b)];
-            return std::pair(pa.popolazione, pa.schede) < std::pair(pb.popolazione, pb.schede);
-        });
-        std::iter_swap(g.membri.begin(), principale);
-        g.principale = g.membri.front();
-        g.centro = punti[std::size_t(g.principale)].punto;
         grappoli.push_back(std::move(g));
     }
     return grappoli;

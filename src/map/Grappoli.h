@@ -18,7 +18,7 @@ struct Grappolo {
     QPointF centro;          // its main place, so that the mark sits on a real place
     qint64 schede = 0;       // all the cards of its places
     qint64 incerte = 0;      // of which placed by a guess
-    int principale = -1;     // index of the main place: the most people, then the most cards
+    int principale = -1;     // index of that place
     std::vector<int> membri; // indices of its places, the main one first
 };
 
@@ -26,11 +26,13 @@ struct Grappolo {
 // two marks of a few cards side by side.
 inline constexpr double kRaggioGrappolo = 44;
 
-// Greedy clustering: the place with the most cards takes every free place
-// within `raggioPixel` of it on the screen, then the next free place, and so
-// on. The mark takes the name of its most populous place, the town a reader
-// knows the area by (Napoli, not the village with a few more cards). A grid of cells as wide as the radius, kept as one
-// sorted array, finds the neighbours, so a few thousand places take a millisecond or so. Zooming out merges marks,
+// Greedy clustering: the most populous place (then the one with the most
+// cards) takes every free place within `raggioPixel` of it on the screen,
+// then the next free place, and so on. So a mark sits on, and is named after,
+// the town a reader knows the area by (Napoli, not the village beside it with
+// a few more cards), and no two marks are closer than the radius. A grid of
+// cells as wide as the radius, kept as one sorted array, finds the neighbours,
+// so a few thousand places take a millisecond or so. Zooming out merges marks,
 // zooming in splits them.
 std::vector<Grappolo> raggruppa(const std::vector<PuntoMappa> &punti, double scala, double raggioPixel);
 
