@@ -9,6 +9,8 @@ pacchetti=(
   pkgconf libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
   # the checksums of backup versions and of the mirror's index; the thumbnails' JPEG encoder
   libisal-dev libjpeg62-turbo-dev
+  # local features of photos and their geometric check (the doubles, the card finder's edges)
+  libopencv-features2d-dev libopencv-calib3d-dev
   # Qt Charts' CMake package needs the OpenGL one, which qt6-charts-dev does not pull in
   libqt6opengl6-dev
   # run: JPEG is in the Qt GUI library, SVG pictures, the camera path
