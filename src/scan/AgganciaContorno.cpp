@@ -39,10 +39,13 @@ constexpr double kPendenzaMinima = 1.2;
 constexpr double kGradiDirezione = 25;
 // An edge runs along at least this share of the side's read length.
 constexpr double kSostegnoMinimo = 0.5;
-// How far outside the drawn side a card's edge may lie, as a share of the
-// drawn rectangle's shorter side: the user draws round the card, so an edge
-// farther out belongs to a neighbour or to the lid.
+// How far outside and inside the drawn side a card's edge may lie, as shares
+// of the drawn rectangle's shorter side: the user draws round the card, so an
+// edge farther out belongs to a neighbour or to the lid, and one much farther
+// in to what is printed on the card (where the card's own edge cannot be
+// seen, as a pale card on a lid of its colour).
 constexpr double kQuotaFuori = 0.02;
+constexpr double kQuotaDentro = 0.05;
 // Two edges along one side closer than this (pixels) are one edge.
 constexpr double kSeparazione = 2;
 // A white margin: the card's edge and the picture's edge run parallel at
@@ -294,13 +297,15 @@ Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato)
     std::array<std::vector<Bordo>, 4> trovati;
     std::array<std::optional<double>, 4> scarti;
     const double radianti = inRadianti(gradiDelGiro(giro));
+    // Where a card turned so much, drawn round as tightly as a rectangle goes,
+    // crosses the line across a drawn side's middle (opposite sides of the
+    // drawn rectangle are equally long).
+    std::array<double, 4> attesi;
     for (std::size_t i = 0; i < 4; ++i) {
         trovati[i] = bordi(lati[i], giro);
-        // Where a card turned so much, drawn round as tightly as a rectangle
-        // goes, crosses the line across the drawn side's middle.
-        const double atteso = -lati[i].lunghezza / 2 * std::abs(std::sin(radianti));
-        const double limite = atteso + kQuotaFuori * latoCorto;
-        std::erase_if(trovati[i], [limite](const Bordo &bordo) { return bordo.scarto > limite; });
+        attesi[i] = -lati[i].lunghezza / 2 * std::abs(std::sin(radianti));
+        const double fuori = attesi[i] + kQuotaFuori * latoCorto;
+        std::erase_if(trovati[i], [fuori](const Bordo &bordo) { return bordo.scarto > fuori; });
         if (!trovati[i].empty())
             scarti[i] = trovati[i].front().scarto;
     }
@@ -317,11 +322,14 @@ Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato)
         const auto conMargine = [bianco](const std::vector<Bordo> &lungo) {
             return lungo.size() >= 2 && std::abs(lungo[0].scarto - lungo[1].scarto - bianco) < kSeparazione;
         };
-        const double piuDentro = (*scarti[i] - lati[i].lunghezza / 2 * std::abs(std::sin(radianti)))
-                                 - (*scarti[opposto] - lati[opposto].lunghezza / 2 * std::abs(std::sin(radianti)));
-        if (bianco <= kQuotaMargine * latoCorto && !conMargine(trovati[opposto]) && piuDentro >= bianco / 2)
+        if (bianco <= kQuotaMargine * latoCorto && !conMargine(trovati[opposto])
+            && *scarti[i] - *scarti[opposto] >= bianco / 2)
             scarti[opposto] = *scarti[opposto] + bianco;
     }
+    // An edge much deeper inside is no card's.
+    for (std::size_t i = 0; i < 4; ++i)
+        if (scarti[i] && *scarti[i] < attesi[i] - std::max(kBandaMinima, kQuotaDentro * latoCorto))
+            scarti[i].reset();
 
     std::array<QPointF, 4> punti;
     std::array<QPointF, 4> direzioni;

@@ -82,7 +82,7 @@ private Q_SLOTS:
             const QImage veduta = vedutaConMargine(QLatin1String(nome));
             if (veduta.isNull())
                 continue;
-            CartaSulVetro carta{{105, 120}, {140, 90}, gradi};
+            CartaSulVetro carta{{105, 120}, {140, 90}, gradi, {}};
             carta.foto = veduta;
             QTest::addRow("veduta %s con margine bianco, %.1f gradi", nome, gradi)
                 << kBianco << QList<CartaSulVetro>{carta} << false << largo;
