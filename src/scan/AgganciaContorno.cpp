@@ -40,10 +40,11 @@ constexpr double kGradiDirezione = 25;
 // An edge runs along at least this share of the side's read length.
 constexpr double kSostegnoMinimo = 0.5;
 // How far outside and inside the drawn side a card's edge may lie, as shares
-// of the drawn rectangle's shorter side: the user draws round the card, so an
-// edge farther out belongs to a neighbour or to the lid, and one much farther
-// in to what is printed on the card (where the card's own edge cannot be
-// seen, as a pale card on a lid of its colour).
+// of the drawn rectangle's shorter side, or as far as the hand slips (a third
+// of it outwards): the user draws round the card, so an edge farther out
+// belongs to a neighbour or to the lid, and one much farther in to what is
+// printed on the card (where the card's own edge cannot be seen, as a pale
+// card on a lid of its colour).
 constexpr double kQuotaFuori = 0.02;
 constexpr double kQuotaDentro = 0.05;
 // Two edges along one side closer than this (pixels) are one edge.
@@ -248,7 +249,7 @@ QPointF incrocio(QPointF p, QPointF d, QPointF q, QPointF e)
 
 } // namespace
 
-Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato)
+Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato, double mano)
 {
     double latoCorto = std::numeric_limits<double>::max();
     double latoLungo = 0;
@@ -259,11 +260,13 @@ Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato)
     }
     if (scansione.isNull() || latoCorto < 4 * kBandaMinima)
         return disegnato;
-    const double banda = std::max(kBandaMinima, kQuotaBanda * latoCorto);
+    const double banda = std::max({kBandaMinima, kQuotaBanda * latoCorto, 1.5 * mano});
+    const double dentro = std::max({kBandaMinima, kQuotaDentro * latoCorto, mano});
+    const double fuori = std::max(kQuotaFuori * latoCorto, mano / 3);
     const double margine = banda + latoLungo * std::sin(inRadianti(kGradiMassimi)) / 2 + 4;
-    const QRectF dentro = QPolygonF({disegnato[0], disegnato[1], disegnato[2], disegnato[3]}).boundingRect();
+    const QRectF intorno = QPolygonF({disegnato[0], disegnato[1], disegnato[2], disegnato[3]}).boundingRect();
     const QRect area =
-        dentro.adjusted(-margine, -margine, margine, margine).toAlignedRect().intersected(scansione.rect());
+        intorno.adjusted(-margine, -margine, margine, margine).toAlignedRect().intersected(scansione.rect());
     if (area.isEmpty())
         return disegnato;
     const Creste lette = creste(scansione, area);
@@ -304,8 +307,8 @@ Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato)
     for (std::size_t i = 0; i < 4; ++i) {
         trovati[i] = bordi(lati[i], giro);
         attesi[i] = -lati[i].lunghezza / 2 * std::abs(std::sin(radianti));
-        const double fuori = attesi[i] + kQuotaFuori * latoCorto;
-        std::erase_if(trovati[i], [fuori](const Bordo &bordo) { return bordo.scarto > fuori; });
+        const double limite = attesi[i] + fuori;
+        std::erase_if(trovati[i], [limite](const Bordo &bordo) { return bordo.scarto > limite; });
         if (!trovati[i].empty())
             scarti[i] = trovati[i].front().scarto;
     }
@@ -328,7 +331,7 @@ Contorno agganciaAiBordi(const QImage &scansione, const Contorno &disegnato)
     }
     // An edge much deeper inside is no card's.
     for (std::size_t i = 0; i < 4; ++i)
-        if (scarti[i] && *scarti[i] < attesi[i] - std::max(kBandaMinima, kQuotaDentro * latoCorto))
+        if (scarti[i] && *scarti[i] < attesi[i] - dentro)
             scarti[i].reset();
 
     std::array<QPointF, 4> punti;

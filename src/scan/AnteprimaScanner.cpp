@@ -20,10 +20,13 @@ constexpr double kRientroManiglia = 6;
 constexpr double kTrascinamentoMinimo = 6;
 // A rectangle drawn smaller than this on the screen is a slip of the hand, not an outline.
 constexpr double kLatoMinimo = 12;
+// How far from a card's edge the hand draws, in screen pixels.
+constexpr double kManoIncerta = 12;
 
 const QColor kTrovato(0x2E, 0xCC, 0x40);
 const QColor kCorretto(0xFF, 0xA5, 0x00);
 const QColor kEscluso(0xB8, 0xC4, 0xD0);
+const QColor kScelto(0x3D, 0x9B, 0xE9, 150);
 
 QPointF centro(const QPolygonF &poligono)
 {
@@ -215,13 +218,17 @@ void AnteprimaScanner::paintEvent(QPaintEvent *)
         const bool preso = prese.contains(c);
         const bool scelto = c == selezionato_;
         const QColor colore = !preso ? kEscluso : corretto_[c] ? kCorretto : kTrovato;
-        QPen penna(colore, scelto ? 3 : 2);
+        // The chosen outline stands out by a halo under its line.
+        if (scelto) {
+            pittore.setPen(QPen(kScelto, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            pittore.setBrush(Qt::NoBrush);
+            pittore.drawPolygon(poligono);
+        }
+        QPen penna(colore, 2);
         if (!preso)
             penna.setStyle(Qt::DashLine);
         pittore.setPen(penna);
-        QColor velo = colore;
-        velo.setAlpha(scelto ? 70 : 0);
-        pittore.setBrush(scelto ? QBrush(velo) : QBrush(Qt::NoBrush));
+        pittore.setBrush(Qt::NoBrush);
         pittore.drawPolygon(poligono);
         // Each corner's handle, the first one (top left of the card) filled.
         pittore.setPen(QPen(colore, 1.5));
@@ -320,7 +327,8 @@ void AnteprimaScanner::concludiDisegno()
         selezionato_ = -1;
         return;
     }
-    contorni_[disegnato_] = agganciaAiBordi(scansione_, disegnato);
+    contorni_[disegnato_] =
+        agganciaAiBordi(scansione_, disegnato, kManoIncerta * dimensione_.width() / areaImmagine().width());
 }
 
 void AnteprimaScanner::riordina()

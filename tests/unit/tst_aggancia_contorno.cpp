@@ -16,6 +16,9 @@ const QColor kBianco(246, 246, 242);
 const QColor kNero(18, 18, 20);
 const QColor kCrema(236, 230, 214);
 constexpr int kDpi = 75; // the preview's scan
+// How far the hand slips on the preview, in pixels of its scan: 12 pixels of
+// the screen, where the preview shows an A4 glass 366 pixels wide.
+constexpr double kMano = 12 * 620 / 366.0;
 
 // A view from a real photograph in a white margin of 4 mm on a 140 x 90 mm card.
 QImage vedutaConMargine(const QString &nome)
@@ -101,7 +104,7 @@ private Q_SLOTS:
         const Contorno vero = scansione.angoli[0];
         const Contorno disegnato = disegnatoIntorno(vero, scarti);
         QVERIFY(erroreAngoli(vero, disegnato) > 0.02);
-        const Contorno agganciato = agganciaAiBordi(scansione.immagine, disegnato);
+        const Contorno agganciato = agganciaAiBordi(scansione.immagine, disegnato, kMano);
         const double errore = erroreAngoli(vero, agganciato);
         QVERIFY2(errore < 0.01, qPrintable(QStringLiteral("%1 %").arg(errore * 100, 0, 'f', 2)));
     }
@@ -111,7 +114,7 @@ private Q_SLOTS:
     {
         const ScansioneSintetica vuoto = disegnaScansione(kDpi, kBianco, {}, false, 5);
         const Contorno disegnato = {QPointF(60, 80), QPointF(420, 80), QPointF(420, 320), QPointF(60, 320)};
-        QCOMPARE(agganciaAiBordi(vuoto.immagine, disegnato), disegnato);
+        QCOMPARE(agganciaAiBordi(vuoto.immagine, disegnato, kMano), disegnato);
     }
 };
 
