@@ -7,7 +7,7 @@
 //  2. finding the cards against decoding the same scan from its PNG and its
 //     JPEG file, in the same run.
 //
-// bench_rileva_cartoline [CARTELLA] [--giri N]   (N: glasses of each kind per set and lid, /5)
+// bench_rileva_cartoline [CARTELLA] [--giri N]   (8 N glasses for each set and lid)
 
 #include "MisuraBench.h"
 
@@ -53,48 +53,53 @@ const char *nomeDisposizione(Disposizione disposizione)
 void qualita(int giri)
 {
     std::printf("\n1. Cartoline trovate con ogni angolo entro l'1%% della diagonale (300 dpi)\n");
-    std::printf("   %-10s %-11s %6s %7s %7s %6s %6s %9s\n", "insieme", "coperchio", "vetri", "carte", "entro1%",
-                "%", "false", "peggiore");
-    const std::vector<std::pair<Disposizione, int>> miscela = {{Disposizione::Mista, 6 * giri},
-                                                               {Disposizione::FrontiConCielo, giri},
-                                                               {Disposizione::RetriAccostati, giri},
-                                                               {Disposizione::Griglia, 2 * giri}};
+    std::printf("   %-10s %-11s %6s %7s %7s %6s %6s %6s %9s\n", "insieme", "coperchio", "vetri", "carte", "entro1%",
+                "%", "false", "vetro", "peggiore");
+    // Of every ten glasses, six of any kind, one of views with skies, one of
+    // backs touching, two grids.
+    const auto disposizione = [](int i) {
+        const int k = i % 10;
+        return k < 6    ? Disposizione::Mista
+               : k == 6 ? Disposizione::FrontiConCielo
+               : k == 7 ? Disposizione::RetriAccostati
+                        : Disposizione::Griglia;
+    };
     QStringList mancate;
     for (const Insieme insieme : {Insieme::Taratura, Insieme::Verifica})
         for (const bool irregolare : {false, true}) {
             Punteggio totale;
             int vetri = 0;
-            quint32 seme = insieme == Insieme::Taratura ? kSemeTaratura : kSemeVerifica;
-            for (const auto &[disposizione, quanti] : miscela)
-                for (int i = 0; i < quanti; ++i, ++seme) {
-                    const Vetro vetro = simula({seme, insieme, irregolare, disposizione, 300});
-                    const QList<Contorno> trovati = contorni(rilevaCartoline(vetro.immagine));
-                    const Punteggio punteggio = valuta(vetro.angoli, trovati, vetro.immagine.size());
-                    for (qsizetype c = 0; c < vetro.angoli.size(); ++c)
-                        if (punteggio.errori[c] > 0.01)
-                            mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 (%6 %)")
-                                               .arg(insieme == Insieme::Taratura ? "taratura" : "verifica",
-                                                    irregolare ? "irregolare" : "uniforme")
-                                               .arg(seme)
-                                               .arg(QLatin1String(nomeDisposizione(disposizione)))
-                                               .arg(vetro.carte[c])
-                                               .arg(punteggio.errori[c] * 100, 0, 'f', 2));
-                    if (punteggio.false_ > 0 || punteggio.interoVetro > 0)
-                        mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 false, %6 intero vetro (%7 contorni)")
+            const quint32 primo = insieme == Insieme::Taratura ? kSemeTaratura : kSemeVerifica;
+            for (int i = 0; i < 8 * giri; ++i) {
+                const quint32 seme = primo + quint32(i);
+                const Vetro vetro = simula({seme, insieme, irregolare, disposizione(i), 300});
+                const QList<Contorno> trovati = contorni(rilevaCartoline(vetro.immagine));
+                const Punteggio punteggio = valuta(vetro.angoli, trovati, vetro.immagine.size());
+                for (qsizetype c = 0; c < vetro.angoli.size(); ++c)
+                    if (punteggio.errori[c] > 0.01)
+                        mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 (%6 %)")
                                            .arg(insieme == Insieme::Taratura ? "taratura" : "verifica",
                                                 irregolare ? "irregolare" : "uniforme")
                                            .arg(seme)
-                                           .arg(QLatin1String(nomeDisposizione(disposizione)))
-                                           .arg(punteggio.false_)
-                                           .arg(punteggio.interoVetro)
-                                           .arg(trovati.size()));
-                    totale += punteggio;
-                    ++vetri;
-                }
-            std::printf("   %-10s %-11s %6d %7d %7d %5.1f%% %6d %8.2f%%\n",
+                                           .arg(QLatin1String(nomeDisposizione(disposizione(i))))
+                                           .arg(vetro.carte[c])
+                                           .arg(punteggio.errori[c] * 100, 0, 'f', 2));
+                if (punteggio.false_ > 0 || punteggio.interoVetro > 0)
+                    mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 false, %6 intero vetro (%7 contorni)")
+                                       .arg(insieme == Insieme::Taratura ? "taratura" : "verifica",
+                                            irregolare ? "irregolare" : "uniforme")
+                                       .arg(seme)
+                                       .arg(QLatin1String(nomeDisposizione(disposizione(i))))
+                                       .arg(punteggio.false_)
+                                       .arg(punteggio.interoVetro)
+                                       .arg(trovati.size()));
+                totale += punteggio;
+                ++vetri;
+            }
+            std::printf("   %-10s %-11s %6d %7d %7d %5.1f%% %6d %6d %8.2f%%\n",
                         insieme == Insieme::Taratura ? "taratura" : "verifica", irregolare ? "irregolare" : "uniforme",
                         vetri, totale.carte, totale.trovate, totale.carte ? 100.0 * totale.trovate / totale.carte : 0,
-                        totale.false_ + totale.interoVetro, totale.peggiore * 100);
+                        totale.false_, totale.interoVetro, totale.peggiore * 100);
             std::fflush(stdout);
         }
     std::printf("   mancate o false:\n");
@@ -109,8 +114,8 @@ void tempi(const MisuraBench::Opzioni &opzioni)
     double sommaRicerca = 0;
     double sommaPng = 0;
     double sommaJpeg = 0;
-    for (const Disposizione disposizione : {Disposizione::Mista, Disposizione::FrontiConCielo,
-                                            Disposizione::RetriAccostati, Disposizione::Griglia}) {
+    for (const Disposizione disposizione :
+         {Disposizione::Mista, Disposizione::FrontiConCielo, Disposizione::RetriAccostati, Disposizione::Griglia}) {
         const Vetro vetro = simula({7, Insieme::Verifica, true, disposizione, 300});
         const QString png = opzioni.cartella + QStringLiteral("/vetro.png");
         const QString jpeg = opzioni.cartella + QStringLiteral("/vetro.jpg");
@@ -125,8 +130,9 @@ void tempi(const MisuraBench::Opzioni &opzioni)
         const double r = MisuraBench::mediana(ricerca);
         const double p = MisuraBench::mediana(decodificaPng);
         const double j = MisuraBench::mediana(decodificaJpeg);
-        std::printf("   %-8s ricerca %6.1f ms; decodifica PNG %6.1f ms (rapporto %.2f), JPEG %6.1f ms (rapporto %.2f)\n",
-                    nomeDisposizione(disposizione), r, p, r / p, j, r / j);
+        std::printf(
+            "   %-8s ricerca %6.1f ms; decodifica PNG %6.1f ms (rapporto %.2f), JPEG %6.1f ms (rapporto %.2f)\n",
+            nomeDisposizione(disposizione), r, p, r / p, j, r / j);
         sommaRicerca += r;
         sommaPng += p;
         sommaJpeg += j;

@@ -14,10 +14,12 @@ constexpr int kLatoAnteprima = 1200;
 ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione, const QList<Contorno> &corretti,
                                                      int quante, bool raddrizza, bool mostrata)
 {
-    QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
+    const RicercaCartoline ricerca = cercaCartoline(scansione);
+    QList<CartolinaTrovata> trovate = conCorrezioni(ricerca.cartoline, corretti);
     if (trovate.size() > quante)
         trovate.resize(quante);
     ElaborazioneScansione risultato;
+    risultato.bordoIncerto = ricerca.bordoIncerto;
     // A card that goes straight to the record is not shown here: no page to scale.
     risultato.ridotta =
         mostrata && (scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima)

@@ -22,6 +22,9 @@ struct ElaborazioneScansione {
     // One card for the record, the largest, already scaled for the editor's
     // frame; none when the glass shows none.
     std::optional<FotoPronta> perScheda;
+    // Something on the glass looks like a card whose outline the finder could
+    // not trace (a white margin on a white lid): the user outlines it by hand.
+    bool bordoIncerto = false;
 
     // At most quante cards in reading order, each outline the user corrected
     // in place of the card it lies on; cut out when raddrizza; the page

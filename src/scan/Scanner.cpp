@@ -39,6 +39,7 @@ const QString kNessunaCartolinaSerie = QStringLiteral("Nessuna cartolina trovata
 const QString kDisegnaContorno =
     QStringLiteral("Nessuna cartolina trovata. Trascinare un rettangolo sull'anteprima intorno alla cartolina e "
                    "premere %1, oppure scegliere Tutto il piano.");
+const QString kBordoBianco = QStringLiteral("Per le cartoline con il bordo bianco, coprile con un foglio scuro");
 const QString kCartellaNonScritta =
     QStringLiteral("Attenzione: non è stato possibile scrivere le foto nella cartella Acquisizioni.\r\n\r\n"
                    "Controllare lo spazio libero su disco e riprovare.");
@@ -359,11 +360,19 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
             impostaFase(Fase::Pronta);
             if (anteprima) {
                 imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
-                mostraStato(risultato.contorni.isEmpty()
-                                ? kDisegnaContorno.arg(btnAcquisisci->text())
-                                : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
-                                                 "trascinarne un angolo.")
-                                      .arg(risultato.contorni.size()));
+                const QString trovate = risultato.contorni.isEmpty()
+                                            ? kDisegnaContorno.arg(btnAcquisisci->text())
+                                            : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
+                                                             "trascinarne un angolo.")
+                                                  .arg(risultato.contorni.size());
+                // A card whose edge the finder could not see: outline it by hand, or scan it covered.
+                mostraStato(risultato.bordoIncerto && !risultato.contorni.isEmpty()
+                                ? QStringLiteral("Cartoline trovate: %1. Se una cartolina non è contornata, "
+                                                 "trascinare un rettangolo intorno ad essa.\n%2")
+                                      .arg(risultato.contorni.size())
+                                      .arg(kBordoBianco)
+                            : risultato.bordoIncerto ? trovate + QLatin1Char('\n') + kBordoBianco
+                                                     : trovate);
                 return;
             }
             cartoline(immagine, risultato);

@@ -27,19 +27,28 @@ namespace {
 // (listed by name: those packages also ship drawings, which are no view).
 const char *const kCartellaTaratura = "/usr/share/backgrounds/mate/nature";
 const char *const kFotoVerifica[] = {
-    "Bridge_by_Sander_Klootwijk.jpg",          "Dragonfly_by_Bolly.jpg",
-    "Kleiber_by_Lukas_Baubkus.jpg",            "Picture_0B_by_freespace.jpg",
-    "Picture_1A_by_freespace.jpg",             "Wine_by_Jakkub_Mede.jpg",
-    "aitzgorri_by_Aitzol_Berasategi.jpg",      "friends_by_Aitzol_Berasategi.jpg",
-    "greentock_by_Peter_Nerlich.jpg",          "life_by_Aitzol_Berasategi.jpg",
-    "picosdeeuropa_by_Aitzol_Berasategi.jpg",  "seeding_by_Clements_Engelhardt.jpg",
-    "sunset_by_Aitzol_Berasategi.jpg",         "umang_by_Abhishek_Mudgal.jpg",
+    "Bridge_by_Sander_Klootwijk.jpg",
+    "Dragonfly_by_Bolly.jpg",
+    "Kleiber_by_Lukas_Baubkus.jpg",
+    "Picture_0B_by_freespace.jpg",
+    "Picture_1A_by_freespace.jpg",
+    "Wine_by_Jakkub_Mede.jpg",
+    "aitzgorri_by_Aitzol_Berasategi.jpg",
+    "friends_by_Aitzol_Berasategi.jpg",
+    "greentock_by_Peter_Nerlich.jpg",
+    "life_by_Aitzol_Berasategi.jpg",
+    "picosdeeuropa_by_Aitzol_Berasategi.jpg",
+    "seeding_by_Clements_Engelhardt.jpg",
+    "sunset_by_Aitzol_Berasategi.jpg",
+    "umang_by_Abhishek_Mudgal.jpg",
 };
 
 class Caso
 {
 public:
-    explicit Caso(quint32 seme) : motore_(seme) {}
+    explicit Caso(quint32 seme)
+        : motore_(seme)
+    {}
     double tra(double a, double b) { return std::uniform_real_distribution<double>(a, b)(motore_); }
     int intero(int a, int b) { return std::uniform_int_distribution<int>(a, b)(motore_); }
     bool se(double probabilita) { return tra(0, 1) < probabilita; }
@@ -176,8 +185,8 @@ void disegnaRetro(QPainter &p, Caso &caso, QSizeF px, double mm)
 
 const QStringList &luoghi()
 {
-    static const QStringList nomi = {QStringLiteral("Saluti da Rapallo"), QStringLiteral("Lago di Como - Bellagio"),
-                                     QStringLiteral("Cortina d'Ampezzo"), QStringLiteral("Ricordo di Assisi"),
+    static const QStringList nomi = {QStringLiteral("Saluti da Rapallo"),   QStringLiteral("Lago di Como - Bellagio"),
+                                     QStringLiteral("Cortina d'Ampezzo"),   QStringLiteral("Ricordo di Assisi"),
                                      QStringLiteral("Napoli - Il Vesuvio"), QStringLiteral("Riva del Garda")};
     return nomi;
 }
@@ -303,8 +312,9 @@ bool disponi(Caso &caso, QList<Carta> &carte, int colonne, double gx, double gy,
         const double proprio = accostate ? caso.tra(-0.3, 0.3) : caso.tra(-2, 2);
         carta.gradi = std::clamp(gradi + proprio, -5.0, 5.0);
         const double r = (carta.gradi - gradi) * std::numbers::pi / 180;
-        const QPointF mezzo(carta.mm.width() / 2 * std::abs(std::cos(r)) + carta.mm.height() / 2 * std::abs(std::sin(r)),
-                            carta.mm.width() / 2 * std::abs(std::sin(r)) + carta.mm.height() / 2 * std::abs(std::cos(r)));
+        const QPointF mezzo(
+            carta.mm.width() / 2 * std::abs(std::cos(r)) + carta.mm.height() / 2 * std::abs(std::sin(r)),
+            carta.mm.width() / 2 * std::abs(std::sin(r)) + carta.mm.height() / 2 * std::abs(std::cos(r)));
         mezzi.push_back(mezzo);
         auto &l = larghe[std::size_t(i % colonne)];
         auto &a = alte[std::size_t(i / colonne)];
@@ -350,7 +360,8 @@ bool disponi(Caso &caso, QList<Carta> &carte, int colonne, double gx, double gy,
     const double spazioY = kVetroA4Mm.height() - 2 * bordo - ingombro.height();
     if (spazioX < 0 || spazioY < 0)
         return false;
-    const QPointF spostamento(bordo + caso.tra(0, spazioX) - ingombro.left(), bordo + caso.tra(0, spazioY) - ingombro.top());
+    const QPointF spostamento(bordo + caso.tra(0, spazioX) - ingombro.left(),
+                              bordo + caso.tra(0, spazioY) - ingombro.top());
     for (int i = 0; i < carte.size(); ++i)
         carte[i].centroMm = centri[i] + spostamento;
     return true;
@@ -449,9 +460,9 @@ QImage coperchio(Caso &caso, const Luce &luce, QSize px, const QList<Carta> &car
             const QRectF propria(-carta.mm.width() / 2 * mm, -carta.mm.height() / 2 * mm, carta.mm.width() * mm,
                                  carta.mm.height() * mm);
             const QPolygonF sagoma = t.map(QPolygonF(propria));
-            p.setPen(QPen(QColor::fromRgbF(float(1 - luce.buioOrlo), float(1 - luce.buioOrlo),
-                                           float(1 - luce.buioOrlo)),
-                          2 * luce.orlo * mm));
+            p.setPen(
+                QPen(QColor::fromRgbF(float(1 - luce.buioOrlo), float(1 - luce.buioOrlo), float(1 - luce.buioOrlo)),
+                     2 * luce.orlo * mm));
             p.setBrush(Qt::NoBrush);
             p.drawPolygon(sagoma);
             const float o = float(1 - luce.buioOmbra);
@@ -499,8 +510,8 @@ void spargiSporco(QPainter &p, Caso &caso, QSize px, double mm)
         const double verso = caso.tra(0, 2 * std::numbers::pi);
         const QPointF a = da + QPointF(std::cos(verso), std::sin(verso)) * lungo;
         QPainterPath pelo(da);
-        pelo.cubicTo(da + QPointF(caso.tra(-8, 8), caso.tra(-8, 8)) * mm, a + QPointF(caso.tra(-8, 8), caso.tra(-8, 8)) * mm,
-                     a);
+        pelo.cubicTo(da + QPointF(caso.tra(-8, 8), caso.tra(-8, 8)) * mm,
+                     a + QPointF(caso.tra(-8, 8), caso.tra(-8, 8)) * mm, a);
         const int g = caso.intero(25, 70);
         p.setPen(QPen(QColor(g, g - 5, g - 10), std::max(1.0, caso.tra(0.04, 0.1) * mm)));
         p.setBrush(Qt::NoBrush);
@@ -557,7 +568,8 @@ Vetro simula(const Richiesta &richiesta)
     Luce luce;
     const bool scuro = richiesta.disposizione == Disposizione::Mista && caso.se(0.08);
     const int grigio = scuro ? caso.intero(12, 45) : caso.intero(226, 252);
-    luce.coperchio = QColor(std::min(255, grigio + caso.intero(-3, 3)), grigio, std::min(255, grigio + caso.intero(-4, 3)));
+    luce.coperchio =
+        QColor(std::min(255, grigio + caso.intero(-3, 3)), grigio, std::min(255, grigio + caso.intero(-4, 3)));
     luce.pendenza = richiesta.coperchioIrregolare ? caso.tra(10, 25) : caso.tra(0, 3);
     const double verso = caso.se(0.7) ? (caso.se(0.5) ? 90 : 270) + caso.tra(-20, 20) : caso.tra(0, 360);
     luce.verso = QPointF(std::cos(verso * std::numbers::pi / 180), std::sin(verso * std::numbers::pi / 180));
@@ -595,7 +607,8 @@ Vetro simula(const Richiesta &richiesta)
                       .arg(qRound(carta.mm.height()))
                       .arg(carta.margine > 0 ? QStringLiteral(" margine") : QString())
                       .arg(carta.sbiadito ? QStringLiteral(" cielo bianco")
-                                          : carta.cielo ? QStringLiteral(" cielo") : QString()));
+                           : carta.cielo  ? QStringLiteral(" cielo")
+                                          : QString()));
     }
     p.resetTransform();
     spargiSporco(p, caso, px, mm);

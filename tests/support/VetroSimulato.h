@@ -60,9 +60,9 @@ struct Punteggio {
     int carte = 0;
     int trovate = 0;
     int false_ = 0;
-    int interoVetro = 0;     // outlines covering most of the glass
-    double peggiore = 0;     // the worst corner error of a card, a share of its diagonal (1 when missed)
-    QList<double> errori;    // each card's best corner error
+    int interoVetro = 0;  // outlines covering most of the glass
+    double peggiore = 0;  // the worst corner error of a card, a share of its diagonal (1 when missed)
+    QList<double> errori; // each card's best corner error
     Punteggio &operator+=(const Punteggio &altro);
 };
 
