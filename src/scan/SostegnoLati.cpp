@@ -34,6 +34,31 @@ float campione(const cv::Mat &immagine, cv::Point2f p)
     return (sopra[0] * (1 - fx) + sopra[1] * fx) * (1 - fy) + (sotto[0] * (1 - fx) + sotto[1] * fx) * fy;
 }
 
+// The pieces of a side read so far: how many showed the edge, and whether
+// one near each end did. A piece outside the glass is neither for nor against,
+// but lets its end count: the card lies against the border there.
+struct Conteggio {
+    int sostenuti = 0;
+    int letti = 0;
+    bool primo = false;
+    bool ultimo = false;
+
+    void capo(double dove)
+    {
+        primo = primo || dove < kCapo;
+        ultimo = ultimo || dove > 1 - kCapo;
+    }
+    void letto(double dove, bool sostenuto)
+    {
+        ++letti;
+        if (sostenuto) {
+            ++sostenuti;
+            capo(dove);
+        }
+    }
+    double quota() const { return letti ? double(sostenuti) / letti : 1; }
+};
+
 struct Lato {
     double sostegno = 0;
     bool capi = false; // the edge seen near both ends
@@ -50,11 +75,7 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
     // The ends are left out: a corner of the card, or of a neighbour, lies there.
     const double inizio = 0.03 * lunghezza;
     const double passo = 0.94 * lunghezza / pezzi;
-    int sostenuti = 0;
-    int letti = 0;
-    // Within the first and last share kCapo of the side.
-    bool primo = false;
-    bool ultimo = false;
+    Conteggio conteggio;
     for (int k = 0; k < pezzi; ++k) {
         std::array<double, 2 * kLargo + 1> profilo{};
         int campioni = 0;
@@ -71,13 +92,10 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
             ++campioni;
         }
         const double dove = (inizio + (k + 0.5) * passo) / lunghezza;
-        // A side along the border of the glass shows no edge: it is neither for nor against.
         if (fuoriDalVetro || campioni == 0) {
-            primo = primo || dove < kCapo;
-            ultimo = ultimo || dove > 1 - kCapo;
+            conteggio.capo(dove);
             continue;
         }
-        ++letti;
         for (double &v : profilo)
             v /= campioni;
         const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * rumore / std::sqrt(double(campioni)));
@@ -87,14 +105,9 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
             forza = std::max(forza, std::abs(profilo[i + 1] - profilo[i - 1]));
             forza = std::max(forza, (profilo[i - 2] + profilo[i + 2]) / 2 - profilo[i]);
         }
-        if (forza >= soglia) {
-            ++sostenuti;
-            primo = primo || dove < kCapo;
-            ultimo = ultimo || dove > 1 - kCapo;
-        }
+        conteggio.letto(dove, forza >= soglia);
     }
-    // Wholly along the border of the glass: the card lies against it.
-    return {letti ? double(sostenuti) / letti : 1, primo && ultimo};
+    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
 }
 
 } // namespace
@@ -278,10 +291,7 @@ SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::arra
     const double inizio = 0.03 * lunghezza;
     const double passo = 0.94 * lunghezza / pezzi;
     const int largo = int(std::ceil(scarto)) + 2 * kLineaFine;
-    int sostenuti = 0;
-    int letti = 0;
-    bool primo = false;
-    bool ultimo = false;
+    Conteggio conteggio;
     std::vector<double> profilo(std::size_t(2 * largo + 1));
     for (int k = 0; k < pezzi; ++k) {
         const QPointF mezzo = a + lungo * (inizio + (k + 0.5) * passo);
@@ -300,11 +310,9 @@ SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::arra
         }
         const double dove = (inizio + (k + 0.5) * passo) / lunghezza;
         if (fuoriDalVetro || campioni == 0) {
-            primo = primo || dove < kCapo;
-            ultimo = ultimo || dove > 1 - kCapo;
+            conteggio.capo(dove);
             continue;
         }
-        ++letti;
         for (double &v : profilo)
             v /= campioni;
         const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * rumore / std::sqrt(double(campioni)));
@@ -315,11 +323,7 @@ SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::arra
                 forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
             forza = std::max(forza, std::abs(profilo[i + 2] - profilo[i - 2]));
         }
-        if (forza >= soglia) {
-            ++sostenuti;
-            primo = primo || dove < kCapo;
-            ultimo = ultimo || dove > 1 - kCapo;
-        }
+        conteggio.letto(dove, forza >= soglia);
     }
-    return {letti ? double(sostenuti) / letti : 1, primo && ultimo};
+    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
 }
