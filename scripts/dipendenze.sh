@@ -30,6 +30,8 @@ pacchetti=(
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
   # real photographs the search of doubles and the card finder are measured on
   mate-backgrounds
+  # photographs the card finder is reported on, kept apart from those it is tuned on
+  ukui-wallpapers lomiri-wallpapers-20.04
   # the check of the user manual's structure and bookmarks
   qpdf
   # the sanitizer build and the fuzz targets

@@ -14,7 +14,8 @@ constexpr int kLatoAnteprima = 1200;
 ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione, const Anteprima &anteprima, int quante,
                                                      bool raddrizza, bool mostrata)
 {
-    const QList<CartolinaTrovata> rilevate = rilevaCartoline(scansione);
+    const RicercaCartoline ricerca = cercaCartoline(scansione);
+    const QList<CartolinaTrovata> &rilevate = ricerca.cartoline;
     QList<CartolinaTrovata> tutte;
     // The largest are chosen among the outlines as the window showed them, so
     // that the pass takes the cards it marked.
@@ -36,6 +37,7 @@ ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione, co
     for (const int indice : contorniPresi(misurati, quante))
         trovate.append(tutte[indice]);
     ElaborazioneScansione risultato;
+    risultato.bordoIncerto = ricerca.bordoIncerto;
     // A card that goes straight to the record is not shown here: no page to scale.
     risultato.ridotta =
         mostrata && (scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima)

@@ -23,6 +23,9 @@ struct ElaborazioneScansione {
     // One card for the record, the largest, already scaled for the editor's
     // frame; none when the glass shows none.
     std::optional<FotoPronta> perScheda;
+    // Something on the glass looks like a card whose outline the finder could
+    // not trace (a white margin on a white lid): the user outlines it by hand.
+    bool bordoIncerto = false;
 
     // What the preview shows when a scan is made, in pixels of that scan.
     struct Anteprima {

@@ -43,6 +43,7 @@ const QString kDisegnaContorni = QStringLiteral(
     "Nessuna cartolina trovata. Trascinare un rettangolo sull'anteprima intorno a ogni cartolina e premere %1.");
 const QString kComeCorreggere =
     QStringLiteral("Per correggere un contorno, trascinarne un angolo; per eliminarlo, sceglierlo e premere Canc.");
+const QString kBordoBianco = QStringLiteral("Per le cartoline con il bordo bianco, coprile con un foglio scuro");
 const QString kCartellaNonScritta =
     QStringLiteral("Attenzione: non è stato possibile scrivere le foto nella cartella Acquisizioni.\r\n\r\n"
                    "Controllare lo spazio libero su disco e riprovare.");
@@ -107,12 +108,12 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     barAvanzamento->setGeometry(x, 318, larghezza, 18);
     barAvanzamento->setRange(0, 100);
     lblStato = creaControllo<QLabel>(this, "lblStato");
-    lblStato->setGeometry(x, 342, larghezza, 74);
+    lblStato->setGeometry(x, 342, larghezza, 96);
     lblStato->setWordWrap(true);
     lblStato->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 424));
+    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 444));
     lstCoppie = creaControllo<QListWidget>(this, "lstCoppie");
-    lstCoppie->setGeometry(x, 444, larghezza, 72);
+    lstCoppie->setGeometry(x, 462, larghezza, 54);
     lstCoppie->setIconSize(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
     btnRuota = creaPulsanteDialogo(this, "btnRuota", QStringLiteral("Ruota coppia"), QRect(x, 522, 160, 32));
     btnScarta = creaPulsanteDialogo(this, "btnScarta", QStringLiteral("Scarta coppia"), QRect(x + 170, 522, 160, 32));
@@ -293,8 +294,10 @@ QString TfrmScanner::statoContorni() const
     const QList<Contorno> contorni = imgAnteprima->contorni();
     const QList<int> presi = imgAnteprima->presi();
     const QString pulsante = btnAcquisisci->text();
+    // A card whose edge the finder could not see: outline it by hand, or scan it covered.
     if (contorni.isEmpty())
-        return (passata() == Passata::Singola ? kDisegnaContorno : kDisegnaContorni).arg(pulsante);
+        return (passata() == Passata::Singola ? kDisegnaContorno : kDisegnaContorni).arg(pulsante)
+               + (bordoIncerto_ ? QLatin1Char('\n') + kBordoBianco : QString());
     QString quali;
     if (presi.isEmpty())
         quali = QStringLiteral("%1 prenderà tutto il piano, senza cercare le cartoline.").arg(pulsante);
@@ -311,7 +314,12 @@ QString TfrmScanner::statoContorni() const
     else
         quali =
             QStringLiteral("%1 prenderà le %2 più grandi; le altre sono tratteggiate.").arg(pulsante).arg(presi.size());
-    return QStringLiteral("Cartoline trovate: %1. %2 %3").arg(contorni.size()).arg(quali, kComeCorreggere);
+    return QStringLiteral("Cartoline trovate: %1. %2 %3")
+        .arg(contorni.size())
+        .arg(quali, bordoIncerto_ ? QStringLiteral("Se una cartolina non è contornata, trascinare un rettangolo "
+                                                   "intorno ad essa.\n")
+                                        + kBordoBianco
+                                  : kComeCorreggere);
 }
 
 void TfrmScanner::chkSerieClick()
@@ -404,6 +412,7 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
             impostaFase(Fase::Pronta);
             if (anteprima) {
                 imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
+                bordoIncerto_ = risultato.bordoIncerto;
                 anteprimaAttuale_ = true;
                 mostraStato(statoContorni());
                 return;
@@ -420,6 +429,7 @@ void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione
         // preview, where the user outlines the card the finder missed.
         imgAnteprima->mostra(elaborata.ridotta, {});
         anteprimaAttuale_ = true;
+        bordoIncerto_ = elaborata.bordoIncerto;
         if (passata() != Passata::Singola)
             Messaggi::avviso(this, kNessunaCartolinaSerie);
         aggiornaPassata();

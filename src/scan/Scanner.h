@@ -86,5 +86,7 @@ private:
     // The preview's outlines show the glass as it lies (a preview, a scan with
     // no card found, or outlines the user changed), not cards since turned over.
     bool anteprimaAttuale_ = false;
+    // The finder saw something like a card whose edge it could not trace.
+    bool bordoIncerto_ = false;
     SerieScanner serie_;
 };
