@@ -108,12 +108,12 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     barAvanzamento->setGeometry(x, 318, larghezza, 18);
     barAvanzamento->setRange(0, 100);
     lblStato = creaControllo<QLabel>(this, "lblStato");
-    lblStato->setGeometry(x, 342, larghezza, 96);
+    lblStato->setGeometry(x, 342, larghezza, 86);
     lblStato->setWordWrap(true);
     lblStato->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 444));
+    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 434));
     lstCoppie = creaControllo<QListWidget>(this, "lstCoppie");
-    lstCoppie->setGeometry(x, 462, larghezza, 54);
+    lstCoppie->setGeometry(x, 452, larghezza, 64);
     lstCoppie->setIconSize(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
     btnRuota = creaPulsanteDialogo(this, "btnRuota", QStringLiteral("Ruota coppia"), QRect(x, 522, 160, 32));
     btnScarta = creaPulsanteDialogo(this, "btnScarta", QStringLiteral("Scarta coppia"), QRect(x + 170, 522, 160, 32));
