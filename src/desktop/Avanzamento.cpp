@@ -13,9 +13,6 @@ bool &senzaRitardoDiProva()
     return attivo;
 }
 
-// How long the windows may take to paint what a box just closed uncovered,
-// before the job holds the thread.
-constexpr int kAttesaRidisegno = 40;
 // How long a progress window just shown may take to appear and paint itself.
 constexpr int kAttesaPrimaPittura = 250;
 
@@ -36,9 +33,9 @@ protected:
 
 // Runs the events of the windows, input aside so that nothing is clicked
 // twice, until `fatto` or for at most `massimoMs`. The job runs on this
-// thread: without this, what the window system asks to repaint waits for it.
-// Until then a box that has just closed stays on the screen, and a window
-// just shown shows whatever the screen held there (the question before it).
+// thread: without this, a window just shown waits for the job's next report
+// to paint, and meanwhile shows whatever the screen held there (the question
+// answered before it).
 void lasciaDipingere(int massimoMs, const std::function<bool()> &fatto)
 {
     QElapsedTimer tempo;
@@ -56,7 +53,6 @@ void lasciaDipingere(int massimoMs, const std::function<bool()> &fatto)
 void eseguiConAvanzamento(QWidget *padre, const QString &titolo, const QString &testoIniziale, int totale,
                           int ritardoMs, const std::function<void(const RiferisciAvanzamento &)> &lavoro)
 {
-    lasciaDipingere(kAttesaRidisegno, [] { return false; });
     FinestraAvanzamento finestra(testoIniziale, QStringLiteral("Annulla"), 0, totale, padre);
     finestra.setWindowTitle(titolo);
     finestra.setWindowModality(Qt::WindowModal);
