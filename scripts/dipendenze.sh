@@ -7,6 +7,8 @@ pacchetti=(
   cmake ninja-build ccache g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   # pkg-config finds SANE and ISA-L; the spreadsheet import (zip), the scanner and the card finder, the statistics charts
   pkgconf libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
+  # the XML parser that streams a workbook's sheet and shared strings
+  libexpat1-dev
   # the checksums of backup versions and of the mirror's index; the thumbnails' JPEG encoder
   libisal-dev libjpeg62-turbo-dev
   # local features of photos and their geometric check (the doubles, the card finder's edges)
