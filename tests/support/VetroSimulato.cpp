@@ -43,6 +43,9 @@ const char *const kFotoVerifica[] = {
     "umang_by_Abhishek_Mudgal.jpg",
 };
 
+// The draws of one glass. Two draws are never made within one call's arguments or
+// one operator's operands, whose order the compiler chooses: a seed must give the
+// same glass whichever compiler built the simulator.
 class Caso
 {
 public:
@@ -101,14 +104,14 @@ struct Luce {
 QColor cartaBianca(Caso &caso)
 {
     const int g = caso.intero(238, 252);
-    return QColor(g, g - caso.intero(0, 3), g - caso.intero(0, 8));
+    return QColor{g, g - caso.intero(0, 3), g - caso.intero(0, 8)};
 }
 
 QColor cartaDelRetro(Caso &caso)
 {
     switch (caso.intero(0, 2)) {
     case 0: // cream
-        return QColor(caso.intero(232, 244), caso.intero(224, 236), caso.intero(198, 218));
+        return QColor{caso.intero(232, 244), caso.intero(224, 236), caso.intero(198, 218)};
     case 1:
         return cartaBianca(caso);
     default: { // grey
@@ -125,8 +128,8 @@ void scrittura(QPainter &p, Caso &caso, QPointF da, double lunghezza, double alt
     double x = da.x();
     while (x < da.x() + lunghezza) {
         const double passo = altezza * caso.tra(0.3, 0.9);
-        tratto.quadTo(QPointF(x + passo / 2, da.y() - altezza * caso.tra(0.2, 1.0)),
-                      QPointF(x + passo, da.y() + altezza * caso.tra(-0.2, 0.3)));
+        const QPointF controllo(x + passo / 2, da.y() - altezza * caso.tra(0.2, 1.0));
+        tratto.quadTo(controllo, QPointF(x + passo, da.y() + altezza * caso.tra(-0.2, 0.3)));
         x += passo;
         if (caso.se(0.12)) {
             // The gap between two words.
@@ -164,7 +167,9 @@ void disegnaRetro(QPainter &p, Caso &caso, QSizeF px, double mm)
     // The stamp's box, empty or with a stamp.
     const QRectF francobollo(px.width() - 28 * mm, 7 * mm, 20 * mm, 24 * mm);
     if (caso.se(0.5)) {
-        p.setBrush(QColor::fromHsv(caso.intero(0, 359), caso.intero(80, 200), caso.intero(90, 200)));
+        const int tinta = caso.intero(0, 359);
+        const int saturazione = caso.intero(80, 200);
+        p.setBrush(QColor::fromHsv(tinta, saturazione, caso.intero(90, 200)));
         p.setPen(QPen(QColor(250, 250, 246), 0.8 * mm, Qt::DotLine));
     } else {
         p.setBrush(Qt::NoBrush);
@@ -227,7 +232,7 @@ void disegnaFronte(QPainter &p, Caso &caso, const Carta &carta, QSizeF px, doubl
             // The upper part brightened towards white, or washed out to the paper's own.
             const double fine = caso.tra(0.25, 0.55);
             const double sfumatura = caso.tra(0.04, 0.15);
-            const QColor cielo = carta.sbiadito ? carta0 : QColor(caso.intero(200, 240), caso.intero(215, 245), 250);
+            const QColor cielo = carta.sbiadito ? carta0 : QColor{caso.intero(200, 240), caso.intero(215, 245), 250};
             const double forza = carta.sbiadito ? 1.0 : caso.tra(0.5, 0.9);
             for (int r = 0; r < pezzo.height(); ++r) {
                 const double t = double(r) / pezzo.height();
@@ -248,7 +253,7 @@ void disegnaFronte(QPainter &p, Caso &caso, const Carta &carta, QSizeF px, doubl
         carattere.setPixelSize(int(std::min(sotto * 0.55, 3.5 * mm)));
         carattere.setItalic(caso.se(0.5));
         p.setFont(carattere);
-        p.setPen(QColor(caso.intero(20, 90), caso.intero(20, 60), caso.intero(20, 60)));
+        p.setPen(QColor{caso.intero(20, 90), caso.intero(20, 60), caso.intero(20, 60)});
         const Qt::Alignment dove = caso.se(0.5) ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft;
         p.drawText(QRectF(m, figura.bottom(), figura.width(), sotto), dove,
                    luoghi()[caso.intero(0, int(luoghi().size()) - 1)]);
@@ -360,8 +365,8 @@ bool disponi(Caso &caso, QList<Carta> &carte, int colonne, double gx, double gy,
     const double spazioY = kVetroA4Mm.height() - 2 * bordo - ingombro.height();
     if (spazioX < 0 || spazioY < 0)
         return false;
-    const QPointF spostamento(bordo + caso.tra(0, spazioX) - ingombro.left(),
-                              bordo + caso.tra(0, spazioY) - ingombro.top());
+    const QPointF spostamento{bordo + caso.tra(0, spazioX) - ingombro.left(),
+                              bordo + caso.tra(0, spazioY) - ingombro.top()};
     for (int i = 0; i < carte.size(); ++i)
         carte[i].centroMm = centri[i] + spostamento;
     return true;
@@ -392,7 +397,7 @@ QList<Carta> componi(Caso &caso, Disposizione disposizione)
         case Disposizione::FrontiConCielo:
             for (int i = 0; i < 4; ++i) {
                 Carta carta;
-                carta.mm = QSizeF(88 + caso.tra(-1, 1), 138 + caso.tra(-1, 1));
+                carta.mm = QSizeF{88 + caso.tra(-1, 1), 138 + caso.tra(-1, 1)};
                 carta.margine = caso.tra(3, 7);
                 carta.cielo = true;
                 carta.sbiadito = caso.se(0.5);
@@ -405,7 +410,7 @@ QList<Carta> componi(Caso &caso, Disposizione disposizione)
         case Disposizione::RetriAccostati:
             for (int i = 0; i < 3; ++i) {
                 Carta carta;
-                carta.mm = QSizeF(140 + caso.tra(-2, 2), 90 + caso.tra(-1, 1));
+                carta.mm = QSizeF{140 + caso.tra(-2, 2), 90 + caso.tra(-1, 1)};
                 carta.tipo = Tipo::Retro;
                 carte.append(carta);
             }
@@ -422,8 +427,10 @@ QList<Carta> componi(Caso &caso, Disposizione disposizione)
         }
         case Disposizione::Mista: {
             const int quante = caso.intero(1, 4);
-            for (int i = 0; i < quante; ++i)
-                carte.append(cartaACaso(caso, misura(caso, caso.se(0.15)), caso.se(0.3)));
+            for (int i = 0; i < quante; ++i) {
+                const QSizeF formato = misura(caso, caso.se(0.15));
+                carte.append(cartaACaso(caso, formato, caso.se(0.3)));
+            }
             double dueLarghe = 0;
             for (const Carta &carta : carte)
                 dueLarghe = std::max(dueLarghe, carta.mm.width());
@@ -501,17 +508,17 @@ void spargiSporco(QPainter &p, Caso &caso, QSize px, double mm)
         const int g = caso.intero(20, 110);
         p.setBrush(QColor(g, g, g, caso.intero(140, 255)));
         const double r = caso.tra(0.05, 0.35) * mm;
-        p.drawEllipse(QPointF(caso.tra(0, px.width()), caso.tra(0, px.height())), r, r);
+        p.drawEllipse(QPointF{caso.tra(0, px.width()), caso.tra(0, px.height())}, r, r);
     }
     const int peli = caso.intero(0, 3);
     for (int i = 0; i < peli; ++i) {
-        const QPointF da(caso.tra(0, px.width()), caso.tra(0, px.height()));
+        const QPointF da{caso.tra(0, px.width()), caso.tra(0, px.height())};
         const double lungo = caso.tra(5, 40) * mm;
         const double verso = caso.tra(0, 2 * std::numbers::pi);
         const QPointF a = da + QPointF(std::cos(verso), std::sin(verso)) * lungo;
         QPainterPath pelo(da);
-        pelo.cubicTo(da + QPointF(caso.tra(-8, 8), caso.tra(-8, 8)) * mm,
-                     a + QPointF(caso.tra(-8, 8), caso.tra(-8, 8)) * mm, a);
+        const QPointF primo = da + QPointF{caso.tra(-8, 8), caso.tra(-8, 8)} * mm;
+        pelo.cubicTo(primo, a + QPointF{caso.tra(-8, 8), caso.tra(-8, 8)} * mm, a);
         const int g = caso.intero(25, 70);
         p.setPen(QPen(QColor(g, g - 5, g - 10), std::max(1.0, caso.tra(0.04, 0.1) * mm)));
         p.setBrush(Qt::NoBrush);
@@ -569,13 +576,20 @@ Vetro simula(const Richiesta &richiesta)
     const bool scuro = richiesta.disposizione == Disposizione::Mista && caso.se(0.08);
     const int grigio = scuro ? caso.intero(12, 45) : caso.intero(226, 252);
     luce.coperchio =
-        QColor(std::min(255, grigio + caso.intero(-3, 3)), grigio, std::min(255, grigio + caso.intero(-4, 3)));
+        QColor{std::min(255, grigio + caso.intero(-3, 3)), grigio, std::min(255, grigio + caso.intero(-4, 3))};
     luce.pendenza = richiesta.coperchioIrregolare ? caso.tra(10, 25) : caso.tra(0, 3);
-    const double verso = caso.se(0.7) ? (caso.se(0.5) ? 90 : 270) + caso.tra(-20, 20) : caso.tra(0, 360);
+    double verso = 0;
+    if (caso.se(0.7)) {
+        verso = caso.se(0.5) ? 90 : 270;
+        verso += caso.tra(-20, 20);
+    } else {
+        verso = caso.tra(0, 360);
+    }
     luce.verso = QPointF(std::cos(verso * std::numbers::pi / 180), std::sin(verso * std::numbers::pi / 180));
     luce.curva = caso.tra(0.7, 1.8);
     luce.daLampada = caso.tra(0, 0.6);
-    const double latoOmbra = caso.intero(0, 3) * 90 + 45 + caso.tra(-30, 30);
+    const double latoDritto = caso.intero(0, 3) * 90 + 45;
+    const double latoOmbra = latoDritto + caso.tra(-30, 30);
     const double larghezzaOmbra = caso.se(0.15) ? 0 : caso.tra(0.1, 1.5);
     luce.ombra = QPointF(std::cos(latoOmbra * std::numbers::pi / 180), std::sin(latoOmbra * std::numbers::pi / 180))
                  * larghezzaOmbra;
