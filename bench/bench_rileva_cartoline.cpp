@@ -7,7 +7,9 @@
 //  2. finding the cards against decoding the same scan from its PNG and its
 //     JPEG file, in the same run.
 //
-// bench_rileva_cartoline [CARTELLA] [--giri N]   (8 N glasses for each set and lid)
+// bench_rileva_cartoline [CARTELLA] [--giri N] [--taratura]
+//   8 N glasses for each set and lid; with --taratura the tuning set alone and
+//   no timing, for the rounds of tuning, which never look at the held-out set.
 
 #include "MisuraBench.h"
 
@@ -17,7 +19,9 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -50,7 +54,7 @@ const char *nomeDisposizione(Disposizione disposizione)
     return "";
 }
 
-void qualita(int giri)
+void qualita(int giri, bool soloTaratura)
 {
     std::printf("\n1. Cartoline trovate con ogni angolo entro l'1%% della diagonale (300 dpi)\n");
     std::printf("   %-10s %-11s %6s %7s %7s %6s %6s %6s %9s\n", "insieme", "coperchio", "vetri", "carte", "entro1%",
@@ -67,6 +71,8 @@ void qualita(int giri)
     QStringList mancate;
     for (const Insieme insieme : {Insieme::Taratura, Insieme::Verifica})
         for (const bool irregolare : {false, true}) {
+            if (soloTaratura && insieme == Insieme::Verifica)
+                continue;
             Punteggio totale;
             int vetri = 0;
             const quint32 primo = insieme == Insieme::Taratura ? kSemeTaratura : kSemeVerifica;
@@ -146,6 +152,10 @@ void tempi(const MisuraBench::Opzioni &opzioni)
 int main(int argc, char **argv)
 {
     MisuraBench::senzaSchermoSeNonScelto();
+    const auto taratura =
+        std::remove_if(argv + 1, argv + argc, [](const char *a) { return std::string_view(a) == "--taratura"; });
+    const bool soloTaratura = taratura != argv + argc;
+    argc = int(taratura - argv);
     QGuiApplication applicazione(argc, argv);
     MisuraBench::Opzioni opzioni;
     opzioni.cartella += QStringLiteral("/rileva_cartoline");
@@ -154,7 +164,8 @@ int main(int argc, char **argv)
     if (foto(Insieme::Taratura).isEmpty() || foto(Insieme::Verifica).isEmpty())
         std::printf("Mancano le fotografie (mate-backgrounds, ukui-wallpapers, lomiri-wallpapers-20.04): "
                     "scripts/dipendenze.sh\n");
-    qualita(opzioni.giri);
-    tempi(opzioni);
+    qualita(opzioni.giri, soloTaratura);
+    if (!soloTaratura)
+        tempi(opzioni);
     return 0;
 }

@@ -1,14 +1,21 @@
 // Writes one simulated glass to a picture file (PNG, PPM/PNM or JPEG, by its
 // extension) and prints the true corners of its cards, one line each:
 //
-//   simula_vetro SEME DISPOSIZIONE FILE [--irregolare] [--verifica] [--dpi N]
+//   simula_vetro SEME DISPOSIZIONE FILE [--irregolare] [--verifica] [--dpi N] [--trovate]
+//
+// With --trovate the card finder is run on the glass, and the picture written
+// shows the true outlines in green and those found in red, with each card's
+// corner error printed after its corners.
 //
 // DISPOSIZIONE: mista, cielo (four white-margined views with a bright or white
 // sky), retri (three pale backs laid touching), griglia (four to six small cards).
 
+#include "scan/RilevaCartoline.h"
 #include "support/VetroSimulato.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPolygonF>
 #include <QStringList>
 
 #include <cstdio>
@@ -21,6 +28,7 @@ int main(int argc, char **argv)
     QStringList argomenti = applicazione.arguments().mid(1);
     VetroSimulato::Richiesta richiesta;
     richiesta.coperchioIrregolare = argomenti.removeAll(QStringLiteral("--irregolare")) > 0;
+    const bool trovate = argomenti.removeAll(QStringLiteral("--trovate")) > 0;
     if (argomenti.removeAll(QStringLiteral("--verifica")) > 0)
         richiesta.insieme = VetroSimulato::Insieme::Verifica;
     const qsizetype dpi = argomenti.indexOf(QStringLiteral("--dpi"));
@@ -40,7 +48,25 @@ int main(int argc, char **argv)
         return 2;
     }
     const VetroSimulato::Vetro vetro = VetroSimulato::simula(richiesta);
-    if (!vetro.immagine.save(argomenti[2])) {
+    QImage immagine = vetro.immagine;
+    VetroSimulato::Punteggio punteggio;
+    if (trovate) {
+        QList<Contorno> contorni;
+        for (const CartolinaTrovata &cartolina : rilevaCartoline(vetro.immagine))
+            contorni.append(cartolina.angoli);
+        punteggio = VetroSimulato::valuta(vetro.angoli, contorni, vetro.immagine.size());
+        QPainter pittore(&immagine);
+        pittore.setRenderHint(QPainter::Antialiasing);
+        const auto disegna = [&](const QList<Contorno> &quali, QColor colore) {
+            pittore.setPen(QPen(colore, 3));
+            for (const Contorno &angoli : quali)
+                pittore.drawPolygon(QPolygonF(QList<QPointF>(angoli.begin(), angoli.end())));
+        };
+        disegna(vetro.angoli, QColor(0, 200, 0));
+        disegna(contorni, QColor(230, 0, 0));
+        std::printf("trovate %d di %d, false %d\n", punteggio.trovate, punteggio.carte, punteggio.false_);
+    }
+    if (!immagine.save(argomenti[2])) {
         std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(argomenti[2]));
         return 1;
     }
@@ -48,6 +74,8 @@ int main(int argc, char **argv)
         std::printf("%s:", qPrintable(vetro.carte[i]));
         for (const QPointF &angolo : vetro.angoli[i])
             std::printf(" %.1f,%.1f", angolo.x(), angolo.y());
+        if (trovate)
+            std::printf("  errore %.2f %%", punteggio.errori[i] * 100);
         std::printf("\n");
     }
     return 0;

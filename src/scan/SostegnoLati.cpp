@@ -64,30 +64,46 @@ struct Lato {
     bool capi = false; // the edge seen near both ends
 };
 
-// The share of the side from a to b (outward normal `fuori`) whose pieces show an edge on it.
-Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv::Point2f fuori, double rumore)
+// How a side is read: the profile across it spans largo pixels either way of
+// it; its edge may lie up to scarto pixels off, as a step between the pixels
+// gradino either side of it or a dark line fossoDa to fossoA pixels wide.
+struct Lettura {
+    double lunghezzaPezzo = kLunghezzaPezzo;
+    int largo = kLargo;
+    int scarto = kScarto;
+    int gradino = 1;
+    int fossoDa = 2;
+    int fossoA = 2;
+    double rumore = 0; // the grain of one sample, in levels
+};
+
+// The share of the side from a to b (outward normal `fuori`) whose pieces show
+// an edge on it. valore(mezzo, p): the difference from the lid at p, in the
+// piece whose middle is mezzo (NaN off the glass).
+template <typename Valore>
+Lato sostegnoLungoIlLato(QPointF a, QPointF b, QPointF fuori, const Lettura &lettura, const Valore &valore)
 {
-    const double lunghezza = cv::norm(b - a);
+    const double lunghezza = std::hypot(b.x() - a.x(), b.y() - a.y());
     if (lunghezza < 1)
         return {};
-    const cv::Point2f lungo = (b - a) / float(lunghezza);
-    const int pezzi = std::max(kPezziMinimi, int(lunghezza / kLunghezzaPezzo));
+    const QPointF lungo = (b - a) / lunghezza;
+    const int pezzi = std::max(kPezziMinimi, int(lunghezza / lettura.lunghezzaPezzo));
     // The ends are left out: a corner of the card, or of a neighbour, lies there.
     const double inizio = 0.03 * lunghezza;
     const double passo = 0.94 * lunghezza / pezzi;
     Conteggio conteggio;
+    std::vector<double> profilo(std::size_t(2 * lettura.largo + 1));
     for (int k = 0; k < pezzi; ++k) {
-        std::array<double, 2 * kLargo + 1> profilo{};
+        const QPointF mezzo = a + lungo * (inizio + (k + 0.5) * passo);
+        std::fill(profilo.begin(), profilo.end(), 0.0);
         int campioni = 0;
         bool fuoriDalVetro = false;
-        for (double t = inizio + k * passo; t < inizio + (k + 1) * passo; t += 1) {
-            const cv::Point2f p = a + lungo * float(t);
-            for (int d = -kLargo; d <= kLargo; ++d) {
-                const float v = campione(differenza, p + fuori * float(d));
-                if (std::isnan(v))
-                    fuoriDalVetro = true;
-                else
-                    profilo[std::size_t(d + kLargo)] += v;
+        for (double t = inizio + k * passo; t < inizio + (k + 1) * passo && !fuoriDalVetro; t += 1) {
+            const QPointF p = a + lungo * t;
+            for (int d = -lettura.largo; d <= lettura.largo; ++d) {
+                const double v = valore(mezzo, p + fuori * double(d));
+                fuoriDalVetro = fuoriDalVetro || std::isnan(v);
+                profilo[std::size_t(d + lettura.largo)] += v;
             }
             ++campioni;
         }
@@ -98,16 +114,28 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
         }
         for (double &v : profilo)
             v /= campioni;
-        const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * rumore / std::sqrt(double(campioni)));
+        const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * lettura.rumore / std::sqrt(double(campioni)));
         double forza = 0;
-        for (int d = -kScarto; d <= kScarto; ++d) {
-            const std::size_t i = std::size_t(d + kLargo);
-            forza = std::max(forza, std::abs(profilo[i + 1] - profilo[i - 1]));
-            forza = std::max(forza, (profilo[i - 2] + profilo[i + 2]) / 2 - profilo[i]);
+        for (int d = -lettura.scarto; d <= lettura.scarto; ++d) {
+            const std::size_t i = std::size_t(d + lettura.largo);
+            const std::size_t g = std::size_t(lettura.gradino);
+            forza = std::max(forza, std::abs(profilo[i + g] - profilo[i - g]));
+            for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w)
+                forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
         }
         conteggio.letto(dove, forza >= soglia);
     }
     return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
+}
+
+Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv::Point2f fuori, double rumore)
+{
+    Lettura lettura;
+    lettura.rumore = rumore;
+    return sostegnoLungoIlLato(QPointF(a.x, a.y), QPointF(b.x, b.y), QPointF(fuori.x, fuori.y), lettura,
+                               [&differenza](QPointF, QPointF p) {
+                                   return double(campione(differenza, cv::Point2f(float(p.x()), float(p.y()))));
+                               });
 }
 
 } // namespace
@@ -283,47 +311,23 @@ double differenzaFine(const QImage &scansione, QPointF p, const std::array<doubl
 SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::array<double, 3>(QPointF)> &lid, QPointF a,
                           QPointF b, QPointF fuori, double scarto, double rumore)
 {
-    const double lunghezza = std::hypot(b.x() - a.x(), b.y() - a.y());
-    if (lunghezza < 1)
-        return {};
-    const QPointF lungo = (b - a) / lunghezza;
-    const int pezzi = std::max(kPezziMinimi, int(lunghezza / kPezzoFine));
-    const double inizio = 0.03 * lunghezza;
-    const double passo = 0.94 * lunghezza / pezzi;
-    const int largo = int(std::ceil(scarto)) + 2 * kLineaFine;
-    Conteggio conteggio;
-    std::vector<double> profilo(std::size_t(2 * largo + 1));
-    for (int k = 0; k < pezzi; ++k) {
-        const QPointF mezzo = a + lungo * (inizio + (k + 0.5) * passo);
-        const std::array<double, 3> sfondo = lid(mezzo + fuori * double(largo));
-        std::fill(profilo.begin(), profilo.end(), 0.0);
-        int campioni = 0;
-        bool fuoriDalVetro = false;
-        for (double t = inizio + k * passo; t < inizio + (k + 1) * passo && !fuoriDalVetro; t += 1) {
-            const QPointF p = a + lungo * t;
-            for (int d = -largo; d <= largo; ++d) {
-                const double v = differenzaFine(scansione, p + fuori * double(d), sfondo);
-                fuoriDalVetro = fuoriDalVetro || std::isnan(v);
-                profilo[std::size_t(d + largo)] += v;
-            }
-            ++campioni;
+    Lettura lettura;
+    lettura.lunghezzaPezzo = kPezzoFine;
+    lettura.scarto = int(std::ceil(scarto));
+    lettura.largo = lettura.scarto + 2 * kLineaFine;
+    lettura.gradino = 2;
+    lettura.fossoDa = 1;
+    lettura.fossoA = kLineaFine;
+    lettura.rumore = rumore;
+    // The lid's colour is read once a piece, just outside its middle.
+    QPointF mezzoLetto(-1e9, -1e9);
+    std::array<double, 3> sfondo{};
+    const Lato lato = sostegnoLungoIlLato(a, b, fuori, lettura, [&](QPointF mezzo, QPointF p) {
+        if (mezzo != mezzoLetto) {
+            mezzoLetto = mezzo;
+            sfondo = lid(mezzo + fuori * double(lettura.largo));
         }
-        const double dove = (inizio + (k + 0.5) * passo) / lunghezza;
-        if (fuoriDalVetro || campioni == 0) {
-            conteggio.capo(dove);
-            continue;
-        }
-        for (double &v : profilo)
-            v /= campioni;
-        const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * rumore / std::sqrt(double(campioni)));
-        double forza = 0;
-        for (int d = -int(std::ceil(scarto)); d <= int(std::ceil(scarto)); ++d) {
-            const std::size_t i = std::size_t(d + largo);
-            for (int w = 1; w <= kLineaFine; ++w)
-                forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
-            forza = std::max(forza, std::abs(profilo[i + 2] - profilo[i - 2]));
-        }
-        conteggio.letto(dove, forza >= soglia);
-    }
-    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
+        return differenzaFine(scansione, p, sfondo);
+    });
+    return {lato.sostegno, lato.capi};
 }
