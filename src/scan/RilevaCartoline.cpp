@@ -1,5 +1,6 @@
 #include "RilevaCartoline.h"
 
+#include "CarteAccostate.h"
 #include "ModelloCoperchio.h"
 #include "RettangoliDaLinee.h"
 #include "RifinituraContorno.h"
@@ -38,6 +39,9 @@ constexpr double kRegioneCoperta = 0.5;
 constexpr double kDentro = 0.9;
 constexpr double kParteDiUnInsieme = 0.85;
 constexpr double kRiempieInsieme = 0.8;
+// Rectangles of straight edges inside a larger one, side by side, that fill
+// this share of it make it cards laid touching.
+constexpr double kRiempieAccostate = 0.92;
 // Cards on the glass overlap by less than this share of the smaller.
 constexpr double kSovrapposizione = 0.1;
 // Two candidates sharing this share of the larger are one card.
@@ -401,13 +405,6 @@ struct Candidata {
     double area = 0;
 };
 
-double areaComune(const Quadrilatero &a, const Quadrilatero &b)
-{
-    std::vector<cv::Point2f> comune;
-    return cv::intersectConvexConvex(std::vector<cv::Point2f>(a.begin(), a.end()),
-                                     std::vector<cv::Point2f>(b.begin(), b.end()), comune, true);
-}
-
 // The sides of a rectangle of straight edges too faint on the reduced copy,
 // read again on the whole scan (the dark line around a white card on a white
 // lid is a pixel or two wide).
@@ -507,11 +504,30 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         }
         return dentro.size() >= 2 && coperta >= kRiempieInsieme * candidate[b].area;
     };
+    // Rectangles of straight edges side by side inside a larger one and
+    // filling it all but its seams: the cards laid touching it takes for one.
+    const auto accostate = [&](std::size_t b) {
+        std::vector<std::size_t> dentro;
+        std::vector<Quadrilatero> angoli;
+        for (const std::size_t a : valide) {
+            const Candidata &parte = candidate[a];
+            if (!parte.daRegione && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
+                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area) {
+                dentro.push_back(a);
+                angoli.push_back(parte.angoli);
+            }
+        }
+        std::vector<std::size_t> parti;
+        for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
+            parti.push_back(dentro[k]);
+        return parti;
+    };
     std::vector<std::size_t> scelte;
-    for (const std::size_t i : valide) {
-        // Cards laid together are none of them, whatever their edges.
-        if ((!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
-            continue;
+    // A card is taken unless it overlaps one taken already; of the same card
+    // twice, the outline on sharper edges.
+    const auto prendi = [&](std::size_t i) {
+        if (std::find(scelte.begin(), scelte.end(), i) != scelte.end())
+            return;
         bool libera = true;
         for (std::size_t &s : scelte) {
             const double comune = areaComune(candidate[i].angoli, candidate[s].angoli);
@@ -525,6 +541,35 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         }
         if (libera)
             scelte.push_back(i);
+    };
+    for (const std::size_t i : valide) {
+        if (candidate[i].daRegione) {
+            if (!tagliata(candidate[i]))
+                prendi(i);
+            continue;
+        }
+        // Cards laid together are none of them, whatever their edges: their
+        // own rectangles are the cards.
+        if (diRegioni(i) || tagliata(candidate[i]))
+            continue;
+        // One that overlaps a card taken is no set of cards (and its parts are looked at on their own).
+        const bool sovrapposta = std::any_of(scelte.begin(), scelte.end(), [&](std::size_t s) {
+            return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
+        });
+        std::vector<std::size_t> carte = {i};
+        if (!sovrapposta)
+            for (std::size_t k = 0; k < carte.size();) {
+                const std::vector<std::size_t> parti = accostate(carte[k]);
+                if (parti.empty()) {
+                    ++k;
+                    continue;
+                }
+                carte.erase(carte.begin() + std::ptrdiff_t(k));
+                carte.insert(carte.end(), parti.begin(), parti.end());
+            }
+        for (const std::size_t carta : carte)
+            if (!tagliata(candidate[carta]))
+                prendi(carta);
     }
     return scelte;
 }

@@ -1,0 +1,95 @@
+#include "CarteAccostate.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The search tries at most this many sets: the rectangles inside a grid of six
+// cards make a few thousand.
+constexpr int kProveMassime = 20000;
+// The cards of a set are of one size, as cards laid in a grid or a row are:
+// the parts of a picture cut by a horizon or by the edge of its sky seldom are.
+constexpr double kStessaMisura = 0.9;
+// Sets that fill the whole within this much of each other fill it alike.
+constexpr double kCoperturaPari = 0.01;
+
+double area(const Quadrilatero &q)
+{
+    return cv::contourArea(std::vector<cv::Point2f>(q.begin(), q.end()));
+}
+
+struct Ricerca {
+    std::vector<double> aree;            // largest first
+    std::vector<std::vector<bool>> urta; // whether two overlap
+    std::vector<double> restoDa;         // the area of every rectangle from i on
+    double serve = 0;
+    int prove = 0;
+    std::vector<std::size_t> scelti;
+    std::vector<std::size_t> migliori;
+    double copertaMigliore = 0;
+
+    void cerca(std::size_t da, double coperta)
+    {
+        if (++prove > kProveMassime)
+            return;
+        // The set that fills the whole best; of sets that fill it alike, the
+        // fewest (each is then looked at as cards laid touching in its turn),
+        // so that no piece of a picture is taken for a card.
+        const bool meglio = coperta > copertaMigliore + kCoperturaPari
+                            || (coperta > copertaMigliore - kCoperturaPari && scelti.size() < migliori.size());
+        if (scelti.size() >= 2 && coperta >= serve && meglio) {
+            migliori = scelti;
+            copertaMigliore = coperta;
+        }
+        for (std::size_t i = da; i < aree.size(); ++i) {
+            if (coperta + restoDa[i] < serve || (!scelti.empty() && aree[i] < kStessaMisura * aree[scelti.front()]))
+                return;
+            if (std::any_of(scelti.begin(), scelti.end(), [&](std::size_t s) { return urta[s][i]; }))
+                continue;
+            scelti.push_back(i);
+            cerca(i + 1, coperta + aree[i]);
+            scelti.pop_back();
+        }
+    }
+};
+
+} // namespace
+
+double areaComune(const Quadrilatero &a, const Quadrilatero &b)
+{
+    std::vector<cv::Point2f> comune;
+    return cv::intersectConvexConvex(std::vector<cv::Point2f>(a.begin(), a.end()),
+                                     std::vector<cv::Point2f>(b.begin(), b.end()), comune, true);
+}
+
+std::vector<std::size_t> carteAccostate(const Quadrilatero &insieme, const std::vector<Quadrilatero> &dentro,
+                                        double sovrapposizione, double riempie)
+{
+    std::vector<std::size_t> ordine(dentro.size());
+    std::iota(ordine.begin(), ordine.end(), std::size_t(0));
+    std::vector<double> aree(dentro.size());
+    for (std::size_t i = 0; i < dentro.size(); ++i)
+        aree[i] = area(dentro[i]);
+    std::sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) { return aree[a] > aree[b]; });
+    Ricerca ricerca;
+    ricerca.serve = riempie * area(insieme);
+    const std::size_t n = ordine.size();
+    ricerca.urta.assign(n, std::vector<bool>(n, false));
+    ricerca.restoDa.assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ricerca.aree.push_back(aree[ordine[i]]);
+    for (std::size_t i = n; i-- > 0;)
+        ricerca.restoDa[i] = ricerca.restoDa[i + 1] + ricerca.aree[i];
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            ricerca.urta[i][j] = ricerca.urta[j][i] = areaComune(dentro[ordine[i]], dentro[ordine[j]])
+                                                      > sovrapposizione * std::min(ricerca.aree[i], ricerca.aree[j]);
+    ricerca.cerca(0, 0);
+    std::vector<std::size_t> risultato;
+    for (const std::size_t i : ricerca.migliori)
+        risultato.push_back(ordine[i]);
+    return risultato;
+}
