@@ -42,6 +42,8 @@ constexpr double kRiempieInsieme = 0.8;
 // Rectangles of straight edges inside a larger one, side by side, that fill
 // this share of it make it cards laid touching.
 constexpr double kRiempieAccostate = 0.92;
+// A side of one of them this many pixels of the reduced copy inside the whole is a seam.
+constexpr double kDentroDalBordo = 3;
 // Cards on the glass overlap by less than this share of the smaller.
 constexpr double kSovrapposizione = 0.1;
 // Two candidates sharing this share of the larger are one card.
@@ -470,7 +472,8 @@ double secondoLatoPiuDebole(const Sostegno &sostegno)
 // white sky, half a back beside its printed divider), save that of two alike
 // the one on sharper edges wins.
 std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro,
-                                const std::function<bool(const Candidata &)> &tagliata)
+                                const std::function<bool(const Candidata &)> &tagliata,
+                                const std::function<bool(cv::Point2f, cv::Point2f)> &cucitura)
 {
     std::vector<std::size_t> valide;
     for (std::size_t i = 0; i < candidate.size(); ++i) {
@@ -520,6 +523,15 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> parti;
         for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
             parti.push_back(dentro[k]);
+        // Each seam inside the whole runs from one of its edges to the other.
+        const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
+        for (const std::size_t parte : parti)
+            for (std::size_t l = 0; l < 4; ++l) {
+                const cv::Point2f da = candidate[parte].angoli[l];
+                const cv::Point2f a = candidate[parte].angoli[(l + 1) % 4];
+                if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
+                    return std::vector<std::size_t>{};
+            }
         return parti;
     };
     std::vector<std::size_t> scelte;
@@ -698,7 +710,10 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     // The widest shadow, 2 mm of an A4 glass.
     const double ombraMassima = kOmbraMassima * std::max(sorgente.width(), sorgente.height());
     RicercaCartoline risultato;
-    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, tagliata);
+    const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
+        return spigoloFinoAiCapi(distanze.differenza, a, b, rumoreDifferenza);
+    };
+    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, tagliata, cucitura);
     for (const std::size_t scelta : scelte) {
         const Quadrilatero &q = candidate[scelta].angoli;
         const cv::RotatedRect rettangolo = cv::minAreaRect(std::vector<cv::Point2f>(q.begin(), q.end()));

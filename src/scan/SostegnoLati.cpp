@@ -20,6 +20,12 @@ constexpr double kVolteIlRumore = 4;
 constexpr double kGradinoMinimo = 1.5;
 // The ends of a side where its edge must be seen.
 constexpr double kCapo = 0.09;
+// The very ends of a seam between cards laid touching, in pixels of the
+// reduced copy (about half a millimetre to two of A4 at 85 dpi), where it
+// still shows and a line printed on a card or the edge of a picture inside
+// its margin does not.
+constexpr double kInizioCapo = 1.5;
+constexpr double kCapoSpigolo = 4;
 
 float campione(const cv::Mat &immagine, cv::Point2f p)
 {
@@ -77,6 +83,22 @@ struct Lettura {
     double rumore = 0; // the grain of one sample, in levels
 };
 
+// Whether a profile across a side, the mean of so many samples along it,
+// shows a step or a dark line near the side.
+bool mostraLoSpigolo(const std::vector<double> &profilo, int campioni, const Lettura &lettura)
+{
+    const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * lettura.rumore / std::sqrt(double(campioni)));
+    double forza = 0;
+    for (int d = -lettura.scarto; d <= lettura.scarto; ++d) {
+        const std::size_t i = std::size_t(d + lettura.largo);
+        const std::size_t g = std::size_t(lettura.gradino);
+        forza = std::max(forza, std::abs(profilo[i + g] - profilo[i - g]));
+        for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w)
+            forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
+    }
+    return forza >= soglia;
+}
+
 // The share of the side from a to b (outward normal `fuori`) whose pieces show
 // an edge on it. valore(mezzo, p): the difference from the lid at p, in the
 // piece whose middle is mezzo (NaN off the glass).
@@ -114,16 +136,7 @@ Lato sostegnoLungoIlLato(QPointF a, QPointF b, QPointF fuori, const Lettura &let
         }
         for (double &v : profilo)
             v /= campioni;
-        const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * lettura.rumore / std::sqrt(double(campioni)));
-        double forza = 0;
-        for (int d = -lettura.scarto; d <= lettura.scarto; ++d) {
-            const std::size_t i = std::size_t(d + lettura.largo);
-            const std::size_t g = std::size_t(lettura.gradino);
-            forza = std::max(forza, std::abs(profilo[i + g] - profilo[i - g]));
-            for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w)
-                forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
-        }
-        conteggio.letto(dove, forza >= soglia);
+        conteggio.letto(dove, mostraLoSpigolo(profilo, campioni, lettura));
     }
     return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
 }
@@ -139,6 +152,33 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
 }
 
 } // namespace
+
+bool spigoloFinoAiCapi(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
+{
+    const double lunghezza = cv::norm(b - a);
+    if (lunghezza < 4 * kCapoSpigolo)
+        return false;
+    const cv::Point2f lungo = (b - a) / float(lunghezza);
+    const cv::Point2f fuori(-lungo.y, lungo.x);
+    Lettura lettura;
+    lettura.rumore = rumore;
+    for (const double inizio : {kInizioCapo, lunghezza - kInizioCapo - kCapoSpigolo}) {
+        std::vector<double> profilo(std::size_t(2 * lettura.largo + 1), 0.0);
+        int campioni = 0;
+        for (double t = inizio; t < inizio + kCapoSpigolo; t += 1, ++campioni)
+            for (int d = -lettura.largo; d <= lettura.largo; ++d) {
+                const float v = campione(differenza, a + lungo * float(t) + fuori * float(d));
+                if (std::isnan(v))
+                    return false;
+                profilo[std::size_t(d + lettura.largo)] += v;
+            }
+        for (double &v : profilo)
+            v /= campioni;
+        if (!mostraLoSpigolo(profilo, campioni, lettura))
+            return false;
+    }
+    return true;
+}
 
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto)
 {
