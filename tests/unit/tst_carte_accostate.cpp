@@ -1,0 +1,105 @@
+// Cards laid touching found as one rectangle: the rectangles inside it that
+// fill it side by side, of one size, are the cards; a picture inside its
+// margin, or a view cut by the edge of its sky, is no set of cards. And the
+// seam between two cards shows right up to its ends, where a line printed on
+// a card stops short.
+#include "scan/CarteAccostate.h"
+#include "scan/SostegnoLati.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+Quadrilatero rettangolo(float x, float y, float larghezza, float altezza)
+{
+    return {cv::Point2f(x, y), cv::Point2f(x + larghezza, y), cv::Point2f(x + larghezza, y + altezza),
+            cv::Point2f(x, y + altezza)};
+}
+
+double area(const std::vector<Quadrilatero> &tutti, const std::vector<std::size_t> &quali)
+{
+    double somma = 0;
+    for (const std::size_t i : quali)
+        somma += areaComune(tutti[i], tutti[i]);
+    return somma;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Quadrilatero>)
+
+class TestCarteAccostate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void insiemi_data()
+    {
+        QTest::addColumn<std::vector<Quadrilatero>>("dentro");
+        QTest::addColumn<int>("parti"); // 0: no set of cards
+        // Four cards in a grid, the two columns and the two rows among the rectangles.
+        QTest::newRow("griglia di quattro: le due colonne")
+            << std::vector<Quadrilatero>{rettangolo(0, 0, 100, 70),  rettangolo(100, 0, 100, 70),
+                                         rettangolo(0, 70, 100, 70), rettangolo(100, 70, 100, 70),
+                                         rettangolo(0, 0, 100, 140), rettangolo(100, 0, 100, 140),
+                                         rettangolo(0, 0, 200, 70),  rettangolo(0, 70, 200, 70)}
+            << 2;
+        QTest::newRow("due accostate, con la figura di una")
+            << std::vector<Quadrilatero>{rettangolo(0, 0, 100, 140), rettangolo(100, 0, 100, 140),
+                                         rettangolo(110, 10, 80, 100)}
+            << 2;
+        // A view whose sky ends at 40 % of it: two parts of two sizes.
+        QTest::newRow("cielo e veduta") << std::vector<Quadrilatero>{rettangolo(0, 0, 200, 56),
+                                                                     rettangolo(0, 56, 200, 84)}
+                                        << 0;
+        // A picture inside its margin fills too little of the card.
+        QTest::newRow("figura nel margine") << std::vector<Quadrilatero>{rettangolo(10, 10, 180, 100)} << 0;
+        QTest::newRow("due figure nei margini")
+            << std::vector<Quadrilatero>{rettangolo(8, 8, 84, 124), rettangolo(108, 8, 84, 124)} << 0;
+        // Two rectangles of one size that overlap are not side by side.
+        QTest::newRow("sovrapposte") << std::vector<Quadrilatero>{rettangolo(0, 0, 110, 140),
+                                                                  rettangolo(90, 0, 110, 140)}
+                                     << 0;
+    }
+
+    void insiemi()
+    {
+        QFETCH(std::vector<Quadrilatero>, dentro);
+        QFETCH(int, parti);
+        const Quadrilatero intero = rettangolo(0, 0, 200, 140);
+        const std::vector<std::size_t> trovate = carteAccostate(intero, dentro, 0.1, 0.92);
+        QCOMPARE(int(trovate.size()), parti);
+        if (parti > 0)
+            QVERIFY(area(dentro, trovate) >= 0.92 * 200 * 140);
+        for (std::size_t a = 0; a < trovate.size(); ++a)
+            for (std::size_t b = a + 1; b < trovate.size(); ++b)
+                QVERIFY(areaComune(dentro[trovate[a]], dentro[trovate[b]]) < 0.1 * 100 * 70);
+    }
+
+    // A step down the middle of a picture of differences from the lid: right
+    // up to both ends as between two cards, or stopping short as a divider.
+    void cucituraFinoAiCapi_data()
+    {
+        QTest::addColumn<int>("corto"); // pixels the line stops short of each end
+        QTest::addColumn<bool>("atteso");
+        QTest::newRow("da un bordo all'altro") << 0 << true;
+        QTest::newRow("un divisorio che si ferma a 8 pixel") << 8 << false;
+        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << 6 << false;
+    }
+
+    void cucituraFinoAiCapi()
+    {
+        QFETCH(int, corto);
+        QFETCH(bool, atteso);
+        // The pair of cards spans rows 20 to 120; outside it, the lid.
+        cv::Mat differenza(140, 80, CV_32F, cv::Scalar(0));
+        differenza.rowRange(20, 120).setTo(cv::Scalar(-4));
+        differenza(cv::Range(20 + corto, 120 - corto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
+        QCOMPARE(spigoloFinoAiCapi(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), atteso);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCarteAccostate)
+#include "tst_carte_accostate.moc"
