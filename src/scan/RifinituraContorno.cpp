@@ -75,8 +75,8 @@ bool coloreMedio(const QImage &scansione, QPointF punto, QPointF lungo, std::arr
     return true;
 }
 
-// Whether a colour is the lid's, or the lid's in shadow: no channel brighter
-// than the lid beyond the tolerance, and all darkened alike (a shadow is grey).
+} // namespace
+
 bool lidOppureOmbra(const std::array<double, 3> &c, const std::array<double, 3> &lid, double tolleranza)
 {
     std::array<double, 3> quota{};
@@ -91,6 +91,8 @@ bool lidOppureOmbra(const std::array<double, 3> &c, const std::array<double, 3> 
     // Within the tolerance, any colour near the lid's is the lid.
     return lontano <= tolleranza || *massima - *minima <= kTintaOmbra;
 }
+
+namespace {
 
 // Whether a colour is a shadow proper: the lid's, darker beyond the tolerance.
 bool ombra(const std::array<double, 3> &c, const std::array<double, 3> &lid, double tolleranza)

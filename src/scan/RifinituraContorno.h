@@ -15,6 +15,11 @@ struct Coperchio {
     double grana = 1;
 };
 
+// Whether a colour (three channels) is the lid's, or the lid's in shadow: no
+// channel brighter than the lid beyond the tolerance, in levels, and all
+// darkened alike (a shadow is grey).
+bool lidOppureOmbra(const std::array<double, 3> &colore, const std::array<double, 3> &lid, double tolleranza);
+
 // The outline of a card found on a reduced copy of a scan, moved onto the
 // card's edges as the whole scan shows them: each side is measured where it
 // crosses from the card to the lid, on short lines across the side no longer

@@ -1,6 +1,7 @@
 #include "RilevaCartoline.h"
 
 #include "CarteAccostate.h"
+#include "FasceDeiLati.h"
 #include "ModelloCoperchio.h"
 #include "RettangoliDaLinee.h"
 #include "RifinituraContorno.h"
@@ -105,12 +106,13 @@ cv::Mat comeMat(const QImage &immagine)
 struct DistanzeDalCoperchio {
     cv::Mat lontananza;
     cv::Mat differenza;
+    cv::Mat superficie; // the lid itself, CV_32FC3
 };
 
 DistanzeDalCoperchio distanzeDalCoperchio(const cv::Mat &liscia, const ModelloCoperchio &modello)
 {
     const cv::Mat superficie = modello.superficie(liscia.size());
-    DistanzeDalCoperchio distanze{cv::Mat(liscia.size(), CV_8U), cv::Mat(liscia.size(), CV_32F)};
+    DistanzeDalCoperchio distanze{cv::Mat(liscia.size(), CV_8U), cv::Mat(liscia.size(), CV_32F), superficie};
     for (int y = 0; y < liscia.rows; ++y) {
         const auto *pixel = liscia.ptr<cv::Vec4b>(y);
         const auto *coperchio = superficie.ptr<cv::Vec3f>(y);
@@ -405,6 +407,7 @@ struct Candidata {
     bool daRegione = false; // its corners are centres of the region's border pixels
     Sostegno sostegno = {};
     double area = 0;
+    int rovesciati = -1; // sides with the lid inside and something else outside, once counted
 };
 
 // The sides of a rectangle of straight edges too faint on the reduced copy,
@@ -473,7 +476,8 @@ double secondoLatoPiuDebole(const Sostegno &sostegno)
 // the one on sharper edges wins.
 std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro,
                                 const std::function<bool(const Candidata &)> &tagliata,
-                                const std::function<bool(cv::Point2f, cv::Point2f)> &cucitura)
+                                const std::function<bool(cv::Point2f, cv::Point2f)> &cucitura,
+                                const std::function<int(const Quadrilatero &)> &rovesciati)
 {
     std::vector<std::size_t> valide;
     for (std::size_t i = 0; i < candidate.size(); ++i) {
@@ -535,6 +539,16 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         return parti;
     };
     std::vector<std::size_t> scelte;
+    // Of two outlines of one card, the one with the card inside every side
+    // (not the gap beside it up to a neighbour's edge), then on sharper edges.
+    const auto meglioDi = [&](std::size_t i, std::size_t s) {
+        for (const std::size_t k : {i, s})
+            if (candidate[k].rovesciati < 0)
+                candidate[k].rovesciati = rovesciati(candidate[k].angoli);
+        if (candidate[i].rovesciati != candidate[s].rovesciati)
+            return candidate[i].rovesciati < candidate[s].rovesciati;
+        return candidate[i].sostegno.medio > candidate[s].sostegno.medio;
+    };
     // A card is taken unless it overlaps one taken already; of the same card
     // twice, the outline on sharper edges.
     const auto prendi = [&](std::size_t i) {
@@ -547,7 +561,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
                 continue;
             libera = false;
             // The same card twice: the outline on sharper edges.
-            if (comune >= kStessaCarta * candidate[s].area && candidate[i].sostegno.medio > candidate[s].sostegno.medio)
+            if (comune >= kStessaCarta * candidate[s].area && meglioDi(i, s))
                 s = i;
             break;
         }
@@ -713,7 +727,10 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
         return spigoloFinoAiCapi(distanze.differenza, a, b, rumoreDifferenza);
     };
-    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, tagliata, cucitura);
+    const auto rovesciati = [&](const Quadrilatero &q) {
+        return latiRovesciati(liscia, distanze.superficie, q, soglia);
+    };
+    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, tagliata, cucitura, rovesciati);
     for (const std::size_t scelta : scelte) {
         const Quadrilatero &q = candidate[scelta].angoli;
         const cv::RotatedRect rettangolo = cv::minAreaRect(std::vector<cv::Point2f>(q.begin(), q.end()));

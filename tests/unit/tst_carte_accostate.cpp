@@ -2,8 +2,10 @@
 // fill it side by side, of one size, are the cards; a picture inside its
 // margin, or a view cut by the edge of its sky, is no set of cards. And the
 // seam between two cards shows right up to its ends, where a line printed on
-// a card stops short.
+// a card stops short; an outline that takes in the gap beside a card up to its
+// neighbour's edge has the lid inside that side.
 #include "scan/CarteAccostate.h"
+#include "scan/FasceDeiLati.h"
 #include "scan/SostegnoLati.h"
 
 #include <QTest>
@@ -98,6 +100,21 @@ private Q_SLOTS:
         differenza.rowRange(20, 120).setTo(cv::Scalar(-4));
         differenza(cv::Range(20 + corto, 120 - corto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
         QCOMPARE(spigoloFinoAiCapi(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), atteso);
+    }
+
+    // A white lid; a cream card from row 20 to 80, its grey shadow in the gap
+    // to row 86, a green picture from there on (a grey one reads as a shadow).
+    void latiConIlCoperchioDentro()
+    {
+        cv::Mat copia(140, 120, CV_8UC4, cv::Scalar(240, 242, 242, 255));
+        copia(cv::Range(20, 80), cv::Range(10, 110)).setTo(cv::Scalar(205, 228, 238, 255));
+        copia(cv::Range(80, 83), cv::Range(10, 110)).setTo(cv::Scalar(180, 182, 182, 255));
+        copia(cv::Range(86, 130), cv::Range(10, 110)).setTo(cv::Scalar(60, 140, 90, 255));
+        const cv::Mat lid(copia.size(), CV_32FC3, cv::Scalar(240, 242, 242));
+        QCOMPARE(latiRovesciati(copia, lid, rettangolo(10, 20, 100, 60), 6), 0);
+        QCOMPARE(latiRovesciati(copia, lid, rettangolo(10, 20, 100, 66), 6), 1);
+        // The neighbour's own outline has it inside every side.
+        QCOMPARE(latiRovesciati(copia, lid, rettangolo(10, 86, 100, 44), 6), 0);
     }
 };
 
