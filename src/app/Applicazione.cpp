@@ -26,6 +26,7 @@
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
 #include "store/CatalogoAperto.h"
+#include "widgets/AperturaFinestre.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +43,7 @@ struct Stato {
     std::unique_ptr<QApplication> applicazione; // only when avvia() made it
     std::unique_ptr<QTranslator> traduzioni;
     CatalogoAperto catalogo;
-    RegistroFinestre registro{catalogo};
+    AperturaFinestre registro;
     // In creation order; destroyed in reverse.
     std::vector<std::unique_ptr<QWidget>> finestre;
     QStringList create;
@@ -98,6 +99,7 @@ void avvia()
 
     CatalogoAperto &catalogo = stato().catalogo;
     AperturaFinestre &registro = stato().registro;
+    compilaRegistroFinestre(registro, catalogo);
     Finestre::frmPassword = crea<TfrmPassword>(registro);
     Finestre::frmApriCatalogo = crea<TfrmApriCatalogo>(catalogo, registro);
     Finestre::frmAvvio = crea<TfrmAvvio>(registro);

@@ -28,6 +28,7 @@
 #include "search/TrovaCartoline.h"
 #include "stats/Statistiche.h"
 #include "store/CatalogoAperto.h"
+#include "widgets/AperturaFinestre.h"
 
 #include <QImage>
 #include <QLabel>
@@ -38,19 +39,27 @@ namespace {
 
 // A fresh window owned by the caller, shown modally, destroyed once it closes.
 template <typename Dialogo>
-int mostraModale(std::unique_ptr<Dialogo> dialogo)
+void mostraModale(std::unique_ptr<Dialogo> dialogo)
 {
-    return dialogo->mostraModale();
+    dialogo->mostraModale();
 }
 
-} // namespace
-
-RegistroFinestre::RegistroFinestre(CatalogoAperto &catalogo)
-    : catalogo_(catalogo)
-{}
-
-FinestraShell *RegistroFinestre::shell(Shell quale) const
+// A window whose hidden tag says who opened it.
+template <typename Dialogo>
+void mostraModale(std::unique_ptr<Dialogo> dialogo, const QString &apertura)
 {
+    dialogo->lblMemory->setText(apertura);
+    dialogo->mostraModale();
+}
+
+TfrmCartoline &editor()
+{
+    return *Finestre::frmCartoline;
+}
+
+FinestraShell *shell(AperturaFinestre::Shell quale)
+{
+    using Shell = AperturaFinestre::Shell;
     switch (quale) {
     case Shell::Password:
         return Finestre::frmPassword;
@@ -68,127 +77,53 @@ FinestraShell *RegistroFinestre::shell(Shell quale) const
     return nullptr;
 }
 
-void RegistroFinestre::trovaCartoline(QWidget *proprietario, const QString &apertura)
-{
-    auto finestra = std::make_unique<TfrmTrovaCartoline>(catalogo_, *Finestre::frmCartoline, *this, proprietario);
-    finestra->lblMemory->setText(apertura);
-    mostraModale(std::move(finestra));
-}
+} // namespace
 
-void RegistroFinestre::inVendita(QWidget *proprietario)
+void compilaRegistroFinestre(AperturaFinestre &r, CatalogoAperto &c)
 {
-    mostraModale(std::make_unique<TfrmInVendita>(catalogo_, *Finestre::frmCartoline, *this, proprietario));
-}
-
-void RegistroFinestre::anteprimaCartolina(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmAnteprimaCartolina>(catalogo_, *Finestre::frmCartoline, proprietario));
-}
-
-void RegistroFinestre::stampaCartolina(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmStampaCartolina>(catalogo_, *Finestre::frmCartoline, proprietario));
-}
-
-void RegistroFinestre::expCartoline(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmExpCartoline>(catalogo_, proprietario));
-}
-
-void RegistroFinestre::slideshow(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmSlideshow_Euro_01>(catalogo_, proprietario));
-}
-
-void RegistroFinestre::importa(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmImporta>(catalogo_, *Finestre::frmCartoline, proprietario));
-}
-
-void RegistroFinestre::webCam(QWidget *proprietario, const QString &apertura)
-{
-    auto finestra = std::make_unique<TfrmWebCam>(*Finestre::frmCartoline, proprietario);
-    finestra->lblMemory->setText(apertura);
-    mostraModale(std::move(finestra));
-}
-
-void RegistroFinestre::scanner(QWidget *proprietario, const QString &apertura)
-{
-    auto finestra = std::make_unique<TfrmScanner>(*Finestre::frmCartoline, proprietario);
-    finestra->lblMemory->setText(apertura);
-    mostraModale(std::move(finestra));
-}
-
-bool RegistroFinestre::offriCoppiaAcquisita()
-{
-    return Finestre::frmCartoline && ::offriCoppiaAcquisita(*Finestre::frmCartoline);
-}
-
-void RegistroFinestre::coppiaAcquisitaSalvata()
-{
-    if (Finestre::frmCartoline)
-        scartaCoppiaSalvata(*Finestre::frmCartoline);
-}
-
-void RegistroFinestre::sfoglia(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmSfoglia>(catalogo_, *Finestre::frmCartoline, *this, proprietario));
-}
-
-void RegistroFinestre::sfogliaSchede(QWidget *proprietario, const std::vector<qint64> &posizioni, const QString &titolo)
-{
-    auto finestra = std::make_unique<TfrmSfoglia>(catalogo_, *Finestre::frmCartoline, *this, proprietario);
-    finestra->impostaSchede(posizioni, titolo);
-    mostraModale(std::move(finestra));
-}
-
-void RegistroFinestre::doppioni(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmDoppioni>(catalogo_, *Finestre::frmCartoline, *this, proprietario));
-}
-
-QImage RegistroFinestre::fotoDaWebcam(QWidget *proprietario)
-{
-    return TfrmWebCam::fotoDaCercare(*Finestre::frmCartoline, proprietario);
-}
-
-void RegistroFinestre::statistiche(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmStatistiche>(catalogo_, proprietario));
-}
-
-void RegistroFinestre::storico(QWidget *proprietario, qint64 posizione)
-{
-    auto finestra = std::make_unique<TfrmStorico>(proprietario);
-    finestra->carica(catalogo_.percorso(), posizione);
-    mostraModale(std::move(finestra));
-}
-
-bool RegistroFinestre::annullaUltimaModifica(QWidget *proprietario)
-{
-    return chiediAnnullaUltimaModifica(proprietario, catalogo_.percorso());
-}
-
-void RegistroFinestre::fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni, const QString &elenco)
-{
-    auto finestra = std::make_unique<TfrmFogliContatto>(catalogo_, proprietario);
-    finestra->impostaSchede(posizioni, elenco);
-    mostraModale(std::move(finestra));
-}
-
-void RegistroFinestre::listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi)
-{
-    auto finestra = std::make_unique<TfrmListaScambi>(catalogo_, proprietario);
-    finestra->impostaGruppi(gruppi);
-    mostraModale(std::move(finestra));
-}
-
-void RegistroFinestre::galleriaWeb(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmGalleriaWeb>(catalogo_, proprietario));
-}
-
-void RegistroFinestre::mappa(QWidget *proprietario)
-{
-    mostraModale(std::make_unique<TfrmMappa>(catalogo_, *this, proprietario));
+    r.shell = shell;
+    r.trovaCartoline = [&](QWidget *p, const QString &apertura) {
+        mostraModale(std::make_unique<TfrmTrovaCartoline>(c, editor(), r, p), apertura);
+    };
+    r.inVendita = [&](QWidget *p) { mostraModale(std::make_unique<TfrmInVendita>(c, editor(), r, p)); };
+    r.anteprimaCartolina = [&](QWidget *p) { mostraModale(std::make_unique<TfrmAnteprimaCartolina>(c, editor(), p)); };
+    r.stampaCartolina = [&](QWidget *p) { mostraModale(std::make_unique<TfrmStampaCartolina>(c, editor(), p)); };
+    r.expCartoline = [&](QWidget *p) { mostraModale(std::make_unique<TfrmExpCartoline>(c, p)); };
+    r.slideshow = [&](QWidget *p) { mostraModale(std::make_unique<TfrmSlideshow_Euro_01>(c, p)); };
+    r.importa = [&](QWidget *p) { mostraModale(std::make_unique<TfrmImporta>(c, editor(), p)); };
+    r.webCam = [](QWidget *p, const QString &apertura) {
+        mostraModale(std::make_unique<TfrmWebCam>(editor(), p), apertura);
+    };
+    r.scanner = [](QWidget *p, const QString &apertura) {
+        mostraModale(std::make_unique<TfrmScanner>(editor(), p), apertura);
+    };
+    r.offriCoppiaAcquisita = [] { return offriCoppiaAcquisita(editor()); };
+    r.coppiaAcquisitaSalvata = [] { scartaCoppiaSalvata(editor()); };
+    r.sfoglia = [&](QWidget *p) { mostraModale(std::make_unique<TfrmSfoglia>(c, editor(), r, p)); };
+    r.sfogliaSchede = [&](QWidget *p, const std::vector<qint64> &posizioni, const QString &titolo) {
+        auto finestra = std::make_unique<TfrmSfoglia>(c, editor(), r, p);
+        finestra->impostaSchede(posizioni, titolo);
+        mostraModale(std::move(finestra));
+    };
+    r.doppioni = [&](QWidget *p) { mostraModale(std::make_unique<TfrmDoppioni>(c, editor(), r, p)); };
+    r.fotoDaWebcam = [](QWidget *p) { return TfrmWebCam::fotoDaCercare(editor(), p); };
+    r.statistiche = [&](QWidget *p) { mostraModale(std::make_unique<TfrmStatistiche>(c, p)); };
+    r.storico = [&](QWidget *p, qint64 posizione) {
+        auto finestra = std::make_unique<TfrmStorico>(p);
+        finestra->carica(c.percorso(), posizione);
+        mostraModale(std::move(finestra));
+    };
+    r.annullaUltimaModifica = [&](QWidget *p) { return chiediAnnullaUltimaModifica(p, c.percorso()); };
+    r.fogliContatto = [&](QWidget *p, const QList<qint64> &posizioni, const QString &elenco) {
+        auto finestra = std::make_unique<TfrmFogliContatto>(c, p);
+        finestra->impostaSchede(posizioni, elenco);
+        mostraModale(std::move(finestra));
+    };
+    r.listaScambi = [&](QWidget *p, const QList<QList<qint64>> &gruppi) {
+        auto finestra = std::make_unique<TfrmListaScambi>(c, p);
+        finestra->impostaGruppi(gruppi);
+        mostraModale(std::move(finestra));
+    };
+    r.galleriaWeb = [&](QWidget *p) { mostraModale(std::make_unique<TfrmGalleriaWeb>(c, p)); };
+    r.mappa = [&](QWidget *p) { mostraModale(std::make_unique<TfrmMappa>(c, r, p)); };
 }

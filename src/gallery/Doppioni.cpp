@@ -451,5 +451,5 @@ void TfrmDoppioni::btnFogliContattoClick()
     QList<qint64> posizioni;
     for (const QList<qint64> &gruppo : gruppiConTenuta())
         posizioni += gruppo;
-    aperture_.fogliContatto(this, posizioni);
+    aperture_.fogliContatto(this, posizioni, {});
 }

@@ -190,7 +190,7 @@ std::vector<qint64> TfrmSfoglia::posizioniSelezionate() const
 void TfrmSfoglia::fogliContatto()
 {
     const std::vector<qint64> posizioni = posizioniSelezionate();
-    aperture_.fogliContatto(this, QList<qint64>(posizioni.begin(), posizioni.end()));
+    aperture_.fogliContatto(this, QList<qint64>(posizioni.begin(), posizioni.end()), {});
 }
 
 void TfrmSfoglia::modificaSelezione()
