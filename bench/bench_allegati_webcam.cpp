@@ -12,6 +12,7 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/Camera.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
@@ -20,7 +21,6 @@
 #include "scan/WebCam.h"
 #include "store/Cartelle.h"
 #include "support/SorgenteFinta.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +74,7 @@ void webcam(const Opzioni &opzioni)
         sorgente = nuova.get();
         return nuova;
     });
-    TfrmWebCam finestra(Finestre::frmCartoline);
+    TfrmWebCam finestra(*Finestre::frmCartoline, Finestre::frmCartoline);
     finestra.show();
 
     // The window's own handler, timed: the hand-over stays the real one.

@@ -15,13 +15,14 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,8 +67,7 @@ QString catalogo(const Opzioni &opzioni, const QString &nome, qint64 schede)
 
 void apri(TfrmCartoline *editor, const QString &percorso)
 {
-    editor->lblFile->setText(percorso);
-    editor->lblNome->setText(QFileInfo(percorso).completeBaseName());
+    Finestre::catalogo().apri(percorso, QFileInfo(percorso).completeBaseName());
     editor->subNuovaScheda();
 }
 

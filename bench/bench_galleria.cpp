@@ -23,6 +23,7 @@
 #include "MisuraDoppioni.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ModelloMiniature.h"
@@ -32,9 +33,9 @@
 #include "gallery/Sfoglia.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -298,14 +299,14 @@ int main(int argc, char *argv[])
         }
         if (parti.contains(QLatin1Char('3'))) {
             Applicazione::avvia();
-            Finestre::frmCartoline->lblFile->setText(catalogo);
-            Finestre::frmCartoline->lblNome->setText(kNome);
+            Finestre::catalogo().apri(catalogo, kNome);
             std::vector<double> tempi;
             int pronte = 0;
             for (int giro = 0; giro < opzioni.giri; ++giro) {
                 QElapsedTimer tempo;
                 tempo.start();
-                TfrmSfoglia finestra(Finestre::frmCartoline);
+                TfrmSfoglia finestra(Finestre::catalogo(), *Finestre::frmCartoline, Finestre::registro(),
+                                     Finestre::frmCartoline);
                 pronte = primaSchermata(finestra);
                 tempi.push_back(double(tempo.nsecsElapsed()) / 1e6);
             }
@@ -315,7 +316,8 @@ int main(int argc, char *argv[])
                 MisuraBench::mediana(tempi), opzioni.giri, pronte);
 
             const MisuraBench::Misura scorrimento = MisuraBench::cronometra([&] {
-                TfrmSfoglia finestra(Finestre::frmCartoline);
+                TfrmSfoglia finestra(Finestre::catalogo(), *Finestre::frmCartoline, Finestre::registro(),
+                                     Finestre::frmCartoline);
                 primaSchermata(finestra);
                 QScrollBar *barra = finestra.lstMiniature->verticalScrollBar();
                 const int passo = std::max(1, barra->pageStep());

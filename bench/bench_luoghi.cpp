@@ -13,11 +13,12 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "places/LuoghiCollezione.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Scheda.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,7 +40,7 @@ using MisuraBench::Variante;
 
 qint64 cerca(const QString &percorso)
 {
-    Finestre::frmCartoline->lblFile->setText(percorso);
+    Finestre::catalogo().apri(percorso, Finestre::catalogo().nome());
     return cercaSenzaFiltri();
 }
 
@@ -82,7 +83,7 @@ int main(int argc, char *argv[])
         const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
         const QString diversi = titoliDiversi(percorso);
         Applicazione::avvia();
-        Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
+        Finestre::catalogo().apri(Finestre::catalogo().percorso(), QStringLiteral("bench"));
 
         const MisuraBench::Misura carico =
             MisuraBench::cronometra([] { luogoDelTitolo(QStringLiteral("Saluti da Como")); });

@@ -14,6 +14,7 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "map/CollezioneMappa.h"
 #include "map/Grappoli.h"
@@ -21,7 +22,7 @@
 #include "map/Proiezione.h"
 #include "map/TelaMappa.h"
 #include "store/Archivio.h"
-#include "widgets/Finestre.h"
+#include "store/CatalogoAperto.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,7 +91,7 @@ double frame(TelaMappa &tela, QImage &schermo, int giri, const std::function<voi
 // The window as the user opens it: shown, the places read on its worker, the marks painted.
 qint64 luoghiNellaFinestra()
 {
-    TfrmMappa finestra(Finestre::frmCartoline);
+    TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), Finestre::frmCartoline);
     QEventLoop attesa;
     QObject::connect(&finestra, &TfrmMappa::luoghiPronti, &attesa, &QEventLoop::quit);
     finestra.resize(kSchermo);
@@ -188,8 +189,7 @@ int main(int argc, char *argv[])
     try {
         const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
         Applicazione::avvia();
-        Finestre::frmCartoline->lblFile->setText(percorso);
-        Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
+        Finestre::catalogo().apri(percorso, QStringLiteral("bench"));
         cercaSenzaFiltri(); // page cache warm for both
         MisuraBench::Variante cerca{"(a) base: Cerca senza filtri (finestra)", cercaSenzaFiltri, {}, 0, 0};
         MisuraBench::Variante mappa{"(b) finestra Mappa fino ai segni", luoghiNellaFinestra, {}, 0, 0};

@@ -14,14 +14,15 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "search/InVendita.h"
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QFile>
@@ -195,7 +196,8 @@ qint64 leggiComeDd(const QString &percorso)
 
 qint64 cercaNellaFinestra(const QString &titolo)
 {
-    TfrmTrovaCartoline finestra(Finestre::frmCartoline);
+    TfrmTrovaCartoline finestra(Finestre::catalogo(), *Finestre::frmCartoline, Finestre::registro(),
+                                Finestre::frmCartoline);
     finestra.show();
     finestra.txtTitolo->setText(titolo);
     finestra.btnCercaClick();
@@ -205,7 +207,7 @@ qint64 cercaNellaFinestra(const QString &titolo)
 
 qint64 apriInVendita()
 {
-    TfrmInVendita finestra(Finestre::frmCartoline);
+    TfrmInVendita finestra(Finestre::catalogo(), *Finestre::frmCartoline, Finestre::registro(), Finestre::frmCartoline);
     finestra.show(); // fills the list
     finestra.repaint();
     return finestra.panContainer->modello->rowCount();
@@ -236,8 +238,7 @@ int main(int argc, char *argv[])
     try {
         const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
         Applicazione::avvia();
-        Finestre::frmCartoline->lblFile->setText(percorso);
-        Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
+        Finestre::catalogo().apri(percorso, QStringLiteral("bench"));
 
         Variante lettura{"(0) lettura del file (read da 1 MB, come dd)",
                          [&] { return cronometra([&] { return leggiComeDd(percorso); }); },
@@ -281,7 +282,8 @@ int main(int argc, char *argv[])
         // Loading a record: a fresh window per round, its list filled untimed, a line from the middle opened.
         Variante doppioClic{"(g) doppio clic: carica la scheda (finestra)",
                             [&] {
-                                TfrmTrovaCartoline finestra(Finestre::frmCartoline);
+                                TfrmTrovaCartoline finestra(Finestre::catalogo(), *Finestre::frmCartoline,
+                                                            Finestre::registro(), Finestre::frmCartoline);
                                 finestra.lblMemory->setText(QStringLiteral("cartoline"));
                                 finestra.show();
                                 finestra.btnCercaClick();
@@ -308,7 +310,8 @@ int main(int argc, char *argv[])
         // "Trova" on the full list: a text in no line walks every line; a text
         // found further on moves one match.
         // On the heap, so that it is gone before the editor that owns it.
-        auto elencoPieno = std::make_unique<TfrmTrovaCartoline>(Finestre::frmCartoline);
+        auto elencoPieno = std::make_unique<TfrmTrovaCartoline>(Finestre::catalogo(), *Finestre::frmCartoline,
+                                                                Finestre::registro(), Finestre::frmCartoline);
         TfrmTrovaCartoline &elenco = *elencoPieno;
         elenco.show();
         elenco.btnCercaClick();

@@ -15,6 +15,7 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
@@ -22,7 +23,6 @@
 #include "scan/Scanner.h"
 #include "store/Cartelle.h"
 #include "support/ScansioneSintetica.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -118,7 +118,7 @@ void pausaDellInterfaccia(const Opzioni &opzioni)
     scansione.immagine.save(QStringLiteral("/tmp/input.ppm"), "PPM");
 
     for (int giro = 0; giro < std::max(1, opzioni.giri / 2); ++giro) {
-        TfrmScanner finestra(Finestre::frmCartoline);
+        TfrmScanner finestra(*Finestre::frmCartoline, Finestre::frmCartoline);
         finestra.lblMemory->setText(QStringLiteral("foto01"));
         finestra.show();
         QElapsedTimer attesa;

@@ -13,12 +13,13 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "stats/FigureCollezione.h"
 #include "stats/Statistiche.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
-#include "widgets/Finestre.h"
+#include "store/CatalogoAperto.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -46,7 +47,7 @@ qint64 figureNelNucleo(const QString &percorso)
 // The window as the user opens it: shown, figures computed on its worker, charts and tables filled.
 qint64 figureNellaFinestra()
 {
-    TfrmStatistiche finestra(Finestre::frmCartoline);
+    TfrmStatistiche finestra(Finestre::catalogo(), Finestre::frmCartoline);
     QEventLoop attesa;
     QObject::connect(&finestra, &TfrmStatistiche::calcoloFinito, &attesa, &QEventLoop::quit);
     finestra.show();
@@ -68,8 +69,7 @@ int main(int argc, char *argv[])
     try {
         const QString percorso = MisuraBench::catalogoDiProva(opzioni.cartella, opzioni.schede, kSeme);
         Applicazione::avvia();
-        Finestre::frmCartoline->lblFile->setText(percorso);
-        Finestre::frmCartoline->lblNome->setText(QStringLiteral("bench"));
+        Finestre::catalogo().apri(percorso, QStringLiteral("bench"));
 
         if (qEnvironmentVariable("VESTALURIA_BENCH_SOLO_FIGURE") == QLatin1String("1")) {
             const MisuraBench::Misura m = MisuraBench::cronometra([&] { figureNelNucleo(percorso); });

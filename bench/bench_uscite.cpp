@@ -12,6 +12,7 @@
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
@@ -21,8 +22,8 @@
 #include "output/Slideshow_Euro_01.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,10 +59,10 @@ void griglia(const Opzioni &opzioni, const QString &catalogo, TfrmCartoline *edi
 {
     std::printf("\n1. Finestra di esportazione con la griglia piena (%lld schede)\n",
                 static_cast<long long>(opzioni.schede));
-    editor->lblFile->setText(catalogo);
+    Finestre::catalogo().apri(catalogo, Finestre::catalogo().nome());
     {
         const double prima = memoriaResidenteMb();
-        TfrmExpCartoline finestra(editor);
+        TfrmExpCartoline finestra(Finestre::catalogo(), editor);
         finestra.show();
         QApplication::processEvents();
         const double dopo = memoriaResidenteMb();
@@ -80,7 +81,7 @@ void griglia(const Opzioni &opzioni, const QString &catalogo, TfrmCartoline *edi
                                }).ms;
         int righe = 0;
         const double finestra = cronometra([&] {
-                                    TfrmExpCartoline esportazione(editor);
+                                    TfrmExpCartoline esportazione(Finestre::catalogo(), editor);
                                     esportazione.show();
                                     esportazione.grab();
                                     righe = esportazione.modello->rowCount();
@@ -163,9 +164,8 @@ void passoSlideshow(const Opzioni &opzioni, const QString &catalogo, TfrmCartoli
     const QString foto = Foto::percorsoFoto(Foto::preparaCartellaFoto(), nome, QStringLiteral("1"), LatoFoto::Fronte);
     if (QImageReader(foto).size() != QSize(4000, 3000))
         Foto::scriviJpeg(MisuraBench::fotoDiProva(QSize(4000, 3000)), foto);
-    editor->lblFile->setText(catalogo);
-    editor->lblNome->setText(nome);
-    TfrmSlideshow_Euro_01 finestra(editor);
+    Finestre::catalogo().apri(catalogo, nome);
+    TfrmSlideshow_Euro_01 finestra(Finestre::catalogo(), editor);
     finestra.show();
     finestra.Timer->stop();
     const QSize cornice = finestra.imgFoto->size();

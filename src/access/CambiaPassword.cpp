@@ -9,7 +9,6 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EventiCampo.h"
-#include "widgets/Finestre.h"
 
 #include "store/Codifica1252.h"
 
@@ -37,7 +36,7 @@ const QString kErroreModifica =
                    "Si consiglia di reinstallare il software.");
 } // namespace
 
-TfrmCambiaPassword::TfrmCambiaPassword(QWidget *padre)
+TfrmCambiaPassword::TfrmCambiaPassword(TfrmPassword &login, QWidget *padre)
     : FinestraShell(kAspetto, padre)
     , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
     , lblPasswordOld(creaControllo<QLabel>(this, "lblPasswordOld"))
@@ -52,6 +51,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *padre)
     , cmdEsci(creaControllo<QPushButton>(this, "cmdEsci"))
     , cmdOK(creaControllo<QPushButton>(this, "cmdOK"))
     , lblMemory(creaControllo<QLabel>(this, "lblMemory"))
+    , login_(login)
 {
     setObjectName(QStringLiteral("TfrmCambiaPassword"));
 
@@ -108,7 +108,6 @@ void TfrmCambiaPassword::FormShow()
     txtPasswordOld->clear();
     txtPasswordNew->clear();
     txtConferma->clear();
-    lblMemory->clear();
     txtPasswordOld->setFocus();
 }
 
@@ -138,14 +137,12 @@ bool TfrmCambiaPassword::campoKeyDown(QLineEdit *campo, int tasto)
 
 void TfrmCambiaPassword::cmdOKClick()
 {
-    lblMemory->setText(DepositoPassword::leggiValore());
-    const std::optional<QString> memorizzata = Accesso::passwordMemorizzata(lblMemory->text());
+    const std::optional<QString> memorizzata = Accesso::passwordMemorizzata(DepositoPassword::leggiValore());
     if (!memorizzata) {
         Messaggi::semplice(this, kErroreModifica);
         return;
     }
-    lblMemory->setText(*memorizzata);
-    if (Accesso::formaMemorizzata(txtPasswordOld->text()) != lblMemory->text()) {
+    if (Accesso::formaMemorizzata(txtPasswordOld->text()) != *memorizzata) {
         Messaggi::semplice(this, kVecchiaErrata);
         txtPasswordOld->clear();
         txtPasswordOld->setFocus();
@@ -187,9 +184,8 @@ void TfrmCambiaPassword::cmdEsciClick()
 void TfrmCambiaPassword::FormClose()
 {
     // Back to the login window, which always starts with an empty password field.
-    TfrmPassword *login = Finestre::frmPassword;
-    login->txtPassword->clear();
-    login->lblMemory->clear();
-    login->mostra();
-    login->txtPassword->setFocus();
+    login_.txtPassword->clear();
+    login_.lblMemory->clear();
+    login_.mostra();
+    login_.txtPassword->setFocus();
 }

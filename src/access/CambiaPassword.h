@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfrmPassword;
 
 // The change-password window, reached from the login window.
 class TfrmCambiaPassword : public FinestraShell
@@ -12,7 +13,7 @@ class TfrmCambiaPassword : public FinestraShell
     Q_OBJECT
 
 public:
-    explicit TfrmCambiaPassword(QWidget *padre = nullptr);
+    explicit TfrmCambiaPassword(TfrmPassword &login, QWidget *padre = nullptr);
 
     QLabel *imgLogo;
     QLabel *lblPasswordOld;
@@ -26,7 +27,7 @@ public:
     QLineEdit *txtConferma;
     QPushButton *cmdEsci;
     QPushButton *cmdOK;
-    QLabel *lblMemory; // hidden scratch label
+    QLabel *lblMemory; // hidden, unused
 
     void campoChange(); // text changed or key released in any field: the enabling rule
     bool campoKeyDown(QLineEdit *campo, int tasto);
@@ -38,6 +39,8 @@ protected:
     void FormClose() override;
 
 private:
+    TfrmPassword &login_;
+
     QLineEdit *successivo(const QLineEdit *campo) const;
     void subReinserisciNuova(); // both new-password fields emptied, focus to the first
 };

@@ -1,15 +1,13 @@
 #include "Password.h"
 
 #include "Accesso.h"
-#include "CambiaPassword.h"
 #include "DepositoPassword.h"
 #include "StileAccesso.h"
 #include "desktop/Messaggi.h"
-#include "home/Avvio.h"
+#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EventiCampo.h"
-#include "widgets/Finestre.h"
 #include "widgets/Flusso.h"
 
 #include "store/Codifica1252.h"
@@ -31,7 +29,7 @@ const QString kErroreLettura =
                    "Si consiglia di reinstallare il software.");
 } // namespace
 
-TfrmPassword::TfrmPassword(QWidget *padre)
+TfrmPassword::TfrmPassword(AperturaFinestre &aperture, QWidget *padre)
     : FinestraShell(kAspetto, padre)
     , imgLogo(creaControllo<QLabel>(this, "imgLogo"))
     , lblRigo05(creaControllo<QLabel>(this, "lblRigo05"))
@@ -41,6 +39,7 @@ TfrmPassword::TfrmPassword(QWidget *padre)
     , cmdEsci(creaControllo<QPushButton>(this, "cmdEsci"))
     , btnCambiaPassword(creaControllo<QPushButton>(this, "btnCambiaPassword"))
     , lblMemory(creaControllo<QLabel>(this, "lblMemory"))
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmPassword"));
 
@@ -119,7 +118,7 @@ void TfrmPassword::cmdOKClick()
 
 void TfrmPassword::accessoConsentito()
 {
-    passaA(Finestre::frmAvvio, this);
+    passaA(aperture_.shell(AperturaFinestre::Shell::Avvio), this);
 }
 
 void TfrmPassword::cmdEsciClick()
@@ -129,7 +128,7 @@ void TfrmPassword::cmdEsciClick()
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    passaA(Finestre::frmCambiaPassword, this);
+    passaA(aperture_.shell(AperturaFinestre::Shell::CambiaPassword), this);
 }
 
 void TfrmPassword::FormClose()

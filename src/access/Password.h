@@ -2,6 +2,7 @@
 
 #include "widgets/Finestra.h"
 
+class AperturaFinestre;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,7 @@ class TfrmPassword : public FinestraShell
     Q_OBJECT
 
 public:
-    explicit TfrmPassword(QWidget *padre = nullptr);
+    explicit TfrmPassword(AperturaFinestre &aperture, QWidget *padre = nullptr);
 
     QLabel *imgLogo;
     QLabel *lblRigo05;
@@ -33,4 +34,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+
+private:
+    AperturaFinestre &aperture_;
 };

@@ -1,15 +1,17 @@
 #include "Applicazione.h"
 
 #include "ApplicazioneVestaluria.h"
+#include "Finestre.h"
+#include "RegistroFinestre.h"
 #include "access/CambiaPassword.h"
 #include "access/Password.h"
+#include "backup/BackupAutomatico.h"
 #include "help/Guida.h"
 #include "home/Avvio.h"
 #include "home/Info.h"
 #include "home/Splash.h"
-#include "widgets/BackupAutomatico.h"
-#include "widgets/Finestre.h"
 #include "widgets/Flusso.h"
+#include "widgets/IconaGuida.h"
 
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
@@ -23,6 +25,8 @@
 #include "scan/WebCam.h"
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
+#include "store/CatalogoAperto.h"
+#include "widgets/AperturaFinestre.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,6 +42,8 @@ namespace {
 struct Stato {
     std::unique_ptr<QApplication> applicazione; // only when avvia() made it
     std::unique_ptr<QTranslator> traduzioni;
+    CatalogoAperto catalogo;
+    AperturaFinestre registro;
     // In creation order; destroyed in reverse.
     std::vector<std::unique_ptr<QWidget>> finestre;
     QStringList create;
@@ -49,10 +55,10 @@ Stato &stato()
     return s;
 }
 
-template <typename Finestra>
-Finestra *crea()
+template <typename Finestra, typename... Argomenti>
+Finestra *crea(Argomenti &...argomenti)
 {
-    auto finestra = std::make_unique<Finestra>();
+    auto finestra = std::make_unique<Finestra>(argomenti...);
     Finestra *riferimento = finestra.get();
     stato().create.append(QString::fromLatin1(riferimento->metaObject()->className()));
     stato().finestre.push_back(std::move(finestra));
@@ -91,25 +97,32 @@ void avvia()
     termina();
     azzeraTerminiRichiesti();
 
-    Finestre::frmPassword = crea<TfrmPassword>();
-    Finestre::frmApriCatalogo = crea<TfrmApriCatalogo>();
-    Finestre::frmAvvio = crea<TfrmAvvio>();
-    Finestre::frmCambiaPassword = crea<TfrmCambiaPassword>();
-    Finestre::frmCreaCatalogo = crea<TfrmCreaCatalogo>();
+    CatalogoAperto &catalogo = stato().catalogo;
+    AperturaFinestre &registro = stato().registro;
+    compilaRegistroFinestre(registro, catalogo);
+    Finestre::frmPassword = crea<TfrmPassword>(registro);
+    Finestre::frmApriCatalogo = crea<TfrmApriCatalogo>(catalogo, registro);
+    Finestre::frmAvvio = crea<TfrmAvvio>(registro);
+    Finestre::frmCambiaPassword = crea<TfrmCambiaPassword>(*Finestre::frmPassword);
+    Finestre::frmCreaCatalogo = crea<TfrmCreaCatalogo>(registro);
     crea<TfrmGuida>();
     crea<TfrmInfo>();
     crea<TfrmSplash>();
-    Finestre::frmCartoline = crea<TfrmCartoline>();
-    crea<TfrmAllegaCartella>();
-    crea<TfrmWebCam>();
+    TfrmCartoline &editor = *crea<TfrmCartoline>(catalogo, registro);
+    Finestre::frmCartoline = &editor;
+    QObject::connect(&editor, &TfrmCartoline::catalogoLasciato, &editor,
+                     [&editor, &catalogo] { BackupAutomatico::catalogoChiuso(catalogo.percorso(), editor.panInfo); });
+    crea<TfrmAllegaCartella>(editor);
+    crea<TfrmWebCam>(editor);
     crea<TfrmZoom>();
-    crea<TfrmSlideshow_Euro_01>();
-    crea<TfrmInVendita>();
-    crea<TfrmTrovaCartoline>();
-    crea<TfrmExpCartoline>();
-    crea<TfrmAnteprimaCartolina>();
-    crea<TfrmStampaCartolina>();
+    crea<TfrmSlideshow_Euro_01>(catalogo);
+    crea<TfrmInVendita>(catalogo, editor, registro);
+    crea<TfrmTrovaCartoline>(catalogo, editor, registro);
+    crea<TfrmExpCartoline>(catalogo);
+    crea<TfrmAnteprimaCartolina>(catalogo, editor);
+    crea<TfrmStampaCartolina>(catalogo, editor);
 
+    impostaApriGuida(&mostraGuidaFinestra);
     Finestre::frmPassword->mostra();
 }
 
@@ -117,7 +130,7 @@ void termina()
 {
     // The catalogue still open in the editor is backed up, and no backup is cut short.
     const bool editorAperto = Finestre::frmCartoline && Finestre::frmCartoline->isVisible();
-    BackupAutomatico::allaFine(editorAperto ? Finestre::frmCartoline->lblFile->text() : QString());
+    BackupAutomatico::allaFine(editorAperto ? stato().catalogo.percorso() : QString());
     Stato &s = stato();
     while (!s.finestre.empty())
         s.finestre.pop_back();
@@ -128,7 +141,22 @@ void termina()
     Finestre::frmCambiaPassword = nullptr;
     Finestre::frmCreaCatalogo = nullptr;
     Finestre::frmCartoline = nullptr;
+    s.catalogo.chiudi();
 }
+
+} // namespace Applicazione
+
+CatalogoAperto &Finestre::catalogo()
+{
+    return stato().catalogo;
+}
+
+AperturaFinestre &Finestre::registro()
+{
+    return stato().registro;
+}
+
+namespace Applicazione {
 
 int terminiRichiesti()
 {

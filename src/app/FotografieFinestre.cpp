@@ -1,10 +1,10 @@
-#include "help/FigureManuale.h"
+#include "FotografieFinestre.h"
 
 #include "Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/RichiestaTesto.h"
-#include "widgets/Finestre.h"
 
 #include "backup/Backup.h"
 #include "catalogues/ApriCatalogo.h"
@@ -25,6 +25,7 @@
 
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/FileCatalogo.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
@@ -45,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -231,11 +233,32 @@ QImage fotografa(
     return immagine;
 }
 
+// A dialog over the editor, handed what the register of windows hands it.
+template <typename Dialogo>
+std::unique_ptr<Dialogo> nuovoDialogo()
+{
+    TfrmCartoline &editor = *Finestre::frmCartoline;
+    CatalogoAperto &catalogo = Finestre::catalogo();
+    AperturaFinestre &registro = Finestre::registro();
+    if constexpr (std::is_constructible_v<Dialogo, CatalogoAperto &, TfrmCartoline &, AperturaFinestre &, QWidget *>)
+        return std::make_unique<Dialogo>(catalogo, editor, registro, &editor);
+    else if constexpr (std::is_constructible_v<Dialogo, CatalogoAperto &, TfrmCartoline &, QWidget *>)
+        return std::make_unique<Dialogo>(catalogo, editor, &editor);
+    else if constexpr (std::is_constructible_v<Dialogo, CatalogoAperto &, AperturaFinestre &, QWidget *>)
+        return std::make_unique<Dialogo>(catalogo, registro, &editor);
+    else if constexpr (std::is_constructible_v<Dialogo, CatalogoAperto &, QWidget *>)
+        return std::make_unique<Dialogo>(catalogo, &editor);
+    else if constexpr (std::is_constructible_v<Dialogo, TfrmCartoline &, QWidget *>)
+        return std::make_unique<Dialogo>(editor, &editor);
+    else
+        return std::make_unique<Dialogo>(&editor);
+}
+
 template <typename Dialogo>
 QImage fotografaDialogo(const std::function<void(Dialogo &)> &prepara, const std::function<bool(Dialogo &)> &pronta,
                         int massimoMs)
 {
-    const auto dialogo = std::make_unique<Dialogo>(Finestre::frmCartoline);
+    const std::unique_ptr<Dialogo> dialogo = nuovoDialogo<Dialogo>();
     dialogo->setAttribute(Qt::WA_DontShowOnScreen);
     dialogo->show();
     prepara(*dialogo);
@@ -271,8 +294,7 @@ QList<FiguraFinestra> fotografieFinestre()
     aggiungi("TfrmApriCatalogo", fotografa(Finestre::frmApriCatalogo));
 
     TfrmCartoline &editor = *Finestre::frmCartoline;
-    editor.lblFile->setText(cartellaApplicazione() + kCatalogo + QStringLiteral(".dbc"));
-    editor.lblNome->setText(kCatalogo);
+    Finestre::catalogo().apri(cartellaApplicazione() + kCatalogo + QStringLiteral(".dbc"), kCatalogo);
     editor.setAttribute(Qt::WA_DontShowOnScreen);
     editor.show();
     editor.cmdPrimoClick();
@@ -343,7 +365,7 @@ QList<FiguraFinestra> fotografieFinestre()
 
     // Last, as they change the catalogue: the town views given a new kind, the
     // change then applied so that the first card has a history to show.
-    const QString catalogo = editor.lblFile->text();
+    const QString catalogo = Finestre::catalogo().percorso();
     const auto preparaModifica = [&](TfrmModificaMultipla &finestra) {
         finestra.impostaSchede(catalogo, {1, 2, 3, 7});
         finestra.chk(QStringLiteral("txtTipologia"))->setChecked(true);

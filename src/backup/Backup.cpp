@@ -5,6 +5,7 @@
 #include "TestiBackup.h"
 #include "VersioniBackup.h"
 
+#include "BackupAutomatico.h"
 #include "catalogues/ElencoCataloghi.h"
 #include "catalogues/NomeCatalogo.h"
 #include "desktop/DialoghiFile.h"
@@ -12,7 +13,6 @@
 #include "desktop/RichiestaTesto.h"
 #include "editor/StileDialoghiEditor.h"
 #include "store/Cartelle.h"
-#include "widgets/BackupAutomatico.h"
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"
 

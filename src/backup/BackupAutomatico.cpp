@@ -1,4 +1,4 @@
-#include "widgets/BackupAutomatico.h"
+#include "BackupAutomatico.h"
 
 #include "ServizioBackup.h"
 #include "TestiBackup.h"

@@ -2,17 +2,17 @@
 
 #include "ElencoCataloghi.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/FileCatalogo.h"
 
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
+#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
 
@@ -52,8 +52,10 @@ QFont fontVoci()
 }
 } // namespace
 
-TfrmApriCatalogo::TfrmApriCatalogo(QWidget *padre)
+TfrmApriCatalogo::TfrmApriCatalogo(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre)
     : FinestraShell(kAspetto, padre)
+    , catalogo_(catalogo)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmApriCatalogo"));
     auto *pannello = new PannelloCentrato(this, QSize(995, 692));
@@ -192,7 +194,7 @@ void TfrmApriCatalogo::FormClose()
     const QString marcatore = taglia(lblMemory->text());
     const QListWidgetItem *voce = voceSelezionata();
     if (marcatore == kMarcatoreAvvio || (marcatore == kMarcatoreCartoline && !voce)) {
-        Finestre::schermataIniziale()->mostra();
+        aperture_.shell(AperturaFinestre::Shell::Avvio)->mostra();
         return;
     }
     if (marcatore != kMarcatoreCartoline)
@@ -200,8 +202,6 @@ void TfrmApriCatalogo::FormClose()
     // Hand the catalogue over to the editor, which starts on a blank new record.
     const QString nomeFile = voce->text();
     lblFile->setText(cartellaApplicazione() + taglia(nomeFile));
-    TfrmCartoline *editor = Finestre::frmCartoline;
-    editor->lblFile->setText(taglia(lblFile->text()));
-    editor->lblNome->setText(Cartelle::nomeDaFileCatalogo(nomeFile));
-    editor->mostra();
+    catalogo_.apri(lblFile->text(), Cartelle::nomeDaFileCatalogo(nomeFile));
+    aperture_.shell(AperturaFinestre::Shell::Cartoline)->mostra();
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/Finestra.h"
 
+class AperturaFinestre;
+class CatalogoAperto;
 class EtichettaCliccabile;
 class QLabel;
 class QListWidget;
@@ -15,7 +17,7 @@ class TfrmApriCatalogo : public FinestraShell
     Q_OBJECT
 
 public:
-    explicit TfrmApriCatalogo(QWidget *padre = nullptr);
+    TfrmApriCatalogo(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre = nullptr);
 
     QLabel *imgTitolo; // the window title and the three instruction lines
     EtichettaCliccabile *imgGuida;
@@ -38,6 +40,9 @@ protected:
 
 private:
     void subRiempiElenco();
+
+    CatalogoAperto &catalogo_;
+    AperturaFinestre &aperture_;
     QListWidgetItem *voceSelezionata() const;
     // The selected entry, or none after the warning that says why: an empty list
     // or no selection.

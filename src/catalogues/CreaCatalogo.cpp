@@ -8,12 +8,12 @@
 #include "desktop/Messaggi.h"
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
+#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/EventiCampo.h"
 #include "widgets/EvidenziaCampo.h"
-#include "widgets/Finestre.h"
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
 
@@ -47,8 +47,9 @@ const QString kCreato =
                    "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
 } // namespace
 
-TfrmCreaCatalogo::TfrmCreaCatalogo(QWidget *padre)
+TfrmCreaCatalogo::TfrmCreaCatalogo(AperturaFinestre &aperture, QWidget *padre)
     : FinestraShell(kAspetto, padre)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmCreaCatalogo"));
     auto *pannello = new PannelloCentrato(this, QSize(995, 692));
@@ -149,5 +150,5 @@ void TfrmCreaCatalogo::imgGuidaClick()
 
 void TfrmCreaCatalogo::FormClose()
 {
-    Finestre::schermataIniziale()->mostra();
+    aperture_.shell(AperturaFinestre::Shell::Avvio)->mostra();
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/Finestra.h"
 
+class AperturaFinestre;
 class EtichettaCliccabile;
 class QLabel;
 class QLineEdit;
@@ -13,7 +14,7 @@ class TfrmCreaCatalogo : public FinestraShell
     Q_OBJECT
 
 public:
-    explicit TfrmCreaCatalogo(QWidget *padre = nullptr);
+    explicit TfrmCreaCatalogo(AperturaFinestre &aperture, QWidget *padre = nullptr);
 
     QLabel *imgTitolo; // the window title and the three instruction lines
     QLabel *icoArchivio;
@@ -31,4 +32,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+
+private:
+    AperturaFinestre &aperture_;
 };

@@ -1,11 +1,11 @@
-// The editor's undo: a question naming the change, then the change taken back.
+#include "AnnullaModifica.h"
+
 #include "Annullamento.h"
 
 #include "desktop/Messaggi.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 
-bool AperturaFinestre::annullaUltimaModifica(QWidget *proprietario, const QString &percorsoCatalogo)
+bool chiediAnnullaUltimaModifica(QWidget *proprietario, const QString &percorsoCatalogo)
 {
     std::optional<Annullamento::Cambiamento> ultimo;
     try {

@@ -4,7 +4,6 @@
 #include "store/Archivio.h"
 #include "store/FileStorico.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"
 
@@ -105,10 +104,4 @@ bool TfrmStorico::carica(const QString &percorsoCatalogo, qint64 posizione)
             grdStorico->setItem(riga, c, new QTableWidgetItem(celle[c]));
     }
     return true;
-}
-
-void AperturaFinestre::storico(QWidget *proprietario, const QString &percorsoCatalogo, qint64 posizione)
-{
-    eseguiDialogo<TfrmStorico>(proprietario,
-                               [&](TfrmStorico &finestra) { finestra.carica(percorsoCatalogo, posizione); });
 }

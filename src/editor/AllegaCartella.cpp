@@ -12,7 +12,6 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -58,8 +57,9 @@ const char *const kNomiTitoloDesc[] = {"lblDescrizione01", "lblDescrizione02", "
 
 } // namespace
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget *padre)
+TfrmAllegaCartella::TfrmAllegaCartella(TfrmCartoline &editor, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , editor_(editor)
 {
     setObjectName(QStringLiteral("TfrmAllegaCartella"));
     applicaStileDialoghiEditor(this);
@@ -174,11 +174,10 @@ void TfrmAllegaCartella::txtFileChange(int slot)
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    if (taglia(lblMemory->text()) != kApertura || !Finestre::frmCartoline)
+    if (taglia(lblMemory->text()) != kApertura)
         return;
-    TfrmCartoline &editor = *Finestre::frmCartoline;
-    const std::array<QLabel *, 3> file{editor.lblFile01, editor.lblFile02, editor.lblFile03};
-    const std::array<QLabel *, 3> descrizioni{editor.lblDesc01, editor.lblDesc02, editor.lblDesc03};
+    const std::array<QLabel *, 3> file{editor_.lblFile01, editor_.lblFile02, editor_.lblFile03};
+    const std::array<QLabel *, 3> descrizioni{editor_.lblDesc01, editor_.lblDesc02, editor_.lblDesc03};
     for (size_t i = 0; i < slot_.size(); ++i) {
         file[i]->setText(nomeAllegato(slot_[i].txtFile->text()));
         descrizioni[i]->setText(taglia(slot_[i].txtDesc->text()));

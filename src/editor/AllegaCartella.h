@@ -8,6 +8,7 @@ class EtichettaCliccabile;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfrmCartoline;
 
 // The attachments window: edits the names and descriptions of the three files
 // attached to the record shown in the editor. A chosen file is copied into the
@@ -18,7 +19,7 @@ class TfrmAllegaCartella : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmAllegaCartella(QWidget *padre = nullptr);
+    explicit TfrmAllegaCartella(TfrmCartoline &editor, QWidget *padre = nullptr);
 
     QLineEdit *txtFile01 = nullptr;
     QLineEdit *txtFile02 = nullptr;
@@ -50,6 +51,8 @@ public:
     void btnAnnullaClick();
 
 private:
+    TfrmCartoline &editor_;
+
     struct Slot {
         QLineEdit *txtFile;
         EtichettaCliccabile *imgCancella;

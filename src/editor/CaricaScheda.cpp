@@ -6,11 +6,8 @@
 
 #include "desktop/Messaggi.h"
 #include "store/Archivio.h"
-#include "store/Codifica1252.h"
+#include "store/CatalogoAperto.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/Finestre.h"
-
-#include <QLabel>
 
 #include <algorithm>
 
@@ -18,28 +15,28 @@ void caricaSchedaInPosizione(TfrmCartoline &editor, qint64 posizione)
 {
     TSchedaCartolina scheda;
     {
-        Archivio archivio = ApriArchivio(taglia(editor.lblFile->text()));
+        Archivio archivio = ApriArchivio(editor.catalogo().percorso());
         if (posizione < 1 || posizione > archivio.NumeroSchede())
             throw ErroreIO(QStringLiteral("posizione fuori dall'archivio: %1").arg(posizione));
         scheda = archivio.LeggiScheda(posizione);
     }
     MostraScheda(editor, scheda);
-    editor.lblPosizione->setText(QString::number(posizione));
+    editor.catalogo().mostra(posizione);
     subCaricaFoto(editor);
 }
 
 void ricaricaSeCambiata(TfrmCartoline &editor, const std::vector<qint64> &cambiate)
 {
-    const std::optional<qint64> posizione = editor.posizioneCorrente();
+    const CatalogoAperto::Posizione posizione = editor.catalogo().posizione();
     if (posizione && std::find(cambiate.cbegin(), cambiate.cend(), *posizione) != cambiate.cend())
         caricaSchedaInPosizione(editor, *posizione);
 }
 
-void mostraNellEditor(qint64 posizione)
+void mostraNellEditor(TfrmCartoline &editor, qint64 posizione)
 {
     try {
-        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
+        caricaSchedaInPosizione(editor, posizione);
     } catch (const ErroreIO &) {
-        Messaggi::errore(Finestre::frmCartoline, messaggioErroreIO());
+        Messaggi::errore(&editor, messaggioErroreIO());
     }
 }

@@ -6,13 +6,12 @@
 #include "Segnaposti.h"
 #include "Suggerimenti.h"
 
+#include "store/CatalogoAperto.h"
 #include "widgets/AperturaFinestre.h"
-#include "widgets/BackupAutomatico.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/EvidenziaCampo.h"
-#include "widgets/Finestre.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -137,8 +136,10 @@ const QString kStile = QStringLiteral(R"(
 
 } // namespace
 
-TfrmCartoline::TfrmCartoline(QWidget *padre)
+TfrmCartoline::TfrmCartoline(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre)
     : FinestraShell(kAspetto, padre)
+    , catalogo_(catalogo)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmCartoline"));
     setStyleSheet(kStile);
@@ -181,6 +182,24 @@ TfrmCartoline::TfrmCartoline(QWidget *padre)
 
     collegaComandi();
     preparaSuggerimenti();
+
+    connect(&catalogo_, &CatalogoAperto::catalogoCambiato, this, &TfrmCartoline::mostraCatalogo);
+    connect(&catalogo_, &CatalogoAperto::posizioneCambiata, this, &TfrmCartoline::mostraPosizione);
+    if (!catalogo_.percorso().isEmpty())
+        mostraCatalogo();
+    mostraPosizione();
+}
+
+void TfrmCartoline::mostraCatalogo()
+{
+    lblFile->setText(catalogo_.percorso());
+    lblNome->setText(catalogo_.nome());
+}
+
+void TfrmCartoline::mostraPosizione()
+{
+    const CatalogoAperto::Posizione posizione = catalogo_.posizione();
+    lblPosizione->setText(posizione ? QString::number(*posizione) : QString());
 }
 
 void TfrmCartoline::creaComandi(QWidget *pannello)
@@ -386,7 +405,7 @@ void TfrmCartoline::subNuovaScheda()
         allegato->clear();
     imgFoto->setImmagine(imgBianco->immagine());
     imgFoto02->setImmagine(imgBianco02->immagine());
-    lblPosizione->clear();
+    catalogo_.mostra(std::nullopt);
     txtTitolo->setFocus();
 }
 
@@ -397,14 +416,14 @@ void TfrmCartoline::FormShow()
 
 void TfrmCartoline::FormClose()
 {
-    BackupAutomatico::catalogoChiuso(lblFile->text(), panInfo);
-    Finestre::schermataIniziale()->mostra();
+    emit catalogoLasciato();
+    aperture_.shell(AperturaFinestre::Shell::Avvio)->mostra();
 }
 
 void TfrmCartoline::cmdNuovoClick()
 {
     subNuovaScheda();
-    AperturaFinestre::offriCoppiaAcquisita();
+    aperture_.offriCoppiaAcquisita();
 }
 
 void TfrmCartoline::cmdEsciClick()

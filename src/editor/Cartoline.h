@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 
+class AperturaFinestre;
+class CatalogoAperto;
 class EtichettaCliccabile;
 class QCheckBox;
 class QKeyEvent;
@@ -20,20 +22,20 @@ class QPushButton;
 class RiquadroFoto;
 
 // The record editor: shows one record of the open catalogue at a time. Its
-// controls hold what the other windows read and write: the catalogue file, its
-// name, the position of the shown record, the fields, the attachment labels and
-// the two photos.
+// labels display the open catalogue's file, name and shown position; the other
+// windows read and write the fields, the attachment labels and the two photos.
+// It opens the other windows through the register it is handed.
 class TfrmCartoline : public FinestraShell
 {
     Q_OBJECT
 
 public:
-    explicit TfrmCartoline(QWidget *padre = nullptr);
+    TfrmCartoline(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre = nullptr);
 
-    // The shown position; none for a new record. Throws ErroreIO when the
-    // label holds something that is not a position.
-    std::optional<qint64> posizioneCorrente() const;
+    // The catalogue shown, for the editor's own routines.
+    CatalogoAperto &catalogo() const { return catalogo_; }
 
+    // Displays of the open catalogue, never read back.
     QLabel *lblFile = nullptr;      // hidden: full path of the open catalogue file
     QLabel *lblNome = nullptr;      // catalogue name, on the bar above the fields
     QLabel *lblPosizione = nullptr; // position of the shown record; empty for a new one
@@ -159,6 +161,10 @@ public:
     // Leaving the value field normalises its money text.
     void txtValoreExit();
 
+signals:
+    // The editor closed: the catalogue it showed may be backed up.
+    void catalogoLasciato();
+
 protected:
     void FormShow() override;
     void FormClose() override;
@@ -166,6 +172,8 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
+    void mostraCatalogo();
+    void mostraPosizione();
     void creaComandi(QWidget *pannello);
     void creaColonnaFoto(QWidget *pannello);
     void creaCampi(QWidget *pannello);
@@ -177,6 +185,8 @@ private:
     RiquadroFoto *riquadro(LatoFoto lato) const;
     RiquadroFoto *segnaposto(LatoFoto lato) const;
 
+    CatalogoAperto &catalogo_;
+    AperturaFinestre &aperture_;
     QWidget *pannello_ = nullptr; // the fixed-size content, centred in the window
     std::array<QLineEdit *, 21> edit_{};
     QHash<QObject *, QString> suggerimenti_; // command -> its hint

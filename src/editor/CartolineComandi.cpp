@@ -11,6 +11,7 @@
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
@@ -18,97 +19,95 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace {
 const QString kApertura = QStringLiteral("cartoline");
 } // namespace
 
 void TfrmCartoline::cmdTrovaClick()
 {
-    AperturaFinestre::trovaCartoline(this, kApertura);
+    aperture_.trovaCartoline(this, kApertura);
 }
 
 void TfrmCartoline::cmdCercaDisponibiliClick()
 {
-    AperturaFinestre::inVendita(this);
+    aperture_.inVendita(this);
 }
 
 void TfrmCartoline::cmdSfogliaClick()
 {
-    AperturaFinestre::sfoglia(this);
+    aperture_.sfoglia(this);
 }
 
 void TfrmCartoline::cmdDoppioniClick()
 {
-    AperturaFinestre::doppioni(this);
+    aperture_.doppioni(this);
 }
 
 void TfrmCartoline::cmdFileClick()
 {
-    eseguiDialogo<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella &finestra) {
-        finestra.lblMemory->setText(kApertura);
-        // A name from the record is only a name: one holding a path shows its last part.
-        finestra.txtFile01->setText(nomeAllegato(lblFile01->text()));
-        finestra.txtFile02->setText(nomeAllegato(lblFile02->text()));
-        finestra.txtFile03->setText(nomeAllegato(lblFile03->text()));
-        finestra.txtDesc01->setText(taglia(lblDesc01->text()));
-        finestra.txtDesc02->setText(taglia(lblDesc02->text()));
-        finestra.txtDesc03->setText(taglia(lblDesc03->text()));
-    });
+    const auto finestra = std::make_unique<TfrmAllegaCartella>(*this, this);
+    finestra->lblMemory->setText(kApertura);
+    // A name from the record is only a name: one holding a path shows its last part.
+    finestra->txtFile01->setText(nomeAllegato(lblFile01->text()));
+    finestra->txtFile02->setText(nomeAllegato(lblFile02->text()));
+    finestra->txtFile03->setText(nomeAllegato(lblFile03->text()));
+    finestra->txtDesc01->setText(taglia(lblDesc01->text()));
+    finestra->txtDesc02->setText(taglia(lblDesc02->text()));
+    finestra->txtDesc03->setText(taglia(lblDesc03->text()));
+    finestra->mostraModale();
 }
 
 void TfrmCartoline::cmdAnteprimaClick()
 {
-    AperturaFinestre::anteprimaCartolina(this);
+    aperture_.anteprimaCartolina(this);
 }
 
 void TfrmCartoline::cmdStampaClick()
 {
-    AperturaFinestre::stampaCartolina(this);
+    aperture_.stampaCartolina(this);
 }
 
 void TfrmCartoline::cmdEsportaClick()
 {
-    AperturaFinestre::expCartoline(this);
+    aperture_.expCartoline(this);
 }
 
 void TfrmCartoline::cmdImportaClick()
 {
-    AperturaFinestre::importa(this);
+    aperture_.importa(this);
 }
 
 void TfrmCartoline::cmdSlideShowClick()
 {
-    AperturaFinestre::slideshow(this);
+    aperture_.slideshow(this);
 }
 
 void TfrmCartoline::cmdStatisticheClick()
 {
-    AperturaFinestre::statistiche(this);
+    aperture_.statistiche(this);
 }
 
 void TfrmCartoline::cmdStoricoClick()
 {
-    std::optional<qint64> posizione;
-    try {
-        posizione = posizioneCorrente();
-    } catch (const ErroreIO &) {
-    }
+    const CatalogoAperto::Posizione posizione = catalogo_.posizione();
     if (!posizione) {
         Messaggi::informazione(this, QStringLiteral("La scheda corrente non è ancora stata salvata in archivio: "
                                                     "non ha uno storico."));
         return;
     }
-    AperturaFinestre::storico(this, taglia(lblFile->text()), *posizione);
+    aperture_.storico(this, *posizione);
 }
 
 void TfrmCartoline::cmdAnnullaModificaClick()
 {
-    if (!AperturaFinestre::annullaUltimaModifica(this, taglia(lblFile->text())))
+    if (!aperture_.annullaUltimaModifica(this))
         return;
     // The shown record may be one of those taken back: it is read again.
     try {
-        const std::optional<qint64> posizione = posizioneCorrente();
-        Archivio archivio = ApriArchivio(taglia(lblFile->text()));
+        const CatalogoAperto::Posizione posizione = catalogo_.posizione();
+        Archivio archivio = ApriArchivio(catalogo_.percorso());
         if (!posizione || *posizione > archivio.NumeroSchede())
             return;
         MostraScheda(*this, archivio.LeggiScheda(*posizione));
@@ -121,12 +120,12 @@ void TfrmCartoline::cmdAnnullaModificaClick()
 
 void TfrmCartoline::cmdGalleriaWebClick()
 {
-    AperturaFinestre::galleriaWeb(this);
+    aperture_.galleriaWeb(this);
 }
 
 void TfrmCartoline::cmdMappaClick()
 {
-    AperturaFinestre::mappa(this);
+    aperture_.mappa(this);
 }
 
 void TfrmCartoline::cmdGuidaClick()

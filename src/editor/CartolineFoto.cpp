@@ -40,12 +40,12 @@ QString aperturaFoto(LatoFoto lato)
 
 void TfrmCartoline::btnAcquisisciFotoClick(LatoFoto lato)
 {
-    AperturaFinestre::webCam(this, aperturaFoto(lato));
+    aperture_.webCam(this, aperturaFoto(lato));
 }
 
 void TfrmCartoline::cmdScannerClick(LatoFoto lato)
 {
-    AperturaFinestre::scanner(this, aperturaFoto(lato));
+    aperture_.scanner(this, aperturaFoto(lato));
 }
 
 void TfrmCartoline::btnSalvaFotoClick(LatoFoto lato)

@@ -7,13 +7,23 @@
 #include "store/Foto.h"
 #include "store/InParallelo.h"
 
-#include <QLabel>
+#include "store/CatalogoAperto.h"
 
 #include <array>
 
+namespace {
+
+// The position as the photos' file names hold it; empty for a new record.
+QString posizioneFoto(const CatalogoAperto &catalogo)
+{
+    return catalogo.posizione() ? QString::number(*catalogo.posizione()) : QString();
+}
+
+} // namespace
+
 void subCaricaFoto(TfrmCartoline &editor)
 {
-    Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text());
+    Foto::CoppiaFoto foto = Foto::caricaFotoScheda(editor.catalogo().nome(), posizioneFoto(editor.catalogo()));
     // The back is decoded on another core while this one decodes the front.
     std::array<Foto::FotoCartolina, 2> lati{Foto::FotoCartolina{std::move(foto.fronte), {}},
                                             Foto::FotoCartolina{std::move(foto.retro), {}}};
@@ -31,6 +41,6 @@ void subCaricaFoto(TfrmCartoline &editor)
 
 bool subSalvaFoto(TfrmCartoline &editor)
 {
-    return Foto::salvaFotoScheda(editor.lblNome->text(), editor.lblPosizione->text(), editor.imgFoto->foto(),
+    return Foto::salvaFotoScheda(editor.catalogo().nome(), posizioneFoto(editor.catalogo()), editor.imgFoto->foto(),
                                  editor.imgFoto02->foto());
 }

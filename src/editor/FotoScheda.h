@@ -3,7 +3,7 @@
 class TfrmCartoline;
 
 // The photo routines of the record shown in the editor, named after the
-// catalogue (lblNome) and the position (lblPosizione). Every window that loads
+// open catalogue's name and the shown position. Every window that loads
 // a record into the editor calls these.
 
 // Loads both photos into the editor's frames; each side on its own, a side

@@ -7,12 +7,11 @@
 
 #include "desktop/Messaggi.h"
 #include "store/Archivio.h"
-#include "store/Codifica1252.h"
+#include "store/CatalogoAperto.h"
 #include "store/MessaggiArchivio.h"
 #include "store/ScritturaLotto.h"
 #include "widgets/AperturaFinestre.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,8 +47,8 @@ void TfrmCartoline::cmdSalvaClick()
     const TSchedaCartolina scheda = RaccogliScheda(*this);
     bool nuova = false;
     try {
-        const std::optional<qint64> posizione = posizioneCorrente();
-        Archivio archivio = ApriArchivio(taglia(lblFile->text()));
+        const CatalogoAperto::Posizione posizione = catalogo_.posizione();
+        Archivio archivio = ApriArchivio(catalogo_.percorso());
         // A record beyond the end (the file was shortened meanwhile) is
         // appended rather than written past the end, which would leave a gap
         // of empty records.
@@ -67,10 +66,9 @@ void TfrmCartoline::cmdSalvaClick()
                                         std::size_t(d.capacita) + 1);
                     }
                 });
-            lblPosizione->setText(QString::number(*posizione));
         } else {
             const qint64 aggiunta = archivio.AccodaScheda(scheda);
-            lblPosizione->setText(QString::number(aggiunta));
+            catalogo_.mostra(aggiunta);
             FileStorico::accoda(archivio.percorso(), FileStorico::Tipo::Salvataggio, {aggiunta});
             nuova = true;
         }
@@ -80,7 +78,7 @@ void TfrmCartoline::cmdSalvaClick()
     }
     const bool fotoScritte = subSalvaFoto(*this);
     if (fotoScritte)
-        AperturaFinestre::coppiaAcquisitaSalvata();
+        aperture_.coppiaAcquisitaSalvata();
     Messaggi::informazione(this, nuova ? kInserita : kModificata);
     if (!fotoScritte)
         Messaggi::avviso(this, kFotoNonScritte);

@@ -1,7 +1,7 @@
 #include "Doppioni.h"
 
-#include "DepositoMiniature.h"
 #include "Conteggio.h"
+#include "DepositoMiniature.h"
 #include "ImprontaFoto.h"
 #include "ServizioMiniature.h"
 
@@ -10,12 +10,12 @@
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/InParallelo.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QGridLayout>
@@ -60,8 +60,11 @@ QLabel *titoletto(QWidget *padre, const QString &testo)
 
 } // namespace
 
-TfrmDoppioni::TfrmDoppioni(QWidget *padre)
+TfrmDoppioni::TfrmDoppioni(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , catalogo_(catalogo)
+    , editor_(editor)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmDoppioni"));
     setStyleSheet(kStile);
@@ -171,8 +174,7 @@ void TfrmDoppioni::showEvent(QShowEvent *evento)
 
 void TfrmDoppioni::FormShow()
 {
-    const TfrmCartoline &editor = *Finestre::frmCartoline;
-    percorsoCatalogo_ = taglia(editor.lblFile->text());
+    percorsoCatalogo_ = catalogo_.percorso();
     nonDoppioni_ = NonDoppioni::leggi(percorsoCatalogo_);
     try {
         schede_ = leggiSchedeDoppioni(percorsoCatalogo_);
@@ -181,7 +183,7 @@ void TfrmDoppioni::FormShow()
     }
     btnCercaFoto->setEnabled(false);
     btnCercaWebcam->setEnabled(false);
-    servizio_ = std::make_unique<ServizioMiniature>(taglia(editor.lblNome->text()));
+    servizio_ = std::make_unique<ServizioMiniature>(catalogo_.nome());
     connect(servizio_.get(), &ServizioMiniature::avanzamento, this, [this](qint64 fatte, qint64 totale) {
         lblStato->setText(QStringLiteral("Calcolo delle impronte delle foto: %1 di %2...").arg(fatte).arg(totale));
     });
@@ -362,7 +364,7 @@ void TfrmDoppioni::btnCercaFotoClick()
 
 void TfrmDoppioni::btnCercaWebcamClick()
 {
-    const QImage foto = AperturaFinestre::fotoDaWebcam(this);
+    const QImage foto = aperture_.fotoDaWebcam(this);
     if (!foto.isNull())
         cercaSimili(foto);
 }
@@ -388,7 +390,7 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
 void TfrmDoppioni::mostraScheda(qint64 posizione)
 {
     accept();
-    mostraNellEditor(posizione);
+    mostraNellEditor(editor_, posizione);
 }
 
 void TfrmDoppioni::treeGruppiDblClick(const QModelIndex &indice)
@@ -441,7 +443,7 @@ QList<QList<qint64>> TfrmDoppioni::gruppiConTenuta() const
 
 void TfrmDoppioni::btnListaScambiClick()
 {
-    AperturaFinestre::listaScambi(this, gruppiConTenuta());
+    aperture_.listaScambi(this, gruppiConTenuta());
 }
 
 void TfrmDoppioni::btnFogliContattoClick()
@@ -449,10 +451,5 @@ void TfrmDoppioni::btnFogliContattoClick()
     QList<qint64> posizioni;
     for (const QList<qint64> &gruppo : gruppiConTenuta())
         posizioni += gruppo;
-    AperturaFinestre::fogliContatto(this, posizioni);
-}
-
-void AperturaFinestre::doppioni(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmDoppioni>(proprietario);
+    aperture_.fogliContatto(this, posizioni, {});
 }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+class CatalogoAperto;
+class TfrmCartoline;
+class AperturaFinestre;
 class QImage;
 class QLabel;
 class QListWidget;
@@ -34,7 +37,7 @@ class TfrmDoppioni : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmDoppioni(QWidget *padre = nullptr);
+    TfrmDoppioni(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture, QWidget *padre = nullptr);
     ~TfrmDoppioni() override;
 
     QSpinBox *spnSoglia = nullptr;
@@ -71,6 +74,10 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    CatalogoAperto &catalogo_;
+    TfrmCartoline &editor_;
+    AperturaFinestre &aperture_;
+
     void improntePronte();
     void aggiornaStato();
     void mostraScheda(qint64 posizione);

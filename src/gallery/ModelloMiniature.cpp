@@ -51,10 +51,10 @@ QPixmap nelRiquadro(const QImage &miniatura)
 
 } // namespace
 
-ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, const QString &percorsoArchivio, QObject *padre)
+ModelloMiniature::ModelloMiniature(ServizioMiniature &servizio, const QString &percorsoCatalogo, QObject *padre)
     : QAbstractListModel(padre)
     , servizio_(servizio)
-    , percorso_(percorsoArchivio)
+    , percorso_(percorsoCatalogo)
     , inAttesa_(segnaposto(QString(), QColor(0xF2, 0xF5, 0xF9)))
     , senzaFoto_(segnaposto(QStringLiteral("Nessuna foto"), Qt::white))
     , illeggibile_(segnaposto(QStringLiteral("Foto illeggibile"), QColor(0xFB, 0xEE, 0xEE)))

@@ -23,7 +23,7 @@ class ModelloMiniature : public QAbstractListModel
     Q_OBJECT
 
 public:
-    ModelloMiniature(ServizioMiniature &servizio, const QString &percorsoArchivio, QObject *padre = nullptr);
+    ModelloMiniature(ServizioMiniature &servizio, const QString &percorsoCatalogo, QObject *padre = nullptr);
     ~ModelloMiniature() override;
 
     int rowCount(const QModelIndex &padre = {}) const override;

@@ -9,9 +9,9 @@
 namespace {
 
 template <typename Funzione>
-void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
+void perOgniScheda(const QString &percorsoCatalogo, Funzione &&funzione)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaSequenziale lettura(archivio);
     while (const char *record = lettura.prossima())
         funzione(record);
@@ -19,10 +19,10 @@ void perOgniScheda(const QString &percorsoArchivio, Funzione &&funzione)
 
 } // namespace
 
-QStringList leggiTitoli(const QString &percorsoArchivio)
+QStringList leggiTitoli(const QString &percorsoCatalogo)
 {
     // The browse window waits for the titles: a long file is read in two halves at once.
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaParallela lettura(archivio);
     std::array<QStringList, 2> titoli = leggiAMeta(lettura, [](LetturaParallela::Parte parte) {
         QStringList titoli;
@@ -35,14 +35,14 @@ QStringList leggiTitoli(const QString &percorsoArchivio)
     return titoli[0];
 }
 
-qint64 contaSchede(const QString &percorsoArchivio)
+qint64 contaSchede(const QString &percorsoCatalogo)
 {
-    return ApriArchivio(percorsoArchivio).NumeroSchede();
+    return ApriArchivio(percorsoCatalogo).NumeroSchede();
 }
 
-QStringList leggiTitoliDa(const QString &percorsoArchivio, qint64 prima, qint64 quante)
+QStringList leggiTitoliDa(const QString &percorsoCatalogo, qint64 prima, qint64 quante)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     const qint64 ultima = std::min(archivio.NumeroSchede(), prima + quante - 1);
     QStringList titoli;
     for (qint64 p = std::max<qint64>(prima, 1); p <= ultima; ++p)
@@ -50,10 +50,10 @@ QStringList leggiTitoliDa(const QString &percorsoArchivio, qint64 prima, qint64 
     return titoli;
 }
 
-std::vector<SchedaDoppioni> leggiSchedeDoppioni(const QString &percorsoArchivio)
+std::vector<SchedaDoppioni> leggiSchedeDoppioni(const QString &percorsoCatalogo)
 {
     std::vector<SchedaDoppioni> schede;
-    perOgniScheda(percorsoArchivio, [&](const char *record) {
+    perOgniScheda(percorsoCatalogo, [&](const char *record) {
         SchedaDoppioni s;
         s.titolo = TSchedaCartolina::campoDa(record, Campo::Titolo);
         s.editore = TSchedaCartolina::campoDa(record, Campo::Editore);

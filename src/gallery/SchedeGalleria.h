@@ -12,14 +12,14 @@
 // Throw ErroreIO.
 
 // The titles of all records, trimmed, in file order (index = position - 1).
-QStringList leggiTitoli(const QString &percorsoArchivio);
+QStringList leggiTitoli(const QString &percorsoCatalogo);
 
 // Whole records in a catalogue, from its size.
-qint64 contaSchede(const QString &percorsoArchivio);
+qint64 contaSchede(const QString &percorsoCatalogo);
 
 // The titles of `quante` records from the 1-based position `prima` (fewer at
 // the end of the file), each read by its position.
-QStringList leggiTitoliDa(const QString &percorsoArchivio, qint64 prima, qint64 quante);
+QStringList leggiTitoliDa(const QString &percorsoCatalogo, qint64 prima, qint64 quante);
 
 struct SchedaDoppioni {
     QString titolo;
@@ -27,4 +27,4 @@ struct SchedaDoppioni {
     QString anno;
     QString chiave; // chiaveCampi() of the record
 };
-std::vector<SchedaDoppioni> leggiSchedeDoppioni(const QString &percorsoArchivio);
+std::vector<SchedaDoppioni> leggiSchedeDoppioni(const QString &percorsoCatalogo);

@@ -10,11 +10,11 @@
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
@@ -45,8 +45,11 @@ const QString kStile = QStringLiteral(R"(
 
 } // namespace
 
-TfrmSfoglia::TfrmSfoglia(QWidget *padre)
+TfrmSfoglia::TfrmSfoglia(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , catalogo_(catalogo)
+    , editor_(editor)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmSfoglia"));
     setStyleSheet(kStile);
@@ -116,8 +119,7 @@ void TfrmSfoglia::showEvent(QShowEvent *evento)
 
 void TfrmSfoglia::FormShow()
 {
-    const TfrmCartoline &editor = *Finestre::frmCartoline;
-    servizio_ = std::make_unique<ServizioMiniature>(taglia(editor.lblNome->text()));
+    servizio_ = std::make_unique<ServizioMiniature>(catalogo_.nome());
     caricaModello();
     lstMiniature->setFocus(Qt::OtherFocusReason);
 }
@@ -131,7 +133,7 @@ void TfrmSfoglia::impostaSchede(std::vector<qint64> posizioni, const QString &ti
 
 void TfrmSfoglia::caricaModello()
 {
-    const QString catalogo = taglia(Finestre::frmCartoline->lblFile->text());
+    const QString catalogo = catalogo_.percorso();
     lstMiniature->setModel(nullptr);
     try {
         modello_ = std::make_unique<ModelloMiniature>(*servizio_, catalogo);
@@ -188,18 +190,18 @@ std::vector<qint64> TfrmSfoglia::posizioniSelezionate() const
 void TfrmSfoglia::fogliContatto()
 {
     const std::vector<qint64> posizioni = posizioniSelezionate();
-    AperturaFinestre::fogliContatto(this, QList<qint64>(posizioni.begin(), posizioni.end()));
+    aperture_.fogliContatto(this, QList<qint64>(posizioni.begin(), posizioni.end()), {});
 }
 
 void TfrmSfoglia::modificaSelezione()
 {
     std::vector<qint64> posizioni = posizioniSelezionate();
     // The titles under the pictures may have changed: they are read again.
-    if (!apriModificaMultipla(this, taglia(Finestre::frmCartoline->lblFile->text()), posizioni))
+    if (!apriModificaMultipla(this, catalogo_.percorso(), posizioni))
         return;
     caricaModello();
     try {
-        ricaricaSeCambiata(*Finestre::frmCartoline, posizioni);
+        ricaricaSeCambiata(editor_, posizioni);
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
     }
@@ -241,7 +243,7 @@ void TfrmSfoglia::lstMiniatureDblClick(const QModelIndex &indice)
         return;
     const qint64 posizione = indice.data(Qt::UserRole).toLongLong();
     accept();
-    mostraNellEditor(posizione);
+    mostraNellEditor(editor_, posizione);
 }
 
 bool TfrmSfoglia::eventFilter(QObject *oggetto, QEvent *evento)
@@ -254,14 +256,4 @@ bool TfrmSfoglia::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     return FinestraDialogo::eventFilter(oggetto, evento);
-}
-
-void AperturaFinestre::sfoglia(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmSfoglia>(proprietario);
-}
-
-void AperturaFinestre::sfogliaSchede(QWidget *proprietario, const std::vector<qint64> &posizioni, const QString &titolo)
-{
-    eseguiDialogo<TfrmSfoglia>(proprietario, [&](TfrmSfoglia &finestra) { finestra.impostaSchede(posizioni, titolo); });
 }

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+class CatalogoAperto;
+class TfrmCartoline;
+class AperturaFinestre;
 class ModelloMiniature;
 class QCheckBox;
 class QLabel;
@@ -24,7 +27,7 @@ class TfrmSfoglia : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmSfoglia(QWidget *padre = nullptr);
+    TfrmSfoglia(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture, QWidget *padre = nullptr);
     ~TfrmSfoglia() override;
 
     QLineEdit *txtFiltro = nullptr;
@@ -54,6 +57,10 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    CatalogoAperto &catalogo_;
+    TfrmCartoline &editor_;
+    AperturaFinestre &aperture_;
+
     void aggiornaStato();
     void caricaModello();
     // The positions of the selected cards, in the order of the wall.

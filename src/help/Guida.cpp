@@ -8,7 +8,6 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/IconaGuida.h"
 
 #include <QComboBox>
 #include <QLabel>

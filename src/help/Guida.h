@@ -38,3 +38,6 @@ private:
 
 // Shows a help topic in a fresh help window owned by the given window.
 void mostraArgomentoGuida(QWidget *proprietario, const ArgomentoGuida &argomento);
+
+// Shows the topic of the window's class (of the nearest window that has one).
+void mostraGuidaFinestra(QWidget *finestra);

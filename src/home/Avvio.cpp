@@ -7,17 +7,15 @@
 #include "help/Guida.h"
 #include "help/Produttore.h"
 #include "help/TestiGuida.h"
+#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 #include "widgets/Flusso.h"
 #include "widgets/PannelloCentrato.h"
 #include "widgets/PulsanteImmagine.h"
 
 #include "backup/Backup.h"
-#include "catalogues/ApriCatalogo.h"
-#include "catalogues/CreaCatalogo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,13 +36,9 @@ void disegna(QLabel *immagine, const char *risorsa, QRect posizione)
 }
 } // namespace
 
-FinestraShell *Finestre::schermataIniziale()
-{
-    return frmAvvio;
-}
-
-TfrmAvvio::TfrmAvvio(QWidget *padre)
+TfrmAvvio::TfrmAvvio(AperturaFinestre &aperture, QWidget *padre)
     : FinestraShell(kAspetto, padre)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmAvvio"));
     auto *pannello = new PannelloCentrato(this, QSize(995, 692));
@@ -103,12 +97,12 @@ TfrmAvvio::TfrmAvvio(QWidget *padre)
 
 void TfrmAvvio::imgApp01Click()
 {
-    passaA(Finestre::frmCreaCatalogo, this);
+    passaA(aperture_.shell(AperturaFinestre::Shell::CreaCatalogo), this);
 }
 
 void TfrmAvvio::imgApp02Click()
 {
-    passaA(Finestre::frmApriCatalogo, this);
+    passaA(aperture_.shell(AperturaFinestre::Shell::ApriCatalogo), this);
 }
 
 void TfrmAvvio::imgInfoClick()

@@ -2,6 +2,7 @@
 
 #include "widgets/Finestra.h"
 
+class AperturaFinestre;
 class EtichettaCliccabile;
 class QLabel;
 class QPushButton;
@@ -12,7 +13,7 @@ class TfrmAvvio : public FinestraShell
     Q_OBJECT
 
 public:
-    explicit TfrmAvvio(QWidget *padre = nullptr);
+    explicit TfrmAvvio(AperturaFinestre &aperture, QWidget *padre = nullptr);
 
     EtichettaCliccabile *imgInfo;
     QLabel *icoIcona;
@@ -39,4 +40,7 @@ public:
 
 protected:
     void FormClose() override;
+
+private:
+    AperturaFinestre &aperture_;
 };

@@ -11,11 +11,10 @@
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 #include "widgets/StrisciaSuggerimenti.h"
 
@@ -85,7 +84,7 @@ QPushButton *creaPulsante(QWidget *padre, const char *nome, const QString &testo
 
 } // namespace
 
-TfrmImporta::TfrmImporta(QWidget *padre)
+TfrmImporta::TfrmImporta(CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , panContainer(creaControllo<QWidget>(this, "panContainer"))
     , shpSfondo(creaRettangolo(panContainer, "shpSfondo", QRect(8, 8, 948, 65)))
@@ -99,6 +98,8 @@ TfrmImporta::TfrmImporta(QWidget *padre)
     , btnImporta(creaPulsante(panContainer, "btnImporta", u"Importa"_s, QRect(700, 578, 120, 30)))
     , btnAnnulla(creaPulsante(panContainer, "btnAnnulla", u"Annulla"_s, QRect(836, 578, 120, 30)))
     , modello(new ModelloAnteprima(this))
+    , catalogo_(catalogo)
+    , editor_(editor)
 {
     setObjectName(u"TfrmImporta"_s);
     setStyleSheet(kStile);
@@ -278,9 +279,8 @@ void TfrmImporta::btnImportaClick()
     if (!Messaggi::domanda(this, u"Si vogliono aggiungere %1 schede all'archivio?"_s.arg(daImportare_)))
         return;
 
-    const TfrmCartoline &editor = *Finestre::frmCartoline;
-    const QString catalogo = taglia(editor.lblFile->text());
-    const QString nome = taglia(editor.lblNome->text());
+    const QString catalogo = catalogo_.percorso();
+    const QString nome = catalogo_.nome();
     const int righe = foglio_.righe();
     ImportaScrittura::Esito esito;
     eseguiConAvanzamento(
@@ -309,7 +309,7 @@ void TfrmImporta::btnImportaClick()
 void TfrmImporta::mostraPrimaImportata(qint64 posizione)
 {
     try {
-        caricaSchedaInPosizione(*Finestre::frmCartoline, posizione);
+        caricaSchedaInPosizione(editor_, posizione);
     } catch (const ErroreIO &) {
         // The records are stored; the editor keeps what it showed.
     }
@@ -318,9 +318,4 @@ void TfrmImporta::mostraPrimaImportata(qint64 posizione)
 void TfrmImporta::btnAnnullaClick()
 {
     reject();
-}
-
-void AperturaFinestre::importa(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmImporta>(proprietario);
 }

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class CatalogoAperto;
+class TfrmCartoline;
 class ModelloAnteprima;
 class QFrame;
 class QLabel;
@@ -22,7 +24,7 @@ class TfrmImporta : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmImporta(QWidget *padre = nullptr);
+    TfrmImporta(CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre = nullptr);
     ~TfrmImporta() override;
 
     QWidget *panContainer;
@@ -48,6 +50,9 @@ public:
     bool caricaFile(const QString &percorso);
 
 private:
+    CatalogoAperto &catalogo_;
+    TfrmCartoline &editor_;
+
     void riempiColonne(const QStringList &intestazione);
     void grdColonneChange(int colonna, int destinazione);
     void aggiorna();

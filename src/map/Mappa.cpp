@@ -9,15 +9,14 @@
 
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "gallery/Conteggio.h"
 #include "publish/ControlliPubblica.h"
 #include "report/StampaReport.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 #include "widgets/SalvaDisegno.h"
 
@@ -92,7 +91,7 @@ QString nomePunto(double lat, double lon)
 
 } // namespace
 
-TfrmMappa::TfrmMappa(QWidget *padre)
+TfrmMappa::TfrmMappa(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , telMappa(creaControllo<TelaMappa>(this, "telMappa"))
     , txtCerca(creaControllo<QLineEdit>(this, "txtCerca"))
@@ -109,6 +108,8 @@ TfrmMappa::TfrmMappa(QWidget *padre)
     , frxReport(Report::carica(ReportMappa::modello()))
     , calcolo_(new CalcoloLuoghi(this))
     , modelloSenzaLuogo_(new QStringListModel(this))
+    , catalogo_(catalogo)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmMappa"));
     setStyleSheet(kStile);
@@ -177,16 +178,6 @@ TfrmMappa::TfrmMappa(QWidget *padre)
 
 TfrmMappa::~TfrmMappa() = default;
 
-QString TfrmMappa::nomeCatalogo() const
-{
-    return taglia(Finestre::frmCartoline->lblNome->text());
-}
-
-QString TfrmMappa::percorsoCatalogo() const
-{
-    return taglia(Finestre::frmCartoline->lblFile->text());
-}
-
 void TfrmMappa::showEvent(QShowEvent *evento)
 {
     FinestraDialogo::showEvent(evento);
@@ -201,7 +192,7 @@ void TfrmMappa::FormShow()
     prgAvanzamento->show();
     btnAnnulla->show();
     telMappa->inquadraCollezione();
-    calcolo_->avvia(percorsoCatalogo());
+    calcolo_->avvia(catalogo_.percorso());
     aggiornaPulsanti();
 }
 
@@ -308,7 +299,7 @@ void TfrmMappa::colloca(const Luogo &luogo)
     if (!collezione_ || !indice.isValid() || std::size_t(indice.row()) >= collezione_->daCollocare.size())
         return;
     const qint64 posizione = collezione_->daCollocare[std::size_t(indice.row())].posizione;
-    if (!fissaLuogo(percorsoCatalogo(), posizione, luogo)) {
+    if (!fissaLuogo(catalogo_.percorso(), posizione, luogo)) {
         Messaggi::avviso(this, QStringLiteral("Impossibile salvare il luogo della cartolina.\r\n\r\nAccertarsi di "
                                               "possedere i privilegi di scrittura nella cartella dell'archivio."));
         return;
@@ -338,7 +329,7 @@ void TfrmMappa::menuPunto(const QPointF &puntoMappa, const QPoint &globale)
 
 void TfrmMappa::apriGrappolo(const std::vector<qint64> &posizioni, const QString &nome)
 {
-    AperturaFinestre::sfogliaSchede(this, posizioni, nome);
+    aperture_.sfogliaSchede(this, posizioni, nome);
 }
 
 void TfrmMappa::dipingiPer(QPainter &pittore, const QSizeF &dimensione) const
@@ -354,14 +345,14 @@ void TfrmMappa::btnSalvaClick()
         return;
     QString percorso =
         DialoghiFile::salva(this, {QStringLiteral("Salva la mappa"), kFiltroSalva,
-                                   nomeCatalogo() + QStringLiteral("_mappa.png"), QStringLiteral("png")});
+                                   catalogo_.nome() + QStringLiteral("_mappa.png"), QStringLiteral("png")});
     if (percorso.isEmpty())
         return;
     const QString estensione = QFileInfo(percorso).suffix().toLower();
     if (estensione != QLatin1String("png") && estensione != QLatin1String("svg"))
         percorso += QStringLiteral(".png");
     const QSize dimensione = telMappa->size();
-    if (!SalvaDisegno::salva(percorso, dimensione, QStringLiteral("Mappa della collezione ") + nomeCatalogo(),
+    if (!SalvaDisegno::salva(percorso, dimensione, QStringLiteral("Mappa della collezione ") + catalogo_.nome(),
                              [&](QPainter &p) { dipingiPer(p, QSizeF(dimensione)); }))
         Messaggi::avviso(this, avvisoScrittura(percorso, false));
 }
@@ -370,13 +361,8 @@ void TfrmMappa::btnStampaClick()
 {
     if (!collezione_)
         return;
-    ReportMappa::compila(frxReport, nomeCatalogo(), QDateTime::currentDateTime(), lblStato->text(),
+    ReportMappa::compila(frxReport, catalogo_.nome(), QDateTime::currentDateTime(), lblStato->text(),
                          [this](QPainter &p, const QSizeF &s) { dipingiPer(p, s); });
     frxReport.prepara();
     StampaReport::stampa(frxReport, this);
-}
-
-void AperturaFinestre::mappa(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmMappa>(proprietario);
 }

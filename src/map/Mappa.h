@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class CatalogoAperto;
+class AperturaFinestre;
 class CalcoloLuoghi;
 class QLabel;
 class QLineEdit;
@@ -26,7 +28,7 @@ class TfrmMappa : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmMappa(QWidget *padre = nullptr);
+    TfrmMappa(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre = nullptr);
     ~TfrmMappa() override;
 
     TelaMappa *telMappa;
@@ -73,11 +75,11 @@ private:
     void menuPunto(const QPointF &puntoMappa, const QPoint &globale);
     void apriGrappolo(const std::vector<qint64> &posizioni, const QString &nome);
     void dipingiPer(QPainter &pittore, const QSizeF &dimensione) const;
-    QString nomeCatalogo() const;
-    QString percorsoCatalogo() const;
 
     CalcoloLuoghi *calcolo_;
     QStringListModel *modelloSenzaLuogo_;
     std::shared_ptr<CollezioneMappa> collezione_;
     QVector<Luogo> risultati_;
+    CatalogoAperto &catalogo_;
+    AperturaFinestre &aperture_;
 };

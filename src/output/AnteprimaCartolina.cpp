@@ -1,13 +1,12 @@
 #include "AnteprimaCartolina.h"
 
 #include "report/AnteprimaReport.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 
 #include <QFrame>
 #include <QLabel>
 
-TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(QWidget *padre)
+TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre)
     : FinestraScheda(
         {
             .titolo = QStringLiteral(" Anteprima di stampa"),
@@ -15,7 +14,7 @@ TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(QWidget *padre)
             .fallimento = QStringLiteral("Attenzione: la visualizzazione dell'anteprima di stampa non è andata a "
                                          "buon fine.\n\r\n\rSi consiglia di ridurre le dimensioni della foto."),
         },
-        padre)
+        catalogo, editor, padre)
     , icoInf01(aggiungiImmagine("icoInf01", QStringLiteral(":/immagini/scheda_anteprima_titolo.svg"),
                                 QRect(28, 28, 225, 83)))
     , imgLogo01(aggiungiImmagine("imgLogo01", QStringLiteral(":/immagini/scheda_anteprima_lente.svg"),
@@ -35,9 +34,4 @@ TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(QWidget *padre)
 void TfrmAnteprimaCartolina::eseguiReport()
 {
     AnteprimaReport::mostra(repDocumento, this);
-}
-
-void AperturaFinestre::anteprimaCartolina(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmAnteprimaCartolina>(proprietario);
 }

@@ -3,7 +3,9 @@
 #include "FinestraScheda.h"
 
 class QFrame;
+class CatalogoAperto;
 class QLabel;
+class TfrmCartoline;
 
 // Shows the record sheet of the record in the editor in the print preview.
 class TfrmAnteprimaCartolina : public FinestraScheda
@@ -11,7 +13,7 @@ class TfrmAnteprimaCartolina : public FinestraScheda
     Q_OBJECT
 
 public:
-    explicit TfrmAnteprimaCartolina(QWidget *padre = nullptr);
+    TfrmAnteprimaCartolina(CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre = nullptr);
 
     QLabel *icoInf01;
     QLabel *imgLogo01;

@@ -7,16 +7,14 @@
 #include "desktop/Avanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/OpenURL.h"
-#include "editor/Cartoline.h"
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 #include "widgets/StrisciaSuggerimenti.h"
 
 #include <QFrame>
@@ -82,7 +80,7 @@ QFrame *creaRettangolo(QWidget *padre, const char *nome, const QRect &area)
 
 } // namespace
 
-TfrmExpCartoline::TfrmExpCartoline(QWidget *padre)
+TfrmExpCartoline::TfrmExpCartoline(CatalogoAperto &catalogo, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , panContainer(creaControllo<QWidget>(this, "panContainer"))
     , shpSfondo(creaRettangolo(panContainer, "shpSfondo", QRect(8, 8, 821, 65)))
@@ -97,6 +95,7 @@ TfrmExpCartoline::TfrmExpCartoline(QWidget *padre)
     , cmdEsci(
           creaComando(panContainer, "cmdEsci", QStringLiteral(":/immagini/editor_esci.svg"), QRect(766, 15, 40, 50)))
     , modello(new ModelloEsportazione(this))
+    , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmExpCartoline"));
     setStyleSheet(kStile);
@@ -144,7 +143,7 @@ void TfrmExpCartoline::showEvent(QShowEvent *evento)
 
 void TfrmExpCartoline::FormShow()
 {
-    modello->riempi(taglia(Finestre::frmCartoline->lblFile->text()));
+    modello->riempi(catalogo_.percorso());
 }
 
 void TfrmExpCartoline::cmdEsportaClick()
@@ -191,9 +190,4 @@ void TfrmExpCartoline::cmdGuidaClick()
 void TfrmExpCartoline::cmdEsciClick()
 {
     close();
-}
-
-void AperturaFinestre::expCartoline(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmExpCartoline>(proprietario);
 }

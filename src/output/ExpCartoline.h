@@ -2,6 +2,7 @@
 
 #include "widgets/Finestra.h"
 
+class CatalogoAperto;
 class EtichettaCliccabile;
 class GrigliaRecords;
 class ModelloEsportazione;
@@ -14,7 +15,7 @@ class TfrmExpCartoline : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmExpCartoline(QWidget *padre = nullptr);
+    explicit TfrmExpCartoline(CatalogoAperto &catalogo, QWidget *padre = nullptr);
 
     QWidget *panContainer;
     QFrame *shpSfondo;
@@ -36,6 +37,8 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    CatalogoAperto &catalogo_;
+
     void FormShow();
     void preparaSuggerimenti();
 };

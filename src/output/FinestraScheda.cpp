@@ -5,9 +5,9 @@
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
+#include "store/CatalogoAperto.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
-#include "widgets/Finestre.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,14 +31,13 @@ QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo, co
 }
 
 // The editor's texts that fill the sheet, each from the control of the same name.
-QList<SchedaReport::Valore> valoriEditor()
+QList<SchedaReport::Valore> valoriEditor(const CatalogoAperto &catalogo, const TfrmCartoline &editor)
 {
-    const TfrmCartoline *editor = Finestre::frmCartoline;
     QList<SchedaReport::Valore> valori;
     for (const QString &oggetto : SchedaReport::oggettiValore()) {
         if (oggetto == QLatin1String("txtNome"))
-            valori.append({oggetto, editor->lblNome->text()});
-        else if (const auto *edit = editor->findChild<QLineEdit *>(oggetto))
+            valori.append({oggetto, catalogo.nome()});
+        else if (const auto *edit = editor.findChild<QLineEdit *>(oggetto))
             valori.append({oggetto, edit->text()});
         else
             throw std::runtime_error("editor control missing: " + oggetto.toStdString());
@@ -48,7 +47,7 @@ QList<SchedaReport::Valore> valoriEditor()
 
 } // namespace
 
-FinestraScheda::FinestraScheda(const Testi &testi, QWidget *padre)
+FinestraScheda::FinestraScheda(const Testi &testi, CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre)
     : FinestraDialogo(
         AspettoFinestra{
             .titolo = testi.titolo,
@@ -65,6 +64,8 @@ FinestraScheda::FinestraScheda(const Testi &testi, QWidget *padre)
     , imgTemp(creaControllo<RiquadroFoto>(this, "imgTemp"))
     , repDocumento(Report::carica(SchedaReport::modello()))
     , fallimento_(testi.fallimento)
+    , catalogo_(catalogo)
+    , editor_(editor)
 {
     shpSfondo->setGeometry(18, 18, 326, 215);
     shpSfondo->setStyleSheet(QStringLiteral("QFrame#shpSfondo { background: white; border: 1px solid #4682B4; }"));
@@ -97,14 +98,14 @@ void FinestraScheda::showEvent(QShowEvent *evento)
 
 void FinestraScheda::FormShow()
 {
-    const QImage fronte = Finestre::frmCartoline->imgFoto->immagine();
+    const QImage fronte = editor_.imgFoto->immagine();
     imgLogo->setImmagine(fronte.isNull() ? imgTemp->immagine() : fronte);
 }
 
 void FinestraScheda::btnStampaClick()
 {
     try {
-        SchedaReport::compila(repDocumento, imgLogo->immagine(), valoriEditor());
+        SchedaReport::compila(repDocumento, imgLogo->immagine(), valoriEditor(catalogo_, editor_));
         repDocumento.prepara();
         eseguiReport();
     } catch (const std::exception &) {

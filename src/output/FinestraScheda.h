@@ -3,10 +3,12 @@
 #include "report/Report.h"
 #include "widgets/Finestra.h"
 
+class CatalogoAperto;
 class QFrame;
 class QLabel;
 class QPushButton;
 class RiquadroFoto;
+class TfrmCartoline;
 
 // What the record sheet's preview and print windows share: their look, their
 // own copy of the sheet's template, the photo holders, and the filling of the
@@ -33,7 +35,7 @@ public:
     void btnAnnullaClick();
 
 protected:
-    FinestraScheda(const Testi &testi, QWidget *padre);
+    FinestraScheda(const Testi &testi, CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre);
 
     // A decorative picture on the white background.
     QLabel *aggiungiImmagine(const char *nome, const QString &risorsa, const QRect &posizione);
@@ -44,6 +46,7 @@ protected:
 
 private:
     void FormShow();
-
     QString fallimento_;
+    CatalogoAperto &catalogo_;
+    TfrmCartoline &editor_;
 };

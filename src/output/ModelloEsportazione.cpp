@@ -40,7 +40,7 @@ ModelloEsportazione::ModelloEsportazione(QObject *padre)
     : QAbstractTableModel(padre)
 {}
 
-void ModelloEsportazione::riempi(const QString &percorsoArchivio)
+void ModelloEsportazione::riempi(const QString &percorsoCatalogo)
 {
     beginResetModel();
     righe_ = kRigheVuote;
@@ -50,7 +50,7 @@ void ModelloEsportazione::riempi(const QString &percorsoArchivio)
     lunghezze_.clear();
     modifiche_.clear();
     try {
-        Archivio archivio = ApriArchivio(percorsoArchivio);
+        Archivio archivio = ApriArchivio(percorsoCatalogo);
         const qint64 numero = archivio.NumeroSchede();
         if (numero > 0) {
             righe_ = numero;

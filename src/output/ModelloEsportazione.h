@@ -41,7 +41,7 @@ public:
     // Replaces the rows with the records of a catalogue file, which is created
     // empty when missing. An empty catalogue leaves 10 empty rows. Any failure
     // ends the filling silently: the rows read so far stay, the rest are empty.
-    void riempi(const QString &percorsoArchivio);
+    void riempi(const QString &percorsoCatalogo);
 
     int rowCount(const QModelIndex &padre = {}) const override;
     int columnCount(const QModelIndex &padre = {}) const override;

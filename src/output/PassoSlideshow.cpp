@@ -3,9 +3,9 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 
-PassoSlideshow passoSlideshow(const QString &percorsoArchivio, const QString &posizioneMostrata)
+PassoSlideshow passoSlideshow(const QString &percorsoCatalogo, const QString &posizioneMostrata)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     // The counter is this window's own label; anything but a number counts as the start.
     const qint64 mostrata = std::max<qint64>(0, taglia(posizioneMostrata).toLongLong());
     const qint64 numero = archivio.NumeroSchede();

@@ -18,4 +18,4 @@ struct PassoSlideshow {
 // and reads the next one, so that an unreadable catalogue is noticed at every
 // step. `posizioneMostrata` is the counter's text: empty before the first
 // step, "0" after the end was reached. Throws ErroreIO on any file failure.
-PassoSlideshow passoSlideshow(const QString &percorsoArchivio, const QString &posizioneMostrata);
+PassoSlideshow passoSlideshow(const QString &percorsoCatalogo, const QString &posizioneMostrata);

@@ -4,16 +4,13 @@
 #include "SegnapostoSlideshow.h"
 
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"
-#include "store/Codifica1252.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,7 +29,7 @@ const AspettoFinestra kAspetto{
 const QString kArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
 } // namespace
 
-TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(QWidget *padre)
+TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CatalogoAperto &catalogo, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , panContainer(creaControllo<QWidget>(this, "panContainer"))
     , imgFoto(creaControllo<RiquadroFoto>(panContainer, "imgFoto"))
@@ -40,6 +37,7 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(QWidget *padre)
     , lblPosizione(creaControllo<QLabel>(this, "lblPosizione"))
     , cmdAvanti(creaControllo<EtichettaCliccabile>(this, "cmdAvanti"))
     , Timer(new QTimer(this))
+    , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmSlideshow_Euro_01"));
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -109,7 +107,7 @@ void TfrmSlideshow_Euro_01::cmdAvantiClick()
 {
     PassoSlideshow passo;
     try {
-        passo = passoSlideshow(taglia(Finestre::frmCartoline->lblFile->text()), lblPosizione->text());
+        passo = passoSlideshow(catalogo_.percorso(), lblPosizione->text());
     } catch (const ErroreIO &) {
         senzaTimer([this] { Messaggi::errore(this, messaggioErroreIO()); });
         return;
@@ -134,8 +132,7 @@ void TfrmSlideshow_Euro_01::subApriFoto()
     QImage foto;
     if (const QString cartella = Foto::preparaCartellaFoto(); !cartella.isEmpty()) {
         // Decoded no larger than the frame: a camera's photo costs a screenful, not its own size.
-        const QString percorso = Foto::percorsoFoto(cartella, Finestre::frmCartoline->lblNome->text(),
-                                                    lblPosizione->text(), LatoFoto::Fronte);
+        const QString percorso = Foto::percorsoFoto(cartella, catalogo_.nome(), lblPosizione->text(), LatoFoto::Fronte);
         foto = Foto::decodifica(percorso, imgFoto->size() * imgFoto->devicePixelRatioF());
     }
     imgFoto->setImmagine(foto.isNull() ? imgBianco->immagine() : foto);
@@ -163,9 +160,4 @@ void TfrmSlideshow_Euro_01::done(int risultato)
 {
     Timer->stop();
     FinestraDialogo::done(risultato);
-}
-
-void AperturaFinestre::slideshow(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmSlideshow_Euro_01>(proprietario);
 }

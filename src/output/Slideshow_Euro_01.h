@@ -2,6 +2,7 @@
 
 #include "widgets/Finestra.h"
 
+class CatalogoAperto;
 class EtichettaCliccabile;
 class QLabel;
 class QTimer;
@@ -13,7 +14,7 @@ class TfrmSlideshow_Euro_01 : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmSlideshow_Euro_01(QWidget *padre = nullptr);
+    explicit TfrmSlideshow_Euro_01(CatalogoAperto &catalogo, QWidget *padre = nullptr);
 
     QWidget *panContainer;
     RiquadroFoto *imgFoto;
@@ -38,6 +39,8 @@ public Q_SLOTS:
     void done(int risultato) override;
 
 private:
+    CatalogoAperto &catalogo_;
+
     void FormShow();
     void adattaCornice();
     void TimerTimer();

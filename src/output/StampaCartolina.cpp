@@ -1,11 +1,10 @@
 #include "StampaCartolina.h"
 
 #include "report/StampaReport.h"
-#include "widgets/AperturaFinestre.h"
 
 #include <QLabel>
 
-TfrmStampaCartolina::TfrmStampaCartolina(QWidget *padre)
+TfrmStampaCartolina::TfrmStampaCartolina(CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre)
     : FinestraScheda(
         {
             .titolo = QStringLiteral(" Stampa documento"),
@@ -13,7 +12,7 @@ TfrmStampaCartolina::TfrmStampaCartolina(QWidget *padre)
             .fallimento = QStringLiteral("Attenzione: la stampa non è andata a buon fine.\n\r\n\rSi consiglia di "
                                          "ridurre le dimensioni della foto."),
         },
-        padre)
+        catalogo, editor, padre)
     , icoInf01(aggiungiImmagine("icoInf01", QStringLiteral(":/immagini/scheda_stampa.svg"), QRect(23, 30, 315, 192)))
 {
     setObjectName(QStringLiteral("TfrmStampaCartolina"));
@@ -23,9 +22,4 @@ void TfrmStampaCartolina::eseguiReport()
 {
     // A cancelled print dialog prints nothing; the window closes all the same.
     StampaReport::stampa(repDocumento, this);
-}
-
-void AperturaFinestre::stampaCartolina(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmStampaCartolina>(proprietario);
 }

@@ -2,7 +2,9 @@
 
 #include "FinestraScheda.h"
 
+class CatalogoAperto;
 class QLabel;
+class TfrmCartoline;
 
 // Prints the record sheet of the record in the editor.
 class TfrmStampaCartolina : public FinestraScheda
@@ -10,7 +12,7 @@ class TfrmStampaCartolina : public FinestraScheda
     Q_OBJECT
 
 public:
-    explicit TfrmStampaCartolina(QWidget *padre = nullptr);
+    TfrmStampaCartolina(CatalogoAperto &catalogo, TfrmCartoline &editor, QWidget *padre = nullptr);
 
     QLabel *icoInf01;
 

@@ -32,9 +32,9 @@ QList<qint64> copieDaScambiare(const QList<QList<qint64>> &gruppiTenutaPrima, co
     return copie;
 }
 
-QList<qint64> posizioniInVendita(const QString &percorsoArchivio)
+QList<qint64> posizioniInVendita(const QString &percorsoCatalogo)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaSequenziale lettura(archivio);
     QList<qint64> posizioni;
     qint64 posizione = 0;

@@ -18,7 +18,7 @@ QList<qint64> copieDaScambiare(const QList<QList<qint64>> &gruppiTenutaPrima, co
                                bool ancheInVendita);
 
 // The 1-based positions of the records marked for sale. Throws ErroreIO.
-QList<qint64> posizioniInVendita(const QString &percorsoArchivio);
+QList<qint64> posizioniInVendita(const QString &percorsoCatalogo);
 
 // One line per card for the printed summary: position, title, publisher, year
 // and condition in columns of fixed width, as wide as a summary line at most.

@@ -7,17 +7,15 @@
 #include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "report/AnteprimaReport.h"
 #include "report/DisegnoReport.h"
 #include "report/StampaReport.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Formati.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
@@ -39,8 +37,9 @@ const AspettoFinestra kAspetto{
 
 } // namespace
 
-TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
+TfrmFogliContatto::TfrmFogliContatto(CatalogoAperto &catalogo, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmFogliContatto"));
     lblConteggio = creaControllo<QLabel>(this, "lblConteggio");
@@ -86,13 +85,11 @@ TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
 
 void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni, const QString &elenco)
 {
-    const TfrmCartoline &editor = *Finestre::frmCartoline;
-    const QString nome = editor.lblNome->text().trimmed();
+    const QString nome = catalogo_.nome();
     intestazione_ = elenco.isEmpty() || nome.isEmpty() ? nome + elenco : nome + QStringLiteral(" - ") + elenco;
     carte_.clear();
     try {
-        const auto schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
-                                                  Foto::preparaCartellaFoto(), posizioni);
+        const auto schede = leggiSchedePubblicate(catalogo_.percorso(), nome, Foto::preparaCartellaFoto(), posizioni);
         for (const SchedaPubblicata &s : schede) {
             carte_.push_back({QString::number(s.posizione), s.scheda.campo(Campo::Titolo),
                               importoInEuro(s.scheda.campo(Campo::Valore)), s.fotoFronte, s.fotoRetro});
@@ -171,10 +168,4 @@ void TfrmFogliContatto::btnPdfClick()
     }
     Messaggi::informazione(this, QStringLiteral("I fogli di contatto sono stati salvati nel file:\r\n%1")
                                      .arg(QDir::toNativeSeparators(percorso)));
-}
-
-void AperturaFinestre::fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni, const QString &elenco)
-{
-    eseguiDialogo<TfrmFogliContatto>(proprietario,
-                                     [&](TfrmFogliContatto &finestra) { finestra.impostaSchede(posizioni, elenco); });
 }

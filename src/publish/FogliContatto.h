@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class CatalogoAperto;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,7 +19,7 @@ class TfrmFogliContatto : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmFogliContatto(QWidget *padre = nullptr);
+    explicit TfrmFogliContatto(CatalogoAperto &catalogo, QWidget *padre = nullptr);
 
     // The cards of the editor's catalogue at these positions, in this order;
     // `elenco` says at the head of each page which list they come from.
@@ -38,6 +39,8 @@ public:
     void btnPdfClick();
 
 private:
+    CatalogoAperto &catalogo_;
+
     ImpaginazioneFogli::Opzioni opzioni() const;
     Report prepara() const;
     void aggiornaConteggio();

@@ -8,13 +8,11 @@
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/OpenURL.h"
-#include "editor/Cartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
@@ -37,12 +35,13 @@ const AspettoFinestra kAspetto{
 
 } // namespace
 
-TfrmGalleriaWeb::TfrmGalleriaWeb(QWidget *padre)
+TfrmGalleriaWeb::TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
+    , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmGalleriaWeb"));
-    // The collection's name proposes the title and the folder; without the editor, none.
-    const QString nome = Finestre::frmCartoline ? Finestre::frmCartoline->lblNome->text().trimmed() : QString();
+    // The collection's name proposes the title and the folder; without a catalogue, none.
+    const QString nome = catalogo_.nome();
     txtTitoloGalleria = creaControllo<QLineEdit>(this, "txtTitoloGalleria");
     txtTitoloGalleria->setText(nome.isEmpty() ? ScritturaGalleria::Opzioni().titolo : nome);
     txtCartella = creaControllo<QLineEdit>(this, "txtCartella");
@@ -122,11 +121,9 @@ void TfrmGalleriaWeb::btnCreaClick()
     opzioni.retro = chkRetro->isChecked();
     opzioni.nascondiIndirizzo = chkNascondiIndirizzo->isChecked();
 
-    const TfrmCartoline &editor = *Finestre::frmCartoline;
     std::vector<SchedaPubblicata> schede;
     try {
-        schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
-                                       Foto::preparaCartellaFoto(), {});
+        schede = leggiSchedePubblicate(catalogo_.percorso(), catalogo_.nome(), Foto::preparaCartellaFoto(), {});
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
         return;
@@ -150,9 +147,4 @@ void TfrmGalleriaWeb::btnCreaClick()
             this,
             QStringLiteral("La galleria di %1 cartoline è pronta.\r\n\r\nAprirla nel browser?").arg(schede.size())))
         TMisc::Open(QUrl::fromLocalFile(dir.absoluteFilePath(QStringLiteral("index.html"))).toString());
-}
-
-void AperturaFinestre::galleriaWeb(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmGalleriaWeb>(proprietario);
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/Finestra.h"
 
+class CatalogoAperto;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,7 @@ class TfrmGalleriaWeb : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmGalleriaWeb(QWidget *padre = nullptr);
+    explicit TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre = nullptr);
 
     QLineEdit *txtTitoloGalleria = nullptr;
     QLineEdit *txtCartella = nullptr;
@@ -28,4 +29,7 @@ public:
 
     void btnSfogliaClick();
     void btnCreaClick();
+
+private:
+    CatalogoAperto &catalogo_;
 };

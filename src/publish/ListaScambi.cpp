@@ -6,14 +6,12 @@
 
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "search/RiepilogoReport.h"
 #include "search/StampaRiepilogo.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QCheckBox>
@@ -30,16 +28,12 @@ const AspettoFinestra kAspetto{
     .area = QSize(420, 170),
 };
 
-QString percorsoCatalogo()
-{
-    return Finestre::frmCartoline->lblFile->text().trimmed();
-}
-
 } // namespace
 
-TfrmListaScambi::TfrmListaScambi(QWidget *padre)
+TfrmListaScambi::TfrmListaScambi(CatalogoAperto &catalogo, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , frxReport(Report::carica(RiepilogoReport::modello()))
+    , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmListaScambi"));
     lblConteggio = creaControllo<QLabel>(this, "lblConteggio");
@@ -73,7 +67,7 @@ void TfrmListaScambi::impostaGruppi(const QList<QList<qint64>> &gruppi)
 {
     gruppi_ = gruppi;
     try {
-        inVendita_ = CopieScambio::posizioniInVendita(percorsoCatalogo());
+        inVendita_ = CopieScambio::posizioniInVendita(catalogo_.percorso());
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
     }
@@ -94,7 +88,7 @@ bool TfrmListaScambi::leggi(std::vector<SchedaPubblicata> &schede)
 {
     try {
         schede =
-            leggiSchedePubblicate(percorsoCatalogo(), QString(), QString(),
+            leggiSchedePubblicate(catalogo_.percorso(), QString(), QString(),
                                   CopieScambio::copieDaScambiare(gruppi_, inVendita_, chkAncheInVendita->isChecked()));
         return true;
     } catch (const ErroreIO &) {
@@ -124,9 +118,4 @@ void TfrmListaScambi::btnEsportaClick()
         return;
     if (!CopieScambio::esporta(percorso, schede))
         Messaggi::avviso(this, avvisoScrittura(percorso, false));
-}
-
-void AperturaFinestre::listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi)
-{
-    eseguiDialogo<TfrmListaScambi>(proprietario, [&](TfrmListaScambi &finestra) { finestra.impostaGruppi(gruppi); });
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class CatalogoAperto;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -19,7 +20,7 @@ class TfrmListaScambi : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmListaScambi(QWidget *padre = nullptr);
+    explicit TfrmListaScambi(CatalogoAperto &catalogo, QWidget *padre = nullptr);
 
     // The groups of doubles, the copy kept first in each.
     void impostaGruppi(const QList<QList<qint64>> &gruppi);
@@ -41,4 +42,5 @@ private:
     Report frxReport;
     QList<QList<qint64>> gruppi_;
     QList<qint64> inVendita_;
+    CatalogoAperto &catalogo_;
 };

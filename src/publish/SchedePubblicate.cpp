@@ -3,10 +3,10 @@
 #include "store/Archivio.h"
 #include "store/Foto.h"
 
-std::vector<SchedaPubblicata> leggiSchedePubblicate(const QString &percorsoArchivio, const QString &nomeCatalogo,
+std::vector<SchedaPubblicata> leggiSchedePubblicate(const QString &percorsoCatalogo, const QString &nomeCatalogo,
                                                     const QString &cartellaFoto, const QList<qint64> &posizioni)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     const qint64 totale = archivio.NumeroSchede();
     QList<qint64> scelte = posizioni;
     if (scelte.isEmpty())

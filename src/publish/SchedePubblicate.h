@@ -18,5 +18,5 @@ struct SchedaPubblicata {
 
 // The records at the 1-based positions, in the order given; positions past
 // the end are skipped. No positions: every record in file order. Throws ErroreIO.
-std::vector<SchedaPubblicata> leggiSchedePubblicate(const QString &percorsoArchivio, const QString &nomeCatalogo,
+std::vector<SchedaPubblicata> leggiSchedePubblicate(const QString &percorsoCatalogo, const QString &nomeCatalogo,
                                                     const QString &cartellaFoto, const QList<qint64> &posizioni);

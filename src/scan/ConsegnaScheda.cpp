@@ -4,9 +4,8 @@
 
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
-#include "widgets/AperturaFinestre.h"
-#include "widgets/Finestre.h"
 
 #include <QLabel>
 
@@ -22,36 +21,31 @@ void mostraLato(RiquadroFoto *riquadro, const RiquadroFoto *segnaposto, const QS
 
 } // namespace
 
-RiquadroFoto *riquadroScheda(const QString &apertura)
+RiquadroFoto *riquadroScheda(TfrmCartoline &editor, const QString &apertura)
 {
-    TfrmCartoline *editor = Finestre::frmCartoline;
-    if (!editor)
-        return nullptr;
     if (apertura == QLatin1String("foto01"))
-        return editor->imgFoto;
+        return editor.imgFoto;
     if (apertura == QLatin1String("foto02"))
-        return editor->imgFoto02;
+        return editor.imgFoto02;
     return nullptr;
 }
 
-bool schedaNuova()
+bool schedaNuova(const TfrmCartoline &editor)
 {
-    const TfrmCartoline *editor = Finestre::frmCartoline;
-    return editor && editor->lblPosizione->text().trimmed().isEmpty();
+    return !editor.catalogo().posizione();
 }
 
-bool consegnaFotoScheda(const QString &apertura, FotoPronta cartolina)
+bool consegnaFotoScheda(TfrmCartoline &editor, const QString &apertura, FotoPronta cartolina)
 {
-    RiquadroFoto *riquadro = riquadroScheda(apertura);
+    RiquadroFoto *riquadro = riquadroScheda(editor, apertura);
     if (!riquadro)
         return true;
     bool conservata = true;
     if (!cartolina.foto.jpeg.isEmpty()) {
-        const TfrmCartoline *editor = Finestre::frmCartoline;
-        const bool fronte = riquadro == editor->imgFoto;
+        const bool fronte = riquadro == editor.imgFoto;
         const LatoFoto lato = fronte ? LatoFoto::Fronte : LatoFoto::Retro;
         const LatoFoto altroLato = fronte ? LatoFoto::Retro : LatoFoto::Fronte;
-        const RiquadroFoto *altro = fronte ? editor->imgFoto02 : editor->imgFoto;
+        const RiquadroFoto *altro = fronte ? editor.imgFoto02 : editor.imgFoto;
         // The pair whose side this card replaces, or whose other side the
         // record already holds: a card scanned again, or the other side of it.
         std::optional<Acquisizioni::Coppia> coppia = Acquisizioni::coppiaCon(lato, riquadro->foto().jpeg);
@@ -63,41 +57,36 @@ bool consegnaFotoScheda(const QString &apertura, FotoPronta cartolina)
     return conservata;
 }
 
-void offriCoppiaSeSchedaNuova()
+void offriCoppiaSeSchedaNuova(TfrmCartoline &editor)
 {
-    const TfrmCartoline *editor = Finestre::frmCartoline;
-    if (!schedaNuova())
+    if (!schedaNuova(editor))
         return;
     const auto segnaposto = [](const RiquadroFoto *riquadro, const RiquadroFoto *bianco) {
         return riquadro->foto().jpeg.isEmpty() && riquadro->foto().immagine == bianco->immagine();
     };
-    if (segnaposto(editor->imgFoto, editor->imgBianco) && segnaposto(editor->imgFoto02, editor->imgBianco02))
-        AperturaFinestre::offriCoppiaAcquisita();
+    if (segnaposto(editor.imgFoto, editor.imgBianco) && segnaposto(editor.imgFoto02, editor.imgBianco02))
+        offriCoppiaAcquisita(editor);
 }
 
-bool AperturaFinestre::offriCoppiaAcquisita()
+bool offriCoppiaAcquisita(TfrmCartoline &editor)
 {
-    TfrmCartoline *editor = Finestre::frmCartoline;
     const std::optional<Acquisizioni::Coppia> coppia = Acquisizioni::prossima();
-    if (!editor || !coppia)
+    if (!coppia)
         return false;
-    mostraLato(editor->imgFoto, editor->imgBianco, coppia->fronte);
-    mostraLato(editor->imgFoto02, editor->imgBianco02, coppia->retro);
-    editor->panInfo->setText(QStringLiteral("Foto acquisite dallo scanner: coppia %1 (in attesa: %2).")
-                                 .arg(coppia->numero)
-                                 .arg(Acquisizioni::coppie().size()));
+    mostraLato(editor.imgFoto, editor.imgBianco, coppia->fronte);
+    mostraLato(editor.imgFoto02, editor.imgBianco02, coppia->retro);
+    editor.panInfo->setText(QStringLiteral("Foto acquisite dallo scanner: coppia %1 (in attesa: %2).")
+                                .arg(coppia->numero)
+                                .arg(Acquisizioni::coppie().size()));
     return true;
 }
 
-void AperturaFinestre::coppiaAcquisitaSalvata()
+void scartaCoppiaSalvata(const TfrmCartoline &editor)
 {
-    const TfrmCartoline *editor = Finestre::frmCartoline;
-    if (!editor)
-        return;
     // Only the record that took a pair's photos uses it up; one saved with
     // other photos leaves it waiting.
     for (const auto &[riquadro, lato] :
-         {std::pair{editor->imgFoto, LatoFoto::Fronte}, std::pair{editor->imgFoto02, LatoFoto::Retro}})
+         {std::pair{editor.imgFoto, LatoFoto::Fronte}, std::pair{editor.imgFoto02, LatoFoto::Retro}})
         if (const std::optional<Acquisizioni::Coppia> coppia = Acquisizioni::coppiaCon(lato, riquadro->foto().jpeg))
             Acquisizioni::scarta(coppia->numero);
 }

@@ -9,7 +9,6 @@
 #include "editor/StileDialoghiEditor.h"
 #include "store/Codifica1252.h"
 #include "store/Foto.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"
 
@@ -60,9 +59,10 @@ QString &ultimoScanner()
 
 } // namespace
 
-TfrmScanner::TfrmScanner(QWidget *padre)
+TfrmScanner::TfrmScanner(TfrmCartoline &editor, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , servizio_(std::make_unique<ServizioScanner>())
+    , editor_(editor)
 {
     setObjectName(QStringLiteral("TfrmScanner"));
     applicaStileDialoghiEditor(this);
@@ -390,9 +390,9 @@ void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
     const int quante = passata() == Passata::Singola ? 1 : kCartolineSerie;
     // The photo is scaled for the record's frame beside the finder, not on this thread.
     const RiquadroFoto *bersaglio =
-        !anteprima && passata() == Passata::Singola ? riquadroScheda(taglia(lblMemory->text())) : nullptr;
+        !anteprima && passata() == Passata::Singola ? riquadroScheda(editor_, taglia(lblMemory->text())) : nullptr;
     const QSize pixel = bersaglio ? bersaglio->pixelMostrati() : QSize();
-    const bool codifica = bersaglio && schedaNuova();
+    const bool codifica = bersaglio && schedaNuova(editor_);
     impostaFase(Fase::Elaborazione);
     const bool tuttoIlPiano = !anteprima && passata() == Passata::Singola && chkTuttoIlPiano->isChecked();
     // One job at a time, after the one before; its result is dropped if the window goes first.
@@ -437,7 +437,7 @@ void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione
         return;
     }
     if (passata() == Passata::Singola) {
-        if (elaborata.perScheda && !consegnaFotoScheda(taglia(lblMemory->text()), *elaborata.perScheda))
+        if (elaborata.perScheda && !consegnaFotoScheda(editor_, taglia(lblMemory->text()), *elaborata.perScheda))
             Messaggi::avviso(this, kCartellaNonScritta);
         accept();
         return;
@@ -495,7 +495,7 @@ void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Conto
                              "Ogni nuova scheda ne proporrà le foto, finché la cartella Acquisizioni non sarà vuota.")
                   .arg(esito.fronti)
                   .arg(esito.conRetro));
-    offriCoppiaSeSchedaNuova();
+    offriCoppiaSeSchedaNuova(editor_);
     accept();
 }
 
@@ -556,10 +556,4 @@ void TfrmScanner::btnRuotaClick()
         Messaggi::avviso(this, QStringLiteral("Attenzione: non è stato possibile ruotare le foto della coppia."));
     aggiornaCoppie();
     lstCoppie->setCurrentRow(riga);
-}
-
-void AperturaFinestre::scanner(QWidget *proprietario, const QString &apertura)
-{
-    eseguiDialogo<TfrmScanner>(proprietario,
-                               [&apertura](TfrmScanner &finestra) { finestra.lblMemory->setText(apertura); });
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 struct ElaborazioneScansione;
+class TfrmCartoline;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,7 +28,7 @@ class TfrmScanner : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmScanner(QWidget *padre = nullptr);
+    explicit TfrmScanner(TfrmCartoline &editor, QWidget *padre = nullptr);
     ~TfrmScanner() override;
 
     QComboBox *cmbScanner = nullptr; // item data: the scanner's name for the library
@@ -89,4 +90,5 @@ private:
     // The finder saw something like a card whose edge it could not trace.
     bool bordoIncerto_ = false;
     SerieScanner serie_;
+    TfrmCartoline &editor_;
 };

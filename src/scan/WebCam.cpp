@@ -7,7 +7,6 @@
 #include "editor/SalvaCopiaFoto.h"
 #include "editor/StileDialoghiEditor.h"
 #include "store/Codifica1252.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/IconaGuida.h"
@@ -45,7 +44,7 @@ RiquadroFoto *creaFoto(QWidget *pannello, const char *nome, const QString &diseg
 
 } // namespace
 
-TfrmWebCam::TfrmWebCam(QWidget *padre)
+TfrmWebCam::TfrmWebCam(TfrmCartoline &editor, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , panCamera(creaPannello(this, "panCamera", 16))
     , imgCamera(creaFoto(panCamera, "imgCamera", QStringLiteral(":/immagini/webcam_camera.svg")))
@@ -62,6 +61,7 @@ TfrmWebCam::TfrmWebCam(QWidget *padre)
     , btnImportaFoto(creaPulsanteDialogo(this, "btnImportaFoto", QStringLiteral("Importa foto in scheda"),
                                          QRect(408, 352, 188, 34)))
     , btnClose(creaPulsanteDialogo(this, "btnClose", QStringLiteral("Annulla"), QRect(603, 352, 188, 34)))
+    , editor_(editor)
 {
     setObjectName(QStringLiteral("TfrmWebCam"));
     creaIconaGuida(panTarget)->move(345, 8); // over the corner of the captured photo
@@ -140,7 +140,7 @@ void TfrmWebCam::btnSalvaFotogrammaClick()
 void TfrmWebCam::btnImportaFotoClick()
 {
     camCamera->spegni();
-    if (RiquadroFoto *riquadro = riquadroScheda(taglia(lblMemory->text())))
+    if (RiquadroFoto *riquadro = riquadroScheda(editor_, taglia(lblMemory->text())))
         riquadro->setImmagine(imgTarget->immagine());
     close();
 }
@@ -156,10 +156,4 @@ void TfrmWebCam::reject()
 {
     camCamera->spegni();
     FinestraDialogo::reject();
-}
-
-void AperturaFinestre::webCam(QWidget *proprietario, const QString &apertura)
-{
-    eseguiDialogo<TfrmWebCam>(proprietario,
-                              [&apertura](TfrmWebCam &finestra) { finestra.lblMemory->setText(apertura); });
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TfrmCartoline;
 class QFrame;
 class QImage;
 class QLabel;
@@ -19,7 +20,11 @@ class TfrmWebCam : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmWebCam(QWidget *padre = nullptr);
+    explicit TfrmWebCam(TfrmCartoline &editor, QWidget *padre = nullptr);
+
+    // The window for a photo to look for: the frame captured and imported, or
+    // a null picture when the user closed the window without one.
+    static QImage fotoDaCercare(TfrmCartoline &editor, QWidget *proprietario);
     ~TfrmWebCam() override;
 
     QFrame *panCamera = nullptr;
@@ -51,5 +56,7 @@ protected:
     void reject() override;
 
 private:
+    TfrmCartoline &editor_;
+
     void mostraStato(const QString &testo); // empty: hides the strip
 };

@@ -8,10 +8,7 @@
 #include "editor/FotoScheda.h"
 #include "editor/MostraScheda.h"
 #include "store/Archivio.h"
-#include "store/Codifica1252.h"
-#include "widgets/Finestre.h"
-
-#include <QLabel>
+#include "store/CatalogoAperto.h"
 
 void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica)
 {
@@ -20,13 +17,13 @@ void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica
         if (!carica)
             return;
         MostraScheda(editor, scheda);
-        editor.lblPosizione->setText(QString::number(posizione));
+        editor.catalogo().mostra(posizione);
         caricata = true;
     };
     // The photos follow from the catalogue name and the position alone, so they
     // are loaded once, for the record that stays, also when the reading fails halfway.
     try {
-        perOgniSchedaConRiga(taglia(editor.lblFile->text()), riga, mostra);
+        perOgniSchedaConRiga(editor.catalogo().percorso(), riga, mostra);
     } catch (...) {
         if (caricata)
             subCaricaFoto(editor);
@@ -36,13 +33,13 @@ void caricaSchedeConRiga(TfrmCartoline &editor, const QString &riga, bool carica
         subCaricaFoto(editor);
 }
 
-void caricaRigaSelezionata(const PannelloElenco &elenco, bool carica)
+void caricaRigaSelezionata(TfrmCartoline &editor, const PannelloElenco &elenco, bool carica)
 {
     const int riga = elenco.rigaSelezionata();
     if (riga < 0)
         return;
     try {
-        caricaSchedeConRiga(*Finestre::frmCartoline, elenco.modello->righe().at(riga), carica);
+        caricaSchedeConRiga(editor, elenco.modello->righe().at(riga), carica);
     } catch (const ErroreIO &) {
     }
 }

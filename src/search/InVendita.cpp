@@ -13,10 +13,9 @@
 #include "StampaRiepilogo.h"
 #include "StileElenchi.h"
 
-#include "editor/Cartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
-#include "widgets/Finestre.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,7 +36,8 @@ QString gUltimoTestoTrovato; // lower-cased text of the previous "Trova" in a fo
 
 } // namespace
 
-TfrmInVendita::TfrmInVendita(QWidget *padre)
+TfrmInVendita::TfrmInVendita(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture,
+                             QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , panContainer(new PannelloElenco(this, QStringLiteral(":/immagini/vendita_banner.svg"), false))
     , txtTrova(panContainer->txtTrova)
@@ -48,6 +48,9 @@ TfrmInVendita::TfrmInVendita(QWidget *padre)
     , btnModificaSelezione(panContainer->btnModificaSelezione)
     , btnFogliContatto(panContainer->btnFogliContatto)
     , frxReport(Report::carica(RiepilogoReport::modello()))
+    , catalogo_(catalogo)
+    , editor_(editor)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmInVendita"));
     applicaStileElenchi(this);
@@ -86,7 +89,7 @@ void TfrmInVendita::riempiElenco()
     try {
         const CursoreAttesa attesa;
         panContainer->modello->svuota();
-        aggiungiRigheInVendita(taglia(Finestre::frmCartoline->lblFile->text()), righe);
+        aggiungiRigheInVendita(catalogo_.percorso(), righe);
     } catch (const ErroreIO &) {
     }
     panContainer->modello->impostaRighe(std::move(righe));
@@ -128,24 +131,19 @@ void TfrmInVendita::btnStampaClick()
 void TfrmInVendita::btnModificaSelezioneClick()
 {
     modificaSelezione(
-        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
-        [](const char *record) { return schedaInVendita(record); }, [this] { riempiElenco(); });
+        this, editor_, *panContainer, catalogo_.percorso(), [](const char *record) { return schedaInVendita(record); },
+        [this] { riempiElenco(); });
 }
 
 void TfrmInVendita::btnFogliContattoClick()
 {
     fogliContattoDaElenco(
-        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        this, aperture_, *panContainer, catalogo_.percorso(),
         [](const char *record) { return schedaInVendita(record); }, QStringLiteral("Cartoline in vendita"));
 }
 
 void TfrmInVendita::lstRecordsDblClick()
 {
-    caricaRigaSelezionata(*panContainer);
+    caricaRigaSelezionata(editor_, *panContainer);
     close();
-}
-
-void AperturaFinestre::inVendita(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmInVendita>(proprietario);
 }

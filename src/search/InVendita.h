@@ -3,10 +3,13 @@
 #include "report/Report.h"
 #include "widgets/Finestra.h"
 
+class AperturaFinestre;
+class CatalogoAperto;
 class PannelloElenco;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class TfrmCartoline;
 
 // The list of the postcards marked for sale: filled when shown, with
 // find-in-list and a double-click that loads a record into the editor.
@@ -15,7 +18,8 @@ class TfrmInVendita : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmInVendita(QWidget *padre = nullptr);
+    TfrmInVendita(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture,
+                  QWidget *padre = nullptr);
 
     PannelloElenco *panContainer;
     QLineEdit *txtTrova;
@@ -46,6 +50,10 @@ public Q_SLOTS:
     void done(int risultato) override;
 
 private:
+    CatalogoAperto &catalogo_;
+    TfrmCartoline &editor_;
+    AperturaFinestre &aperture_;
+
     void FormShow();
     void FormClose();
     void riempiElenco();

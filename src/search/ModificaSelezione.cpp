@@ -9,13 +9,13 @@
 #include "editor/CaricaScheda.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/Finestre.h"
 
 #include <QListView>
 #include <QScrollBar>
 
-void modificaSelezione(QWidget *finestra, PannelloElenco &elenco, const QString &percorsoCatalogo,
-                       const std::function<bool(const char *record)> &scelta, const std::function<void()> &riempi)
+void modificaSelezione(QWidget *finestra, TfrmCartoline &editor, PannelloElenco &elenco,
+                       const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,
+                       const std::function<void()> &riempi)
 {
     const QStringList righe = elenco.righeSelezionate();
     std::vector<qint64> posizioni;
@@ -37,8 +37,7 @@ void modificaSelezione(QWidget *finestra, PannelloElenco &elenco, const QString 
         const CursoreAttesa attesa;
         // The changed records' lines may read otherwise now: they are made again from the file.
         elenco.selezionaRighe(righeDellePosizioni(percorsoCatalogo, posizioni));
-        if (Finestre::frmCartoline)
-            ricaricaSeCambiata(*Finestre::frmCartoline, posizioni);
+        ricaricaSeCambiata(editor, posizioni);
     } catch (const ErroreIO &) {
         Messaggi::errore(finestra, messaggioErroreIO());
     }

@@ -57,10 +57,10 @@ void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta 
 // counts and the windows paint as before (painting here would slow a reading
 // on this thread: see liberaRegistriVettoriali).
 template <typename Scelta>
-void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
+void accodaRighe(const QString &percorsoCatalogo, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
                  const Scelta &scelta)
 {
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaParallela lettura(archivio);
     const qint64 totale = lettura.totale();
     std::atomic<bool> ferma{false};
@@ -126,32 +126,32 @@ void accodaRighe(const QString &percorsoArchivio, ElencoRighe &righe, const Avan
 
 } // namespace
 
-ElencoRighe righeTrovate(const QString &percorsoArchivio, const FiltriRicerca &filtri,
+ElencoRighe righeTrovate(const QString &percorsoCatalogo, const FiltriRicerca &filtri,
                          const AvanzamentoLettura &avanzamento)
 {
     ElencoRighe righe;
-    accodaRighe(percorsoArchivio, righe, avanzamento,
+    accodaRighe(percorsoCatalogo, righe, avanzamento,
                 [&filtri](const char *record) { return filtri.corrisponde(record); });
     return righe;
 }
 
-void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe, const AvanzamentoLettura &avanzamento)
+void aggiungiRigheInVendita(const QString &percorsoCatalogo, ElencoRighe &righe, const AvanzamentoLettura &avanzamento)
 {
-    accodaRighe(percorsoArchivio, righe, avanzamento, [](const char *record) { return schedaInVendita(record); });
+    accodaRighe(percorsoCatalogo, righe, avanzamento, [](const char *record) { return schedaInVendita(record); });
 }
 
 namespace {
 
 // Calls `trovata` with the index in `righe` of each taken record's line and the
 // record's position, in file order.
-void perOgniPosizioneConRiga(const QString &percorsoArchivio, const QStringList &righe,
+void perOgniPosizioneConRiga(const QString &percorsoCatalogo, const QStringList &righe,
                              const std::function<bool(const char *record)> &scelta,
                              const std::function<void(int indice, qint64 posizione)> &trovata)
 {
     QHash<QByteArray, int> cercate;
     for (int i = 0; i < righe.size(); ++i)
         cercate.insert(Codifica1252::codifica(taglia(righe[i])), i); // a repeated line keeps its first index
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaSequenziale lettura(archivio);
     SpazioRiga spazio;
     while (const char *record = lettura.prossima()) {
@@ -167,19 +167,19 @@ void perOgniPosizioneConRiga(const QString &percorsoArchivio, const QStringList 
 
 } // namespace
 
-std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
+std::vector<qint64> posizioniConRighe(const QString &percorsoCatalogo, const QStringList &righe,
                                       const std::function<bool(const char *record)> &scelta)
 {
     std::vector<qint64> posizioni;
-    perOgniPosizioneConRiga(percorsoArchivio, righe, scelta, [&](int, qint64 p) { posizioni.push_back(p); });
+    perOgniPosizioneConRiga(percorsoCatalogo, righe, scelta, [&](int, qint64 p) { posizioni.push_back(p); });
     return posizioni;
 }
 
-std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, const QStringList &righe,
+std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoCatalogo, const QStringList &righe,
                                              const std::function<bool(const char *record)> &scelta)
 {
     std::vector<std::pair<int, qint64>> trovate;
-    perOgniPosizioneConRiga(percorsoArchivio, righe, scelta,
+    perOgniPosizioneConRiga(percorsoCatalogo, righe, scelta,
                             [&](int indice, qint64 p) { trovate.emplace_back(indice, p); });
     std::stable_sort(trovate.begin(), trovate.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<qint64> posizioni;
@@ -189,10 +189,10 @@ std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, co
     return posizioni;
 }
 
-QSet<QByteArray> righeDellePosizioni(const QString &percorsoArchivio, const std::vector<qint64> &posizioni)
+QSet<QByteArray> righeDellePosizioni(const QString &percorsoCatalogo, const std::vector<qint64> &posizioni)
 {
     QSet<QByteArray> righe;
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaSequenziale lettura(archivio);
     SpazioRiga spazio;
     auto prossima = posizioni.cbegin();
@@ -209,10 +209,10 @@ QSet<QByteArray> righeDellePosizioni(const QString &percorsoArchivio, const std:
     return righe;
 }
 
-void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica)
+void perOgniSchedaConRiga(const QString &percorsoCatalogo, const QString &riga, const CaricaScheda &carica)
 {
     const QByteArray cercata = Codifica1252::codifica(taglia(riga));
-    Archivio archivio = ApriArchivio(percorsoArchivio);
+    Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaSequenziale lettura(archivio);
     SpazioRiga spazio;
     while (const char *record = lettura.prossima()) {

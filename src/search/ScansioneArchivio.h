@@ -22,22 +22,22 @@
 using AvanzamentoLettura = std::function<void(qint64 lette, qint64 totale)>;
 
 // The summary lines of the records that pass the filters, in file order.
-ElencoRighe righeTrovate(const QString &percorsoArchivio, const FiltriRicerca &filtri,
+ElencoRighe righeTrovate(const QString &percorsoCatalogo, const FiltriRicerca &filtri,
                          const AvanzamentoLettura &avanzamento = {});
 
 // Appends the summary lines of the records for sale, in file order. When the
 // reading fails, the lines appended so far stay in `righe` and ErroreIO is thrown.
-void aggiungiRigheInVendita(const QString &percorsoArchivio, ElencoRighe &righe,
+void aggiungiRigheInVendita(const QString &percorsoCatalogo, ElencoRighe &righe,
                             const AvanzamentoLettura &avanzamento = {});
 
 // The 1-based positions, in file order, of the records that `scelta` takes and
 // whose summary line is one of `righe` (both trimmed): the records behind the
 // lines selected in a list built with the same choice.
-std::vector<qint64> posizioniConRighe(const QString &percorsoArchivio, const QStringList &righe,
+std::vector<qint64> posizioniConRighe(const QString &percorsoCatalogo, const QStringList &righe,
                                       const std::function<bool(const char *record)> &scelta);
 // The same records in the order of `righe`, those of one line in file order:
 // the cards as the list shows them.
-std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, const QStringList &righe,
+std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoCatalogo, const QStringList &righe,
                                              const std::function<bool(const char *record)> &scelta);
 
 // Calls `carica` with every record whose summary line equals `riga` (both
@@ -46,7 +46,7 @@ std::vector<qint64> posizioniInOrdineDiRighe(const QString &percorsoArchivio, co
 
 // The summary lines, as trimmed code-page bytes, of the records at these
 // 1-based positions (sorted): the lines those records show once a change is written.
-QSet<QByteArray> righeDellePosizioni(const QString &percorsoArchivio, const std::vector<qint64> &posizioni);
+QSet<QByteArray> righeDellePosizioni(const QString &percorsoCatalogo, const std::vector<qint64> &posizioni);
 
 using CaricaScheda = std::function<void(const TSchedaCartolina &scheda, qint64 posizione)>;
-void perOgniSchedaConRiga(const QString &percorsoArchivio, const QString &riga, const CaricaScheda &carica);
+void perOgniSchedaConRiga(const QString &percorsoCatalogo, const QString &riga, const CaricaScheda &carica);

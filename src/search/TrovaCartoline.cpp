@@ -15,15 +15,14 @@
 #include "StileElenchi.h"
 
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EventiCampo.h"
 #include "widgets/EvidenziaCampo.h"
-#include "widgets/Finestre.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -76,7 +75,8 @@ QString gUltimoTestoTrovato; // lower-cased text of the previous "Trova"
 
 } // namespace
 
-TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
+TfrmTrovaCartoline::TfrmTrovaCartoline(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture,
+                                       QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , panAvvio(creaPannello(this, "panAvvio", QRect(14, 15, 833, 529)))
     , imgIstruzioni(creaIstruzioni(
@@ -101,6 +101,9 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(QWidget *padre)
     , frxReport(Report::carica(RiepilogoReport::modello()))
     , lblMemory(creaControllo<QLabel>(this, "lblMemory"))
     , lblConta(creaControllo<QLabel>(this, "lblConta"))
+    , catalogo_(catalogo)
+    , editor_(editor)
+    , aperture_(aperture)
 {
     setObjectName(QStringLiteral("TfrmTrovaCartoline"));
     applicaStileElenchi(this);
@@ -244,7 +247,7 @@ void TfrmTrovaCartoline::btnCercaClick()
         const CursoreAttesa attesa;
         panContainer->modello->svuota();
         AvanzamentoScansione avanzamento(lblAttendere);
-        righe = righeTrovate(taglia(Finestre::frmCartoline->lblFile->text()), filtriRicerca, avanzamento.funzione());
+        righe = righeTrovate(catalogo_.percorso(), filtriRicerca, avanzamento.funzione());
     } catch (const ErroreIO &) {
         lblAttendere->hide();
         Messaggi::semplice(this, messaggioErroreIO());
@@ -280,7 +283,7 @@ void TfrmTrovaCartoline::btnModificaSelezioneClick()
 {
     const FiltriRicerca filtriRicerca(filtriInUso());
     modificaSelezione(
-        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        this, editor_, *panContainer, catalogo_.percorso(),
         [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
         [this] { btnCercaClick(); });
 }
@@ -289,7 +292,7 @@ void TfrmTrovaCartoline::btnFogliContattoClick()
 {
     const FiltriRicerca filtriRicerca(filtriInUso());
     fogliContattoDaElenco(
-        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        this, aperture_, *panContainer, catalogo_.percorso(),
         [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
         QStringLiteral("Risultati della ricerca"));
 }
@@ -302,11 +305,6 @@ void TfrmTrovaCartoline::btnTrovaClick()
 void TfrmTrovaCartoline::lstRecordsDblClick()
 {
     // The file is read whoever opened the window; only the editor's tag loads records.
-    caricaRigaSelezionata(*panContainer, taglia(lblMemory->text()) == QLatin1String("cartoline"));
+    caricaRigaSelezionata(editor_, *panContainer, taglia(lblMemory->text()) == QLatin1String("cartoline"));
     close();
-}
-
-void AperturaFinestre::trovaCartoline(QWidget *proprietario, const QString &apertura)
-{
-    eseguiDialogo<TfrmTrovaCartoline>(proprietario, [&](auto &finestra) { finestra.lblMemory->setText(apertura); });
 }

@@ -7,12 +7,15 @@
 
 #include <array>
 
+class AperturaFinestre;
+class CatalogoAperto;
 class PannelloElenco;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class TfrmCartoline;
 
 // The search window: up to ten partial-text filters, then the sorted list of
 // the matching records' summary lines, find-in-list, and a double-click that
@@ -22,7 +25,8 @@ class TfrmTrovaCartoline : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmTrovaCartoline(QWidget *padre = nullptr);
+    TfrmTrovaCartoline(CatalogoAperto &catalogo, TfrmCartoline &editor, AperturaFinestre &aperture,
+                       QWidget *padre = nullptr);
 
     // Filter panel.
     QFrame *panAvvio;
@@ -85,6 +89,10 @@ public Q_SLOTS:
     void done(int risultato) override;
 
 private:
+    CatalogoAperto &catalogo_;
+    TfrmCartoline &editor_;
+    AperturaFinestre &aperture_;
+
     void FormShow();
     void FormClose();
     void creaFiltri();

@@ -10,7 +10,7 @@ CalcoloStatistiche::CalcoloStatistiche(QObject *padre)
 
 CalcoloStatistiche::~CalcoloStatistiche() = default;
 
-void CalcoloStatistiche::avvia(const QString &percorsoArchivio, const QString &cartellaFoto,
+void CalcoloStatistiche::avvia(const QString &percorsoCatalogo, const QString &cartellaFoto,
                                const QString &nomeCatalogo)
 {
     // A computation still running is stopped, and nothing of it arrives any more.
@@ -21,13 +21,13 @@ void CalcoloStatistiche::avvia(const QString &percorsoArchivio, const QString &c
     const Recapito qui(this);
     lavoro_.accoda(
         this,
-        [this, qui, percorsoArchivio, cartellaFoto, nomeCatalogo](const LavoroDiFondo::Annullamento &annullamento) {
+        [this, qui, percorsoCatalogo, cartellaFoto, nomeCatalogo](const LavoroDiFondo::Annullamento &annullamento) {
             const auto riferisci = [this, qui, annullamento](qint64 lette, qint64 totale) {
                 qui.invia([this, lette, totale] { Q_EMIT avanzamento(lette, totale); }, annullamento);
             };
             try {
                 return std::optional<FigureCollezione>(
-                    calcolaFigure(percorsoArchivio, cartellaFoto, nomeCatalogo, riferisci, annullamento.get()));
+                    calcolaFigure(percorsoCatalogo, cartellaFoto, nomeCatalogo, riferisci, annullamento.get()));
             } catch (const ErroreIO &) {
                 return std::optional<FigureCollezione>();
             }

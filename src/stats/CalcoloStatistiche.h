@@ -19,7 +19,7 @@ public:
     ~CalcoloStatistiche() override;
 
     // Starts one computation; one at a time.
-    void avvia(const QString &percorsoArchivio, const QString &cartellaFoto, const QString &nomeCatalogo);
+    void avvia(const QString &percorsoCatalogo, const QString &cartellaFoto, const QString &nomeCatalogo);
     bool inCorso() const { return inCorso_; }
 
 Q_SIGNALS:

@@ -128,14 +128,14 @@ ConteggioFoto contaFoto(const QString &cartellaFoto, const QString &nomeCatalogo
     return conteggio;
 }
 
-FigureCollezione calcolaFigure(const QString &percorsoArchivio, const QString &cartellaFoto,
+FigureCollezione calcolaFigure(const QString &percorsoCatalogo, const QString &cartellaFoto,
                                const QString &nomeCatalogo, const AvanzamentoFigure &avanzamento,
                                const std::atomic_bool *annulla)
 {
     RaccoltaFigure raccolta;
     qint64 totale = 0;
     {
-        Archivio archivio = ApriArchivio(percorsoArchivio);
+        Archivio archivio = ApriArchivio(percorsoCatalogo);
         LetturaSequenziale lettura(archivio);
         totale = archivio.NumeroSchede();
         while (const char *record = lettura.prossima()) {

@@ -72,6 +72,6 @@ using AvanzamentoFigure = std::function<void(qint64 lette, qint64 totale)>;
 // Reads the catalogue once, in order, and counts its photo files. Throws
 // ErroreIO when the file cannot be read. When `annulla` becomes true the
 // reading stops early and the figures are incomplete.
-FigureCollezione calcolaFigure(const QString &percorsoArchivio, const QString &cartellaFoto,
+FigureCollezione calcolaFigure(const QString &percorsoCatalogo, const QString &cartellaFoto,
                                const QString &nomeCatalogo, const AvanzamentoFigure &avanzamento = {},
                                const std::atomic_bool *annulla = nullptr);

@@ -8,14 +8,12 @@
 
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "editor/Cartoline.h"
 #include "report/StampaReport.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
-#include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
-#include "widgets/Finestre.h"
 #include "widgets/IconaGuida.h"
 
 #include <QChart>
@@ -87,7 +85,7 @@ QTableView *creaTabella(QWidget *padre, const QString &nome, ModelloGruppi *mode
 
 } // namespace
 
-TfrmStatistiche::TfrmStatistiche(QWidget *padre)
+TfrmStatistiche::TfrmStatistiche(CatalogoAperto &catalogo, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , lblTotali(creaControllo<QLabel>(this, "lblTotali"))
     , prgAvanzamento(creaControllo<QProgressBar>(this, "prgAvanzamento"))
@@ -98,6 +96,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget *padre)
     , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi")))
     , frxReport(Report::carica(ReportStatistiche::modello()))
     , calcolo_(new CalcoloStatistiche(this))
+    , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmStatistiche"));
     setStyleSheet(kStile);
@@ -164,11 +163,6 @@ void TfrmStatistiche::showEvent(QShowEvent *evento)
         FormShow();
 }
 
-QString TfrmStatistiche::nomeCatalogo() const
-{
-    return taglia(Finestre::frmCartoline->lblNome->text());
-}
-
 void TfrmStatistiche::FormShow()
 {
     calcolate_ = false;
@@ -177,8 +171,7 @@ void TfrmStatistiche::FormShow()
     lblAvanzamento->show();
     prgAvanzamento->setRange(0, 0);
     prgAvanzamento->show();
-    calcolo_->avvia(taglia(Finestre::frmCartoline->lblFile->text()),
-                    Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), nomeCatalogo());
+    calcolo_->avvia(catalogo_.percorso(), Cartelle::percorsoInCartella(Cartelle::kCartellaFoto), catalogo_.nome());
 }
 
 void TfrmStatistiche::mostraAvanzamento(qint64 lette, qint64 totale)
@@ -220,7 +213,7 @@ void TfrmStatistiche::btnStampaClick()
 {
     if (!calcolate_)
         return;
-    ReportStatistiche::compila(frxReport, figure_, nomeCatalogo(), QDateTime::currentDateTime(),
+    ReportStatistiche::compila(frxReport, figure_, catalogo_.nome(), QDateTime::currentDateTime(),
                                [figure = figure_](Figura figura, QPainter &pittore, const QSizeF &dimensione) {
                                    const DescrizioneFigura &d = kFigure[std::size_t(figura)];
                                    GraficiStatistiche::disegna(d, figure.*d.gruppi, pittore, dimensione,
@@ -234,23 +227,20 @@ void TfrmStatistiche::btnSalvaClick()
 {
     if (!calcolate_)
         return;
-    QString percorso = DialoghiFile::salva(
-        this, {kTitoloSalva, kFiltroSalva, nomeCatalogo() + QStringLiteral("_statistiche.png"), QStringLiteral("png")});
+    QString percorso =
+        DialoghiFile::salva(this, {kTitoloSalva, kFiltroSalva, catalogo_.nome() + QStringLiteral("_statistiche.png"),
+                                   QStringLiteral("png")});
     if (percorso.isEmpty())
         return;
     const QString estensione = QFileInfo(percorso).suffix().toLower();
     if (estensione != QLatin1String("png") && estensione != QLatin1String("svg"))
         percorso += QStringLiteral(".png");
-    if (!GraficiStatistiche::salva(figure_, QStringLiteral("Statistiche della collezione ") + nomeCatalogo(), percorso))
+    if (!GraficiStatistiche::salva(figure_, QStringLiteral("Statistiche della collezione ") + catalogo_.nome(),
+                                   percorso))
         Messaggi::avviso(this, kErroreSalva);
 }
 
 void TfrmStatistiche::btnChiudiClick()
 {
     close();
-}
-
-void AperturaFinestre::statistiche(QWidget *proprietario)
-{
-    eseguiDialogo<TfrmStatistiche>(proprietario);
 }

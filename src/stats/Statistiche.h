@@ -7,6 +7,7 @@
 
 #include <array>
 
+class CatalogoAperto;
 class CalcoloStatistiche;
 class ModelloGruppi;
 class QChartView;
@@ -24,7 +25,7 @@ class TfrmStatistiche : public FinestraDialogo
     Q_OBJECT
 
 public:
-    explicit TfrmStatistiche(QWidget *padre = nullptr);
+    explicit TfrmStatistiche(CatalogoAperto &catalogo, QWidget *padre = nullptr);
     ~TfrmStatistiche() override;
 
     QLabel *lblTotali;
@@ -62,10 +63,10 @@ private:
     void mostraAvanzamento(qint64 lette, qint64 totale);
     void mostraFigure(const FigureCollezione &figure);
     void letturaFallita();
-    QString nomeCatalogo() const;
 
     CalcoloStatistiche *calcolo_;
     std::array<ModelloGruppi *, 5> modelli_{};
     FigureCollezione figure_;
     bool calcolate_ = false;
+    CatalogoAperto &catalogo_;
 };

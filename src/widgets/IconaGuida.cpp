@@ -6,6 +6,27 @@
 
 #include <QShortcut>
 
+namespace {
+
+std::function<void(QWidget *)> &apriGuida()
+{
+    static std::function<void(QWidget *)> apri;
+    return apri;
+}
+
+void mostraGuidaFinestra(QWidget *finestra)
+{
+    if (apriGuida())
+        apriGuida()(finestra);
+}
+
+} // namespace
+
+void impostaApriGuida(std::function<void(QWidget *finestra)> apri)
+{
+    apriGuida() = std::move(apri);
+}
+
 EtichettaCliccabile *creaIconaGuida(QWidget *contenitore)
 {
     auto *icona = creaControllo<EtichettaCliccabile>(contenitore, "imgGuida");

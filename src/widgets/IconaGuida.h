@@ -2,6 +2,8 @@
 
 #include "EtichettaCliccabile.h"
 
+#include <functional>
+
 // The help of a window: its help icon and the F1 key open the help topic of
 // the window's class in the help window.
 
@@ -12,6 +14,6 @@ EtichettaCliccabile *creaIconaGuida(QWidget *contenitore);
 // F1 anywhere in the window opens its topic. Every window base binds it.
 void collegaTastoGuida(QWidget *finestra);
 
-// Shows the topic of the window's class (of the nearest window that has one).
-// Defined beside the help window, which this folder does not include.
-void mostraGuidaFinestra(QWidget *finestra);
+// What the icon and F1 do with their window: the application hands over the
+// help window's routine at start-up, as this folder includes no help window.
+void impostaApriGuida(std::function<void(QWidget *finestra)> apri);

@@ -1,6 +1,7 @@
 #include "SupportoFinestre.h"
 
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/RichiestaTesto.h"
@@ -8,7 +9,7 @@
 #include "gallery/Sfoglia.h"
 #include "search/ModelloRighe.h"
 #include "search/RigaRiepilogo.h"
-#include "widgets/Finestre.h"
+#include "store/CatalogoAperto.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,8 +51,7 @@ QString ApplicazioneDiProva::percorso(const QString &relativo) const
 QString ApplicazioneDiProva::catalogoNellEditor(const QString &nome) const
 {
     const QString catalogo = percorso(nome + QStringLiteral(".dbc"));
-    Finestre::frmCartoline->lblFile->setText(catalogo);
-    Finestre::frmCartoline->lblNome->setText(nome);
+    Finestre::catalogo().apri(catalogo, nome);
     return catalogo;
 }
 

@@ -24,7 +24,7 @@ public:
     // A path inside the application folder.
     QString percorso(const QString &relativo = {}) const;
     // The catalogue <nome>.dbc of the application folder made the editor's,
-    // as opening it does: its path and name in the editor's labels. Its path.
+    // as opening it does: its path and name in the open catalogue. Its path.
     QString catalogoNellEditor(const QString &nome) const;
 
 private:

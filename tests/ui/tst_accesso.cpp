@@ -6,10 +6,10 @@
 #include "access/Password.h"
 #include "access/PrimoAccesso.h"
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "home/Avvio.h"
 #include "support/SupportoProve.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,15 +1,16 @@
 // The attachments window: its slots, the copy into the attachments folder, the
 // shell call of "Apri", and the six values going back to the editor and into
 // the record.
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/OpenURL.h"
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,10 +97,9 @@ private Q_SLOTS:
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         TMisc::Prova::attiva();
         editor = Finestre::frmCartoline;
-        editor->lblFile->setText(file(QStringLiteral("Viaggi.dbc")));
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
+        Finestre::catalogo().apri(file(QStringLiteral("Viaggi.dbc")), QStringLiteral("Viaggi"));
         editor->mostra();
-        finestra = std::make_unique<TfrmAllegaCartella>(editor);
+        finestra = std::make_unique<TfrmAllegaCartella>(*editor, editor);
         finestra->lblMemory->setText(QStringLiteral("cartoline"));
     }
 

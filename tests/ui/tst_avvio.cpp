@@ -1,6 +1,7 @@
 // The start screen with its pictures, and the information and splash windows.
 #include "access/Password.h"
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
 #include "desktop/OpenURL.h"
@@ -12,7 +13,6 @@
 #include "home/Splash.h"
 #include "support/SupportoProve.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,7 @@
 // The backup window and the automatic backups: the folder and its change,
 // a backup of every catalogue, the versions listed, restore and its refusals,
 // a backup when the editor closes a changed catalogue and at the program's end.
+#include "app/Finestre.h"
 #include "backup/Backup.h"
 #include "backup/ImpostazioniBackup.h"
 #include "backup/ServizioBackup.h"
@@ -11,11 +12,11 @@
 #include "home/Avvio.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
-#include "widgets/BackupAutomatico.h"
+#include "backup/BackupAutomatico.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -191,7 +192,7 @@ private Q_SLOTS:
     {
         finestra.reset();
         TfrmCartoline *editor = Finestre::frmCartoline;
-        editor->lblFile->setText(Cartelle::percorsoCatalogo(QStringLiteral("Viaggi")));
+        Finestre::catalogo().apri(Cartelle::percorsoCatalogo(QStringLiteral("Viaggi")), QStringLiteral("Viaggi"));
         editor->mostra();
         editor->close();
         attendiBackup();

@@ -1,6 +1,7 @@
 // The record editor driven offscreen: display, navigation, field behaviour,
 // saving and the windows it opens.
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/EtichettaNome.h"
@@ -9,11 +10,11 @@
 #include "help/TestiGuida.h"
 #include "home/Avvio.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/MessaggiArchivio.h"
 #include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QFETCH(bool, messaggio);
 
         scriviCatalogo(catalogo, schede);
-        editor->lblPosizione->setText(posizione);
+        Finestre::catalogo().mostra(posizione.isEmpty() ? CatalogoAperto::Posizione{} : posizione.toLongLong());
         editor->txtTitolo->setText(QStringLiteral("digitato"));
         clic(comando);
 
@@ -341,7 +342,8 @@ private Q_SLOTS:
         // A folder where the catalogue should be: it can be neither opened nor created.
         const QString cartellaAlPosto = applicazione->percorso(QStringLiteral("Cartella.dbc"));
         QVERIFY(QDir().mkpath(cartellaAlPosto));
-        editor->lblFile->setText(cartellaAlPosto);
+        Finestre::catalogo().apri(cartellaAlPosto, Finestre::catalogo().nome());
+        Finestre::catalogo().mostra(3);
         const auto erroreIO = QList<QPair<Tipo, QString>>{{Tipo::Errore, messaggioErroreIO()}};
         for (const char *nome : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
             Messaggi::Prova::azzera();
@@ -352,22 +354,14 @@ private Q_SLOTS:
         }
         // Save: nothing written, the position kept, so a new record stays new.
         compilaObbligatori(QStringLiteral("da salvare"));
-        editor->lblPosizione->clear();
+        Finestre::catalogo().mostra(std::nullopt);
         Messaggi::Prova::azzera();
         clic(QStringLiteral("cmdSalva"));
         QCOMPARE(mostrati(), erroreIO);
         QVERIFY(editor->lblPosizione->text().isEmpty());
 
-        // A position that is not a number is a failure of the command too.
-        editor->lblFile->setText(catalogo);
-        editor->lblPosizione->setText(QStringLiteral("x7"));
-        Messaggi::Prova::azzera();
-        clic(QStringLiteral("cmdAvanti"));
-        QCOMPARE(mostrati(), erroreIO);
-        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("x7"));
-
         // Once the path is right again the same record is appended.
-        editor->lblPosizione->clear();
+        Finestre::catalogo().apri(catalogo, Finestre::catalogo().nome());
         Messaggi::Prova::azzera();
         clic(QStringLiteral("cmdSalva"));
         QCOMPARE(mostrati(), (QList<QPair<Tipo, QString>>{{Tipo::Informazione, kInserita}}));

@@ -2,6 +2,7 @@
 // into the editor and delete.
 #include "access/Password.h"
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
 #include "desktop/Messaggi.h"
@@ -11,7 +12,6 @@
 #include "support/SupportoProve.h"
 #include "widgets/EtichettaCliccabile.h"
 #include "widgets/EvidenziaCampo.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // The export window offscreen: the grid filled from the editor's catalogue,
 // typing into its cells, the two questions, the file written or kept, the
 // opening through the shell, the failure message and the hint strip.
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "desktop/OpenURL.h"
 #include "editor/Cartoline.h"
@@ -8,11 +9,11 @@
 #include "output/ExpCartoline.h"
 #include "output/GrigliaRecords.h"
 #include "output/ModelloEsportazione.h"
+#include "store/CatalogoAperto.h"
 #include "store/Scheda.h"
 #include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,9 +71,8 @@ private Q_SLOTS:
         editor = Finestre::frmCartoline;
         percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
         xls = applicazione->percorso(QStringLiteral("Archivio_Cartoline.xls"));
-        editor->lblFile->setText(QStringLiteral("  ") + percorso + QStringLiteral(" "));
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
-        finestra = std::make_unique<TfrmExpCartoline>(editor);
+        Finestre::catalogo().apri(QStringLiteral("  ") + percorso + QStringLiteral(" "), QStringLiteral("Viaggi"));
+        finestra = std::make_unique<TfrmExpCartoline>(Finestre::catalogo(), editor);
     }
 
     void cleanup()
@@ -226,8 +226,8 @@ private Q_SLOTS:
 
         const QString secondo = applicazione->percorso(QStringLiteral("Altro.dbc"));
         QVERIFY(scriviFile(secondo, record("Secondo")));
-        editor->lblFile->setText(secondo);
-        finestra = std::make_unique<TfrmExpCartoline>(editor);
+        Finestre::catalogo().apri(secondo, Finestre::catalogo().nome());
+        finestra = std::make_unique<TfrmExpCartoline>(Finestre::catalogo(), editor);
         finestra->show();
         Messaggi::Prova::accodaRisposta(true);
         Messaggi::Prova::accodaRisposta(false);

@@ -3,13 +3,13 @@
 #include "access/Password.h"
 #include "app/Applicazione.h"
 #include "app/ApplicazioneVestaluria.h"
+#include "app/Finestre.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "home/Avvio.h"
 #include "support/SupportoProve.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,14 +1,15 @@
 // The editor's photo buttons and the photos' way through Save and display.
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/Zoom.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "support/OrientamentoExif.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -95,8 +96,7 @@ private Q_SLOTS:
     {
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         editor = Finestre::frmCartoline;
-        editor->lblFile->setText(file(QStringLiteral("Viaggi.dbc")));
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
+        Finestre::catalogo().apri(file(QStringLiteral("Viaggi.dbc")), QStringLiteral("Viaggi"));
         editor->mostra();
     }
 

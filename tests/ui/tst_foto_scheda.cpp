@@ -1,11 +1,12 @@
 // The editor's photo routines on real files, and the photo frame.
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "editor/Cartoline.h"
 #include "editor/FotoScheda.h"
 #include "editor/RiquadroFoto.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "support/SupportoProve.h"
-#include "widgets/Finestre.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,8 @@ private Q_SLOTS:
         cartella = std::make_unique<CartellaProva>();
         Applicazione::avvia();
         editor = Finestre::frmCartoline;
-        editor->lblNome->setText(QStringLiteral("  Viaggi "));
-        editor->lblPosizione->setText(QStringLiteral("12"));
+        Finestre::catalogo().apri(cartella->percorso(QStringLiteral("Viaggi.dbc")), QStringLiteral("  Viaggi "));
+        Finestre::catalogo().mostra(12);
     }
 
     void cleanup()
@@ -57,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(retro));
 
         editor->subNuovaScheda();
-        editor->lblPosizione->setText(QStringLiteral("12"));
+        Finestre::catalogo().mostra(12);
         subCaricaFoto(*editor);
         QCOMPARE(editor->imgFoto->immagine().size(), QSize(800, 600));
         QCOMPARE(editor->imgFoto02->immagine().size(), QSize(300, 500));

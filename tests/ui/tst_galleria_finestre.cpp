@@ -2,6 +2,7 @@
 // photos: order, filter and back photos, the groups of doubles and the pairs
 // set apart, the ten nearest records to a chosen photo, and the double-click
 // into the editor.
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
@@ -12,12 +13,12 @@
 #include "gallery/Sfoglia.h"
 #include "scan/WebCam.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
 #include "support/ClicVeri.h"
 #include "support/SorgenteFinta.h"
 #include "support/SupportoFinestre.h"
-#include "widgets/Finestre.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -131,7 +132,7 @@ private Q_SLOTS:
 
     void sfogliaOrdineFiltroRetro()
     {
-        TfrmSfoglia finestra(editor);
+        TfrmSfoglia finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         QCOMPARE(finestra.windowTitle(), QStringLiteral(" Sfoglia le cartoline"));
         QAbstractItemModel *modello = finestra.lstMiniature->model();
@@ -176,7 +177,7 @@ private Q_SLOTS:
     void sfogliaDoppioClicEInvio()
     {
         {
-            TfrmSfoglia finestra(editor);
+            TfrmSfoglia finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
             finestra.resize(1000, 700);
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
@@ -191,7 +192,7 @@ private Q_SLOTS:
             QCOMPARE(editor->lblPosizione->text(), QStringLiteral("3"));
             QCOMPARE(editor->txtTitolo->text(), QStringLiteral("COMO di sera"));
         }
-        TfrmSfoglia finestra(editor);
+        TfrmSfoglia finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         finestra.txtFiltro->setText(QStringLiteral("pisa"));
         finestra.lstMiniature->setCurrentIndex(finestra.lstMiniature->model()->index(0, 0));
@@ -218,7 +219,7 @@ private Q_SLOTS:
         }
         QVERIFY(scriviFile(editor->lblFile->text(), byte));
 
-        TfrmSfoglia finestra(editor);
+        TfrmSfoglia finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         ModelloMiniature &modello = *finestra.modello();
         QAbstractItemModelTester tester(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -243,7 +244,7 @@ private Q_SLOTS:
 
     void doppioniGruppiESoglia()
     {
-        TfrmDoppioni finestra(editor);
+        TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         QCOMPARE(finestra.windowTitle(), QStringLiteral(" Cartoline doppie"));
         QTRY_VERIFY(finestra.pronta());
@@ -306,7 +307,7 @@ private Q_SLOTS:
     {
         const QString file = NonDoppioni::percorso(editor->lblFile->text());
         {
-            TfrmDoppioni finestra(editor);
+            TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
             finestra.resize(1000, 700);
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
@@ -324,7 +325,7 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(file));
         }
         {
-            TfrmDoppioni finestra(editor);
+            TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
             finestra.resize(1000, 700);
             finestra.show();
             QVERIFY(QTest::qWaitForWindowExposed(&finestra));
@@ -350,7 +351,7 @@ private Q_SLOTS:
     // list stops at ten; a file that is no picture gets a warning.
     void ceLHoGia()
     {
-        TfrmDoppioni finestra(editor);
+        TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
         const QString scattata = applicazione->percorso(QStringLiteral("scattata.jpg"));
@@ -398,7 +399,7 @@ private Q_SLOTS:
             sorgente = nuova.get();
             return nuova;
         });
-        TfrmDoppioni finestra(editor);
+        TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
 
@@ -436,7 +437,7 @@ private Q_SLOTS:
     // The same warning as a user meets it: a real box, answered with a real click.
     void fotoIllegibileConClicVeri()
     {
-        TfrmDoppioni finestra(editor);
+        TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
         QTRY_VERIFY(finestra.pronta());

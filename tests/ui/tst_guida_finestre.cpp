@@ -2,6 +2,7 @@
 // the windows that have one, and by F1 in any window; the help window moves to any topic.
 #include "access/Password.h"
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "backup/Backup.h"
 #include "changes/ModificaMultipla.h"
 #include "changes/Storico.h"
@@ -20,7 +21,6 @@
 #include "stats/Statistiche.h"
 #include "support/SupportoProve.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,25 +175,36 @@ private Q_SLOTS:
     void iconaDelleFinestreAggiunte_data()
     {
         QTest::addColumn<std::function<QWidget *()>>("crea");
-        QTest::newRow("TfrmImporta") << std::function<QWidget *()>([] { return new TfrmImporta; });
-        QTest::newRow("TfrmScanner") << std::function<QWidget *()>([] { return new TfrmScanner; });
-        QTest::newRow("TfrmWebCam") << std::function<QWidget *()>([] { return new TfrmWebCam; });
-        QTest::newRow("TfrmSfoglia") << std::function<QWidget *()>([] { return new TfrmSfoglia; });
-        QTest::newRow("TfrmDoppioni") << std::function<QWidget *()>([] { return new TfrmDoppioni; });
+        QTest::newRow("TfrmImporta") << std::function<QWidget *()>(
+            [] { return new TfrmImporta(Finestre::catalogo(), *Finestre::frmCartoline); });
+        QTest::newRow("TfrmScanner") << std::function<QWidget *()>(
+            [] { return new TfrmScanner(*Finestre::frmCartoline); });
+        QTest::newRow("TfrmWebCam") << std::function<QWidget *()>(
+            [] { return new TfrmWebCam(*Finestre::frmCartoline); });
+        QTest::newRow("TfrmSfoglia") << std::function<QWidget *()>(
+            [] { return new TfrmSfoglia(Finestre::catalogo(), *Finestre::frmCartoline, Finestre::registro()); });
+        QTest::newRow("TfrmDoppioni") << std::function<QWidget *()>(
+            [] { return new TfrmDoppioni(Finestre::catalogo(), *Finestre::frmCartoline, Finestre::registro()); });
         QTest::newRow("TfrmModificaMultipla") << std::function<QWidget *()>([] { return new TfrmModificaMultipla; });
         QTest::newRow("TfrmStorico") << std::function<QWidget *()>([] { return new TfrmStorico; });
-        QTest::newRow("TfrmFogliContatto") << std::function<QWidget *()>([] { return new TfrmFogliContatto; });
-        QTest::newRow("TfrmListaScambi") << std::function<QWidget *()>([] { return new TfrmListaScambi; });
-        QTest::newRow("TfrmGalleriaWeb") << std::function<QWidget *()>([] { return new TfrmGalleriaWeb; });
+        QTest::newRow("TfrmFogliContatto")
+            << std::function<QWidget *()>([] { return new TfrmFogliContatto(Finestre::catalogo()); });
+        QTest::newRow("TfrmListaScambi") << std::function<QWidget *()>(
+            [] { return new TfrmListaScambi(Finestre::catalogo()); });
+        QTest::newRow("TfrmGalleriaWeb") << std::function<QWidget *()>(
+            [] { return new TfrmGalleriaWeb(Finestre::catalogo()); });
         QTest::newRow("TfrmBackup") << std::function<QWidget *()>([] { return new TfrmBackup; });
-        QTest::newRow("TfrmStatistiche") << std::function<QWidget *()>([] { return new TfrmStatistiche; });
-        QTest::newRow("TfrmMappa") << std::function<QWidget *()>([] { return new TfrmMappa; });
+        QTest::newRow("TfrmStatistiche") << std::function<QWidget *()>(
+            [] { return new TfrmStatistiche(Finestre::catalogo()); });
+        QTest::newRow("TfrmMappa") << std::function<QWidget *()>(
+            [] { return new TfrmMappa(Finestre::catalogo(), Finestre::registro()); });
     }
 
     void iconaDelleFinestreAggiunte()
     {
         QFETCH(std::function<QWidget *()>, crea);
         CartellaProva cartella;
+        Applicazione::avvia();
         const std::unique_ptr<QWidget> finestra(crea());
         const auto icone = finestra->findChildren<EtichettaCliccabile *>(QStringLiteral("imgGuida"));
         QCOMPARE(icone.size(), 1);

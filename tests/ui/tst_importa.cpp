@@ -1,6 +1,7 @@
 // The import window offscreen: choosing a file, the mapping of its columns, the
 // preview and the warnings, the question and the records appended, a failed
 // write, and the export of one catalogue imported into another through the windows.
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
@@ -9,10 +10,10 @@
 #include "import/ModelloAnteprima.h"
 #include "output/ExpCartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -70,7 +71,7 @@ private Q_SLOTS:
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         catalogo = applicazione->catalogoNellEditor(u"Viaggi"_s);
         editor = Finestre::frmCartoline;
-        finestra = std::make_unique<TfrmImporta>(editor);
+        finestra = std::make_unique<TfrmImporta>(Finestre::catalogo(), *editor, editor);
     }
 
     void cleanup()
@@ -210,16 +211,16 @@ private Q_SLOTS:
             schede += QByteArray(s.dati(), kDimensioneScheda);
         }
         QVERIFY(scriviFile(origine, schede));
-        editor->lblFile->setText(origine);
+        Finestre::catalogo().apri(origine, Finestre::catalogo().nome());
         {
-            TfrmExpCartoline esporta(editor);
+            TfrmExpCartoline esporta(Finestre::catalogo(), editor);
             esporta.show();
             QVERIFY(QTest::qWaitForWindowExposed(&esporta));
             Messaggi::Prova::accodaRisposta(true);
             Messaggi::Prova::accodaRisposta(false);
             esporta.cmdEsportaClick();
         }
-        editor->lblFile->setText(catalogo);
+        Finestre::catalogo().apri(catalogo, Finestre::catalogo().nome());
 
         DialoghiFile::Prova::accodaPercorso(applicazione->percorso(u"Archivio_Cartoline.xls"_s));
         finestra->show();

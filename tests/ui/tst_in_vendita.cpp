@@ -1,5 +1,6 @@
 // The for-sale list offscreen: which records it lists, its silent failures,
 // its own find text, and the double-click without an opener tag.
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
@@ -7,8 +8,8 @@
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
+#include "store/CatalogoAperto.h"
 #include "support/SupportoFinestre.h"
-#include "widgets/Finestre.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ private Q_SLOTS:
         applicazione = std::make_unique<ApplicazioneDiProva>();
         percorso = applicazione->catalogoNellEditor(QStringLiteral("Vendite"));
         editor = Finestre::frmCartoline;
-        finestra = std::make_unique<TfrmInVendita>(editor);
+        finestra = std::make_unique<TfrmInVendita>(Finestre::catalogo(), *editor, Finestre::registro(), editor);
     }
 
     void cleanup()
@@ -105,7 +106,7 @@ private Q_SLOTS:
     {
         QVERIFY(scriviFile(percorso, record("Bari", kSi) + record("Asti", kSi)));
         // The search window's last find text is left alone by the for-sale list's.
-        TfrmTrovaCartoline ricerca(editor);
+        TfrmTrovaCartoline ricerca(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         ricerca.show();
         QVERIFY(QFile::resize(percorso, 2 * kDimensioneScheda));
         ricerca.btnCercaClick();
@@ -145,7 +146,7 @@ private Q_SLOTS:
     {
         QVERIFY(scriviFile(percorso, record("Como", kSi)));
         finestra->show();
-        editor->lblPosizione->setText(QStringLiteral("9"));
+        Finestre::catalogo().mostra(9);
         // Below the only line: a double-click on the empty part of the list.
         QTest::mouseClick(finestra->lstRecords->viewport(), Qt::LeftButton, {}, QPoint(50, 200));
         QTest::mouseDClick(finestra->lstRecords->viewport(), Qt::LeftButton, {}, QPoint(50, 200));

@@ -4,16 +4,17 @@
 #include "access/DepositoPassword.h"
 #include "access/Password.h"
 #include "app/Applicazione.h"
+#include "app/Finestre.h"
 #include "catalogues/CreaCatalogo.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
 #include "support/SupportoFinestre.h"
-#include "widgets/Finestre.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -109,8 +110,7 @@ private:
     void apriEditor()
     {
         editor = Finestre::frmCartoline;
-        editor->lblFile->setText(catalogo);
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
+        Finestre::catalogo().apri(catalogo, QStringLiteral("Viaggi"));
         editor->mostra();
     }
 

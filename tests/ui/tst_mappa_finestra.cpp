@@ -2,6 +2,7 @@
 // mark shown on the thumbnail wall, a card given its place by name and by a
 // pin (kept across a new opening), zoom and pan, the map saved and printed,
 // a cancelled search and a catalogue that cannot be read.
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
@@ -11,11 +12,11 @@
 #include "map/Proiezione.h"
 #include "map/TelaMappa.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,8 +78,7 @@ private Q_SLOTS:
         editor = Finestre::frmCartoline;
         percorso = applicazione->percorso(QStringLiteral("Viaggi.dbc"));
         scriviCatalogo(percorso);
-        editor->lblFile->setText(percorso);
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
+        Finestre::catalogo().apri(percorso, QStringLiteral("Viaggi"));
     }
 
     void cleanup()
@@ -111,7 +111,7 @@ private Q_SLOTS:
     // A click on Rome's mark opens the thumbnail wall with Rome's two cards only.
     void unClicSulSegnoMostraLeSueCartoline()
     {
-        TfrmMappa finestra(editor);
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
         finestra.resize(1100, 700);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void cartolineSenzaLuogo()
     {
         {
-            TfrmMappa finestra(editor);
+            TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
             finestra.resize(1100, 700);
             finestra.show();
             QTRY_VERIFY(finestra.pronta());
@@ -172,7 +172,7 @@ private Q_SLOTS:
             QCOMPARE(finestra.collezione()->collocate, 7);
             QVERIFY(Messaggi::Prova::mostrati().isEmpty());
         }
-        TfrmMappa finestra(editor);
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
         QVERIFY(elenco(finestra.lstSenzaLuogo).isEmpty());
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // The wheel zooms around the cursor; a drag pans and opens nothing.
     void zoomESpostamento()
     {
-        TfrmMappa finestra(editor);
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
         finestra.resize(1100, 700);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
@@ -218,7 +218,7 @@ private Q_SLOTS:
 
     void salvaEStampa()
     {
-        TfrmMappa finestra(editor);
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
         finestra.resize(1100, 700);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
@@ -261,7 +261,7 @@ private Q_SLOTS:
     // "Annulla" stops the search: no marks arrive afterwards.
     void ricercaAnnullata()
     {
-        TfrmMappa finestra(editor);
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
         finestra.show();
         QVERIFY(finestra.btnAnnulla->isVisible());
         QTest::mouseClick(finestra.btnAnnulla, Qt::LeftButton);
@@ -274,9 +274,9 @@ private Q_SLOTS:
 
     void catalogoIlleggibile()
     {
-        editor->lblFile->setText(applicazione->percorso(QStringLiteral("Foto_Cartoline")));
-        QVERIFY(QDir().mkpath(editor->lblFile->text()));
-        TfrmMappa finestra(editor);
+        Finestre::catalogo().apri(applicazione->percorso(QStringLiteral("Foto_Cartoline")), QStringLiteral("Viaggi"));
+        QVERIFY(QDir().mkpath(Finestre::catalogo().percorso()));
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
         QSignalSpy pronti(&finestra, &TfrmMappa::luoghiPronti);
         finestra.show();
         QVERIFY(pronti.wait(5000));

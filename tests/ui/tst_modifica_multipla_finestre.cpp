@@ -1,5 +1,6 @@
 // Changing many records from the search window, undoing from the editor and
 // reading a record's history, offscreen, with clicks on the real controls.
+#include "app/Finestre.h"
 #include "changes/ModificaMultipla.h"
 #include "changes/Storico.h"
 #include "desktop/Messaggi.h"
@@ -9,10 +10,10 @@
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
 #include "store/Archivio.h"
+#include "store/CatalogoAperto.h"
 #include "store/FileStorico.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,10 +83,10 @@ private Q_SLOTS:
     void correggiAnnullaELeggiLoStorico()
     {
         // The editor shows record 3, one of those to be changed.
-        editor->lblPosizione->setText(QStringLiteral("3"));
+        Finestre::catalogo().mostra(3);
         editor->txtEditore->setText(QStringLiteral("Ed. Alterocca Terni"));
         // The search for the publisher lists the four records of Alterocca; all are selected.
-        TfrmTrovaCartoline trova(editor);
+        TfrmTrovaCartoline trova(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         trova.show();
         trova.txtEditore->setText(QStringLiteral("Alterocca"));
         QTest::mouseClick(trova.btnCerca, Qt::LeftButton);
@@ -130,7 +131,7 @@ private Q_SLOTS:
         // The editor's undo names the change and gives the file back byte for byte.
         Messaggi::Prova::azzera();
         Messaggi::Prova::accodaRisposta(true);
-        editor->lblPosizione->setText(QStringLiteral("3"));
+        Finestre::catalogo().mostra(3);
         QTest::mouseClick(editor->cmdAnnullaModifica, Qt::LeftButton);
         QVERIFY(Messaggi::Prova::mostrati().value(0).testo.contains(QStringLiteral("la modifica di 4 schede")));
         QCOMPARE(leggiFile(percorso), originale);
@@ -158,9 +159,9 @@ private Q_SLOTS:
         for (int n = 1; n <= 120; ++n)
             byte += record(n, QStringLiteral("Ed. Sciamengo"));
         QVERIFY(scriviFile(percorso, byte));
-        editor->lblPosizione->setText(QStringLiteral("1"));
+        Finestre::catalogo().mostra(1);
         editor->txtTitolo->setText(QStringLiteral("Titolo non ancora salvato"));
-        TfrmTrovaCartoline trova(editor);
+        TfrmTrovaCartoline trova(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         trova.show();
         QTest::mouseClick(trova.btnCerca, Qt::LeftButton);
         QListView *elenco = trova.lstRecords;
@@ -194,7 +195,7 @@ private Q_SLOTS:
     // The thumbnail wall: the selected cards, picked with Ctrl, go to the window.
     void selezioneDelleMiniature()
     {
-        TfrmSfoglia sfoglia(editor);
+        TfrmSfoglia sfoglia(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         QVERIFY(selezionaMiniature(sfoglia, {1, 5}));
         QString riepilogo;
         quandoAperta<TfrmModificaMultipla>([&](TfrmModificaMultipla &f) {

@@ -2,6 +2,7 @@
 // with a folder that cannot be written; the contact sheets saved as PDF and
 // printed through the printer seam, opened from every list of cards, and
 // their preview's progress; the exchange list's count.
+#include "app/Finestre.h"
 #include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
@@ -17,10 +18,10 @@
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
+#include "store/CatalogoAperto.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,7 +151,7 @@ private Q_SLOTS:
 
     void fogliContattoInPdfEStampati()
     {
-        TfrmFogliContatto finestra(editor);
+        TfrmFogliContatto finestra(Finestre::catalogo(), editor);
         finestra.impostaSchede({3, 1, 2, 99}); // 99 lies past the end
         finestra.show();
         QCOMPARE(finestra.lblConteggio->text(), QStringLiteral("3 cartoline, 1 pagina"));
@@ -199,12 +200,13 @@ private Q_SLOTS:
         std::unique_ptr<FinestraDialogo> finestra;
         PannelloElenco *pannello = nullptr;
         if (inVendita) {
-            auto vendita = std::make_unique<TfrmInVendita>(editor);
+            auto vendita = std::make_unique<TfrmInVendita>(Finestre::catalogo(), *editor, Finestre::registro(), editor);
             pannello = vendita->panContainer;
             finestra = std::move(vendita);
             finestra->show();
         } else {
-            auto ricerca = std::make_unique<TfrmTrovaCartoline>(editor);
+            auto ricerca =
+                std::make_unique<TfrmTrovaCartoline>(Finestre::catalogo(), *editor, Finestre::registro(), editor);
             ricerca->show();
             ricerca->txtTitolo->setText(QStringLiteral("Ponte 1"));
             QTest::mouseClick(ricerca->btnCerca, Qt::LeftButton);
@@ -243,7 +245,7 @@ private Q_SLOTS:
     // The thumbnail wall's context menu: the cards picked with Ctrl, in the wall's order.
     void fogliContattoDalleMiniature()
     {
-        TfrmSfoglia sfoglia(editor);
+        TfrmSfoglia sfoglia(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         QVERIFY(selezionaMiniature(sfoglia, {6, 2}));
         const QAbstractItemModel *modello = sfoglia.lstMiniature->model();
         QTRY_VERIFY(numeroNelTitolo(modello->index(6, 0).data().toString()) > 0); // the titles come after the wall
@@ -286,7 +288,7 @@ private Q_SLOTS:
     // "Annulla" closes the preview instead of showing part of it.
     void anteprimaConAvanzamento()
     {
-        TfrmFogliContatto finestra(editor);
+        TfrmFogliContatto finestra(Finestre::catalogo(), editor);
         QList<qint64> tutte;
         for (int i = 1; i <= 30; ++i)
             tutte.append(i);
@@ -330,7 +332,7 @@ private Q_SLOTS:
     {
         const QString foto = applicazione->percorso(QStringLiteral("Foto_Cartoline/Ponti_Foto_A_"));
         QVERIFY(QFile::copy(foto + QStringLiteral("1.jpg"), foto + QStringLiteral("2.jpg")));
-        TfrmDoppioni finestra(editor);
+        TfrmDoppioni finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         QTRY_VERIFY(finestra.pronta());
         QCOMPARE(finestra.gruppiConTenuta(), (QList<QList<qint64>>{{1, 2}}));
@@ -354,7 +356,7 @@ private Q_SLOTS:
 
     void listaScambiConteggio()
     {
-        TfrmListaScambi finestra(editor);
+        TfrmListaScambi finestra(Finestre::catalogo(), editor);
         finestra.impostaGruppi({{1, 2, 3}, {4, 6}});
         finestra.show();
         QVERIFY(finestra.lblConteggio->text().startsWith(u"Cartoline da scambiare: 3 "));

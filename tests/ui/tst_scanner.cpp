@@ -1,18 +1,19 @@
 // The scanner window on the real SANE library, through its virtual devices:
 // "pnm" scans the picture file /tmp/input.ppm, "test" draws patterns and can
 // be slowed down. Drawn flatbed scans go in, records' photos come out.
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "desktop/ServizioScanner.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "scan/CartellaAcquisizioni.h"
 #include "scan/Scanner.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "support/ClicVeri.h"
 #include "support/ScansioneSintetica.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,7 +90,7 @@ private:
     void apri(const QString &apertura, const QString &dispositivo = QStringLiteral("pnm:0"))
     {
         finestra.reset(); // the scanner library serves one window at a time
-        finestra = std::make_unique<TfrmScanner>(editor);
+        finestra = std::make_unique<TfrmScanner>(*editor, editor);
         finestra->lblMemory->setText(apertura);
         finestra->show();
         QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
@@ -150,8 +151,7 @@ private Q_SLOTS:
         Scanner::Prova::impostaOpzioni({});
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         editor = Finestre::frmCartoline;
-        editor->lblFile->setText(file(QStringLiteral("Viaggi.dbc")));
-        editor->lblNome->setText(QStringLiteral("Viaggi"));
+        Finestre::catalogo().apri(file(QStringLiteral("Viaggi.dbc")), QStringLiteral("Viaggi"));
         editor->mostra();
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         // The library reads its folder once per process, its list of backends at every start.
         QVERIFY(scriviFile(elencoBackend(), "\n"));
-        finestra = std::make_unique<TfrmScanner>(editor);
+        finestra = std::make_unique<TfrmScanner>(*editor, editor);
         finestra->show();
         QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::SenzaScanner, kAttesaScansione);
         QCOMPARE(finestra->lblStato->text(), kNessunoScanner);

@@ -1,15 +1,16 @@
 // The slideshow offscreen: the placeholder and the timer when shown, the
 // photos step by step, the empty catalogue, an unreadable catalogue with the
 // timer held while its box is open, and the ways to close it.
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "output/Slideshow_Euro_01.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
 #include "store/Scheda.h"
 #include "support/SupportoFinestre.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,9 +57,8 @@ private Q_SLOTS:
         applicazione = std::make_unique<ApplicazioneDiProva>();
         percorso = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        editor->lblFile->setText(percorso + QStringLiteral("  "));
-        editor->lblNome->setText(QStringLiteral(" Viaggi "));
-        finestra = std::make_unique<TfrmSlideshow_Euro_01>(editor);
+        Finestre::catalogo().apri(percorso + QStringLiteral("  "), QStringLiteral(" Viaggi "));
+        finestra = std::make_unique<TfrmSlideshow_Euro_01>(Finestre::catalogo(), editor);
     }
 
     void cleanup()
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(Foto::scriviJpeg(tinta(QSize(4000, 3000), Qt::red), cartella + QStringLiteral("/Viaggi_Foto_A_1.jpg")));
         QVERIFY(Foto::scriviJpeg(tinta(QSize(300, 200), Qt::blue), cartella + QStringLiteral("/Viaggi_Foto_B_2.jpg")));
         QVERIFY(scriviFile(cartella + QStringLiteral("/Viaggi_Foto_A_3.jpg"), "non una foto"));
-        editor->lblPosizione->setText(QStringLiteral("2"));
+        Finestre::catalogo().mostra(2);
         editor->txtTitolo->setText(QStringLiteral("In corso"));
         finestra->show();
         QVERIFY(QTest::qWaitForWindowExposed(finestra.get()));

@@ -1,6 +1,7 @@
 // Printing offscreen through the printer seam: the summary lists of the search
 // window and of the for-sale list, the record sheet's print and preview
 // windows, the engine's preview, and their failures.
+#include "app/Finestre.h"
 #include "desktop/Avanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
@@ -13,9 +14,9 @@
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
+#include "store/CatalogoAperto.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
-#include "widgets/Finestre.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,7 @@ private Q_SLOTS:
     void riepilogoDellaRicerca()
     {
         QVERIFY(scriviFile(percorso, catalogo(400, false)));
-        TfrmTrovaCartoline finestra(editor);
+        TfrmTrovaCartoline finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         finestra.btnCercaClick();
         QCOMPARE(finestra.panContainer->modello->rowCount(), 400);
@@ -134,7 +135,7 @@ private Q_SLOTS:
     void stampaLungaConAvanzamentoEAnnulla()
     {
         QVERIFY(scriviFile(percorso, catalogo(400, false)));
-        TfrmTrovaCartoline finestra(editor);
+        TfrmTrovaCartoline finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         finestra.btnCercaClick();
         Avanzamento::Prova::senzaRitardo();
@@ -169,7 +170,7 @@ private Q_SLOTS:
     void riepilogoInVendita()
     {
         QVERIFY(scriviFile(percorso, catalogo(3, true)));
-        TfrmInVendita finestra(editor);
+        TfrmInVendita finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         finestra.btnStampa->click();
         QCOMPARE(SupportoPdf::numeroPagine(pdf), 1);
@@ -181,7 +182,7 @@ private Q_SLOTS:
     {
         // The window has no handling of its own: the failure goes on to the application's handler.
         Stampante::Prova::stampaSuPdf(QStringLiteral("/cartella/inesistente/stampa.pdf"));
-        TfrmInVendita finestra(editor);
+        TfrmInVendita finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         QVERIFY_THROWS_EXCEPTION(ErroreReport, finestra.btnStampaClick());
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
     }
@@ -196,7 +197,7 @@ private Q_SLOTS:
         foto.fill(QColor(20, 160, 40));
         editor->imgFoto->setImmagine(foto);
 
-        TfrmStampaCartolina finestra(editor);
+        TfrmStampaCartolina finestra(Finestre::catalogo(), *editor, editor);
         QCOMPARE(finestra.windowTitle(), QStringLiteral(" Stampa documento"));
         QCOMPARE(finestra.btnStampa->text(), QStringLiteral("Stampa"));
         finestra.show();
@@ -218,7 +219,7 @@ private Q_SLOTS:
     void schedaSenzaFotoUsaIlSegnaposto()
     {
         editor->imgFoto->setImmagine(QImage());
-        TfrmStampaCartolina finestra(editor);
+        TfrmStampaCartolina finestra(Finestre::catalogo(), *editor, editor);
         finestra.show();
         QVERIFY(!finestra.imgLogo->immagine().isNull());
         QCOMPARE(finestra.imgLogo->immagine(), finestra.imgTemp->immagine());
@@ -227,7 +228,7 @@ private Q_SLOTS:
     void schedaNonStampata()
     {
         Stampante::Prova::stampaSuPdf(QStringLiteral("/cartella/inesistente/stampa.pdf"));
-        TfrmStampaCartolina finestra(editor);
+        TfrmStampaCartolina finestra(Finestre::catalogo(), *editor, editor);
         finestra.show();
         finestra.btnStampa->click();
         QVERIFY(!finestra.isVisible());
@@ -267,7 +268,7 @@ private Q_SLOTS:
             anteprima->azioneStampa->trigger();
             anteprima->azioneChiudi->trigger();
         });
-        TfrmAnteprimaCartolina finestra(editor);
+        TfrmAnteprimaCartolina finestra(Finestre::catalogo(), *editor, editor);
         QCOMPARE(finestra.windowTitle(), QStringLiteral(" Anteprima di stampa"));
         QCOMPARE(finestra.btnStampa->text(), QStringLiteral("Mostra anteprima"));
         finestra.show();
@@ -286,7 +287,7 @@ private Q_SLOTS:
         // The real print dialog: its "print to file (PDF)" entry works without any printer installed.
         Stampante::Prova::disattiva();
         QVERIFY(scriviFile(percorso, catalogo(60, true)));
-        TfrmInVendita finestra(editor);
+        TfrmInVendita finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         const QString file = applicazione->percorso(QStringLiteral("dal dialogo.pdf"));
         sulProssimoModale([&](QWidget *modale) {

@@ -1,18 +1,19 @@
 // The statistics window offscreen: opened from the editor's tool, figures
 // computed while it paints, tables beside the charts, the printed page read
 // back, the charts saved as PNG and SVG, and a catalogue that cannot be read.
+#include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
 #include "stats/Statistiche.h"
+#include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
 #include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -130,7 +131,7 @@ private Q_SLOTS:
     void totaliETabelle()
     {
         QVERIFY(scriviFile(percorso, catalogo(kCollezione)));
-        TfrmStatistiche finestra(editor);
+        TfrmStatistiche finestra(Finestre::catalogo(), editor);
         QSignalSpy finito(&finestra, &TfrmStatistiche::calcoloFinito);
         finestra.show();
         QVERIFY(!finestra.btnStampa->isEnabled());
@@ -159,7 +160,7 @@ private Q_SLOTS:
     {
         QList<Cartolina> molte(30000, kCollezione.first());
         QVERIFY(scriviFile(percorso, catalogo(molte)));
-        TfrmStatistiche finestra(editor);
+        TfrmStatistiche finestra(Finestre::catalogo(), editor);
         QSignalSpy finito(&finestra, &TfrmStatistiche::calcoloFinito);
         finestra.show();
         QVERIFY(!finestra.calcolate());
@@ -178,7 +179,7 @@ private Q_SLOTS:
     void chiusaDuranteIlCalcolo()
     {
         QVERIFY(scriviFile(percorso, catalogo(QList<Cartolina>(30000, kCollezione.first()))));
-        auto finestra = std::make_unique<TfrmStatistiche>(editor);
+        auto finestra = std::make_unique<TfrmStatistiche>(Finestre::catalogo(), editor);
         finestra->show();
         finestra.reset();
         QTest::qWait(50);
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(scriviFile(percorso, catalogo(kCollezione)));
         const QString pdf = applicazione->percorso(QStringLiteral("statistiche.pdf"));
         Stampante::Prova::stampaSuPdf(pdf);
-        TfrmStatistiche finestra(editor);
+        TfrmStatistiche finestra(Finestre::catalogo(), editor);
         QSignalSpy finito(&finestra, &TfrmStatistiche::calcoloFinito);
         finestra.show();
         QVERIFY(finito.wait(5000));
@@ -222,7 +223,7 @@ private Q_SLOTS:
     void graficiSalvatiInPngESvg()
     {
         QVERIFY(scriviFile(percorso, catalogo(kCollezione)));
-        TfrmStatistiche finestra(editor);
+        TfrmStatistiche finestra(Finestre::catalogo(), editor);
         QSignalSpy finito(&finestra, &TfrmStatistiche::calcoloFinito);
         finestra.show();
         QVERIFY(finito.wait(5000));
@@ -264,7 +265,7 @@ private Q_SLOTS:
     void catalogoIlleggibile()
     {
         QVERIFY(QDir().mkpath(percorso)); // a folder where the file should be
-        auto finestra = std::make_unique<TfrmStatistiche>(editor);
+        auto finestra = std::make_unique<TfrmStatistiche>(Finestre::catalogo(), editor);
         QSignalSpy finito(finestra.get(), &TfrmStatistiche::calcoloFinito);
         Messaggi::Prova::disattiva();
         RisposteConClic risposte({{QMessageBox::Ok, 0}});

@@ -1,15 +1,16 @@
 // The search window offscreen: filters, search, I/O errors, find-in-list and
 // the double-click that loads a record into the editor.
+#include "app/Finestre.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
 #include "search/ModelloRighe.h"
 #include "search/PannelloElenco.h"
 #include "search/TrovaCartoline.h"
+#include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
 #include "support/SupportoFinestre.h"
-#include "widgets/Finestre.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -74,8 +75,8 @@ private Q_SLOTS:
         applicazione = std::make_unique<ApplicazioneDiProva>();
         percorso = applicazione->catalogoNellEditor(QStringLiteral("Viaggi"));
         editor = Finestre::frmCartoline;
-        editor->lblFile->setText(QStringLiteral(" ") + percorso + QStringLiteral(" "));
-        finestra = std::make_unique<TfrmTrovaCartoline>(editor);
+        Finestre::catalogo().apri(QStringLiteral(" ") + percorso + QStringLiteral(" "), QStringLiteral("Viaggi"));
+        finestra = std::make_unique<TfrmTrovaCartoline>(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra->lblMemory->setText(QStringLiteral("cartoline"));
         finestra->show();
     }
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
 
         // A new window starts with an empty last find text.
-        TfrmTrovaCartoline altra(editor);
+        TfrmTrovaCartoline altra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         altra.show();
         QVERIFY(TfrmTrovaCartoline::ultimoTestoTrovato().isEmpty());
     }
@@ -315,7 +316,7 @@ private Q_SLOTS:
         if (seleziona)
             finestra->panContainer->selezionaRiga(0);
         editor->txtTitolo->setText(QStringLiteral("com'era"));
-        editor->lblPosizione->setText(QStringLiteral("7"));
+        Finestre::catalogo().mostra(7);
         finestra->lstRecordsDblClick();
         QVERIFY(!finestra->isVisible());
         QCOMPARE(editor->txtTitolo->text(), QStringLiteral("com'era"));
@@ -340,7 +341,7 @@ private Q_SLOTS:
         if (illeggibile)
             QVERIFY(QDir().mkpath(percorso));
         editor->txtTitolo->setText(QStringLiteral("com'era"));
-        editor->lblPosizione->setText(QStringLiteral("3"));
+        Finestre::catalogo().mostra(3);
         finestra->lstRecordsDblClick();
         QVERIFY(!finestra->isVisible());
         QCOMPARE(editor->txtTitolo->text(), QStringLiteral("com'era"));

@@ -1,5 +1,6 @@
 // The webcam window driven by a camera that hands its frames over from another
 // thread: live frame, capture, save, import into the front or the back photo.
+#include "app/Finestre.h"
 #include "desktop/Camera.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
@@ -9,7 +10,6 @@
 #include "support/SorgenteFinta.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"
-#include "widgets/Finestre.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -38,7 +38,7 @@ private:
 
     void apri(const QString &memoria)
     {
-        finestra = std::make_unique<TfrmWebCam>(editor);
+        finestra = std::make_unique<TfrmWebCam>(*editor, editor);
         finestra->lblMemory->setText(memoria);
         finestra->show();
         QVERIFY(sorgente);
@@ -252,7 +252,7 @@ private Q_SLOTS:
     void senzaCamera()
     {
         Camera::Prova::usaSorgente({});
-        finestra = std::make_unique<TfrmWebCam>(editor);
+        finestra = std::make_unique<TfrmWebCam>(*editor, editor);
         if (finestra->camCamera->disponibile())
             QSKIP("this machine has a camera");
         finestra->show();

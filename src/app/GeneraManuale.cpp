@@ -1,9 +1,9 @@
 // Build tool: writes the user manual "Guida.pdf" from the help topics of the
 // application, with pictures of its windows photographed offscreen, so that
 // the installed manual always matches the program.
-#include "FigureManuale.h"
-#include "GuidaFinestre.h"
-#include "ManualePdf.h"
+#include "FotografieFinestre.h"
+#include "help/GuidaFinestre.h"
+#include "help/ManualePdf.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

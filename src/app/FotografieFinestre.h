@@ -15,5 +15,5 @@ struct FiguraFinestra {
 // temporary application folder. The pictures have the pixels of the
 // application's device pixel ratio (set QT_SCALE_FACTOR before the application
 // object is made, for print resolution). Needs a QApplication; no dialog or
-// message box appears. Defined in app/, which reaches every window.
+// message box appears.
 QList<FiguraFinestra> fotografieFinestre();

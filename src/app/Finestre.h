@@ -1,14 +1,16 @@
 #pragma once
 
-// The application-wide reference of each shell window. Windows reach each
-// other's controls through these, for the documented hand-overs only.
+// The application's windows, its open catalogue and its register of windows,
+// made by Applicazione::avvia(). Only the application's own code reaches them
+// here; every window is handed what it needs.
+class AperturaFinestre;
+class CatalogoAperto;
 class TfrmPassword;
 class TfrmCambiaPassword;
 class TfrmAvvio;
 class TfrmCreaCatalogo;
 class TfrmApriCatalogo;
 class TfrmCartoline;
-class FinestraShell;
 
 namespace Finestre {
 inline TfrmPassword *frmPassword = nullptr;
@@ -18,6 +20,6 @@ inline TfrmCambiaPassword *frmCambiaPassword = nullptr;
 inline TfrmCreaCatalogo *frmCreaCatalogo = nullptr;
 inline TfrmCartoline *frmCartoline = nullptr;
 
-// The start screen as a shell window, for the windows that return to it.
-FinestraShell *schermataIniziale();
+CatalogoAperto &catalogo();
+AperturaFinestre &registro();
 } // namespace Finestre

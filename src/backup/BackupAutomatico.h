@@ -8,8 +8,8 @@ class ServizioBackup;
 // application object.
 ServizioBackup &servizioBackup();
 
-// The automatic backups, declared here so that the editor and the start-up
-// include nothing of the backup folder, where they are defined.
+// The automatic backups, which the application runs when the editor leaves a
+// catalogue and when the program ends.
 namespace BackupAutomatico {
 
 // The editor closed a catalogue: when it changed since its last version, it is
