@@ -28,8 +28,9 @@ pacchetti=(
   # the Debian package and its checks (scripts/pacchetto.sh); starting it from its
   # desktop entry in tests by hand (gio launch)
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
-  # real photographs the search of doubles and the card finder are measured on
-  mate-backgrounds
+  # real photographs the search of doubles and the card finder are measured on; the second
+  # set, by other hands and of other subjects, is held out from the tuning of the doubles
+  mate-backgrounds lomiri-wallpapers-16.04
   # the check of the user manual's structure and bookmarks
   qpdf
   # the sanitizer build and the fuzz targets

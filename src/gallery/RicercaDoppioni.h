@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SecondoSguardo.h"
+#include "TrattiLocali.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -11,7 +12,9 @@
 class NonDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
-// propose pairs; the second look at the thumbnails confirms them. A group has
+// and the words of their local features propose pairs; the geometric check of
+// the features confirms them (the second look at the thumbnails, where a
+// picture has too few features). A group has
 // a reference card and holds only cards confirmed as doubles of it: a card is
 // never joined because a third one lies between the two. Records whose title,
 // publisher, series and year agree make groups of their own.
@@ -23,6 +26,11 @@ struct VoceDoppioni {
     // The second look's copy of the thumbnail; without one on either side the
     // hash alone decides.
     const SecondoSguardo::Firma *firma = nullptr;
+    // The words of the front photo's features (ParoleVisive): they propose
+    // pairs that the hash misses. None: the hash alone proposes.
+    const std::vector<quint32> *parole = nullptr;
+    // The features themselves, wanted only for the entries proposed.
+    const TrattiLocali::Tratti *tratti = nullptr;
 };
 
 struct MembroDoppioni {
@@ -65,6 +73,14 @@ struct Candidata {
 // when they are many. Ordered by a, then b.
 std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia);
 
+// The pairs to look at: those of the hashes within `soglia` and those of the
+// features' words, each once, ordered by a, then b. A pair the words alone
+// propose carries the distance of its hashes (64 without them).
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia);
+
+// Whether a pair is judged by its features: both have enough of them.
+bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
+
 // Which cards a group may hold besides its reference.
 enum class Legame {
     Riferimento, // doubles of the reference
@@ -80,8 +96,8 @@ struct OpzioniDoppioni {
 
 struct RisultatoDoppioni {
     std::vector<GruppoDoppioni> gruppi; // pictures first, the closest first; then equal fields
-    qint64 candidate = 0;               // pairs the hashes proposed
-    qint64 confermate = 0;              // of them, confirmed by the second look
+    qint64 candidate = 0;               // pairs the hashes and the words proposed
+    qint64 confermate = 0;              // of them, confirmed by the check
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as
@@ -97,3 +113,26 @@ struct Vicino {
 // The `quanti` records whose hash is nearest to `impronta`, nearest first,
 // file order among equals. Records without a hash take no part.
 std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 impronta, int quanti = 10);
+
+// A photo to look for: its hash, and its features with their words (none
+// when it has too few).
+struct FotoCercata {
+    quint64 impronta = 0;
+    TrattiLocali::Tratti tratti;
+    std::vector<quint32> parole;
+};
+
+struct Somigliante {
+    qint64 posizione = 0;
+    int somiglianza = 0;     // %
+    bool confermata = false; // its features agree with the photo's
+};
+
+// The entries whose features cercaFoto() needs (`tratti` set), at most
+// `quante`: three in four those that share most words with the photo, the
+// rest those of the nearest hashes.
+std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante);
+
+// The `quanti` records most like a photo: first those whose features agree
+// with it (most similar first), then the nearest hashes.
+std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti = 10);

@@ -268,7 +268,8 @@ private Q_SLOTS:
         QCOMPARE(gruppi.item(0)->child(1, 1)->text(), QStringLiteral("Brunner"));
         QCOMPARE(gruppi.item(0)->child(1, 2)->text(), QStringLiteral("1911"));
         QVERIFY(!gruppi.item(0)->child(0)->icon().isNull());
-        QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("coppie confermate dal secondo sguardo: 1 su ")),
+        QVERIFY2(finestra.lblStato->text().contains(
+                     QStringLiteral("coppie confermate dal confronto dei particolari: 1 su ")),
                  qPrintable(finestra.lblStato->text()));
         QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")),
                  qPrintable(finestra.lblStato->text()));
