@@ -275,9 +275,11 @@ private Q_SLOTS:
                  qPrintable(finestra.lblStato->text()));
         QVERIFY(finestra.lblStato->text().contains(QStringLiteral("2 senza foto")));
 
+        // The threshold narrows only what the hashes propose: the local
+        // features of the photographed double still bring it together.
         finestra.spnSoglia->setValue(0);
-        QCOMPARE(gruppi.rowCount(), 1);
-        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
+        QCOMPARE(gruppi.rowCount(), 2);
+        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{1, 4}));
         finestra.spnSoglia->setValue(12);
         QCOMPARE(gruppi.rowCount(), 2);
 
