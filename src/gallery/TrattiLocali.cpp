@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -42,6 +43,10 @@ constexpr double kCoperturaDoppioni = 0.76;
 // For a photo to look for: most of the card is in it, and the card is not a
 // speck in it.
 constexpr double kCoperturaCarta = 0.74, kCoperturaFoto = 0.08;
+// The grid over a picture on which the agreeing points must be spread, and
+// the least share of its cells holding features that must hold one of them.
+constexpr int kGriglia = 4;
+constexpr double kDiffusioneMinima = 0.4;
 // So many agreeing points make a pair as certain as it gets.
 constexpr double kConcordiPieni = 30;
 
@@ -190,10 +195,11 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
     // bunched in one part of the picture still pin down, and a perspective,
     // which a photo taken askew needs. The one that lays the pictures best
     // over each other is kept.
-    std::vector<uchar> dentro;
+    std::vector<uchar> dentro, dentroSimile;
     const cv::Mat simile =
         cv::estimateAffinePartial2D(da, verso, dentro, cv::RANSAC, kScartoRansac, kGiriSimile, 0.995);
     const int concordiSimile = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
+    dentroSimile = dentro;
     // Matches that not even a loose turn and scale can half explain are
     // chance: the perspective, dearer to seek, is not sought for them.
     if (simile.empty() || concordiSimile < kConcordiMinimi * 3 / 4)
@@ -203,7 +209,26 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
     const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
     const std::vector<cv::Point2f> cornice = rettangolo(b);
     const double areaB = area(cornice);
-    const auto prova = [&](const cv::Mat &h, int concordi) {
+    // Where a's features lie, on a coarse grid: the agreeing ones must be
+    // spread over much of it. Two drawn cards that share only a caption, a
+    // border or a printer's mark agree there and nowhere else.
+    const auto cella = [&a](const cv::Point2f &p) {
+        const int cx = std::clamp(int(p.x * kGriglia / float(a.larghezza)), 0, kGriglia - 1);
+        const int cy = std::clamp(int(p.y * kGriglia / float(a.altezza)), 0, kGriglia - 1);
+        return cy * kGriglia + cx;
+    };
+    std::array<bool, kGriglia * kGriglia> conPunti{};
+    for (const Punto &p : a.punti)
+        conPunti[std::size_t(cella({p.x, p.y}))] = true;
+    const int celleConPunti = int(std::count(conPunti.begin(), conPunti.end(), true));
+    const auto diffusione = [&](const std::vector<uchar> &maschera) {
+        std::array<bool, kGriglia * kGriglia> concordi{};
+        for (std::size_t k = 0; k < maschera.size(); ++k)
+            if (maschera[k])
+                concordi[std::size_t(cella(da[k]))] = true;
+        return double(std::count(concordi.begin(), concordi.end(), true)) / std::max(1, celleConPunti);
+    };
+    const auto prova = [&](const cv::Mat &h, int concordi, const std::vector<uchar> &maschera) {
         if (h.empty() || concordi < kConcordiMinimi)
             return;
         // a's frame laid over b: a convex quadrilateral, not mirrored,
@@ -225,16 +250,17 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
             return;
         esito.copertura = copertura;
         esito.concordi = concordi;
-        esito.stessa = modo == Modo::Doppioni ? copertura >= kCoperturaDoppioni
-                                              : copreA >= kCoperturaCarta && copreB >= kCoperturaFoto;
+        esito.stessa = diffusione(maschera) >= kDiffusioneMinima
+                       && (modo == Modo::Doppioni ? copertura >= kCoperturaDoppioni
+                                                  : copreA >= kCoperturaCarta && copreB >= kCoperturaFoto);
     };
-    prova(simile, concordiSimile);
+    prova(simile, concordiSimile, dentroSimile);
     // The perspective is believed only where it explains clearly more than
     // the turn and scale: fitted to points bunched in one part of the
     // pictures, it may tilt the rest and lay two neighbouring cards of one
     // view over each other better than they are.
     if (!esito.stessa && concordiProspettiva >= concordiSimile + std::max(4, concordiSimile / 5))
-        prova(prospettiva, concordiProspettiva);
+        prova(prospettiva, concordiProspettiva, dentro);
     if (esito.stessa)
         esito.somiglianza =
             int(std::lround(100.0 * std::min(1.0, esito.copertura) * std::min(1.0, esito.concordi / kConcordiPieni)));
