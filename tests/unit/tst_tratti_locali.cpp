@@ -112,7 +112,13 @@ private slots:
         QVERIFY(!vista.isNull());
         for (quint32 seme = 1; seme <= 4; ++seme) {
             const QImage card = carta(vista, 0.1 * seme, 0.2, 0.45);
-            const TrattiLocali::Tratti foto = trattiDi(SecondaScansione::fotoAMano(card, seme));
+            QByteArray byte;
+            QBuffer buffer(&byte);
+            buffer.open(QIODevice::WriteOnly);
+            SecondaScansione::fotoAMano(card, seme).save(&buffer, "JPEG", 85);
+            // Looked at as the window looks at a photo to search with.
+            const TrattiLocali::Tratti foto = TrattiLocali::calcola(
+                Foto::decodificaDati(byte, kMisuraTratti), TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
             const TrattiLocali::Esito esito =
                 TrattiLocali::confronta(trattiDi(card), foto, TrattiLocali::Modo::Ricerca);
             QVERIFY2(esito.stessa, qPrintable(QString::number(seme)));
