@@ -364,15 +364,24 @@ private Q_SLOTS:
         QCOMPARE(finestra.lstSimili->item(0)->data(Qt::UserRole).toLongLong(), 2);
         QVERIFY2(finestra.lstSimili->item(0)->text().startsWith(QStringLiteral("Rapallo, il porto\nsomiglianza ")),
                  qPrintable(finestra.lstSimili->item(0)->text()));
+        // The cards whose details agree come first (in bold), the most
+        // similar first; then those only alike overall, the most similar first.
+        QVERIFY(finestra.lstSimili->item(0)->font().bold());
         int precedente = 100;
+        bool confermate = true;
         for (int i = 0; i < finestra.lstSimili->count(); ++i) {
             const QString testo = finestra.lstSimili->item(i)->text();
+            const bool confermata = finestra.lstSimili->item(i)->font().bold();
+            QVERIFY(confermate || !confermata);
+            if (confermate && !confermata)
+                precedente = 100;
+            confermate = confermata;
             const int somiglianza =
                 testo.section(QStringLiteral("somiglianza "), 1).section(QLatin1Char(' '), 0, 0).toInt();
             QVERIFY2(testo.endsWith(QStringLiteral(" %")) && somiglianza <= precedente, qPrintable(testo));
             precedente = somiglianza;
         }
-        // Within the default threshold of 12 bits: at least 81 %.
+        // The card itself: at least 81 %.
         QVERIFY(finestra.lstSimili->item(0)->text().section(QStringLiteral("somiglianza "), 1).chopped(2).toInt()
                 >= 81);
 
