@@ -7,10 +7,13 @@
 //    quality, on as many threads as the gallery uses;
 //  - the contact sheets of 1,000 cards, 4 x 6 to an A4 page, saved as PDF
 //    through the report engine, against drawing the same pictures, decoded at
-//    the same size, with QPdfWriter directly.
+//    the same size, with QPdfWriter directly;
+//  - what a fair's sheets weigh: 360 cards, 3 x 5 to a page (24 pages), as
+//    the window saves them.
 //
-// bench_pubblica [CARTELLA] [--schede N] [--giri N]: the gallery and the PDF
-// are left in CARTELLA/galleria and CARTELLA/fogli.pdf to be looked at.
+// bench_pubblica [CARTELLA] [--schede N] [--giri N]: the gallery and the PDFs
+// are left in CARTELLA/galleria, CARTELLA/fogli.pdf and CARTELLA/fiera.pdf to
+// be looked at.
 
 #include "MisuraBench.h"
 
@@ -21,6 +24,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -210,5 +214,20 @@ int main(int argc, char **argv)
         std::printf("contact sheets, 1000 cards, %d pages: %.0f ms; QPdfWriter directly: %.0f ms; ratio %.2f\n", pagine,
                     fogli.ms, diretto.ms, fogli.ms / diretto.ms);
     }
+
+    const std::vector<ImpaginazioneFogli::Carta> fiera(carte.begin(), carte.begin() + 360);
+    const QString pdfFiera = cartella.filePath(QStringLiteral("fiera.pdf"));
+    const Report report =
+        ImpaginazioneFogli::prepara(fiera, {ImpaginazioneFogli::kGriglie[1], false, true,
+                                            QStringLiteral("Vedute d'Italia - Cartoline in vendita")});
+    {
+        QPdfWriter scrittore(pdfFiera);
+        scrittore.setResolution(600);
+        scrittore.setPageLayout(report.uscita().paginaReport(0).impaginazione());
+        dipingiSu(scrittore, report.uscita());
+    }
+    std::printf("contact sheets, 360 cards 3 x 5, %d pages, pictures at %.0f dpi: %.1f MB\n",
+                report.uscita().numeroPagine(), ImpaginazioneFogli::kDpiFoto,
+                double(QFileInfo(pdfFiera).size()) / (1024.0 * 1024.0));
     return 0;
 }

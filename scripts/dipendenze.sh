@@ -7,6 +7,8 @@ pacchetti=(
   cmake ninja-build ccache g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   # pkg-config finds SANE and ISA-L; the spreadsheet import (zip), the scanner and the card finder, the statistics charts
   pkgconf libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
+  # the XML parser that streams a workbook's sheet and shared strings
+  libexpat1-dev
   # the checksums of backup versions and of the mirror's index; the thumbnails' JPEG encoder
   libisal-dev libjpeg62-turbo-dev
   # local features of photos and their geometric check (the doubles, the card finder's edges)
@@ -28,9 +30,13 @@ pacchetti=(
   # the Debian package and its checks (scripts/pacchetto.sh); starting it from its
   # desktop entry in tests by hand (gio launch)
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin
-  # real photographs the search of doubles and the card finder are measured on; the second
-  # set, by other hands and of other subjects, is held out from the tuning of the doubles
-  mate-backgrounds lomiri-wallpapers-16.04
+  # real photographs the search of doubles and the card finder are measured on
+  mate-backgrounds
+  # photographs the card finder is reported on, kept apart from those it is tuned on
+  ukui-wallpapers lomiri-wallpapers-20.04
+  # a second set of photographs, by other hands and of other subjects, held out from the
+  # tuning of the search of doubles
+  lomiri-wallpapers-16.04
   # the check of the user manual's structure and bookmarks
   qpdf
   # the sanitizer build and the fuzz targets

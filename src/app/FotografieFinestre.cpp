@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -48,6 +49,7 @@
 namespace {
 
 const QString kCatalogo = QStringLiteral("Vedute d'Italia");
+const QString kCasaDimostrativa = QStringLiteral("/home/anna/");
 
 struct Cartolina {
     const char *titolo;
@@ -306,12 +308,17 @@ QList<FiguraFinestra> fotografieFinestre()
                                                           },
                                                           3000));
     aggiungi("TfrmDoppioni", doppioni);
-    aggiungi("TfrmBackup", fotografaDialogo<TfrmBackup>([](TfrmBackup &backup) { backup.btnBackupOraClick(); },
-                                                        [](TfrmBackup &backup) {
-                                                            return backup.lblStato->text()
-                                                                   == QStringLiteral("Backup concluso.");
-                                                        },
-                                                        3000));
+    aggiungi("TfrmBackup",
+             fotografaDialogo<TfrmBackup>([](TfrmBackup &backup) { backup.btnBackupOraClick(); },
+                                          [](TfrmBackup &backup) {
+                                              if (backup.lblStato->text() != QStringLiteral("Backup concluso."))
+                                                  return false;
+                                              // A packaged installation's folder, not the build's temporary one.
+                                              backup.lblCartella->setText(kCasaDimostrativa
+                                                                          + QStringLiteral("VestaluriaPro/Backup/"));
+                                              return true;
+                                          },
+                                          3000));
     aggiungi("TfrmStatistiche",
              fotografaDialogo<TfrmStatistiche>(
                  [](TfrmStatistiche &) {},
@@ -325,8 +332,14 @@ QList<FiguraFinestra> fotografieFinestre()
                                           fogli.impostaSchede({1, 2, 3, 4});
                                       },
                                       [](TfrmFogliContatto &) { return true; }, 0));
-    aggiungi("TfrmGalleriaWeb",
-             fotografaDialogo<TfrmGalleriaWeb>([](TfrmGalleriaWeb &) {}, [](TfrmGalleriaWeb &) { return true; }, 0));
+    // The folder proposed in the home of a demonstration user, not in the home
+    // of whoever builds the manual.
+    aggiungi("TfrmGalleriaWeb", fotografaDialogo<TfrmGalleriaWeb>(
+                                    [](TfrmGalleriaWeb &galleria) {
+                                        const QString nome = QFileInfo(galleria.txtCartella->text()).fileName();
+                                        galleria.txtCartella->setText(kCasaDimostrativa + nome);
+                                    },
+                                    [](TfrmGalleriaWeb &) { return true; }, 0));
 
     // Last, as they change the catalogue: the town views given a new kind, the
     // change then applied so that the first card has a history to show.

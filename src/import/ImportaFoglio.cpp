@@ -38,7 +38,14 @@ void pulisci(QByteArray &cella)
 
 bool daPulire(const QByteArray &cella)
 {
-    return std::any_of(cella.begin(), cella.end(), [](char c) { return uchar(c) < 32; }) || cella.contains(kBom);
+    // One pass: a control character, or the first byte of a byte-order mark.
+    bool forseBom = false;
+    for (char c : cella) {
+        if (uchar(c) < 32)
+            return true;
+        forseBom = forseBom || uchar(c) == 0xEF;
+    }
+    return forseBom && cella.contains(kBom);
 }
 
 // Blank as a reader of the sheet sees it: spaces and controls, and beyond
@@ -98,9 +105,13 @@ void Foglio::aggiungiRiga(int numero, const QStringList &celle)
     aggiungiRigaUtf8(numero, utf8);
 }
 
-void Foglio::aggiungiRigaUtf8(int numero, const std::vector<QByteArray> &celle)
+void Foglio::aggiungiRigaUtf8(int numero, std::span<const QByteArray> celle)
 {
     QByteArray riga;
+    qsizetype lunghezza = qsizetype(celle.size());
+    for (const QByteArray &cella : celle)
+        lunghezza += cella.size();
+    riga.reserve(lunghezza);
     bool vuota = true;
     for (std::size_t i = 0; i < celle.size(); ++i) {
         if (i > 0)

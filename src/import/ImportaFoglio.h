@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     // Keeps the row when at least one cell holds more than blanks.
     void aggiungiRiga(int numero, const QStringList &celle);
     // The same for cells already in UTF-8.
-    void aggiungiRigaUtf8(int numero, const std::vector<QByteArray> &celle);
+    void aggiungiRigaUtf8(int numero, std::span<const QByteArray> celle);
 
     int righe() const { return int(numeri_.size()); }
     int numeroRiga(int indice) const { return numeri_[std::size_t(indice)]; }

@@ -37,6 +37,14 @@ std::vector<qint64> CollezioneMappa::posizioni(const std::vector<int> &scelti) c
     return tutte;
 }
 
+QString CollezioneMappa::nomeGrappolo(const Grappolo &g) const
+{
+    if (g.principale < 0 || std::size_t(g.principale) >= luoghi.size())
+        return {};
+    const QString &nome = luoghi[std::size_t(g.principale)].luogo.nome;
+    return g.membri.size() > 1 && !nome.isEmpty() ? nome + QStringLiteral(" e dintorni") : nome;
+}
+
 CollezioneMappa raccogliCollezione(const EsitoLuoghi &esito, const QString &percorsoCatalogo)
 {
     CollezioneMappa collezione;

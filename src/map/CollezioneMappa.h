@@ -32,6 +32,9 @@ struct CollezioneMappa {
     std::vector<PuntoMappa> punti() const;
     // The positions of the cards of some places, in file order.
     std::vector<qint64> posizioni(const std::vector<int> &luoghi) const;
+    // What a mark is called, on the map and on the wall it opens: its town's
+    // name, "<town> e dintorni" when it holds other places too.
+    QString nomeGrappolo(const Grappolo &grappolo) const;
 };
 
 // Gathers the cards of each place, and reads the titles of the cards to look

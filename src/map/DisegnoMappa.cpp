@@ -188,7 +188,7 @@ void disegna(QPainter &pittore, const Inquadratura &q, const MappaBase &base, co
     const QFontMetricsF metrica(carattere(false));
     for (std::size_t i = 0; i < visibili.size() && nomi < kNomiMassimi; ++i) {
         const Visibile &v = visibili[i];
-        const QString &testo = collezione.luoghi[std::size_t(v.g->principale)].luogo.nome;
+        const QString testo = collezione.nomeGrappolo(*v.g);
         if (testo.isEmpty())
             continue;
         const QSizeF misura = misuraNome(metrica, testo);

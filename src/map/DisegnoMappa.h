@@ -28,7 +28,7 @@ private:
 };
 
 // Paints the map as a framing shows it: sea, the base map, then a mark for
-// each cluster of cards with its count, and the names of the largest places
+// each cluster of cards with its count, and the names of the largest marks
 // where they do not cover each other. The window, the saved picture and the
 // printed page all paint through here: the window with its kept pictures,
 // files and paper in vectors.

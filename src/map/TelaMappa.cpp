@@ -204,9 +204,7 @@ void TelaMappa::mouseReleaseEvent(QMouseEvent *evento)
     if (sotto < 0)
         return;
     const Grappolo &g = marchi[std::size_t(sotto)];
-    const QString nome = collezione_->luoghi[std::size_t(g.principale)].luogo.nome;
-    Q_EMIT grappoloCliccato(collezione_->posizioni(g.membri),
-                            g.membri.size() == 1 ? nome : nome + QStringLiteral(" e dintorni"));
+    Q_EMIT grappoloCliccato(collezione_->posizioni(g.membri), collezione_->nomeGrappolo(g));
 }
 
 void TelaMappa::keyPressEvent(QKeyEvent *evento)

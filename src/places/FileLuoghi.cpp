@@ -54,9 +54,11 @@ QHash<qint64, Luogo> daTesto(const QByteArray &testo)
         bool okP = false, okLat = false, okLon = false, okAb = false;
         const qint64 posizione = c[0].toLongLong(&okP);
         Luogo l;
-        l.nome = QString::fromUtf8(c[1]).trimmed();
-        l.paese = QString::fromUtf8(c[2]).trimmed();
-        l.provincia = QString::fromUtf8(c[3]).trimmed();
+        // A file edited by hand may hold runs of blanks or carriage returns in
+        // a name: read as one blank each, the name is written back as read.
+        l.nome = QString::fromUtf8(c[1]).simplified();
+        l.paese = QString::fromUtf8(c[2]).simplified();
+        l.provincia = QString::fromUtf8(c[3]).simplified();
         l.lat = c[4].toDouble(&okLat);
         l.lon = c[5].toDouble(&okLon);
         l.popolazione = c[6].trimmed().toLongLong(&okAb);

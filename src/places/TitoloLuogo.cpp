@@ -232,15 +232,22 @@ qsizetype fineTestaByte(QByteArrayView titolo)
     // 0x96 (en) and 0x97 (em); a space is also a tab or a no-break space.
     const auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0'; };
     const auto trattinoByte = [](char c) { return c == '-' || c == '\x96' || c == '\x97'; };
-    for (qsizetype i = 0; i < titolo.size(); ++i) {
+    // partiDelTitolo() reads the title trimmed: a dash next to the spaces
+    // that open or close it has no space beside it there.
+    qsizetype inizio = 0, fine = titolo.size();
+    while (inizio < fine && spazio(titolo[inizio]))
+        ++inizio;
+    while (fine > inizio && spazio(titolo[fine - 1]))
+        --fine;
+    for (qsizetype i = inizio; i < fine; ++i) {
         const char c = titolo[i];
         if (c == ',' || c == ';')
             return i;
         if (trattinoByte(c)) {
             qsizetype j = i;
-            while (j < titolo.size() && trattinoByte(titolo[j]))
+            while (j < fine && trattinoByte(titolo[j]))
                 ++j;
-            if ((i > 0 && spazio(titolo[i - 1])) || (j < titolo.size() && spazio(titolo[j])))
+            if ((i > inizio && spazio(titolo[i - 1])) || (j < fine && spazio(titolo[j])))
                 return i;
             i = j - 1;
         }

@@ -12,6 +12,7 @@
 #include "report/DisegnoReport.h"
 #include "report/StampaReport.h"
 #include "store/Archivio.h"
+#include "store/Formati.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
@@ -83,17 +84,18 @@ TfrmFogliContatto::TfrmFogliContatto(QWidget *padre)
     aggiornaConteggio();
 }
 
-void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni)
+void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni, const QString &elenco)
 {
     const TfrmCartoline &editor = *Finestre::frmCartoline;
+    const QString nome = editor.lblNome->text().trimmed();
+    intestazione_ = elenco.isEmpty() || nome.isEmpty() ? nome + elenco : nome + QStringLiteral(" - ") + elenco;
     carte_.clear();
     try {
         const auto schede = leggiSchedePubblicate(editor.lblFile->text().trimmed(), editor.lblNome->text().trimmed(),
                                                   Foto::preparaCartellaFoto(), posizioni);
         for (const SchedaPubblicata &s : schede) {
-            const QString valore = s.scheda.campo(Campo::Valore);
             carte_.push_back({QString::number(s.posizione), s.scheda.campo(Campo::Titolo),
-                              valore.isEmpty() ? valore : QStringLiteral("€ ") + valore, s.fotoFronte, s.fotoRetro});
+                              importoInEuro(s.scheda.campo(Campo::Valore)), s.fotoFronte, s.fotoRetro});
         }
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
@@ -104,7 +106,7 @@ void TfrmFogliContatto::impostaSchede(const QList<qint64> &posizioni)
 ImpaginazioneFogli::Opzioni TfrmFogliContatto::opzioni() const
 {
     const int scelta = std::max(0, cmbImpaginazione->currentIndex());
-    return {ImpaginazioneFogli::kGriglie[scelta], chkRetro->isChecked(), chkValore->isChecked()};
+    return {ImpaginazioneFogli::kGriglie[scelta], chkRetro->isChecked(), chkValore->isChecked(), intestazione_};
 }
 
 Report TfrmFogliContatto::prepara() const
@@ -163,12 +165,16 @@ void TfrmFogliContatto::btnPdfClick()
         Messaggi::avviso(this, avvisoScrittura(percorso, false));
         return;
     }
-    if (!completo)
+    if (!completo) {
         QFile::remove(percorso); // cancelled: no half document left behind
+        return;
+    }
+    Messaggi::informazione(this, QStringLiteral("I fogli di contatto sono stati salvati nel file:\r\n%1")
+                                     .arg(QDir::toNativeSeparators(percorso)));
 }
 
-void AperturaFinestre::fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni)
+void AperturaFinestre::fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni, const QString &elenco)
 {
     eseguiDialogo<TfrmFogliContatto>(proprietario,
-                                     [&](TfrmFogliContatto &finestra) { finestra.impostaSchede(posizioni); });
+                                     [&](TfrmFogliContatto &finestra) { finestra.impostaSchede(posizioni, elenco); });
 }

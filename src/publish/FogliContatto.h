@@ -20,8 +20,9 @@ class TfrmFogliContatto : public FinestraDialogo
 public:
     explicit TfrmFogliContatto(QWidget *padre = nullptr);
 
-    // The cards of the editor's catalogue at these positions, in this order.
-    void impostaSchede(const QList<qint64> &posizioni);
+    // The cards of the editor's catalogue at these positions, in this order;
+    // `elenco` says at the head of each page which list they come from.
+    void impostaSchede(const QList<qint64> &posizioni, const QString &elenco = {});
 
     QLabel *lblConteggio = nullptr;
     QComboBox *cmbImpaginazione = nullptr;
@@ -42,4 +43,5 @@ private:
     void aggiornaConteggio();
 
     std::vector<ImpaginazioneFogli::Carta> carte_;
+    QString intestazione_;
 };

@@ -17,10 +17,24 @@ constexpr double kMargine = 10;    // mm, all four sides
 constexpr double kSpazio = 2;      // mm around each card
 constexpr double kTraLati = 1.5;   // mm between front and back
 constexpr double kRigaTesto = 3.6; // mm, one line of text under the picture
+constexpr double kTestata = 8;     // mm, the heading of a page with its rule
+constexpr double kRigaTestata = 5; // mm, the heading's line of text
 
 QSizeF areaUtile()
 {
     return QPageSize(QPageSize::A4).size(QPageSize::Millimeter) - QSizeF(2 * kMargine, 2 * kMargine);
+}
+
+// The part of a page below its heading, which the rows of cards share.
+QSizeF areaCarte()
+{
+    return areaUtile() - QSizeF(0, kTestata);
+}
+
+QRectF inUnita(const QRectF &mm)
+{
+    return {Unita::daMillimetri(mm.x()), Unita::daMillimetri(mm.y()), Unita::daMillimetri(mm.width()),
+            Unita::daMillimetri(mm.height())};
 }
 
 double puntiTesto(const Griglia &griglia)
@@ -32,8 +46,7 @@ OggettoTesto testo(const QString &nome, const QRectF &areaMm, double punti, bool
 {
     OggettoTesto t;
     t.nome = nome;
-    t.area = QRectF(Unita::daMillimetri(areaMm.x()), Unita::daMillimetri(areaMm.y()),
-                    Unita::daMillimetri(areaMm.width()), Unita::daMillimetri(areaMm.height()));
+    t.area = inUnita(areaMm);
     t.famiglia = QStringLiteral("Arial");
     t.punti = punti;
     t.grassetto = grassetto;
@@ -72,8 +85,7 @@ OggettoDisegno fotoCarta(int indice, const QRectF &areaMm, const Carta &carta, b
 {
     OggettoDisegno d;
     d.nome = QStringLiteral("imgCarta%1").arg(indice);
-    d.area = QRectF(Unita::daMillimetri(areaMm.x()), Unita::daMillimetri(areaMm.y()),
-                    Unita::daMillimetri(areaMm.width()), Unita::daMillimetri(areaMm.height()));
+    d.area = inUnita(areaMm);
     d.disegna = [fronte = carta.fotoFronte, dietro = carta.fotoRetro, retro](QPainter &pittore,
                                                                              const QSizeF &dimensione) {
         if (!retro) {
@@ -88,6 +100,45 @@ OggettoDisegno fotoCarta(int indice, const QRectF &areaMm, const Carta &carta, b
     return d;
 }
 
+// The heading of a page: what the sheets list at the left, the page's number
+// at the right, a thin rule under both.
+Banda testata(int pagina, int pagine, const QString &intestazione)
+{
+    Banda banda;
+    banda.nome = QStringLiteral("Testata%1").arg(pagina + 1);
+    banda.altezza = Unita::daMillimetri(kTestata);
+    const double larghezza = areaUtile().width();
+    const QRectF riga(0, 0, larghezza, kRigaTestata);
+    OggettoTesto numero = testo(QStringLiteral("txtPagina%1").arg(pagina + 1), riga, 8, false, Qt::AlignRight);
+    numero.impostaTesto(numeroPagina(pagina, pagine));
+    const double spazioNumero = QFontMetricsF(carattereTesto(numero)).horizontalAdvance(numero.testo())
+                                + 2 * OggettoTesto::kRientro + Unita::daMillimetri(4);
+    OggettoTesto titolo = testo(QStringLiteral("txtIntestazione%1").arg(pagina + 1),
+                                riga.adjusted(0, 0, -Unita::inMillimetri(spazioNumero), 0), 9, true, Qt::AlignLeft);
+    titolo.impostaTesto(accorcia(intestazione, titolo));
+    OggettoRettangolo filo;
+    filo.nome = QStringLiteral("shpFilo%1").arg(pagina + 1);
+    filo.area = inUnita(QRectF(0, kRigaTestata + 0.8, larghezza, 0.3));
+    filo.riempimento = QColor(0x90, 0x90, 0x90);
+    banda.oggetti.push_back(std::move(titolo));
+    banda.oggetti.push_back(std::move(numero));
+    banda.oggetti.push_back(std::move(filo));
+    return banda;
+}
+
+// A card's place within its row's band, in millimetres from the band's corner.
+Posto postoNellaRiga(int colonna, const Griglia &griglia)
+{
+    const QSizeF area = areaCarte();
+    const double larghezza = area.width() / griglia.colonne;
+    const double altezza = area.height() / griglia.righe;
+    const QRectF cella = QRectF(QPointF(colonna * larghezza, 0), QSizeF(larghezza, altezza))
+                             .adjusted(kSpazio, kSpazio, -kSpazio, -kSpazio);
+    const double testi = 2 * kRigaTesto;
+    return {0, cella.adjusted(0, 0, 0, -testi - 0.5),
+            QRectF(cella.left(), cella.bottom() - testi, cella.width(), testi)};
+}
+
 } // namespace
 
 int numeroPagine(int carte, const Griglia &griglia)
@@ -95,17 +146,20 @@ int numeroPagine(int carte, const Griglia &griglia)
     return std::max(1, (carte + griglia.perPagina() - 1) / griglia.perPagina());
 }
 
+QString numeroPagina(int pagina, int pagine)
+{
+    return QStringLiteral("Pagina %1 di %2").arg(pagina + 1).arg(pagine);
+}
+
 Posto posto(int indice, const Griglia &griglia)
 {
-    const QSizeF area = areaUtile();
-    const double larghezza = area.width() / griglia.colonne;
-    const double altezza = area.height() / griglia.righe;
     const int suPagina = indice % griglia.perPagina();
-    const QPointF angolo((suPagina % griglia.colonne) * larghezza, (suPagina / griglia.colonne) * altezza);
-    const QRectF cella = QRectF(angolo, QSizeF(larghezza, altezza)).adjusted(kSpazio, kSpazio, -kSpazio, -kSpazio);
-    const double testi = 2 * kRigaTesto;
-    return {indice / griglia.perPagina(), cella.adjusted(0, 0, 0, -testi - 0.5),
-            QRectF(cella.left(), cella.bottom() - testi, cella.width(), testi)};
+    Posto p = postoNellaRiga(suPagina % griglia.colonne, griglia);
+    const double sotto = kTestata + (suPagina / griglia.colonne) * areaCarte().height() / griglia.righe;
+    p.pagina = indice / griglia.perPagina();
+    p.foto.translate(0, sotto);
+    p.testi.translate(0, sotto);
+    return p;
 }
 
 Report prepara(const std::vector<Carta> &carte, const Opzioni &opzioni)
@@ -121,21 +175,26 @@ Report prepara(const std::vector<Carta> &carte, const Opzioni &opzioni)
     pagina.nome = QStringLiteral("Page1");
     pagina.margini = QMarginsF(kMargine, kMargine, kMargine, kMargine);
 
-    // One band per row of cards: a page holds exactly `righe` of them.
+    // A heading and then one band per row of cards: a page holds exactly the
+    // heading and `righe` rows.
     const Griglia &griglia = opzioni.griglia;
-    const double altezzaRiga = areaUtile().height() / griglia.righe;
+    const int pagine = numeroPagine(int(carte.size()), griglia);
+    const double altezzaRiga = areaCarte().height() / griglia.righe;
     const double punti = puntiTesto(griglia);
+    if (carte.empty())
+        pagina.bande.push_back(testata(0, pagine, opzioni.intestazione));
     for (std::size_t i = 0; i < carte.size(); ++i) {
         const int colonna = int(i) % griglia.colonne;
+        if (int(i) % griglia.perPagina() == 0)
+            pagina.bande.push_back(testata(int(i) / griglia.perPagina(), pagine, opzioni.intestazione));
         if (colonna == 0) {
             Banda riga;
-            riga.nome = QStringLiteral("Riga%1").arg(pagina.bande.size() + 1);
+            riga.nome = QStringLiteral("Riga%1").arg(int(i) / griglia.colonne + 1);
             riga.altezza = Unita::daMillimetri(altezzaRiga);
             pagina.bande.push_back(std::move(riga));
         }
         Banda &banda = pagina.bande.back();
-        // Places within the band: the first row of a page is the band's own.
-        const Posto p = posto(colonna, griglia);
+        const Posto p = postoNellaRiga(colonna, griglia);
         const Carta &carta = carte[i];
         banda.oggetti.push_back(fotoCarta(int(i), p.foto, carta, opzioni.retro));
 

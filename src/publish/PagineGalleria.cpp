@@ -2,6 +2,8 @@
 
 #include "TestoHtml.h"
 
+#include "store/Formati.h"
+
 namespace PagineGalleria {
 
 namespace {
@@ -67,7 +69,8 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
     for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili()) {
         if (!opzioni.campi.contains(c.campo))
             continue;
-        const QString testo = scheda.scheda.campo(c.campo);
+        const QString dato = scheda.scheda.campo(c.campo);
+        const QString testo = c.campo == Campo::Valore ? importoInEuro(dato) : dato;
         if (!testo.isEmpty())
             campi += QStringLiteral("<dt>%1</dt><dd>%2</dd>\n").arg(c.etichetta, valore(testo));
     }

@@ -23,7 +23,7 @@ namespace ScritturaGalleria {
 struct CampoPubblicabile {
     Campo campo;
     QString etichetta;
-    bool predefinito; // ticked at first: not addresses nor message text
+    bool predefinito; // ticked at first: not the names, addresses nor message text
 };
 const std::vector<CampoPubblicabile> &campiPubblicabili();
 

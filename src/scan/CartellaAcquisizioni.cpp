@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTransform>
@@ -24,6 +25,13 @@ QString percorso(int numero, bool fronte)
         .arg(cartella())
         .arg(numero, 4, 10, QLatin1Char('0'))
         .arg(fronte ? QStringLiteral("Fronte") : QStringLiteral("Retro"));
+}
+
+// The number of a pair after the last one waiting.
+int nuovoNumero()
+{
+    const QList<Coppia> esistenti = coppie();
+    return esistenti.isEmpty() ? 1 : esistenti.last().numero + 1;
 }
 
 } // namespace
@@ -58,8 +66,7 @@ QList<int> aggiungiFronti(const QList<QImage> &fronti)
 {
     if (!QDir().mkpath(cartella()))
         return {};
-    const QList<Coppia> esistenti = coppie();
-    int numero = esistenti.isEmpty() ? 1 : esistenti.last().numero + 1;
+    int numero = nuovoNumero();
     QList<int> numeri;
     for (const QImage &fronte : fronti) {
         if (!Foto::scriviJpeg(fronte, percorso(numero, true))) {
@@ -75,6 +82,28 @@ QList<int> aggiungiFronti(const QList<QImage> &fronti)
 bool aggiungiRetro(int numero, const QImage &retro)
 {
     return QDir().mkpath(cartella()) && Foto::scriviJpeg(retro, percorso(numero, false));
+}
+
+int scriviLato(int numero, LatoFoto lato, const QByteArray &jpeg)
+{
+    if (!QDir().mkpath(cartella()))
+        return 0;
+    if (numero <= 0)
+        numero = nuovoNumero();
+    return Foto::scriviFile(jpeg, percorso(numero, lato == LatoFoto::Fronte)) ? numero : 0;
+}
+
+std::optional<Coppia> coppiaCon(LatoFoto lato, const QByteArray &jpeg)
+{
+    if (jpeg.isEmpty())
+        return std::nullopt;
+    for (const Coppia &coppia : coppie()) {
+        const QString &file = lato == LatoFoto::Fronte ? coppia.fronte : coppia.retro;
+        // Most files differ in size already: only one of the same size is read.
+        if (!file.isEmpty() && QFileInfo(file).size() == jpeg.size() && Foto::leggiFoto(file) == jpeg)
+            return coppia;
+    }
+    return std::nullopt;
 }
 
 bool ruota(int numero)

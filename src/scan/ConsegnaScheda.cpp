@@ -20,12 +20,6 @@ void mostraLato(RiquadroFoto *riquadro, const RiquadroFoto *segnaposto, const QS
         riquadro->setImmagine(segnaposto->immagine());
 }
 
-bool stessiByte(const RiquadroFoto *riquadro, const QString &percorso)
-{
-    return !percorso.isEmpty() && !riquadro->foto().jpeg.isEmpty()
-           && riquadro->foto().jpeg == Foto::leggiFoto(percorso);
-}
-
 } // namespace
 
 RiquadroFoto *riquadroScheda(const QString &apertura)
@@ -40,16 +34,39 @@ RiquadroFoto *riquadroScheda(const QString &apertura)
     return nullptr;
 }
 
-void consegnaFotoScheda(const QString &apertura, FotoPronta cartolina)
+bool schedaNuova()
 {
-    if (RiquadroFoto *riquadro = riquadroScheda(apertura))
-        riquadro->mostra(std::move(cartolina));
+    const TfrmCartoline *editor = Finestre::frmCartoline;
+    return editor && editor->lblPosizione->text().trimmed().isEmpty();
+}
+
+bool consegnaFotoScheda(const QString &apertura, FotoPronta cartolina)
+{
+    RiquadroFoto *riquadro = riquadroScheda(apertura);
+    if (!riquadro)
+        return true;
+    bool conservata = true;
+    if (!cartolina.foto.jpeg.isEmpty()) {
+        const TfrmCartoline *editor = Finestre::frmCartoline;
+        const bool fronte = riquadro == editor->imgFoto;
+        const LatoFoto lato = fronte ? LatoFoto::Fronte : LatoFoto::Retro;
+        const LatoFoto altroLato = fronte ? LatoFoto::Retro : LatoFoto::Fronte;
+        const RiquadroFoto *altro = fronte ? editor->imgFoto02 : editor->imgFoto;
+        // The pair whose side this card replaces, or whose other side the
+        // record already holds: a card scanned again, or the other side of it.
+        std::optional<Acquisizioni::Coppia> coppia = Acquisizioni::coppiaCon(lato, riquadro->foto().jpeg);
+        if (!coppia)
+            coppia = Acquisizioni::coppiaCon(altroLato, altro->foto().jpeg);
+        conservata = Acquisizioni::scriviLato(coppia ? coppia->numero : 0, lato, cartolina.foto.jpeg) > 0;
+    }
+    riquadro->mostra(std::move(cartolina));
+    return conservata;
 }
 
 void offriCoppiaSeSchedaNuova()
 {
     const TfrmCartoline *editor = Finestre::frmCartoline;
-    if (!editor || !editor->lblPosizione->text().trimmed().isEmpty())
+    if (!schedaNuova())
         return;
     const auto segnaposto = [](const RiquadroFoto *riquadro, const RiquadroFoto *bianco) {
         return riquadro->foto().jpeg.isEmpty() && riquadro->foto().immagine == bianco->immagine();
@@ -75,11 +92,12 @@ bool AperturaFinestre::offriCoppiaAcquisita()
 void AperturaFinestre::coppiaAcquisitaSalvata()
 {
     const TfrmCartoline *editor = Finestre::frmCartoline;
-    const std::optional<Acquisizioni::Coppia> coppia = Acquisizioni::prossima();
-    if (!editor || !coppia)
+    if (!editor)
         return;
-    // Only the record that took the pair's photos uses it up; one saved with
+    // Only the record that took a pair's photos uses it up; one saved with
     // other photos leaves it waiting.
-    if (stessiByte(editor->imgFoto, coppia->fronte) || stessiByte(editor->imgFoto02, coppia->retro))
-        Acquisizioni::scarta(coppia->numero);
+    for (const auto &[riquadro, lato] :
+         {std::pair{editor->imgFoto, LatoFoto::Fronte}, std::pair{editor->imgFoto02, LatoFoto::Retro}})
+        if (const std::optional<Acquisizioni::Coppia> coppia = Acquisizioni::coppiaCon(lato, riquadro->foto().jpeg))
+            Acquisizioni::scarta(coppia->numero);
 }

@@ -10,9 +10,15 @@
 // for another tag or without the editor.
 RiquadroFoto *riquadroScheda(const QString &apertura);
 
+// Whether the editor shows a new record, not yet saved.
+bool schedaNuova();
+
 // A scanned card, already scaled for that frame, as the photo of the record
-// shown, as a picture loaded from a file: encoded once, at save.
-void consegnaFotoScheda(const QString &apertura, FotoPronta cartolina);
+// shown. A card for a new record comes as JPEG bytes and waits in the intake
+// folder until a record holding it is saved, as the pair the record already
+// holds, or a new one; false when it could not be written there (the record
+// shows it all the same). Any other is a picture, encoded once, at save.
+bool consegnaFotoScheda(const QString &apertura, FotoPronta cartolina);
 
 // Right after a series: when the editor shows a new record that still has its
 // placeholders, the first pair waiting becomes its photos.

@@ -11,13 +11,33 @@ constexpr int kLatoAnteprima = 1200;
 
 } // namespace
 
-ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione, const QList<Contorno> &corretti,
-                                                     int quante, bool raddrizza, bool mostrata)
+ElaborazioneScansione ElaborazioneScansione::elabora(const QImage &scansione, const Anteprima &anteprima, int quante,
+                                                     bool raddrizza, bool mostrata)
 {
-    QList<CartolinaTrovata> trovate = conCorrezioni(rilevaCartoline(scansione), corretti);
-    if (trovate.size() > quante)
-        trovate.resize(quante);
+    const RicercaCartoline ricerca = cercaCartoline(scansione);
+    const QList<CartolinaTrovata> &rilevate = ricerca.cartoline;
+    QList<CartolinaTrovata> tutte;
+    // The largest are chosen among the outlines as the window showed them, so
+    // that the pass takes the cards it marked.
+    QList<Contorno> misurati;
+    if (anteprima.attuale && !anteprima.contorni.isEmpty()) {
+        tutte = comeMostrati(rilevate, anteprima.contorni);
+        for (const ContornoMostrato &contorno : anteprima.contorni)
+            misurati.append(contorno.angoli);
+    } else {
+        QList<Contorno> corretti;
+        for (const ContornoMostrato &contorno : anteprima.contorni)
+            if (contorno.modificato)
+                corretti.append(contorno.angoli);
+        tutte = conCorrezioni(rilevate, corretti);
+        for (const CartolinaTrovata &cartolina : tutte)
+            misurati.append(cartolina.angoli);
+    }
+    QList<CartolinaTrovata> trovate;
+    for (const int indice : contorniPresi(misurati, quante))
+        trovate.append(tutte[indice]);
     ElaborazioneScansione risultato;
+    risultato.bordoIncerto = ricerca.bordoIncerto;
     // A card that goes straight to the record is not shown here: no page to scale.
     risultato.ridotta =
         mostrata && (scansione.width() > kLatoAnteprima || scansione.height() > kLatoAnteprima)
@@ -49,7 +69,7 @@ ElaborazioneScansione ElaborazioneScansione::interoPiano(const QImage &scansione
     return risultato;
 }
 
-void ElaborazioneScansione::preparaPerScheda(QSize pixel)
+void ElaborazioneScansione::preparaPerScheda(QSize pixel, bool codifica)
 {
     if (cartoline.isEmpty())
         return;
@@ -57,4 +77,6 @@ void ElaborazioneScansione::preparaPerScheda(QSize pixel)
         return qint64(a.width()) * a.height() < qint64(b.width()) * b.height();
     });
     perScheda = FotoPronta::prepara({{}, scelta}, pixel);
+    if (codifica)
+        perScheda->foto = {Foto::codificaJpeg(scelta), {}};
 }

@@ -29,6 +29,14 @@ struct Retta {
 // Samples along the side averaged into each point of a line across it: the
 // scanner's grain is smoothed out of a pale card's edge, which stays sharp.
 constexpr int kCampioniLungoIlLato = 6;
+// A shadow darkens the three channels of the lid by shares no further apart than this.
+constexpr double kTintaOmbra = 0.06;
+// A step of colour is an edge when it is this many times the grain of the averaged colour.
+constexpr double kGradinoMinimo = 3;
+// How far from the lid's fitted colour the lid itself may be: its grain, and
+// levels of mottling.
+constexpr double kVolteLaGrana = 3;
+constexpr double kMacchieDelCoperchio = 3;
 
 // A channel of the scan read between pixels (bilinear), so that an edge is
 // placed to a fraction of a pixel; false outside the picture.
@@ -54,47 +62,104 @@ bool colore(const QImage &scansione, QPointF punto, std::array<double, 3> &somma
     return true;
 }
 
-// How far the colour at a point of the scan is from the lid's: the largest
-// difference of the three channels of the colour averaged along the side
-// (lungo, of unit length); -1 outside the picture.
-double differenza(const QImage &scansione, QRgb sfondo, QPointF punto, QPointF lungo)
+// The colour of the scan averaged along the side (lungo, of unit length)
+// around a point; false outside the picture.
+bool coloreMedio(const QImage &scansione, QPointF punto, QPointF lungo, std::array<double, 3> &media)
 {
-    std::array<double, 3> somma = {0, 0, 0};
+    media = {0, 0, 0};
     for (int k = -kCampioniLungoIlLato; k <= kCampioniLungoIlLato; ++k)
-        if (!colore(scansione, punto + lungo * k, somma))
-            return -1;
-    const double n = 2 * kCampioniLungoIlLato + 1;
-    return std::max({std::abs(somma[0] / n - qRed(sfondo)), std::abs(somma[1] / n - qGreen(sfondo)),
-                     std::abs(somma[2] / n - qBlue(sfondo))});
+        if (!colore(scansione, punto + lungo * k, media))
+            return false;
+    for (double &c : media)
+        c /= 2 * kCampioniLungoIlLato + 1;
+    return true;
 }
 
-// Along the outward normal through a point of the coarse side: the crossing
-// from card to lid nearest that point, within raggio.
-std::optional<QPointF> bordo(const QImage &scansione, QRgb sfondo, double soglia, QPointF punto, QPointF normale,
-                             double raggio)
+// Whether a colour is the lid's, or the lid's in shadow: no channel brighter
+// than the lid beyond the tolerance, and all darkened alike (a shadow is grey).
+bool lidOppureOmbra(const std::array<double, 3> &c, const std::array<double, 3> &lid, double tolleranza)
 {
-    const int passi = int(std::ceil(raggio));
-    std::optional<double> migliore;
-    const QPointF lungo(-normale.y(), normale.x());
-    double prima = differenza(scansione, sfondo, punto - normale * passi, lungo);
-    for (int i = -passi; i < passi; ++i) {
-        const double dopo = differenza(scansione, sfondo, punto + normale * (i + 1), lungo);
-        if (prima >= soglia && dopo >= 0 && dopo < soglia) {
-            const double dove = i + (prima - soglia) / (prima - dopo);
-            if (!migliore || std::abs(dove) < std::abs(*migliore))
-                migliore = dove;
-        }
-        prima = dopo;
+    std::array<double, 3> quota{};
+    double lontano = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (c[k] > lid[k] + tolleranza)
+            return false;
+        quota[k] = c[k] / std::max(1.0, lid[k]);
+        lontano = std::max(lontano, std::abs(c[k] - lid[k]));
     }
-    if (!migliore)
+    const auto [minima, massima] = std::minmax_element(quota.begin(), quota.end());
+    // Within the tolerance, any colour near the lid's is the lid.
+    return lontano <= tolleranza || *massima - *minima <= kTintaOmbra;
+}
+
+// Whether a colour is a shadow proper: the lid's, darker beyond the tolerance.
+bool ombra(const std::array<double, 3> &c, const std::array<double, 3> &lid, double tolleranza)
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        if (c[k] > lid[k] - tolleranza)
+            return false;
+    return lidOppureOmbra(c, lid, tolleranza);
+}
+
+// Along the outward normal through a point of the coarse side, from
+// dentro pixels inside to fuori pixels outside: the card's own edge. Read
+// from the lid inwards, it is the first sharp step of colour; unless inside
+// that step lies a band of shadow (the lamp's, or the dark line where the lid
+// stands off the glass around a card) closed by another step at most
+// ombraMassima further in: then that step, so that the outline follows the
+// card and not its shadow.
+std::optional<QPointF> bordo(const QImage &scansione, const Coperchio &lid, QPointF punto, QPointF normale, int dentro,
+                             int fuori, int ombraMassima)
+{
+    const QPointF lungo(-normale.y(), normale.x());
+    const std::size_t n = std::size_t(dentro + fuori + 1);
+    std::vector<std::array<double, 3>> profilo(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!coloreMedio(scansione, punto + normale * (double(i) - dentro), lungo, profilo[i]))
+            return std::nullopt;
+    const std::array<double, 3> sfondo = lid.colore(punto + normale * double(fuori));
+    // The lid's own mottling and the surface's fit add a few levels to the grain.
+    const double tolleranza = kVolteLaGrana * lid.grana + kMacchieDelCoperchio;
+    if (!lidOppureOmbra(profilo[n - 1], sfondo, tolleranza))
+        return std::nullopt; // the lid is not reached: no edge of a card here
+    std::vector<double> gradino(n, 0);
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        for (std::size_t k = 0; k < 3; ++k)
+            gradino[i] = std::max(gradino[i], std::abs(profilo[i + 1][k] - profilo[i - 1][k]));
+    const double soglia = kGradinoMinimo * lid.grana;
+    const auto picco = [&](std::size_t i) {
+        return gradino[i] >= soglia && gradino[i] >= gradino[i - 1] && gradino[i] >= gradino[i + 1];
+    };
+    // The place of a step between samples, by the parabola through its peak and neighbours.
+    const auto posizione = [&](std::size_t i) {
+        const double curva = gradino[i - 1] - 2 * gradino[i] + gradino[i + 1];
+        const double spostamento = curva < 0 ? 0.5 * (gradino[i - 1] - gradino[i + 1]) / curva : 0;
+        return punto + normale * (double(i) - dentro + std::clamp(spostamento, -0.5, 0.5));
+    };
+    // The first step from outside, beyond which lies only lid or shadow.
+    // (The sample just beyond a step's peak is still halfway up the step.)
+    std::size_t primo = 0;
+    for (std::size_t i = n - 3; i >= 1 && !primo; --i) {
+        if (!lidOppureOmbra(profilo[i + 2], sfondo, tolleranza))
+            return std::nullopt;
+        if (picco(i))
+            primo = i;
+    }
+    if (!primo)
         return std::nullopt;
-    return punto + normale * *migliore;
+    // A band of shadow inside it, closed by the card's own edge.
+    std::size_t i = primo - 1;
+    while (i >= 1 && !picco(i) && primo - i <= std::size_t(ombraMassima) && ombra(profilo[i], sfondo, tolleranza))
+        --i;
+    if (i >= 1 && i < primo - 1 && picco(i) && primo - i <= std::size_t(ombraMassima))
+        return posizione(i);
+    return posizione(primo);
 }
 
 // The side from a to b, fitted to the edge seen across it; none when too few
 // lines found it or the fit strays from the coarse side.
-std::optional<Retta> latoRifinito(const QImage &scansione, QRgb sfondo, double soglia, QPointF a, QPointF b,
-                                  QPointF centro, double raggio)
+std::optional<Retta> latoRifinito(const QImage &scansione, const Coperchio &lid, QPointF a, QPointF b, QPointF centro,
+                                  double raggio, double ombraMassima)
 {
     const double lunghezza = QLineF(a, b).length();
     if (lunghezza < 4 * raggio)
@@ -106,7 +171,9 @@ std::optional<Retta> latoRifinito(const QImage &scansione, QRgb sfondo, double s
     std::vector<cv::Point2f> punti;
     for (int i = 0; i < kTraversePerLato; ++i) {
         const double t = kMarginePunte + (1 - 2 * kMarginePunte) * (i + 0.5) / kTraversePerLato;
-        if (const auto punto = bordo(scansione, sfondo, soglia, a + (b - a) * t, normale, raggio))
+        const int fuori = int(std::ceil(raggio));
+        if (const auto punto = bordo(scansione, lid, a + (b - a) * t, normale, fuori + int(std::ceil(ombraMassima)),
+                                     fuori, int(std::ceil(ombraMassima))))
             punti.emplace_back(float(punto->x()), float(punto->y()));
     }
     if (double(punti.size()) < kTraverseMinime * kTraversePerLato)
@@ -117,7 +184,7 @@ std::optional<Retta> latoRifinito(const QImage &scansione, QRgb sfondo, double s
     Retta trovata{QPointF(retta[2], retta[3]), QPointF(retta[0], retta[1])};
     const double coseno = std::abs(QPointF::dotProduct(trovata.direzione, direzione));
     const double scarto = std::abs(QPointF::dotProduct(trovata.punto - a, normale));
-    if (coseno < std::cos(kScartoMassimoGradi * std::numbers::pi / 180) || scarto > raggio)
+    if (coseno < std::cos(kScartoMassimoGradi * std::numbers::pi / 180) || scarto > raggio + ombraMassima)
         return std::nullopt;
     return trovata;
 }
@@ -134,7 +201,8 @@ std::optional<QPointF> incrocio(const Retta &r, const Retta &s)
 
 } // namespace
 
-Contorno rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia, const Contorno &grezzo, double raggio)
+Contorno rifinisciContorno(const QImage &scansione, const Coperchio &lid, const Contorno &grezzo, double raggio,
+                           double ombraMassima)
 {
     const QPointF centro = (grezzo[0] + grezzo[1] + grezzo[2] + grezzo[3]) / 4.0;
     // Side i runs from corner i to corner i + 1.
@@ -142,14 +210,14 @@ Contorno rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia, 
     for (std::size_t i = 0; i < 4; ++i) {
         const QPointF a = grezzo[i];
         const QPointF b = grezzo[(i + 1) % 4];
-        const auto rifinito = latoRifinito(scansione, sfondo, soglia, a, b, centro, raggio);
+        const auto rifinito = latoRifinito(scansione, lid, a, b, centro, raggio, ombraMassima);
         lati[i] = rifinito ? *rifinito : Retta{a, (b - a) / std::max(1e-9, QLineF(a, b).length())};
     }
     Contorno angoli = grezzo;
     for (std::size_t i = 0; i < 4; ++i) {
         const auto angolo = incrocio(lati[(i + 3) % 4], lati[i]);
         // Two sides nearly parallel meet far off: that corner stays where it was.
-        if (angolo && QLineF(*angolo, grezzo[i]).length() <= 2 * raggio)
+        if (angolo && QLineF(*angolo, grezzo[i]).length() <= 2 * (raggio + ombraMassima))
             angoli[i] = *angolo;
     }
     return angoli;

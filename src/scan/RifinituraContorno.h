@@ -5,13 +5,25 @@
 #include <QImage>
 #include <QPointF>
 
+#include <array>
+#include <functional>
+
+// The lid behind a card as the refinement reads it: its colour at a point of
+// the scan (red, green, blue) and the grain of a colour averaged along a side.
+struct Coperchio {
+    std::function<std::array<double, 3>(QPointF)> colore;
+    double grana = 1;
+};
+
 // The outline of a card found on a reduced copy of a scan, moved onto the
 // card's edges as the whole scan shows them: each side is measured where it
 // crosses from the card to the lid, on short lines across the side no longer
 // than raggio either way, and a straight line is fitted through those points;
 // the corners are where the lines meet. Only pixels near the outline are read.
-// The scan is in Format_RGB32; a card is where a channel differs from the
-// lid's colour by soglia or more. A side whose edge cannot be told (it lies on
-// the border of the glass, or on a part of the card as pale as the lid) keeps
-// its coarse place.
-Contorno rifinisciContorno(const QImage &scansione, QRgb sfondo, double soglia, const Contorno &grezzo, double raggio);
+// The scan is in Format_RGB32. The edge is the card's, not its shadow's, which
+// may be up to ombraMassima pixels wide: the coarse side, which may have
+// taken the shadow for the card, is looked across that much further inwards.
+// A side whose edge cannot be told (it lies on the border of the glass, or
+// the card is as pale as the lid there) keeps its coarse place.
+Contorno rifinisciContorno(const QImage &scansione, const Coperchio &lid, const Contorno &grezzo, double raggio,
+                           double ombraMassima);

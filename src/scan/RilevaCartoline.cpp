@@ -1,6 +1,9 @@
 #include "RilevaCartoline.h"
 
+#include "ModelloCoperchio.h"
+#include "RettangoliDaLinee.h"
 #include "RifinituraContorno.h"
+#include "SostegnoLati.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -12,6 +15,41 @@
 #include <numbers>
 
 namespace {
+
+// The sides of a rectangle of straight edges must show an edge along this
+// share of their length, each; those of a region this share.
+constexpr double kSostegnoLinee = 0.6;
+constexpr double kSostegnoRegione = 0.3;
+// A rectangle of straight edges with a side sustained less than kSostegnoLinee
+// but this much is looked at again on the whole scan.
+constexpr double kSostegnoDebole = 0.1;
+// Cards laid together are cut along a seam no nearer than this share of the
+// glass's shorter side to their outer edges (12 mm on A4).
+constexpr double kLatoMinimoTaglio = 0.06;
+// A card's shadow is at most this share of the glass's longer side wide (2 mm of A4).
+constexpr double kOmbraMassima = 0.0068;
+// No card covers more of the glass than this.
+constexpr double kAreaMassima = 0.9;
+// A region away from the lid is a card's when a card chosen covers this share of it.
+constexpr double kRegioneCoperta = 0.5;
+// A region is inside a rectangle when this share of it is; regions inside,
+// each at most kParteDiUnInsieme of it, that fill this share of it make it
+// cards laid together.
+constexpr double kDentro = 0.9;
+constexpr double kParteDiUnInsieme = 0.85;
+constexpr double kRiempieInsieme = 0.8;
+// Cards on the glass overlap by less than this share of the smaller.
+constexpr double kSovrapposizione = 0.1;
+// Two candidates sharing this share of the larger are one card.
+constexpr double kStessaCarta = 0.85;
+// How much the difference from the lid is raised for the line-segment
+// detector, which sees steps of a few levels only so raised.
+constexpr double kGuadagnoLinee = 4;
+// The longest card, panoramic, is this many times as long as it is wide.
+constexpr double kRapportoMassimoCarta = 2.9;
+// The grain of the signed difference from the lid against the lid's own (the
+// weighted mean of three channels varies less than any one of them).
+constexpr double kRumoreDellaDifferenza = 0.7;
 
 // The cards are looked for on a copy of the scan halved as often as needed
 // for its long side to be at most this many pixels (43 to 85 dpi on an A4
@@ -54,54 +92,33 @@ cv::Mat comeMat(const QImage &immagine)
                    std::size_t(immagine.bytesPerLine()));
 }
 
-struct Coperchio {
-    cv::Scalar colore;
-    double rumore = 0; // the spread of the lid's grain, in levels
+// How far each pixel of the reduced copy is from the lid: the largest
+// difference of the three channels (CV_8U), for the regions; and the signed
+// difference with blue counted twice (CV_32F), where a cream or grey card on a
+// white lid differs most, for the straight edges.
+struct DistanzeDalCoperchio {
+    cv::Mat lontananza;
+    cv::Mat differenza;
 };
 
-// The lid's colour: the median of each channel along the border, which stays
-// the lid's even where a card touches the edge of the glass; its grain, from
-// the median distance to it.
-Coperchio coperchio(const cv::Mat &immagine)
+DistanzeDalCoperchio distanzeDalCoperchio(const cv::Mat &liscia, const ModelloCoperchio &modello)
 {
-    const int striscia = std::max(2, std::min(immagine.cols, immagine.rows) / 100);
-    std::array<std::vector<uchar>, 3> canali;
-    const auto raccogli = [&](const cv::Mat &parte) {
-        for (int y = 0; y < parte.rows; ++y)
-            for (int x = 0; x < parte.cols; ++x) {
-                const auto &pixel = parte.at<cv::Vec4b>(y, x);
-                for (int c = 0; c < 3; ++c)
-                    canali[std::size_t(c)].push_back(pixel[c]);
-            }
-    };
-    raccogli(immagine.rowRange(0, striscia));
-    raccogli(immagine.rowRange(immagine.rows - striscia, immagine.rows));
-    raccogli(immagine(cv::Rect(0, striscia, striscia, immagine.rows - 2 * striscia)));
-    raccogli(immagine(cv::Rect(immagine.cols - striscia, striscia, striscia, immagine.rows - 2 * striscia)));
-    Coperchio risultato{cv::Scalar(0, 0, 0, 255), 0};
-    for (int c = 0; c < 3; ++c) {
-        auto &valori = canali[std::size_t(c)];
-        const auto meta = valori.begin() + std::ptrdiff_t(valori.size() / 2);
-        std::nth_element(valori.begin(), meta, valori.end());
-        const int mediana = *meta;
-        risultato.colore[c] = mediana;
-        for (uchar &v : valori)
-            v = uchar(std::abs(int(v) - mediana));
-        std::nth_element(valori.begin(), meta, valori.end());
-        // The median distance of a normal spread is 0.67 of its deviation.
-        risultato.rumore = std::max(risultato.rumore, *meta * 1.48);
+    const cv::Mat superficie = modello.superficie(liscia.size());
+    DistanzeDalCoperchio distanze{cv::Mat(liscia.size(), CV_8U), cv::Mat(liscia.size(), CV_32F)};
+    for (int y = 0; y < liscia.rows; ++y) {
+        const auto *pixel = liscia.ptr<cv::Vec4b>(y);
+        const auto *coperchio = superficie.ptr<cv::Vec3f>(y);
+        auto *lontano = distanze.lontananza.ptr<uchar>(y);
+        auto *differenza = distanze.differenza.ptr<float>(y);
+        for (int x = 0; x < liscia.cols; ++x) {
+            const float b = pixel[x][0] - coperchio[x][0];
+            const float g = pixel[x][1] - coperchio[x][1];
+            const float r = pixel[x][2] - coperchio[x][2];
+            lontano[x] = cv::saturate_cast<uchar>(std::max({std::abs(b), std::abs(g), std::abs(r)}));
+            differenza[x] = (r + g + 2 * b) / 4;
+        }
     }
-    return risultato;
-}
-
-// How far each pixel is from the lid: the largest difference of the three channels.
-cv::Mat distanza(const cv::Mat &immagine, const cv::Scalar &sfondo)
-{
-    cv::Mat differenza;
-    cv::absdiff(immagine, sfondo, differenza);
-    std::array<cv::Mat, 4> canali;
-    cv::split(differenza, canali.data());
-    return cv::max(cv::max(canali[0], canali[1]), canali[2]);
+    return distanze;
 }
 
 // Where the cards are: the pixels away from the lid's colour, and the inside of
@@ -329,6 +346,189 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
     return carte;
 }
 
+// The difference from the lid as the line-segment detector reads it: the
+// few levels between a white card and a white lid raised kGuadagnoLinee
+// times, larger ones less and less, so that the edge between two dark
+// pictures laid touching is not lost at the end of the scale.
+cv::Mat perIlRilevatore(const cv::Mat &differenza)
+{
+    std::array<uchar, 512> tabella;
+    for (int i = 0; i < 512; ++i) {
+        const double d = (i - 256) / 2.0;
+        const double piegata = 127 * (1 - std::exp(-std::abs(d) * kGuadagnoLinee / 127));
+        tabella[std::size_t(i)] = cv::saturate_cast<uchar>(128 + (d < 0 ? -piegata : piegata));
+    }
+    cv::Mat risultato(differenza.size(), CV_8U);
+    for (int y = 0; y < differenza.rows; ++y) {
+        const float *da = differenza.ptr<float>(y);
+        uchar *a = risultato.ptr<uchar>(y);
+        for (int x = 0; x < differenza.cols; ++x)
+            a[x] = tabella[std::size_t(std::clamp(cvRound(da[x] * 2) + 256, 0, 511))];
+    }
+    return risultato;
+}
+
+// The grain of a step of colour across a side as the refinement reads it: the
+// difference of two colours each averaged over 13 pixels, from the spread
+// between neighbouring pixels along the border of the whole scan.
+double granaDelloSpigolo(const QImage &scansione)
+{
+    std::vector<double> salti;
+    const int passo = std::max(1, (scansione.width() + scansione.height()) / 2000);
+    const auto leggi = [&](int y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(scansione.constScanLine(y));
+        for (int x = 0; x + 1 < scansione.width(); x += passo)
+            salti.push_back(std::abs(qGreen(riga[x + 1]) - qGreen(riga[x])));
+    };
+    for (const int y : {1, 2, scansione.height() - 3, scansione.height() - 2})
+        if (y >= 0 && y < scansione.height())
+            leggi(y);
+    if (salti.empty())
+        return 1;
+    const auto meta = salti.begin() + std::ptrdiff_t(salti.size() / 2);
+    std::nth_element(salti.begin(), meta, salti.end());
+    // The median of |a - b| for two pixels is 0.95 of one pixel's deviation;
+    // a step of two averages of 13 varies sqrt(2 / 13) as much as one pixel.
+    const double pixel = std::max(0.5, *meta / 0.95);
+    return pixel * std::sqrt(2.0 / 13);
+}
+
+// A rectangle a card could be, from a region or from straight edges.
+struct Candidata {
+    Quadrilatero angoli;
+    bool daRegione = false; // its corners are centres of the region's border pixels
+    Sostegno sostegno = {};
+    double area = 0;
+};
+
+double areaComune(const Quadrilatero &a, const Quadrilatero &b)
+{
+    std::vector<cv::Point2f> comune;
+    return cv::intersectConvexConvex(std::vector<cv::Point2f>(a.begin(), a.end()),
+                                     std::vector<cv::Point2f>(b.begin(), b.end()), comune, true);
+}
+
+// The sides of a rectangle of straight edges too faint on the reduced copy,
+// read again on the whole scan (the dark line around a white card on a white
+// lid is a pixel or two wide).
+void rivediSulloScan(Candidata &c, const QImage &scansione, const Coperchio &lid, int fattore, double granaPixel)
+{
+    const cv::Point2f centro = (c.angoli[0] + c.angoli[1] + c.angoli[2] + c.angoli[3]) / 4;
+    const auto sulloScan = [fattore](cv::Point2f p) { return QPointF((p.x + 0.5) * fattore, (p.y + 0.5) * fattore); };
+    c.sostegno.minimo = 1;
+    c.sostegno.medio = 0;
+    c.sostegno.finoAgliAngoli = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cv::Point2f a = c.angoli[i];
+        const cv::Point2f b = c.angoli[(i + 1) % 4];
+        if (c.sostegno.lati[i] < kSostegnoLinee) {
+            cv::Point2f fuori(b.y - a.y, a.x - b.x);
+            fuori /= std::max(1e-6f, float(cv::norm(fuori)));
+            if (fuori.dot((a + b) / 2 - centro) < 0)
+                fuori = -fuori;
+            const SostegnoFine fine = sostegnoFine(scansione, lid.colore, sulloScan(a), sulloScan(b),
+                                                   QPointF(fuori.x, fuori.y), 1.5 * fattore, granaPixel);
+            c.sostegno.lati[i] = fine.quota;
+            c.sostegno.capi[i] = fine.capi;
+        }
+        c.sostegno.finoAgliAngoli = c.sostegno.finoAgliAngoli && c.sostegno.capi[i];
+        c.sostegno.minimo = std::min(c.sostegno.minimo, c.sostegno.lati[i]);
+        c.sostegno.medio += c.sostegno.lati[i] / 4;
+    }
+}
+
+// Whether the glass shows something a card could be that no outline found
+// takes in: a region away from the lid outside every card chosen (the picture
+// of a card whose white margin on a white lid shows no edge), or a card chosen
+// whose edges were too faint to be sure of.
+bool qualcosaSenzaContorno(const std::vector<Candidata> &candidate, const std::vector<std::size_t> &scelte)
+{
+    for (const std::size_t i : scelte)
+        if (candidate[i].sostegno.minimo < kSostegnoLinee)
+            return true;
+    for (const Candidata &c : candidate) {
+        if (!c.daRegione)
+            continue;
+        double coperta = 0;
+        for (const std::size_t i : scelte)
+            coperta += areaComune(c.angoli, candidate[i].angoli);
+        if (coperta < kRegioneCoperta * cv::contourArea(std::vector<cv::Point2f>(c.angoli.begin(), c.angoli.end())))
+            return true;
+    }
+    return false;
+}
+
+// The support of the second weakest side: the weakest may be a seam between
+// cards of one paper laid touching, which shows no edge.
+double secondoLatoPiuDebole(const Sostegno &sostegno)
+{
+    std::array<double, 4> lati = sostegno.lati;
+    std::sort(lati.begin(), lati.end());
+    return lati[1];
+}
+
+// The cards among the candidates: those whose sides lie on edges and that
+// no seam crosses; of overlapping ones the larger is the card and the smaller a
+// piece of it (a picture inside its white margin, the part of a view below a
+// white sky, half a back beside its printed divider), save that of two alike
+// the one on sharper edges wins.
+std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro,
+                                const std::function<bool(const Candidata &)> &tagliata)
+{
+    std::vector<std::size_t> valide;
+    for (std::size_t i = 0; i < candidate.size(); ++i) {
+        Candidata &c = candidate[i];
+        c.area = cv::contourArea(std::vector<cv::Point2f>(c.angoli.begin(), c.angoli.end()));
+        // A region cut from cards of one paper laid touching has a side on no edge.
+        const bool sostenuta = c.daRegione ? secondoLatoPiuDebole(c.sostegno) >= kSostegnoRegione
+                                           : c.sostegno.minimo >= kSostegnoLinee && c.sostegno.finoAgliAngoli;
+        if (sostenuta && c.area <= kAreaMassima * areaVetro && c.area > 0)
+            valide.push_back(i);
+    }
+    std::sort(valide.begin(), valide.end(),
+              [&](std::size_t a, std::size_t b) { return candidate[a].area > candidate[b].area; });
+    // Regions away from the lid, side by side inside a rectangle of straight
+    // edges and filling it, are cards laid together that it takes for one.
+    const auto diRegioni = [&](std::size_t b) {
+        std::vector<std::size_t> dentro;
+        double coperta = 0;
+        for (const std::size_t a : valide) {
+            const Candidata &regione = candidate[a];
+            if (!regione.daRegione || a == b || regione.area > kParteDiUnInsieme * candidate[b].area
+                || areaComune(regione.angoli, candidate[b].angoli) < kDentro * regione.area)
+                continue;
+            bool accanto = true;
+            for (const std::size_t k : dentro)
+                accanto = accanto && areaComune(regione.angoli, candidate[k].angoli) <= kSovrapposizione * regione.area;
+            if (accanto) {
+                dentro.push_back(a);
+                coperta += regione.area;
+            }
+        }
+        return dentro.size() >= 2 && coperta >= kRiempieInsieme * candidate[b].area;
+    };
+    std::vector<std::size_t> scelte;
+    for (const std::size_t i : valide) {
+        // Cards laid together are none of them, whatever their edges.
+        if ((!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
+            continue;
+        bool libera = true;
+        for (std::size_t &s : scelte) {
+            const double comune = areaComune(candidate[i].angoli, candidate[s].angoli);
+            if (comune <= kSovrapposizione * candidate[i].area)
+                continue;
+            libera = false;
+            // The same card twice: the outline on sharper edges.
+            if (comune >= kStessaCarta * candidate[s].area && candidate[i].sostegno.medio > candidate[s].sostegno.medio)
+                s = i;
+            break;
+        }
+        if (libera)
+            scelte.push_back(i);
+    }
+    return scelte;
+}
+
 double lunghezza(QPointF p)
 {
     return std::hypot(p.x(), p.y());
@@ -370,6 +570,11 @@ CartolinaTrovata cartolinaDaRettangolo(QPointF centro, double larghezza, double 
 
 QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
 {
+    return cercaCartoline(scansione).cartoline;
+}
+
+RicercaCartoline cercaCartoline(const QImage &scansione)
+{
     if (scansione.width() < 8 || scansione.height() < 8)
         return {};
     const QImage sorgente = scansione.convertToFormat(QImage::Format_RGB32);
@@ -385,15 +590,16 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
     // The grain is smoothed away before pale paper is told from a pale lid.
     cv::Mat liscia;
     cv::GaussianBlur(lavoro, liscia, {3, 3}, 0);
-    const Coperchio lid = coperchio(liscia);
-    const QRgb colore = qRgb(int(lid.colore[2]), int(lid.colore[1]), int(lid.colore[0]));
-    const double soglia = std::clamp(kVolteIlRumore * lid.rumore, kSogliaMinima, kSoglia);
-    const cv::Mat lontananza = distanza(liscia, lid.colore);
+    const ModelloCoperchio modello = ModelloCoperchio::stima(liscia);
+    const DistanzeDalCoperchio distanze = distanzeDalCoperchio(liscia, modello);
+    const double soglia = std::clamp(kVolteIlRumore * modello.rumore(), kSogliaMinima, kSoglia);
     // Across each side, the edge is looked for as far as the coarse outline may stray.
     const double raggio = 3.0 * fattore + 4;
 
+    // The cards as regions away from the lid, cut where they touch.
     std::vector<std::vector<cv::Point>> regioni;
-    cv::findContours(maschera(liscia, lontananza, soglia), regioni, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(maschera(liscia, distanze.lontananza, soglia), regioni, cv::RETR_EXTERNAL,
+                     cv::CHAIN_APPROX_SIMPLE);
     const double areaMinima = kAreaMinima * double(lavoro.cols) * lavoro.rows;
     cv::Mat gradino;
     const Gradino gradinoDiLiscia = [&]() -> const cv::Mat & {
@@ -411,30 +617,48 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
         }
         return gradino;
     };
-    std::vector<std::vector<cv::Point>> contorni;
+    const double latoMinimo = kLatoMinimo * std::min(lavoro.cols, lavoro.rows);
+    std::vector<Candidata> candidate;
     for (const auto &regione : regioni)
         if (cv::contourArea(regione) >= areaMinima)
-            for (auto &carta : carteDellaRegione(regione, gradinoDiLiscia, areaMinima,
-                                                 kLatoMinimo * std::min(lavoro.cols, lavoro.rows)))
-                contorni.push_back(std::move(carta));
-    QList<CartolinaTrovata> trovate;
-    for (const auto &contorno : contorni) {
-        const cv::RotatedRect rettangolo = cv::minAreaRect(contorno);
-        // The edge is where the colour crosses halfway from the lid to the
-        // card's own just inside its outline.
-        const cv::Rect riquadro = cv::boundingRect(contorno) & cv::Rect(0, 0, lavoro.cols, lavoro.rows);
-        cv::Mat dentro = cv::Mat::zeros(riquadro.size(), CV_8U);
-        cv::drawContours(dentro, std::vector<std::vector<cv::Point>>{contorno}, 0, 255, cv::FILLED, cv::LINE_8,
-                         cv::noArray(), 0, -riquadro.tl());
-        cv::Mat nucleo;
-        cv::erode(dentro, nucleo, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
-        cv::erode(dentro, dentro, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
-        dentro &= ~nucleo;
-        const double contrasto = cv::mean(lontananza(riquadro), dentro)[0];
-        const double sogliaBordo = std::clamp(contrasto / 2, soglia, kSoglia);
-        // The contour runs through the centres of the edge pixels: half a
-        // pixel inside the card on each side. Back to the scan's pixels,
-        // where a pixel of the copy covers fattore pixels from its left edge.
+            for (auto &carta : carteDellaRegione(regione, gradinoDiLiscia, areaMinima, latoMinimo)) {
+                std::array<cv::Point2f, 4> punti;
+                cv::minAreaRect(carta).points(punti.data());
+                candidate.push_back({punti, true});
+            }
+    // And as rectangles of straight edges, whatever their colour.
+    const cv::Mat perLinee = perIlRilevatore(distanze.differenza);
+    for (const Quadrilatero &q :
+         rettangoliDaLinee(perLinee, latoMinimo, std::max(lavoro.cols, lavoro.rows), kRapportoMassimoCarta))
+        candidate.push_back({q, false});
+    const double rumoreDifferenza = std::max(0.3, kRumoreDellaDifferenza * modello.rumore());
+    const double latoMinimoTaglio = kLatoMinimoTaglio * std::min(lavoro.cols, lavoro.rows);
+    const Coperchio lid{
+        [&modello, larghezza = double(sorgente.width()), altezza = double(sorgente.height())](QPointF p) {
+            const double x = p.x() / larghezza;
+            const double y = p.y() / altezza;
+            return std::array<double, 3>{modello.livello(2, x, y), modello.livello(1, x, y), modello.livello(0, x, y)};
+        },
+        granaDelloSpigolo(sorgente)};
+    const double granaPixel = lid.grana / std::sqrt(2.0 / 13);
+    for (Candidata &c : candidate) {
+        c.sostegno =
+            sostegnoDeiLati(distanze.differenza, c.angoli, rumoreDifferenza, c.daRegione ? 0 : kSostegnoDebole);
+        if (!c.daRegione && c.sostegno.minimo >= kSostegnoDebole && c.sostegno.minimo < kSostegnoLinee)
+            rivediSulloScan(c, sorgente, lid, fattore, granaPixel);
+    }
+    const auto tagliata = [&](const Candidata &c) {
+        return attraversataDaUnTaglio(distanze.differenza, c.angoli, rumoreDifferenza, latoMinimoTaglio);
+    };
+    // The widest shadow, 2 mm of an A4 glass.
+    const double ombraMassima = kOmbraMassima * std::max(sorgente.width(), sorgente.height());
+    RicercaCartoline risultato;
+    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, tagliata);
+    for (const std::size_t scelta : scelte) {
+        const Quadrilatero &q = candidate[scelta].angoli;
+        const cv::RotatedRect rettangolo = cv::minAreaRect(std::vector<cv::Point2f>(q.begin(), q.end()));
+        // The corners are the centres of pixels of the copy; back to the
+        // scan's pixels, where a pixel of the copy covers fattore pixels from its left edge.
         std::array<cv::Point2f, 4> punti;
         rettangolo.points(punti.data());
         Contorno angoli;
@@ -454,15 +678,18 @@ QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione)
         if (orizzontale.x() < 0)
             orizzontale = -orizzontale;
         const double gradi = std::atan2(orizzontale.y(), orizzontale.x()) * 180 / std::numbers::pi;
+        // A region's outline runs through the centres of its border pixels, half a pixel inside the card.
+        const double bordo = candidate[scelta].daRegione ? fattore : 0;
         CartolinaTrovata trovata =
-            cartolinaDaRettangolo(centro, lunghezza(orizzontale) + fattore, lunghezza(verticale) + fattore, gradi);
-        trovata.angoli = rifinisciContorno(sorgente, colore, sogliaBordo, trovata.angoli, raggio);
+            cartolinaDaRettangolo(centro, lunghezza(orizzontale) + bordo, lunghezza(verticale) + bordo, gradi);
+        trovata.angoli = rifinisciContorno(sorgente, lid, trovata.angoli, raggio, ombraMassima);
         trovata.rotazione = gradiDelLatoAlto(trovata.angoli);
-        trovate.append(trovata);
+        risultato.cartoline.append(trovata);
     }
-    std::sort(trovate.begin(), trovate.end(),
+    risultato.bordoIncerto = qualcosaSenzaContorno(candidate, scelte);
+    std::sort(risultato.cartoline.begin(), risultato.cartoline.end(),
               [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.area() > b.area(); });
-    return trovate;
+    return risultato;
 }
 
 QImage raddrizzaCartolina(const QImage &scansione, const Contorno &angoli)

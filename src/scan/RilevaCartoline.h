@@ -19,13 +19,26 @@ struct CartolinaTrovata {
     double area() const;
 };
 
-// Finds the cards on a scan, whatever the colour of the lid behind them: the
-// background is the colour of the scan's border; a card is a large region a
-// few levels away from it beyond the scanner's grain, or closed by a step of
-// colour, with or without a shadow. Dust, a hair or a crease are too thin to
-// be one; cards laid touching are cut apart along the line between them. The
+// Finds the cards on a scan, whatever the colour of the lid behind them. The
+// lid is a smooth surface fitted over the glass (one end may be darker than
+// the other); a card is a rectangle of a card's proportions whose four sides
+// lie on straight edges (a step of colour, or the dark line where the lid
+// stands off the glass around it), or a region away from the lid; so a white
+// sky or a white margin is part of its card, and a part of a card inside a
+// larger rectangle is never a card of its own. Cards laid touching or in a
+// grid are cut along the seams between them; the outline follows the card's
+// edge, not its shadow. Dust, a hair or a crease are too thin to be one. The
 // largest first; none on an empty glass.
 QList<CartolinaTrovata> rilevaCartoline(const QImage &scansione);
+
+// What the finder saw: the cards, and whether something on the glass looks
+// like a card whose outline it could not trace (a white margin on a white
+// lid, whose edge is too faint to see), which the user then outlines by hand.
+struct RicercaCartoline {
+    QList<CartolinaTrovata> cartoline;
+    bool bordoIncerto = false;
+};
+RicercaCartoline cercaCartoline(const QImage &scansione);
 
 // The card cut out of the scan and turned upright, at the scan's own
 // resolution, a hair inside its outline so that no background shows. The

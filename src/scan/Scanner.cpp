@@ -39,6 +39,11 @@ const QString kNessunaCartolinaSerie = QStringLiteral("Nessuna cartolina trovata
 const QString kDisegnaContorno =
     QStringLiteral("Nessuna cartolina trovata. Trascinare un rettangolo sull'anteprima intorno alla cartolina e "
                    "premere %1, oppure scegliere Tutto il piano.");
+const QString kDisegnaContorni = QStringLiteral(
+    "Nessuna cartolina trovata. Trascinare un rettangolo sull'anteprima intorno a ogni cartolina e premere %1.");
+const QString kComeCorreggere =
+    QStringLiteral("Per correggere un contorno, trascinarne un angolo; per eliminarlo, sceglierlo e premere Canc.");
+const QString kBordoBianco = QStringLiteral("Per le cartoline con il bordo bianco, coprile con un foglio scuro");
 const QString kCartellaNonScritta =
     QStringLiteral("Attenzione: non è stato possibile scrivere le foto nella cartella Acquisizioni.\r\n\r\n"
                    "Controllare lo spazio libero su disco e riprovare.");
@@ -103,12 +108,12 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     barAvanzamento->setGeometry(x, 318, larghezza, 18);
     barAvanzamento->setRange(0, 100);
     lblStato = creaControllo<QLabel>(this, "lblStato");
-    lblStato->setGeometry(x, 342, larghezza, 74);
+    lblStato->setGeometry(x, 342, larghezza, 86);
     lblStato->setWordWrap(true);
     lblStato->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 424));
+    creaDidascalia(this, "lblCoppie", QStringLiteral("Coppie in attesa nella cartella Acquisizioni:"), QPoint(x, 434));
     lstCoppie = creaControllo<QListWidget>(this, "lstCoppie");
-    lstCoppie->setGeometry(x, 444, larghezza, 72);
+    lstCoppie->setGeometry(x, 452, larghezza, 64);
     lstCoppie->setIconSize(QSize(kMiniatura.width() * 2 + 4, kMiniatura.height()));
     btnRuota = creaPulsanteDialogo(this, "btnRuota", QStringLiteral("Ruota coppia"), QRect(x, 522, 160, 32));
     btnScarta = creaPulsanteDialogo(this, "btnScarta", QStringLiteral("Scarta coppia"), QRect(x + 170, 522, 160, 32));
@@ -131,9 +136,17 @@ TfrmScanner::TfrmScanner(QWidget *padre)
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmScanner::btnAnnullaClick);
     connect(btnScarta, &QPushButton::clicked, this, &TfrmScanner::btnScartaClick);
     connect(btnRuota, &QPushButton::clicked, this, &TfrmScanner::btnRuotaClick);
-    connect(chkTuttoIlPiano, &QCheckBox::clicked, this, [this] { impostaFase(fase_); });
+    connect(chkTuttoIlPiano, &QCheckBox::clicked, this, [this] {
+        aggiornaPassata();
+        impostaFase(fase_);
+    });
     connect(chkSerie, &QCheckBox::clicked, this, &TfrmScanner::chkSerieClick);
     connect(lstCoppie, &QListWidget::currentRowChanged, this, [this] { impostaFase(fase_); });
+    connect(imgAnteprima, &AnteprimaScanner::contorniCambiati, this, [this] {
+        anteprimaAttuale_ = true;
+        if (fase_ == Fase::Pronta)
+            mostraStato(statoContorni());
+    });
 
     aggiornaCoppie();
     btnAggiornaClick();
@@ -255,6 +268,8 @@ TfrmScanner::Passata TfrmScanner::passata() const
 
 void TfrmScanner::aggiornaPassata()
 {
+    const bool tuttoIlPiano = passata() == Passata::Singola && chkTuttoIlPiano->isChecked();
+    imgAnteprima->impostaQuante(tuttoIlPiano ? 0 : passata() == Passata::Singola ? 1 : kCartolineSerie);
     if (passata() == Passata::Singola) {
         btnAcquisisci->setText(QStringLiteral("Acquisisci"));
         mostraStato(QStringLiteral("Scanner pronto. Appoggiare la cartolina sul piano e premere Acquisisci."));
@@ -269,6 +284,42 @@ void TfrmScanner::aggiornaPassata()
                                    "retri.")
                         .arg(serie_.frontiInAttesa()));
     }
+    // With the glass's cards outlined, the status says which of them the button takes.
+    if (anteprimaAttuale_ && !imgAnteprima->contorni().isEmpty())
+        mostraStato(statoContorni());
+}
+
+QString TfrmScanner::statoContorni() const
+{
+    const QList<Contorno> contorni = imgAnteprima->contorni();
+    const QList<int> presi = imgAnteprima->presi();
+    const QString pulsante = btnAcquisisci->text();
+    // A card whose edge the finder could not see: outline it by hand, or scan it covered.
+    if (contorni.isEmpty())
+        return (passata() == Passata::Singola ? kDisegnaContorno : kDisegnaContorni).arg(pulsante)
+               + (bordoIncerto_ ? QLatin1Char('\n') + kBordoBianco : QString());
+    QString quali;
+    if (presi.isEmpty())
+        quali = QStringLiteral("%1 prenderà tutto il piano, senza cercare le cartoline.").arg(pulsante);
+    else if (presi.size() == 1 && contorni.size() == 1)
+        quali = QStringLiteral("%1 prenderà la cartolina 1.").arg(pulsante);
+    else if (presi.size() == 1)
+        quali = QStringLiteral("%1 prenderà soltanto la cartolina %2, la più grande; le altre sono tratteggiate.")
+                    .arg(pulsante)
+                    .arg(presi[0] + 1);
+    else if (presi.size() == contorni.size())
+        quali = QStringLiteral("%1 prenderà tutte le %2 cartoline, nell'ordine dei numeri.")
+                    .arg(pulsante)
+                    .arg(contorni.size());
+    else
+        quali =
+            QStringLiteral("%1 prenderà le %2 più grandi; le altre sono tratteggiate.").arg(pulsante).arg(presi.size());
+    return QStringLiteral("Cartoline trovate: %1. %2 %3")
+        .arg(contorni.size())
+        .arg(quali, bordoIncerto_ ? QStringLiteral("Se una cartolina non è contornata, trascinare un rettangolo "
+                                                   "intorno ad essa.\n")
+                                        + kBordoBianco
+                                  : kComeCorreggere);
 }
 
 void TfrmScanner::chkSerieClick()
@@ -324,46 +375,46 @@ void TfrmScanner::scansioneFallita(EsitoScanner esito)
 void TfrmScanner::scansioneArrivata(const QImage &immagine, int)
 {
     const bool anteprima = anteprimaInCorso_;
-    QList<Contorno> corretti;
-    // Outlines corrected on the preview, carried to the scan's own pixels.
+    ElaborazioneScansione::Anteprima scelta;
+    // The outlines on the preview, carried to the scan's own pixels.
     if (!anteprima && !imgAnteprima->dimensioneScansione().isEmpty()) {
         const double sx = double(immagine.width()) / imgAnteprima->dimensioneScansione().width();
         const double sy = double(immagine.height()) / imgAnteprima->dimensioneScansione().height();
-        for (Contorno contorno : imgAnteprima->corretti()) {
-            for (QPointF &angolo : contorno)
+        for (ContornoMostrato contorno : imgAnteprima->mostrati()) {
+            for (QPointF &angolo : contorno.angoli)
                 angolo = QPointF(angolo.x() * sx, angolo.y() * sy);
-            corretti.append(contorno);
+            scelta.contorni.append(contorno);
         }
+        scelta.attuale = anteprimaAttuale_;
     }
     const int quante = passata() == Passata::Singola ? 1 : kCartolineSerie;
     // The photo is scaled for the record's frame beside the finder, not on this thread.
     const RiquadroFoto *bersaglio =
         !anteprima && passata() == Passata::Singola ? riquadroScheda(taglia(lblMemory->text())) : nullptr;
     const QSize pixel = bersaglio ? bersaglio->pixelMostrati() : QSize();
+    const bool codifica = bersaglio && schedaNuova();
     impostaFase(Fase::Elaborazione);
     const bool tuttoIlPiano = !anteprima && passata() == Passata::Singola && chkTuttoIlPiano->isChecked();
     // One job at a time, after the one before; its result is dropped if the window goes first.
     elaborazione_.accoda(
         this,
-        [immagine, corretti, quante, anteprima, pixel, tuttoIlPiano] {
+        [immagine, scelta, quante, anteprima, pixel, codifica, tuttoIlPiano] {
             const int massimo = anteprima ? std::numeric_limits<int>::max() : quante;
             ElaborazioneScansione risultato =
                 tuttoIlPiano
                     ? ElaborazioneScansione::interoPiano(immagine)
-                    : ElaborazioneScansione::elabora(immagine, corretti, massimo, !anteprima, anteprima || quante > 1);
+                    : ElaborazioneScansione::elabora(immagine, scelta, massimo, !anteprima, anteprima || quante > 1);
             if (!pixel.isEmpty())
-                risultato.preparaPerScheda(pixel);
+                risultato.preparaPerScheda(pixel, codifica);
             return risultato;
         },
         [this, immagine, anteprima](const ElaborazioneScansione &risultato) {
             impostaFase(Fase::Pronta);
             if (anteprima) {
                 imgAnteprima->mostra(risultato.ridotta, risultato.contorniRidotti);
-                mostraStato(risultato.contorni.isEmpty()
-                                ? kDisegnaContorno.arg(btnAcquisisci->text())
-                                : QStringLiteral("Cartoline trovate: %1. Per correggere un contorno, "
-                                                 "trascinarne un angolo.")
-                                      .arg(risultato.contorni.size()));
+                bordoIncerto_ = risultato.bordoIncerto;
+                anteprimaAttuale_ = true;
+                mostraStato(statoContorni());
                 return;
             }
             cartoline(immagine, risultato);
@@ -377,19 +428,23 @@ void TfrmScanner::cartoline(const QImage &scansione, const ElaborazioneScansione
         // Nothing is stored in place of a card: the scan stays in the
         // preview, where the user outlines the card the finder missed.
         imgAnteprima->mostra(elaborata.ridotta, {});
+        anteprimaAttuale_ = true;
+        bordoIncerto_ = elaborata.bordoIncerto;
         if (passata() != Passata::Singola)
             Messaggi::avviso(this, kNessunaCartolinaSerie);
         aggiornaPassata();
-        mostraStato(kDisegnaContorno.arg(btnAcquisisci->text()));
+        mostraStato(statoContorni());
         return;
     }
     if (passata() == Passata::Singola) {
-        if (elaborata.perScheda)
-            consegnaFotoScheda(taglia(lblMemory->text()), *elaborata.perScheda);
+        if (elaborata.perScheda && !consegnaFotoScheda(taglia(lblMemory->text()), *elaborata.perScheda))
+            Messaggi::avviso(this, kCartellaNonScritta);
         accept();
         return;
     }
+    // The outlines now show cards that are turned over next, or taken away.
     imgAnteprima->mostra(elaborata.ridotta, elaborata.contorniRidotti);
+    anteprimaAttuale_ = false;
     if (passata() == Passata::Fronti)
         salvaFronti(raddrizzate, elaborata.contorni);
     else
@@ -407,8 +462,7 @@ void TfrmScanner::salvaFronti(const QList<QImage> &raddrizzate, const QList<Cont
     aggiornaPassata();
 }
 
-void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Contorno> &contorni,
-                             QSize vetro)
+void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Contorno> &contorni, QSize vetro)
 {
     const SerieScanner::EsitoRetri esito = serie_.aggiungiRetri(raddrizzate, contorni, QSizeF(vetro));
     if (esito.falliti) {
@@ -463,12 +517,13 @@ void TfrmScanner::aggiornaCoppie()
             x += kMiniatura.width() + 4;
         }
         pittore.end();
-        auto *voce =
-            new QListWidgetItem(QIcon(miniature),
-                                QStringLiteral("Coppia %1%2")
-                                    .arg(coppia.numero)
-                                    .arg(coppia.retro.isEmpty() ? QStringLiteral(" (senza retro)") : QString()),
-                                lstCoppie);
+        auto *voce = new QListWidgetItem(QIcon(miniature),
+                                         QStringLiteral("Coppia %1%2")
+                                             .arg(coppia.numero)
+                                             .arg(coppia.fronte.isEmpty()  ? QStringLiteral(" (senza fronte)")
+                                                  : coppia.retro.isEmpty() ? QStringLiteral(" (senza retro)")
+                                                                           : QString()),
+                                         lstCoppie);
         voce->setData(Qt::UserRole, coppia.numero);
     }
     impostaFase(fase_);

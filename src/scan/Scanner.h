@@ -76,11 +76,17 @@ private:
     void mostraStato(const QString &testo);
     void aggiornaCoppie();
     void aggiornaPassata();
+    QString statoContorni() const;
 
     std::unique_ptr<ServizioScanner> servizio_;
     // Finds and straightens the cards off the interface thread, below its priority.
     LavoroDiFondo elaborazione_{1, cediPrecedenzaAllInterfaccia};
     Fase fase_ = Fase::Ricerca;
     bool anteprimaInCorso_ = false;
+    // The preview's outlines show the glass as it lies (a preview, a scan with
+    // no card found, or outlines the user changed), not cards since turned over.
+    bool anteprimaAttuale_ = false;
+    // The finder saw something like a card whose edge it could not trace.
+    bool bordoIncerto_ = false;
     SerieScanner serie_;
 };

@@ -11,7 +11,7 @@
 #include "widgets/AperturaFinestre.h"
 
 void fogliContattoDaElenco(QWidget *finestra, const PannelloElenco &elenco, const QString &percorsoCatalogo,
-                           const std::function<bool(const char *record)> &scelta)
+                           const std::function<bool(const char *record)> &scelta, const QString &nomeElenco)
 {
     QStringList righe = elenco.righeSelezionate();
     if (righe.isEmpty())
@@ -24,5 +24,5 @@ void fogliContattoDaElenco(QWidget *finestra, const PannelloElenco &elenco, cons
         Messaggi::errore(finestra, messaggioErroreIO());
         return;
     }
-    AperturaFinestre::fogliContatto(finestra, QList<qint64>(posizioni.begin(), posizioni.end()));
+    AperturaFinestre::fogliContatto(finestra, QList<qint64>(posizioni.begin(), posizioni.end()), nomeElenco);
 }

@@ -134,8 +134,9 @@ void TfrmInVendita::btnModificaSelezioneClick()
 
 void TfrmInVendita::btnFogliContattoClick()
 {
-    fogliContattoDaElenco(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
-                          [](const char *record) { return schedaInVendita(record); });
+    fogliContattoDaElenco(
+        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        [](const char *record) { return schedaInVendita(record); }, QStringLiteral("Cartoline in vendita"));
 }
 
 void TfrmInVendita::lstRecordsDblClick()

@@ -288,8 +288,10 @@ void TfrmTrovaCartoline::btnModificaSelezioneClick()
 void TfrmTrovaCartoline::btnFogliContattoClick()
 {
     const FiltriRicerca filtriRicerca(filtriInUso());
-    fogliContattoDaElenco(this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
-                          [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); });
+    fogliContattoDaElenco(
+        this, *panContainer, taglia(Finestre::frmCartoline->lblFile->text()),
+        [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
+        QStringLiteral("Risultati della ricerca"));
 }
 
 void TfrmTrovaCartoline::btnTrovaClick()

@@ -4,6 +4,7 @@
 
 #include "search/FiltriRicerca.h"
 #include "store/Archivio.h"
+#include "store/Formati.h"
 #include "store/Foto.h"
 #include "store/Scheda.h"
 
@@ -60,8 +61,9 @@ QStringList righeTotali(const FigureCollezione &f)
         QStringLiteral("Con foto del fronte: %1").arg(f.conFotoFronte),
         QStringLiteral("Con foto del retro: %1").arg(f.conFotoRetro),
         QStringLiteral("In vendita: %1").arg(f.inVendita),
-        QStringLiteral("Valore stimato totale: € %1").arg(Centesimi::inTesto(f.centesimiTotali)),
-        QStringLiteral("Valore delle cartoline in vendita: € %1").arg(Centesimi::inTesto(f.centesimiInVendita)),
+        QStringLiteral("Valore stimato totale: %1").arg(importoInEuro(Centesimi::inTesto(f.centesimiTotali))),
+        QStringLiteral("Valore delle cartoline in vendita: %1")
+            .arg(importoInEuro(Centesimi::inTesto(f.centesimiInVendita))),
     };
 }
 

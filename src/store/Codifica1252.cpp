@@ -1,5 +1,6 @@
 #include "Codifica1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -50,19 +51,28 @@ QString decodifica(const char *byte, int lunghezza)
 
 QByteArray codifica(const QString &testo, int maxByte)
 {
-    QByteArray byte;
-    byte.reserve(maxByte >= 0 ? std::min<qsizetype>(maxByte, testo.size()) : testo.size());
+    // One byte at most for each UTF-16 unit: the bytes are written in place,
+    // the common ASCII character without a look-up.
+    const qsizetype massimo = maxByte >= 0 ? std::min<qsizetype>(maxByte, testo.size()) : testo.size();
+    QByteArray byte(massimo, Qt::Uninitialized);
+    char *uscita = byte.data();
+    const QChar *unita = testo.constData();
+    const qsizetype unitaTotali = testo.size();
+    qsizetype scritti = 0;
     // By code point: a character outside the basic plane is one '?', not two.
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (maxByte >= 0 && byte.size() >= maxByte)
-            break;
-        char32_t c = testo.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(testo.at(i), testo.at(i + 1));
+    for (qsizetype i = 0; i < unitaTotali && scritti < massimo; ++i) {
+        char32_t c = unita[i].unicode();
+        if (c < 0x80) {
+            uscita[scritti++] = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < unitaTotali && unita[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unita[i], unita[i + 1]);
             ++i;
         }
-        byte.append(byteDi(c));
+        uscita[scritti++] = byteDi(c);
     }
+    byte.resize(scritti);
     return byte;
 }
 

@@ -23,3 +23,8 @@ QString dataBreve(const QDate &data)
 {
     return data.toString(formatoDataBreve());
 }
+
+QString importoInEuro(const QString &importo)
+{
+    return importo.isEmpty() ? importo : QStringLiteral("€ ") + importo;
+}

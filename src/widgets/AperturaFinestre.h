@@ -45,8 +45,9 @@ void storico(QWidget *proprietario, const QString &percorsoCatalogo, qint64 posi
 // Takes back the last change of a catalogue after a question naming it; true
 // once something was undone, so that the caller shows the records again.
 bool annullaUltimaModifica(QWidget *proprietario, const QString &percorsoCatalogo);
-// Contact sheets of the editor's catalogue's records at these positions.
-void fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni);
+// Contact sheets of the editor's catalogue's records at these positions;
+// `elenco` names the list they come from ("Cartoline in vendita").
+void fogliContatto(QWidget *proprietario, const QList<qint64> &posizioni, const QString &elenco = {});
 // The exchange list of groups of doubles, the copy kept first in each.
 void listaScambi(QWidget *proprietario, const QList<QList<qint64>> &gruppi);
 // The editor's catalogue as web pages.

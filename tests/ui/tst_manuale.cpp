@@ -20,7 +20,11 @@ namespace {
 QString normalizzato(const QString &testo)
 {
     static const QRegularExpression spazi(QStringLiteral("\\s+"));
-    return testo.normalized(QString::NormalizationForm_KC).replace(spazi, QStringLiteral(" ")).trimmed();
+    // A word joiner, which keeps a path on one line, prints as nothing.
+    return testo.normalized(QString::NormalizationForm_KC)
+        .remove(QChar(0x2060))
+        .replace(spazi, QStringLiteral(" "))
+        .trimmed();
 }
 
 // The standard output of a tool of poppler-utils or qpdf; a test that needs a missing one fails.

@@ -53,6 +53,7 @@ QByteArray catalogo(int quante, const QList<int> &inVendita = {5})
         TSchedaCartolina s;
         s.impostaCampo(Campo::Titolo, QStringLiteral("Ponte %1").arg(i));
         s.impostaCampo(Campo::Valore, QStringLiteral("%1,00").arg(i));
+        s.impostaCampo(Campo::Mittente, QStringLiteral("Ernesto Gualtieri"));
         s.impostaCampo(Campo::InVendita, inVendita.contains(i) ? kInVenditaSi : kInVenditaNo);
         byte += QByteArray(s.dati(), kDimensioneScheda);
     }
@@ -139,6 +140,12 @@ private Q_SLOTS:
         QVERIFY(dir.exists(QStringLiteral("index.html")));
         QVERIFY(dir.exists(QStringLiteral("cartolina-30.html")));
         QVERIFY(dir.exists(QStringLiteral("foto/1-fronte.jpg")));
+        // With the window's first ticks: the value in euro, not the sender's name.
+        QFile pagina(dir.filePath(QStringLiteral("cartolina-7.html")));
+        QVERIFY(pagina.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(pagina.readAll());
+        QVERIFY(html.contains(u"<dd>€ 7,00</dd>"));
+        QVERIFY(!html.contains(u"Gualtieri"));
     }
 
     void fogliContattoInPdfEStampati()
@@ -152,12 +159,20 @@ private Q_SLOTS:
 
         const QString pdf = applicazione->percorso(QStringLiteral("fogli.pdf"));
         DialoghiFile::Prova::accodaPercorso(pdf);
+        Messaggi::Prova::azzera();
         QTest::mouseClick(finestra.btnPdf, Qt::LeftButton);
         QCOMPARE(SupportoPdf::numeroPagine(pdf), 1);
+        // The user is told where the file went.
+        const QList<Messaggi::Prova::Mostrato> mostrati = Messaggi::Prova::mostrati();
+        QCOMPARE(mostrati.size(), 1);
+        QCOMPARE(mostrati[0].tipo, Messaggi::Tipo::Informazione);
+        QCOMPARE(mostrati[0].testo, QStringLiteral("I fogli di contatto sono stati salvati nel file:\r\n")
+                                        + QDir::toNativeSeparators(pdf));
         const QString testo = SupportoPdf::testo(pdf);
-        // In the order given, with their values.
+        // Headed by the collection; in the order given, with their values in euro.
+        QVERIFY(testo.simplified().startsWith(u"Ponti Pagina 1 di 1"));
         QVERIFY(testo.indexOf(u"Ponte 3") < testo.indexOf(u"Ponte 1"));
-        QVERIFY(testo.contains(u"3,00"));
+        QVERIFY(testo.contains(u"€ 3,00"));
 
         const QString stampa = applicazione->percorso(QStringLiteral("stampa.pdf"));
         Stampante::Prova::stampaSuPdf(stampa);
@@ -219,6 +234,9 @@ private Q_SLOTS:
         QTest::mouseClick(pannello->btnFogliContatto, Qt::LeftButton);
         QCOMPARE(conteggio, QStringLiteral("%1 cartoline, 1 pagina").arg(attesi.size()));
         QCOMPARE(numeriStampati(pdf), attesi);
+        // Each page says which list it comes from.
+        QVERIFY(SupportoPdf::testo(pdf).simplified().startsWith(inVendita ? u"Ponti - Cartoline in vendita"
+                                                                          : u"Ponti - Risultati della ricerca"));
         QCOMPARE(QApplication::activeModalWidget(), finestra.get());
     }
 

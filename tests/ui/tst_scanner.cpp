@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QLineF>
 #include <QListWidget>
+#include <QMenu>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +98,30 @@ private:
         finestra->cmbScanner->setCurrentIndex(indice);
         Q_EMIT finestra->cmbScanner->activated(indice);
         QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
+    }
+
+    // A drag with the left button, as the hand makes it: press, two moves, release.
+    static void trascina(QWidget *controllo, QPoint da, QPoint a)
+    {
+        QTest::mousePress(controllo, Qt::LeftButton, {}, da);
+        QTest::mouseMove(controllo, (da + a) / 2);
+        QTest::mouseMove(controllo, a);
+        QTest::mouseRelease(controllo, Qt::LeftButton, {}, a);
+    }
+
+    // Where an outline's number is shown: a click there chooses it.
+    QPoint centroContorno(int indice) const
+    {
+        const Contorno contorno = finestra->imgAnteprima->contorni()[indice];
+        return finestra->imgAnteprima->suSchermo((contorno[0] + contorno[2]) / 2).toPoint();
+    }
+
+    // The preview of the glass written before, with its cards outlined.
+    void mostraAnteprima(int contorni)
+    {
+        clic(finestra->btnAnteprima);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->imgAnteprima->contorni().size(), contorni, kAttesaScansione);
+        QCOMPARE(finestra->fase(), TfrmScanner::Fase::Pronta);
     }
 
     void compilaObbligatori(const QString &titolo)
@@ -230,12 +256,16 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(apertura, retro ? QStringLiteral("foto02") : QStringLiteral("foto01"));
 
-        // The card alone, upright, at the scan's own resolution, not yet encoded.
+        // The card alone, upright, at the scan's own resolution, encoded once:
+        // a new record's card waits in the intake folder until it is saved.
         const QImage cartolina = bersaglio->immagine();
         const QSizeF atteso(140 * kDpi / 25.4, 90 * kDpi / 25.4);
         QVERIFY2(std::abs(cartolina.width() - atteso.width()) < 8 && std::abs(cartolina.height() - atteso.height()) < 8,
                  qPrintable(QStringLiteral("%1 x %2").arg(cartolina.width()).arg(cartolina.height())));
-        QVERIFY(bersaglio->foto().jpeg.isEmpty());
+        const QByteArray jpeg = bersaglio->foto().jpeg;
+        QVERIFY(!jpeg.isEmpty());
+        QCOMPARE(Acquisizioni::coppie().size(), 1);
+        QCOMPARE(leggiFile(retro ? Acquisizioni::coppie()[0].retro : Acquisizioni::coppie()[0].fronte), jpeg);
         if (retro)
             QVERIFY2(simile(francobollo(cartolina), colore), qPrintable(francobollo(cartolina).name()));
         else
@@ -247,7 +277,8 @@ private Q_SLOTS:
         QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
         const QString scritta = file(retro ? QStringLiteral("Foto_Cartoline/Viaggi_Foto_B_1.jpg")
                                            : QStringLiteral("Foto_Cartoline/Viaggi_Foto_A_1.jpg"));
-        QCOMPARE(leggiFile(scritta), Foto::codificaJpeg(cartolina));
+        QCOMPARE(leggiFile(scritta), jpeg);
+        QVERIFY(Acquisizioni::coppie().isEmpty());
     }
 
     void anteprimaEContornoCorretto()
@@ -257,18 +288,16 @@ private Q_SLOTS:
         apri(QStringLiteral("foto01"));
         clic(finestra->btnAnteprima);
         QTRY_COMPARE_WITH_TIMEOUT(finestra->imgAnteprima->contorni().size(), 1, kAttesaScansione);
-        QVERIFY(finestra->lblStato->text().startsWith(QStringLiteral("Cartoline trovate: 1.")));
+        QCOMPARE(finestra->lblStato->text(),
+                 QStringLiteral("Cartoline trovate: 1. Acquisisci prenderà la cartolina 1. Per correggere un contorno, "
+                                "trascinarne un angolo; per eliminarlo, sceglierlo e premere Canc."));
         finestra->grab().save(QDir::temp().filePath(QStringLiteral("vestaluria_scanner_anteprima.png")));
 
         // Dragging the bottom right corner up and left by a quarter of the card.
         AnteprimaScanner *anteprima = finestra->imgAnteprima;
         const Contorno prima = anteprima->contorni()[0];
-        const QPoint da = anteprima->suSchermo(prima[2]).toPoint();
-        const QPoint a = anteprima->suSchermo(prima[2] - (prima[2] - prima[0]) / 4).toPoint();
-        QTest::mousePress(anteprima, Qt::LeftButton, {}, da);
-        QTest::mouseMove(anteprima, (da + a) / 2);
-        QTest::mouseMove(anteprima, a);
-        QTest::mouseRelease(anteprima, Qt::LeftButton, {}, a);
+        trascina(anteprima, anteprima->suSchermo(prima[2]).toPoint(),
+                 anteprima->suSchermo(prima[2] - (prima[2] - prima[0]) / 4).toPoint());
         QCOMPARE(anteprima->corretti().size(), 1);
         QVERIFY(QLineF(anteprima->contorni()[0][2], prima[2]).length() > 20);
 
@@ -303,13 +332,13 @@ private Q_SLOTS:
 
         // The card's outline dragged from its top left to its bottom right corner.
         const double mm = kDpi / 25.4;
-        const QPoint da = anteprima->suSchermo(QPointF(30, 95) * mm).toPoint();
-        const QPoint a = anteprima->suSchermo(QPointF(170, 185) * mm).toPoint();
-        QTest::mousePress(anteprima, Qt::LeftButton, {}, da);
-        QTest::mouseMove(anteprima, (da + a) / 2);
-        QTest::mouseMove(anteprima, a);
-        QTest::mouseRelease(anteprima, Qt::LeftButton, {}, a);
+        trascina(anteprima, anteprima->suSchermo(QPointF(30, 95) * mm).toPoint(),
+                 anteprima->suSchermo(QPointF(170, 185) * mm).toPoint());
         QCOMPARE(anteprima->corretti().size(), 1);
+        // The status counts the outline drawn, and says Acquisisci takes it.
+        QVERIFY2(finestra->lblStato->text().startsWith(
+                     QStringLiteral("Cartoline trovate: 1. Acquisisci prenderà la cartolina 1.")),
+                 qPrintable(finestra->lblStato->text()));
 
         clic(finestra->btnAcquisisci);
         QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
@@ -317,6 +346,197 @@ private Q_SLOTS:
         QVERIFY(!cartolina.isNull());
         const double rapporto = double(cartolina.width()) / cartolina.height();
         QVERIFY2(std::abs(rapporto - 140.0 / 90) < 0.1, qPrintable(QString::number(rapporto)));
+    }
+
+    // A wrong outline chosen with a click and deleted with Canc: the status
+    // counts the others, and the fronts' pass takes only those.
+    void contornoEliminatoConCanc()
+    {
+        const QList<CartaSulVetro> carte = ottoCarte().mid(0, 3);
+        scriviVetro(disegnaScansione(kDpi, kBianco, carte));
+        apri(QStringLiteral("foto01"));
+        clic(finestra->chkSerie);
+        mostraAnteprima(3);
+        QCOMPARE(finestra->lblStato->text(),
+                 QStringLiteral("Cartoline trovate: 3. Acquisisci i fronti prenderà tutte le 3 cartoline, nell'ordine "
+                                "dei numeri. Per correggere un contorno, trascinarne un angolo; per eliminarlo, "
+                                "sceglierlo e premere Canc."));
+        AnteprimaScanner *anteprima = finestra->imgAnteprima;
+        QCOMPARE(anteprima->presi(), (QList<int>{0, 1, 2}));
+        QTest::mouseClick(anteprima, Qt::LeftButton, {}, centroContorno(1));
+        QCOMPARE(anteprima->selezionato(), 1);
+        QTest::keyClick(anteprima, Qt::Key_Delete);
+        QCOMPARE(anteprima->contorni().size(), 2);
+        QCOMPARE(anteprima->selezionato(), -1);
+        QVERIFY2(finestra->lblStato->text().startsWith(
+                     QStringLiteral("Cartoline trovate: 2. Acquisisci i fronti prenderà tutte le 2 cartoline")),
+                 qPrintable(finestra->lblStato->text()));
+
+        clic(finestra->btnAcquisisci);
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->lstCoppie->count(), 2, kAttesaScansione);
+        const QList<Acquisizioni::Coppia> coppie = Acquisizioni::coppie();
+        for (const auto &[coppia, carta] : {std::pair{0, 0}, std::pair{1, 2}}) {
+            const QColor colore = cornice(Foto::decodifica(coppie[coppia].fronte));
+            QVERIFY2(simile(colore, carte[carta].cornice), qPrintable(colore.name()));
+        }
+    }
+
+    // The context menu's "Elimina contorno" on the larger of two cards: the
+    // single card's pass then takes the smaller one.
+    void contornoEliminatoDalMenu()
+    {
+        const QColor piccola(30, 60, 200);
+        scriviVetro(disegnaScansione(kDpi, kBianco,
+                                     {{QPointF(100, 80), QSizeF(140, 90), 3, QColor(200, 30, 30)},
+                                      {QPointF(80, 210), QSizeF(85, 55), -2, piccola}}));
+        apri(QStringLiteral("foto01"));
+        mostraAnteprima(2);
+        AnteprimaScanner *anteprima = finestra->imgAnteprima;
+        QCOMPARE(anteprima->presi(), QList<int>{0});
+        QVERIFY2(finestra->lblStato->text().startsWith(QStringLiteral(
+                     "Cartoline trovate: 2. Acquisisci prenderà soltanto la cartolina 1, la più grande; le altre "
+                     "sono tratteggiate.")),
+                 qPrintable(finestra->lblStato->text()));
+
+        QString voce;
+        QTimer menu;
+        menu.setInterval(20);
+        connect(&menu, &QTimer::timeout, this, [&] {
+            auto *aperto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!aperto)
+                return;
+            menu.stop();
+            QAction *azione = aperto->actions().value(0);
+            voce = azione->text();
+            QTest::mouseClick(aperto, Qt::LeftButton, {}, aperto->actionGeometry(azione).center());
+        });
+        menu.start();
+        // Through the window, as the window system delivers a click: that is what brings the context menu.
+        QTest::mouseClick(finestra->windowHandle(), Qt::RightButton, {},
+                          anteprima->mapTo(finestra.get(), centroContorno(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(anteprima->contorni().size(), 1, 5000);
+        QCOMPARE(voce, QStringLiteral("Elimina contorno"));
+        QVERIFY2(finestra->lblStato->text().startsWith(
+                     QStringLiteral("Cartoline trovate: 1. Acquisisci prenderà la cartolina 1.")),
+                 qPrintable(finestra->lblStato->text()));
+
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
+        const QImage cartolina = editor->imgFoto->immagine();
+        QVERIFY2(std::abs(cartolina.width() - 85 * kDpi / 25.4) < 8, qPrintable(QString::number(cartolina.width())));
+        QVERIFY2(simile(cornice(cartolina), piccola), qPrintable(cornice(cartolina).name()));
+    }
+
+    // A tilted card outlined by hand with one rectangle round it: the outline
+    // snaps to the card's edges, and the card is cut along them.
+    void rettangoloAgganciatoAllaCartolina()
+    {
+        const QColor colore(40, 120, 60);
+        const ScansioneSintetica vetro =
+            disegnaScansione(kDpi, kBianco, {{QPointF(105, 130), QSizeF(140, 90), 4, colore}});
+        scriviVetro(vetro);
+        apri(QStringLiteral("foto01"));
+        mostraAnteprima(1);
+        AnteprimaScanner *anteprima = finestra->imgAnteprima;
+        QTest::mouseClick(anteprima, Qt::LeftButton, {}, centroContorno(0));
+        QTest::keyClick(anteprima, Qt::Key_Delete);
+        QVERIFY(anteprima->contorni().isEmpty());
+        QVERIFY(finestra->lblStato->text().startsWith(QStringLiteral("Nessuna cartolina trovata.")));
+
+        // The rectangle round the card, a millimetre or two off its corners.
+        const Contorno vero = vetro.angoli[0];
+        const double mm = kDpi / 25.4;
+        const QRectF intorno =
+            QPolygonF({vero[0], vero[1], vero[2], vero[3]}).boundingRect().adjusted(-1.5 * mm, -2 * mm, 1 * mm, 2 * mm);
+        trascina(anteprima, anteprima->suSchermo(intorno.topLeft()).toPoint(),
+                 anteprima->suSchermo(intorno.bottomRight()).toPoint());
+        QCOMPARE(anteprima->contorni().size(), 1);
+        const double errore = erroreAngoli(vero, anteprima->contorni()[0]);
+        QVERIFY2(errore < 0.01, qPrintable(QString::number(errore)));
+        QVERIFY(finestra->lblStato->text().startsWith(QStringLiteral("Cartoline trovate: 1.")));
+
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
+        const QImage cartolina = editor->imgFoto->immagine();
+        QVERIFY2(std::abs(cartolina.width() - 140 * mm) < 8 && std::abs(cartolina.height() - 90 * mm) < 8,
+                 qPrintable(QStringLiteral("%1 x %2").arg(cartolina.width()).arg(cartolina.height())));
+        QVERIFY2(simile(cornice(cartolina), colore), qPrintable(cornice(cartolina).name()));
+    }
+
+    // Two cards laid touching: where their outlines meet, each has its own
+    // handle, and a drag moves one outline's corner only: the one whose handle
+    // is taken, or the chosen outline's.
+    void angoliVicinoNonCondivisi()
+    {
+        scriviVetro(disegnaScansione(kDpi, kBianco,
+                                     {{QPointF(55, 60), QSizeF(85, 55), 0, QColor(170, 30, 40)},
+                                      {QPointF(140, 60), QSizeF(85, 55), 0, QColor(30, 90, 160)}}));
+        apri(QStringLiteral("foto01"));
+        clic(finestra->chkSerie);
+        mostraAnteprima(2);
+        AnteprimaScanner *anteprima = finestra->imgAnteprima;
+        const QList<Contorno> prima = anteprima->contorni();
+        // The corners lie a few pixels of the scan apart, closer on the screen; their handles stand apart.
+        QVERIFY(QLineF(prima[0][1], prima[1][0]).length() < 8);
+        QVERIFY(QLineF(anteprima->maniglia(0, 1), anteprima->maniglia(1, 0)).length() > 8);
+
+        // The right card's handle: only its top left corner moves.
+        const QPoint giu(0, 12);
+        const QPoint maniglia = anteprima->maniglia(1, 0).toPoint();
+        trascina(anteprima, maniglia, maniglia + giu);
+        QCOMPARE(anteprima->contorni()[0], prima[0]);
+        QVERIFY(QLineF(anteprima->contorni()[1][0], prima[1][0]).length() > 5);
+        QCOMPARE(anteprima->corretti().size(), 1);
+
+        // The left card chosen, a press on the very corner they shared takes its corner.
+        const QList<Contorno> dopo = anteprima->contorni();
+        QTest::mouseClick(anteprima, Qt::LeftButton, {}, centroContorno(0));
+        QCOMPARE(anteprima->selezionato(), 0);
+        const QPoint angolo = anteprima->suSchermo(prima[0][1]).toPoint();
+        trascina(anteprima, angolo, angolo - giu);
+        QCOMPARE(anteprima->contorni()[1], dopo[1]);
+        QVERIFY(QLineF(anteprima->contorni()[0][1], prima[0][1]).length() > 5);
+    }
+
+    // A card scanned for a new record waits in the intake folder: its back
+    // joins the same pair, leaving the record unsaved loses neither, and the
+    // next new record takes them; saving it uses the pair up. A card scanned
+    // for a saved record goes into that record only.
+    void cartolinaInAttesaFinoAlSalvataggio()
+    {
+        const CartaSulVetro carta{QPointF(100, 140), QSizeF(140, 90), 5, QColor(200, 120, 30)};
+        scriviVetro(disegnaScansione(kDpi, kBianco, {carta}));
+        apri(QStringLiteral("foto01"));
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
+        const QByteArray fronte = editor->imgFoto->foto().jpeg;
+        QCOMPARE(Acquisizioni::coppie().size(), 1);
+        QCOMPARE(leggiFile(Acquisizioni::coppie()[0].fronte), fronte);
+        QVERIFY(Acquisizioni::coppie()[0].retro.isEmpty());
+
+        scriviVetro(disegnaScansione(kDpi, kBianco, {carta}, true));
+        apri(QStringLiteral("foto02"));
+        QCOMPARE(finestra->lstCoppie->item(0)->text(), QStringLiteral("Coppia 1 (senza retro)"));
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
+        const QByteArray retro = editor->imgFoto02->foto().jpeg;
+        QCOMPARE(Acquisizioni::coppie().size(), 1);
+        QCOMPARE(leggiFile(Acquisizioni::coppie()[0].retro), retro);
+
+        // Another record begun without saving this one: the pair comes with it.
+        clic(editor->cmdNuovo);
+        QCOMPARE(editor->imgFoto->foto().jpeg, fronte);
+        QCOMPARE(editor->imgFoto02->foto().jpeg, retro);
+        compilaObbligatori(QStringLiteral("Veduta"));
+        clic(editor->cmdSalva);
+        QCOMPARE(editor->lblPosizione->text(), QStringLiteral("1"));
+        QVERIFY(Acquisizioni::coppie().isEmpty());
+
+        apri(QStringLiteral("foto01"));
+        clic(finestra->btnAcquisisci);
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra->isVisible(), kAttesaScansione);
+        QVERIFY(Acquisizioni::coppie().isEmpty());
+        QVERIFY(editor->imgFoto->foto().jpeg.isEmpty());
     }
 
     // The whole glass only when asked for; and never for a series.

@@ -1,4 +1,5 @@
 // The seams through which tests reach modal windows, the printer and the camera.
+#include "desktop/Avanzamento.h"
 #include "desktop/Camera.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
@@ -6,9 +7,11 @@
 #include "support/SupportoProve.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -26,6 +29,22 @@ public:
     void spegni() override {}
 };
 
+// The texts of the labels of progress windows, as each was painted.
+class PitturaAvanzamento : public QObject
+{
+public:
+    QStringList dipinti;
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        auto *etichetta = qobject_cast<QLabel *>(oggetto);
+        if (evento->type() == QEvent::Paint && etichetta && qobject_cast<QProgressDialog *>(etichetta->window()))
+            dipinti.append(etichetta->text());
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSeams : public QObject
@@ -41,6 +60,34 @@ private Q_SLOTS:
         DialoghiFile::Prova::disattiva();
         Stampante::Prova::disattiva();
         Camera::Prova::usaSorgente({});
+        Avanzamento::Prova::disattiva();
+    }
+
+    // A progress window paints its own text as soon as it appears, before the
+    // job goes on: until it paints, the screen shows whatever was there, such
+    // as the question answered just before.
+    void avanzamentoDipintoAppenaAppare()
+    {
+        Avanzamento::Prova::senzaRitardo();
+        QWidget padre;
+        padre.resize(500, 300);
+        padre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&padre));
+        PitturaAvanzamento pittura;
+        qApp->installEventFilter(&pittura);
+        bool visibile = false;
+        QStringList dipintiAlPrimoPasso;
+        eseguiConAvanzamento(&padre, QStringLiteral("Prova"), QStringLiteral("Inizio..."), 10, 1000,
+                             [&](const RiferisciAvanzamento &riferisci) {
+                                 QVERIFY(riferisci(1, QStringLiteral("Passo 1 di 10")));
+                                 const auto *finestra = padre.findChild<QProgressDialog *>();
+                                 visibile = finestra && finestra->isVisible();
+                                 dipintiAlPrimoPasso = pittura.dipinti;
+                             });
+        qApp->removeEventFilter(&pittura);
+        QVERIFY(visibile);
+        QVERIFY(!dipintiAlPrimoPasso.isEmpty());
+        QCOMPARE(dipintiAlPrimoPasso.last(), QStringLiteral("Passo 1 di 10"));
     }
 
     void messaggiRegistratiConLeRisposte()

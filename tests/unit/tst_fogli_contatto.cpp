@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,15 @@ QString scriviPdf(const QTemporaryDir &cartella, const Report &report)
     return percorso;
 }
 
+// The position printed after "N." under card n's picture; a null box when there is none.
+Parola numeroCarta(const QList<Parola> &parole, int n, int pagina)
+{
+    for (qsizetype i = 0; i + 1 < parole.size(); ++i)
+        if (parole[i].pagina == pagina && parole[i].testo == u"N." && parole[i + 1].testo == QString::number(n))
+            return parole[i + 1];
+    return {};
+}
+
 } // namespace
 
 class TestFogliContatto : public QObject
@@ -44,6 +54,8 @@ private slots:
     void impaginazione();
     void fotoRetroEValore();
     void titoloLungoAccorciato();
+    void testataENumeroDiPagina();
+    void fotoAllaRisoluzioneDiStampa();
 };
 
 void TestFogliContatto::impaginazione_data()
@@ -96,7 +108,8 @@ void TestFogliContatto::impaginazione()
         QVERIFY2(titolo.mm.top() >= atteso.center().y() - 0.5 && titolo.mm.bottom() <= atteso.bottom() + 0.5,
                  qPrintable(QStringLiteral("Titolo%1 a y %2 mm").arg(n).arg(titolo.mm.top())));
         // The position is printed in the line above the title.
-        const Parola numero = SupportoPdf::trova(parole, QString::number(n), posto.pagina);
+        const Parola numero = numeroCarta(parole, n, posto.pagina);
+        QVERIFY(!numero.mm.isNull());
         QVERIFY(numero.mm.bottom() <= titolo.mm.top() + 0.5);
     }
     QCOMPARE(SupportoPdf::trova(parole, QStringLiteral("Titolo%1").arg(ultima)).pagina, paginaUltima);
@@ -152,6 +165,67 @@ void TestFogliContatto::titoloLungoAccorciato()
     QVERIFY(testo.contains(QChar(0x2026)));
     QVERIFY(!testo.contains(QString(80, QLatin1Char('x'))));
     QVERIFY(testo.contains(QStringLiteral("Titolo2")));
+}
+
+void TestFogliContatto::testataENumeroDiPagina()
+{
+    // Every loose sheet says what it lists and which page it is, above its cards.
+    const ImpaginazioneFogli::Griglia g = ImpaginazioneFogli::kGriglie[1];
+    ImpaginazioneFogli::Opzioni opzioni{g, false, false, QStringLiteral("Vedute d'Italia - Cartoline in vendita")};
+    QTemporaryDir cartella;
+    const QString pdf = scriviPdf(cartella, ImpaginazioneFogli::prepara(carte(31), opzioni));
+    QCOMPARE(SupportoPdf::numeroPagine(pdf), 3);
+    const QStringList pagine = SupportoPdf::testo(pdf).split(QLatin1Char('\f'));
+    const QList<Parola> parole = SupportoPdf::parole(pdf);
+    for (int pagina = 0; pagina < 3; ++pagina) {
+        QVERIFY(pagine[pagina].simplified().startsWith(QStringLiteral("Vedute d'Italia - Cartoline in vendita")));
+        QVERIFY(pagine[pagina].contains(ImpaginazioneFogli::numeroPagina(pagina, 3)));
+        QCOMPARE(ImpaginazioneFogli::numeroPagina(pagina, 3), QStringLiteral("Pagina %1 di 3").arg(pagina + 1));
+        // The heading in the top margin of the printable area, the number at its right,
+        // the first card's texts below both.
+        const Parola vedute = SupportoPdf::trova(parole, QStringLiteral("Vedute"), pagina);
+        const Parola numero = SupportoPdf::trova(parole, QStringLiteral("Pagina"), pagina);
+        const Parola prima = SupportoPdf::trova(parole, QStringLiteral("Titolo%1").arg(pagina * 15 + 1), pagina);
+        QVERIFY2(vedute.mm.top() >= kMargine - 0.5 && vedute.mm.bottom() < kMargine + 6,
+                 qPrintable(QString::number(vedute.mm.top())));
+        QVERIFY(std::abs(numero.mm.top() - vedute.mm.top()) < 1.5);
+        QVERIFY(numero.mm.left() > 150 && vedute.mm.left() < kMargine + 2);
+        QVERIFY(prima.mm.top() > vedute.mm.bottom() + 20);
+    }
+
+    // With no list named, the collection's name alone; no cards: one page still headed.
+    opzioni.intestazione = QStringLiteral("Vedute d'Italia");
+    const QString vuoto = scriviPdf(cartella, ImpaginazioneFogli::prepara({}, opzioni));
+    QCOMPARE(SupportoPdf::numeroPagine(vuoto), 1);
+    QCOMPARE(SupportoPdf::testo(vuoto).simplified(), QStringLiteral("Vedute d'Italia Pagina 1 di 1"));
+}
+
+void TestFogliContatto::fotoAllaRisoluzioneDiStampa()
+{
+    // A large photo goes into the PDF at the resolution of its printed size,
+    // not at the photo's own: enough for paper, a fraction of the bytes.
+    QTemporaryDir cartella;
+    const QString fronte = cartella.filePath(QStringLiteral("grande.jpg"));
+    QImage grande(3000, 2000, QImage::Format_RGB32);
+    grande.fill(QColor(200, 120, 40));
+    QVERIFY(grande.save(fronte));
+    const ImpaginazioneFogli::Griglia g = ImpaginazioneFogli::kGriglie[1];
+    const QString pdf = scriviPdf(cartella, ImpaginazioneFogli::prepara(carte(2, fronte), {g, false, false}));
+    QProcess elenco;
+    elenco.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QVERIFY(elenco.waitForFinished(30000));
+    const QList<QByteArray> righe = elenco.readAllStandardOutput().split('\n');
+    int immagini = 0;
+    for (const QByteArray &riga : righe.mid(2)) {
+        const QList<QByteArray> colonne = riga.simplified().split(' ');
+        if (colonne.size() < 14)
+            continue;
+        ++immagini;
+        const int ppi = colonne[12].toInt(); // x-ppi
+        QVERIFY2(ppi >= 150 && ppi <= ImpaginazioneFogli::kDpiFoto + 5, riga.constData());
+        QCOMPARE(colonne[8], QByteArray("jpeg"));
+    }
+    QVERIFY(immagini >= 1);
 }
 
 QTEST_MAIN(TestFogliContatto)

@@ -65,9 +65,12 @@ SchedaPubblicata scheda(qint64 posizione, const QString &titolo, const QString &
     s.posizione = posizione;
     s.scheda.impostaCampo(Campo::Titolo, titolo);
     s.scheda.impostaCampo(Campo::Editore, QStringLiteral("Ed. Rossi & Figli <Torino>"));
+    s.scheda.impostaCampo(Campo::Valore, QStringLiteral("77,79"));
     s.scheda.impostaCampo(Campo::IndirizzoDes, QStringLiteral("Via Segreta 12"));
     s.scheda.impostaCampo(Campo::IndirizzoMit, QStringLiteral("Piazza Nascosta 3"));
     s.scheda.impostaCampo(Campo::Testo, QStringLiteral("Baci dalla zia Pina"));
+    s.scheda.impostaCampo(Campo::Mittente, QStringLiteral("Ernesto Gualtieri"));
+    s.scheda.impostaCampo(Campo::Destinatario, QStringLiteral("Adelina Sforzini"));
     s.fotoFronte = fronte;
     s.fotoRetro = retro;
     return s;
@@ -239,13 +242,17 @@ void TestGalleriaWeb::galleriaCompleta()
     QVERIFY(pagina.contains(QStringLiteral("<h1>") + titoloSicuro + QStringLiteral("</h1>")));
     QVERIFY(pagina.contains(QStringLiteral("Collezione &quot;Liberty&quot; &amp; co.")));
     QVERIFY(pagina.contains(QStringLiteral("Ed. Rossi &amp; Figli &lt;Torino&gt;")));
+    // Money as the program shows it.
+    QVERIFY(pagina.contains(QStringLiteral("<dt>Valore stimato</dt><dd>€ 77,79</dd>")));
     QVERIFY(QString::fromUtf8(leggi(dir.filePath(QStringLiteral("cartolina-7.html")))).contains(u"Senza titolo"));
 
-    // Nothing unticked reaches any page, and no page asks for anything outside the folder.
+    // Nothing unticked reaches any page, and no page asks for anything outside
+    // the folder. The names of sender and recipient are personal data: unticked at first.
     const QRegularExpression riferimento(QStringLiteral("(?:src|href)=\"([^\"]*)\""));
     for (const QString &file : pagineHtml(uscita.path())) {
         const QString testo = QString::fromUtf8(leggi(file));
-        for (const char *segreto : {"Via Segreta", "Piazza Nascosta", "zia Pina", "<script>alert"})
+        for (const char *segreto :
+             {"Via Segreta", "Piazza Nascosta", "zia Pina", "Ernesto Gualtieri", "Adelina Sforzini", "<script>alert"})
             QVERIFY2(!testo.contains(QLatin1String(segreto)), qPrintable(file + u' ' + QLatin1String(segreto)));
         for (const QRegularExpressionMatch &m : riferimento.globalMatch(testo)) {
             const QString destinazione = m.captured(1);
@@ -259,8 +266,11 @@ void TestGalleriaWeb::galleriaCompleta()
     // Ticking a field publishes it.
     ScritturaGalleria::Opzioni tutte = opzioni;
     tutte.campi.append(Campo::IndirizzoDes);
+    tutte.campi.append(Campo::Mittente);
     QVERIFY(ScritturaGalleria::scrivi(uscita.path(), schede, tutte));
-    QVERIFY(leggi(dir.filePath(QStringLiteral("cartolina-3.html"))).contains("Via Segreta 12"));
+    const QByteArray spuntati = leggi(dir.filePath(QStringLiteral("cartolina-3.html")));
+    QVERIFY(spuntati.contains("Via Segreta 12"));
+    QVERIFY(spuntati.contains("Ernesto Gualtieri"));
 }
 
 void TestGalleriaWeb::indirizzoSfocatoSoloNellaCopia()

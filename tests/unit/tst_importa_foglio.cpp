@@ -3,7 +3,12 @@
 // files that cannot be read.
 #include "import/ImportaCsv.h"
 #include "import/ImportaFoglio.h"
+#include "import/ImportaXlsx.h"
+#include "import/LettoreZip.h"
 #include "output/DocumentoEsportazione.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -27,6 +32,34 @@ QByteArray fixture(const QString &nome)
 {
     QFile file(QFINDTESTDATA(QStringLiteral("../fixtures/importa/") + nome));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A workbook of one sheet, its shared strings when given, and two cell styles
+// beyond the first: a built-in date format and a date format of its own.
+QByteArray cartella(const QByteArray &foglio, const QByteArray &stringhe)
+{
+    QBuffer zip;
+    zip.open(QIODevice::WriteOnly);
+    QuaZip archivio(&zip);
+    if (!archivio.open(QuaZip::mdCreate))
+        return {};
+    const auto voce = [&](const char *nome, const QByteArray &dati) {
+        QuaZipFile file(&archivio);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome)));
+        file.write(dati);
+        file.close();
+    };
+    voce("xl/workbook.xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Foglio1" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    voce("xl/_rels/workbook.xml.rels",
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="x" Target="worksheets/sheet1.xml"/></Relationships>)");
+    voce("xl/styles.xml",
+         R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
+    voce("xl/worksheets/sheet1.xml", foglio);
+    if (!stringhe.isEmpty())
+        voce("xl/sharedStrings.xml", stringhe);
+    archivio.close();
+    return zip.data();
 }
 
 } // namespace
@@ -141,6 +174,78 @@ private slots:
         QCOMPARE(tutte[4].first, 6);
         QCOMPARE(tutte[4].second.value(0), u"Firenze 東京"_s);
         QCOMPARE(tutte[4].second.value(7), u"Due righe"_s);
+    }
+
+    // Sheets as other programs may write them. The usual XML is walked by the
+    // quick reader; a comment, a CDATA section, a DTD, another encoding send
+    // the whole part through expat; either reads the same.
+    void xlsxScritti_data()
+    {
+        QTest::addColumn<QByteArray>("foglio");
+        QTest::addColumn<QByteArray>("stringhe");
+        QTest::addColumn<Righe>("attese"); // empty: damaged
+        const QByteArray testa = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                                 "\r\n"
+                                 R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:x14ac="u"><sheetData>)";
+        const QByteArray coda = "</sheetData></worksheet>";
+        QTest::newRow("tipi di cella")
+            << testa + R"(<row r="1" x14ac:dyDescent="0.25"><c r="A1" t="inlineStr"><is><t>Titolo</t></is></c>)"
+                       R"(<c r="B1" t="s"><v>1</v></c></row><row r="3"><c r="A3" t="inlineStr"><is><t>Roma &amp; )"
+                       "\xC3\xA9"
+                       R"(</t><rPh><t>ro</t></rPh></is></c><c r="B3"><v>1905</v></c><c s="1"><v>40000</v></c>)"
+                       R"(<c t="b"><v>1</v></c><c t="s"><v>7</v></c><c t="d"><v>2020-01-02T00:00</v></c>)"
+                       R"(<c t="str"><v> x </v></c><c t="e"><v>#N/A</v></c><c><v>12.5</v></c></row>)" + coda
+            << QByteArray(R"(<sst><si><t>uno</t></si><si><r><t>An</t></r><r><t xml:space="preserve">no</t></r><rPh><t>a</t></rPh></si></sst>)")
+            << Righe{{1, {u"Titolo"_s, u"Anno"_s}},
+                     {3, {u"Roma & é"_s, u"1905"_s, u"06/07/2009"_s, u"VERO"_s, {}, u"02/01/2020"_s, u" x "_s,
+                          u"#N/A"_s, u"12,5"_s}}};
+        QTest::newRow("righe e celle fuori posto")
+            << testa + R"(<row><c r="C1"><v>1</v></c><x><row><c><v>9</v></c></row></x><c r="A1"><v>2</v></c><c><v>3</v></c></row>)"
+                       R"(<row r="1"><c><v>4</v></c></row><row r=" 7 "><c r="XFE7"><v>5</v></c><c><v>6</v></c></row>)"
+                       R"(<row r=" 8 "><c r="B8"><v>5</v></c></row>)" + coda
+            << QByteArray() << Righe{{1, {u"2"_s, u"3"_s, u"1"_s}}, {2, {u"4"_s}}, {8, {{}, u"5"_s}}};
+        QTest::newRow("prefissi")
+            << QByteArray(R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
+                          R"(<x:row r="1"><x:c r="A1" t="s"><x:v>1</x:v></x:c><x:c r="B1" x:t="s"><x:v>0</x:v></x:c></x:row>)"
+                          "</x:sheetData></x:worksheet>")
+            << QByteArray("<sst><si><t>a</t></si><si><t>b&#x9;c\nd</t></si></sst>") << Righe{{1, {u"b c d"_s, u"0"_s}}};
+        QTest::newRow("commento e CDATA")
+            << testa + R"(<!-- scritto a mano --><row><c t="inlineStr"><is><t><![CDATA[<c> & ]]></t></is></c></row>)" + coda
+            << QByteArray() << Righe{{1, {u"<c> & "_s}}};
+        QTest::newRow("entità di una DTD")
+            << QByteArray(R"(<!DOCTYPE w [<!ENTITY e "roma">]><worksheet><sheetData><row><c t="inlineStr"><is><t>&e;</t></is></c></row></sheetData></worksheet>)")
+            << QByteArray() << Righe{{1, {u"roma"_s}}};
+        QTest::newRow("ISO-8859-1")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet><sheetData><row><c t=\"inlineStr\"><is>"
+                          "<t>caf\xE9</t></is></c></row></sheetData></worksheet>")
+            << QByteArray() << Righe{{1, {u"café"_s}}};
+        QTest::newRow("troncato") << testa + R"(<row><c><v>1</v></c></row><row r="3"><c><v>2</v>)" << QByteArray()
+                                  << Righe{};
+        QTest::newRow("UTF-8 non valido")
+            << testa + "<row><c t=\"inlineStr\"><is><t>caf\xE9</t></is></c></row>" + coda << QByteArray() << Righe{};
+        QTest::newRow("elementi incrociati") << testa + "<row><c><v>1</c></v></row>" + coda << QByteArray() << Righe{};
+        QTest::newRow("versione sconosciuta")
+            << QByteArray(R"(<?xml version="0.9"?><worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>)")
+            << QByteArray() << Righe{};
+        QTest::newRow("prefisso non dichiarato")
+            << testa + R"(<row><c y:t="s"><v>1</v></c></row>)" + coda << QByteArray() << Righe{};
+    }
+
+    void xlsxScritti()
+    {
+        QFETCH(QByteArray, foglio);
+        QFETCH(QByteArray, stringhe);
+        QFETCH(Righe, attese);
+        const QByteArray xlsx = cartella(foglio, stringhe); // the reader keeps a view of it
+        LettoreZip zip(xlsx);
+        try {
+            const Righe lette = righe(ImportaXlsx::leggi(zip));
+            QVERIFY(!attese.isEmpty());
+            QCOMPARE(lette, attese);
+        } catch (const ErroreImportazione &errore) {
+            QVERIFY2(attese.isEmpty(), qPrintable(errore.messaggio()));
+            QCOMPARE(errore.messaggio(), ImportaFoglio::messaggioDanneggiato());
+        }
     }
 
     void esportazioneRiletta()

@@ -3,9 +3,12 @@
 #include "backup/BackupCatalogo.h"
 #include "backup/ImpostazioniBackup.h"
 #include "backup/Ripristino.h"
+#include "places/FileLuoghi.h"
 #include "places/LuoghiCollezione.h"
+#include "places/TitoloLuogo.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/Codifica1252.h"
 #include "store/FileCatalogo.h"
 #include "support/SupportoProve.h"
 
@@ -81,6 +84,33 @@ private slots:
         if (titolo.contains(u"(TN)"))
             QCOMPARE(trovato->provincia, QStringLiteral("TN"));
         QCOMPARE(incertoTrovato, incerto);
+    }
+
+    // A catalogue's reading cuts the head of a title on its stored bytes; read
+    // as text, that head is the head of the whole title. Spaces that open or
+    // close the title, a no-break space among them, stand beside no dash.
+    void testaSuiByte_data()
+    {
+        QTest::addColumn<QByteArray>("byte");
+        QTest::addColumn<QString>("testa");
+        QTest::newRow("trattino") << QByteArray("BARI - Castello") << QStringLiteral("BARI");
+        QTest::newRow("lineetta del code page") << QByteArray("Venezia \x96 Rialto") << QStringLiteral("Venezia");
+        QTest::newRow("trattino in un nome") << QByteArray("Castelnuovo-Bariano, Piazza")
+                                             << QStringLiteral("Castelnuovo-Bariano");
+        QTest::newRow("trattino prima degli spazi finali") << QByteArray("Bari-\xA0 ") << QStringLiteral("Bari-");
+        QTest::newRow("trattino dopo gli spazi iniziali") << QByteArray("\t\xA0-Bari") << QStringLiteral("-Bari");
+        QTest::newRow("spazio unificatore tra byte di controllo")
+            << QByteArray("\x0E\x00\xA0`- ", 6) << QStringLiteral(u"\x0E\x00 `-");
+        QTest::newRow("solo spazi") << QByteArray(" \xA0 ") << QString();
+    }
+    void testaSuiByte()
+    {
+        QFETCH(QByteArray, byte);
+        QFETCH(QString, testa);
+        const QString titolo = Codifica1252::decodifica(byte);
+        QCOMPARE(partiDelTitolo(titolo).principale, testa);
+        const qsizetype fine = fineTestaByte(byte);
+        QCOMPARE(partiDelTitolo(Codifica1252::decodifica(byte.constData(), int(fine))).principale, testa);
     }
 
     // Real titles of Italian view cards in the forms collectors write them:
@@ -250,6 +280,20 @@ private slots:
     }
 
     // A places file written by hand or cut short: what is not a whole choice is skipped.
+    // Blanks and carriage returns inside a name, as a hand edit leaves them,
+    // read as one blank each, so that the file written back reads the same.
+    void fileLuoghiConBianchi()
+    {
+        const QHash<qint64, Luogo> letto =
+            FileLuoghi::daTesto("20\tPolo \r\r\r\rNord \t IT\r\t\t78.5\t0\t0\r\n7\t\r\t\t\t1\t1\t1\n");
+        QCOMPARE(letto.size(), 1); // no name, no place
+        const Luogo polo = letto.value(20);
+        QCOMPARE(polo.nome, QStringLiteral("Polo Nord"));
+        QCOMPARE(polo.paese, QStringLiteral("IT"));
+        const QHash<qint64, Luogo> riletto = FileLuoghi::daTesto(FileLuoghi::testo(letto));
+        QVERIFY(riletto.value(20) == polo);
+    }
+
     void fileLuoghiGuasto()
     {
         CartellaProva app;

@@ -7,13 +7,16 @@
 #include "map/MappaBase.h"
 #include "map/Proiezione.h"
 #include "store/Archivio.h"
+#include "support/SupportoPdf.h"
 #include "support/SupportoProve.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTest>
 
+#include <numeric>
 #include <set>
 
 namespace {
@@ -203,6 +206,46 @@ private Q_SLOTS:
         QVERIFY(segno != terra && segno != mare);
         QCOMPARE(DisegnoMappa::grappoloSotto(q.suSchermo(Proiezione::proietta(45.47, 9.2)), q, grappoli), 0);
         QCOMPARE(DisegnoMappa::grappoloSotto(q.suSchermo(Proiezione::proietta(41.9, 12.5)), q, grappoli), -1);
+    }
+
+    // A mark that holds more than its town says so, on the map and on the
+    // wall it opens; a mark of one town bears its name alone.
+    void nomiDeiSegni()
+    {
+        CollezioneMappa collezione;
+        for (const Citta &c : kCitta) {
+            std::vector<qint64> posizioni(std::size_t(c.schede));
+            std::iota(posizioni.begin(), posizioni.end(), qint64(collezione.collocate) + 1);
+            collezione.collocate += c.schede;
+            collezione.luoghi.push_back(
+                {luogo(c.nome, c.lat, c.lon), Proiezione::proietta(c.lat, c.lon), posizioni, 0});
+            collezione.luoghi.back().luogo.popolazione = c.schede; // the town with the most cards leads
+        }
+        const QSize dimensione(600, 700);
+        const Inquadratura q = Inquadratura::per(
+            QRectF(Proiezione::proietta(47.2, 6.5), Proiezione::proietta(36.5, 18.6)).normalized(), dimensione);
+        const std::vector<Grappolo> grappoli = raggruppa(collezione.punti(), q.scala, 36);
+        QStringList nomi;
+        for (const Grappolo &g : grappoli)
+            nomi.append(collezione.nomeGrappolo(g) + QStringLiteral(":%1").arg(g.schede));
+        nomi.sort();
+        QCOMPARE(nomi, (QStringList{"Milano e dintorni:15", "Palermo:4", "Roma e dintorni:6"}));
+
+        // The painted names, read back from a PDF of the picture.
+        CartellaProva cartella;
+        const QString pdf = cartella.percorso(QStringLiteral("mappa.pdf"));
+        {
+            QPdfWriter scrittore(pdf);
+            scrittore.setPageSize(QPageSize(QSizeF(dimensione), QPageSize::Point));
+            scrittore.setPageMargins({});
+            scrittore.setResolution(72);
+            QPainter pittore(&scrittore);
+            DisegnoMappa::disegna(pittore, q, MappaBase::predefinita(), collezione, grappoli);
+        }
+        const QString testo = SupportoPdf::testo(pdf).simplified();
+        for (const char *nome : {"Milano e dintorni", "Roma e dintorni", "Palermo"})
+            QVERIFY2(testo.contains(QLatin1String(nome)), qPrintable(testo));
+        QVERIFY2(!testo.contains(QLatin1String("Palermo e")), qPrintable(testo));
     }
 
     // Cards gathered by place; the unknown and the guessed ones listed with their

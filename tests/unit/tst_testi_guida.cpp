@@ -52,6 +52,20 @@ private Q_SLOTS:
         QVERIFY(argomentoEsportazione().paragrafi.at(1).contains(
             QStringLiteral("crea in tempo reale un file in formato XLS")));
     }
+
+    // Where the catalogues are: in the user's folder once installed from the
+    // package, with automatic versions, not in the program's read-only folder.
+    void cartellaDeiDati()
+    {
+        const QString avvio = argomentoAvvio().paragrafi.join(QLatin1Char('\n')).remove(QChar(0x2060)); // word joiner
+        QVERIFY(avvio.contains(QStringLiteral("(~/VestaluriaPro/)")));
+        QVERIFY(avvio.contains(QStringLiteral("nel capitolo \"%1\"").arg(argomentoBackup().titolo)));
+        for (const ArgomentoGuida &argomento : tuttiGliArgomenti())
+            for (const QString &paragrafo : argomento.paragrafi)
+                QVERIFY2(!paragrafo.contains(QStringLiteral("cartella di installazione"))
+                             && !paragrafo.contains(QStringLiteral("sovrascrivere la cartella")),
+                         qPrintable(paragrafo));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTestiGuida)

@@ -1,0 +1,160 @@
+// The card finder on simulated glasses (tests/support/VetroSimulato.h), at
+// 300 dpi, with photographs and seeds it was tuned on and with those kept for
+// reporting, each on evenly and unevenly lit lids:
+//  1. the cards found with every corner within 1 % of the diagonal, the false
+//     cards, the whole glass taken for a card, the worst corner error; and the
+//     cards missed, one line each;
+//  2. finding the cards against decoding the same scan from its PNG and its
+//     JPEG file, in the same run.
+//
+// bench_rileva_cartoline [CARTELLA] [--giri N]   (8 N glasses for each set and lid)
+
+#include "MisuraBench.h"
+
+#include "scan/RilevaCartoline.h"
+#include "support/VetroSimulato.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+using namespace VetroSimulato;
+
+// The first seed of each set: the reporting seeds are never used in tuning.
+constexpr quint32 kSemeTaratura = 1;
+constexpr quint32 kSemeVerifica = 100001;
+
+QList<Contorno> contorni(const QList<CartolinaTrovata> &trovate)
+{
+    QList<Contorno> risultato;
+    for (const CartolinaTrovata &cartolina : trovate)
+        risultato.append(cartolina.angoli);
+    return risultato;
+}
+
+const char *nomeDisposizione(Disposizione disposizione)
+{
+    switch (disposizione) {
+    case Disposizione::Mista:
+        return "mista";
+    case Disposizione::FrontiConCielo:
+        return "cielo";
+    case Disposizione::RetriAccostati:
+        return "retri";
+    case Disposizione::Griglia:
+        return "griglia";
+    }
+    return "";
+}
+
+void qualita(int giri)
+{
+    std::printf("\n1. Cartoline trovate con ogni angolo entro l'1%% della diagonale (300 dpi)\n");
+    std::printf("   %-10s %-11s %6s %7s %7s %6s %6s %6s %9s\n", "insieme", "coperchio", "vetri", "carte", "entro1%",
+                "%", "false", "vetro", "peggiore");
+    // Of every ten glasses, six of any kind, one of views with skies, one of
+    // backs touching, two grids.
+    const auto disposizione = [](int i) {
+        const int k = i % 10;
+        return k < 6    ? Disposizione::Mista
+               : k == 6 ? Disposizione::FrontiConCielo
+               : k == 7 ? Disposizione::RetriAccostati
+                        : Disposizione::Griglia;
+    };
+    QStringList mancate;
+    for (const Insieme insieme : {Insieme::Taratura, Insieme::Verifica})
+        for (const bool irregolare : {false, true}) {
+            Punteggio totale;
+            int vetri = 0;
+            const quint32 primo = insieme == Insieme::Taratura ? kSemeTaratura : kSemeVerifica;
+            for (int i = 0; i < 8 * giri; ++i) {
+                const quint32 seme = primo + quint32(i);
+                const Vetro vetro = simula({seme, insieme, irregolare, disposizione(i), 300});
+                const QList<Contorno> trovati = contorni(rilevaCartoline(vetro.immagine));
+                const Punteggio punteggio = valuta(vetro.angoli, trovati, vetro.immagine.size());
+                for (qsizetype c = 0; c < vetro.angoli.size(); ++c)
+                    if (punteggio.errori[c] > 0.01)
+                        mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 (%6 %)")
+                                           .arg(insieme == Insieme::Taratura ? "taratura" : "verifica",
+                                                irregolare ? "irregolare" : "uniforme")
+                                           .arg(seme)
+                                           .arg(QLatin1String(nomeDisposizione(disposizione(i))))
+                                           .arg(vetro.carte[c])
+                                           .arg(punteggio.errori[c] * 100, 0, 'f', 2));
+                if (punteggio.false_ > 0 || punteggio.interoVetro > 0)
+                    mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 false, %6 intero vetro (%7 contorni)")
+                                       .arg(insieme == Insieme::Taratura ? "taratura" : "verifica",
+                                            irregolare ? "irregolare" : "uniforme")
+                                       .arg(seme)
+                                       .arg(QLatin1String(nomeDisposizione(disposizione(i))))
+                                       .arg(punteggio.false_)
+                                       .arg(punteggio.interoVetro)
+                                       .arg(trovati.size()));
+                totale += punteggio;
+                ++vetri;
+            }
+            std::printf("   %-10s %-11s %6d %7d %7d %5.1f%% %6d %6d %8.2f%%\n",
+                        insieme == Insieme::Taratura ? "taratura" : "verifica", irregolare ? "irregolare" : "uniforme",
+                        vetri, totale.carte, totale.trovate, totale.carte ? 100.0 * totale.trovate / totale.carte : 0,
+                        totale.false_, totale.interoVetro, totale.peggiore * 100);
+            std::fflush(stdout);
+        }
+    std::printf("   mancate o false:\n");
+    for (const QString &riga : mancate)
+        std::printf("   %s\n", qPrintable(riga));
+}
+
+void tempi(const MisuraBench::Opzioni &opzioni)
+{
+    std::printf("\n2. Ricerca contro decodifica della stessa scansione A4 a 300 dpi (mediane)\n");
+    const int giri = std::max(5, opzioni.giri);
+    double sommaRicerca = 0;
+    double sommaPng = 0;
+    double sommaJpeg = 0;
+    for (const Disposizione disposizione :
+         {Disposizione::Mista, Disposizione::FrontiConCielo, Disposizione::RetriAccostati, Disposizione::Griglia}) {
+        const Vetro vetro = simula({7, Insieme::Verifica, true, disposizione, 300});
+        const QString png = opzioni.cartella + QStringLiteral("/vetro.png");
+        const QString jpeg = opzioni.cartella + QStringLiteral("/vetro.jpg");
+        vetro.immagine.save(png, "PNG");
+        vetro.immagine.save(jpeg, "JPEG", 90);
+        std::vector<double> ricerca, decodificaPng, decodificaJpeg;
+        for (int i = 0; i < giri; ++i) {
+            decodificaPng.push_back(MisuraBench::cronometra([&] { (void)QImage(png); }).ms);
+            decodificaJpeg.push_back(MisuraBench::cronometra([&] { (void)QImage(jpeg); }).ms);
+            ricerca.push_back(MisuraBench::cronometra([&] { (void)rilevaCartoline(vetro.immagine); }).ms);
+        }
+        const double r = MisuraBench::mediana(ricerca);
+        const double p = MisuraBench::mediana(decodificaPng);
+        const double j = MisuraBench::mediana(decodificaJpeg);
+        std::printf(
+            "   %-8s ricerca %6.1f ms; decodifica PNG %6.1f ms (rapporto %.2f), JPEG %6.1f ms (rapporto %.2f)\n",
+            nomeDisposizione(disposizione), r, p, r / p, j, r / j);
+        sommaRicerca += r;
+        sommaPng += p;
+        sommaJpeg += j;
+    }
+    std::printf("   insieme: rapporto alla decodifica PNG %.2f, JPEG %.2f\n", sommaRicerca / sommaPng,
+                sommaRicerca / sommaJpeg);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    MisuraBench::senzaSchermoSeNonScelto();
+    QGuiApplication applicazione(argc, argv);
+    MisuraBench::Opzioni opzioni;
+    opzioni.cartella += QStringLiteral("/rileva_cartoline");
+    if (!MisuraBench::preparaOpzioni("bench_rileva_cartoline", opzioni) || !QDir().mkpath(opzioni.cartella))
+        return 2;
+    if (foto(Insieme::Taratura).isEmpty() || foto(Insieme::Verifica).isEmpty())
+        std::printf("Mancano le fotografie (mate-backgrounds, ukui-wallpapers, lomiri-wallpapers-20.04): "
+                    "scripts/dipendenze.sh\n");
+    qualita(opzioni.giri);
+    tempi(opzioni);
+    return 0;
+}

@@ -1,0 +1,329 @@
+#include "SostegnoLati.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// A piece of side about this many pixels of the reduced copy long, at least this many per side.
+constexpr double kLunghezzaPezzo = 12;
+constexpr int kPezziMinimi = 6;
+// How far across the side the profile is read, and where its edge may lie.
+constexpr int kLargo = 4;
+constexpr int kScarto = 2;
+// A step this many times the profile's own grain is an edge, and never less than this many levels.
+constexpr double kVolteIlRumore = 4;
+constexpr double kGradinoMinimo = 1.5;
+// The ends of a side where its edge must be seen.
+constexpr double kCapo = 0.09;
+
+float campione(const cv::Mat &immagine, cv::Point2f p)
+{
+    const int x0 = int(std::floor(p.x));
+    const int y0 = int(std::floor(p.y));
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= immagine.cols || y0 + 1 >= immagine.rows)
+        return std::numeric_limits<float>::quiet_NaN();
+    const float fx = p.x - float(x0);
+    const float fy = p.y - float(y0);
+    const float *sopra = immagine.ptr<float>(y0) + x0;
+    const float *sotto = immagine.ptr<float>(y0 + 1) + x0;
+    return (sopra[0] * (1 - fx) + sopra[1] * fx) * (1 - fy) + (sotto[0] * (1 - fx) + sotto[1] * fx) * fy;
+}
+
+// The pieces of a side read so far: how many showed the edge, and whether
+// one near each end did. A piece outside the glass is neither for nor against,
+// but lets its end count: the card lies against the border there.
+struct Conteggio {
+    int sostenuti = 0;
+    int letti = 0;
+    bool primo = false;
+    bool ultimo = false;
+
+    void capo(double dove)
+    {
+        primo = primo || dove < kCapo;
+        ultimo = ultimo || dove > 1 - kCapo;
+    }
+    void letto(double dove, bool sostenuto)
+    {
+        ++letti;
+        if (sostenuto) {
+            ++sostenuti;
+            capo(dove);
+        }
+    }
+    double quota() const { return letti ? double(sostenuti) / letti : 1; }
+};
+
+struct Lato {
+    double sostegno = 0;
+    bool capi = false; // the edge seen near both ends
+};
+
+// The share of the side from a to b (outward normal `fuori`) whose pieces show an edge on it.
+Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv::Point2f fuori, double rumore)
+{
+    const double lunghezza = cv::norm(b - a);
+    if (lunghezza < 1)
+        return {};
+    const cv::Point2f lungo = (b - a) / float(lunghezza);
+    const int pezzi = std::max(kPezziMinimi, int(lunghezza / kLunghezzaPezzo));
+    // The ends are left out: a corner of the card, or of a neighbour, lies there.
+    const double inizio = 0.03 * lunghezza;
+    const double passo = 0.94 * lunghezza / pezzi;
+    Conteggio conteggio;
+    for (int k = 0; k < pezzi; ++k) {
+        std::array<double, 2 * kLargo + 1> profilo{};
+        int campioni = 0;
+        bool fuoriDalVetro = false;
+        for (double t = inizio + k * passo; t < inizio + (k + 1) * passo; t += 1) {
+            const cv::Point2f p = a + lungo * float(t);
+            for (int d = -kLargo; d <= kLargo; ++d) {
+                const float v = campione(differenza, p + fuori * float(d));
+                if (std::isnan(v))
+                    fuoriDalVetro = true;
+                else
+                    profilo[std::size_t(d + kLargo)] += v;
+            }
+            ++campioni;
+        }
+        const double dove = (inizio + (k + 0.5) * passo) / lunghezza;
+        if (fuoriDalVetro || campioni == 0) {
+            conteggio.capo(dove);
+            continue;
+        }
+        for (double &v : profilo)
+            v /= campioni;
+        const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * rumore / std::sqrt(double(campioni)));
+        double forza = 0;
+        for (int d = -kScarto; d <= kScarto; ++d) {
+            const std::size_t i = std::size_t(d + kLargo);
+            forza = std::max(forza, std::abs(profilo[i + 1] - profilo[i - 1]));
+            forza = std::max(forza, (profilo[i - 2] + profilo[i + 2]) / 2 - profilo[i]);
+        }
+        conteggio.letto(dove, forza >= soglia);
+    }
+    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
+}
+
+} // namespace
+
+Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto)
+{
+    const cv::Point2f centro = (angoli[0] + angoli[1] + angoli[2] + angoli[3]) / 4;
+    Sostegno sostegno;
+    sostegno.minimo = 1;
+    sostegno.finoAgliAngoli = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cv::Point2f a = angoli[i];
+        const cv::Point2f b = angoli[(i + 1) % 4];
+        const cv::Point2f verso = b - a;
+        cv::Point2f fuori(verso.y, -verso.x);
+        fuori /= std::max(1e-6f, float(cv::norm(fuori)));
+        if (fuori.dot((a + b) / 2 - centro) < 0)
+            fuori = -fuori;
+        const Lato lato = sostegnoDelLato(differenza, a, b, fuori, rumore);
+        sostegno.lati[i] = lato.sostegno;
+        sostegno.capi[i] = lato.capi;
+        sostegno.finoAgliAngoli = sostegno.finoAgliAngoli && lato.capi;
+        sostegno.minimo = std::min(sostegno.minimo, sostegno.lati[i]);
+        sostegno.medio += sostegno.lati[i] / 4;
+        if (lato.sostegno < bastaSotto) {
+            sostegno.finoAgliAngoli = false;
+            break;
+        }
+    }
+    return sostegno;
+}
+
+namespace {
+
+// A seam is a dark line along this share of the pieces across the
+// quadrilateral, the first and the last among them: where the lid stands off
+// the glass between two cards laid touching, or along the edge of either
+// card beside a gap, with its shadow. A step between two colours of a
+// picture, a horizon under a white sky, is none; nor is the blank paper of a
+// back, as pale as the lid.
+constexpr double kTaglioSostenuto = 0.85;
+// Or a strip of the lid (a gap between two cards) along this share, closed
+// by a step on either side.
+constexpr double kFessuraSostenuta = 0.9;
+constexpr double kLidNellaFessura = 6;
+// How many columns a card's edge may wander across the quadrilateral.
+constexpr int kDeriva = 16;
+// The strips at the ends of a seam, in pixels of the reduced copy (a millimetre and a half of A4).
+constexpr int kCapoSottile = 4;
+constexpr double kTaglioVolteIlRumore = 6;
+
+// Whether a column of the picture (CV_32F), read in pieces down its height, is a seam.
+bool taglioVerticale(const cv::Mat &raddrizzata, double rumore, double latoMinimo)
+{
+    const int pezzi = std::max(kPezziMinimi, int(raddrizzata.rows / kLunghezzaPezzo));
+    std::vector<cv::Mat> medie;
+    for (int k = 0; k < pezzi; ++k) {
+        const int y0 = raddrizzata.rows * k / pezzi;
+        const int y1 = raddrizzata.rows * (k + 1) / pezzi;
+        cv::Mat media;
+        cv::reduce(raddrizzata.rowRange(y0, std::max(y1, y0 + 1)), media, 0, cv::REDUCE_AVG, CV_32F);
+        medie.push_back(media);
+    }
+    // And the thin strips at both ends, where a seam between cards still
+    // shows and a line of a picture inside a card's frame or margin does not.
+    std::array<cv::Mat, 2> capi;
+    const int sottile = std::min(kCapoSottile, raddrizzata.rows);
+    cv::reduce(raddrizzata.rowRange(0, sottile), capi[0], 0, cv::REDUCE_AVG, CV_32F);
+    cv::reduce(raddrizzata.rowRange(raddrizzata.rows - sottile, raddrizzata.rows), capi[1], 0, cv::REDUCE_AVG, CV_32F);
+    const double soglia =
+        std::max(kGradinoMinimo, kTaglioVolteIlRumore * rumore / std::sqrt(double(raddrizzata.rows) / pezzi));
+    const int inizio = std::max(8, int(latoMinimo));
+    const int fine = raddrizzata.cols - std::max(8, int(latoMinimo));
+    // Along each column: whether a dark line, a step, or the lid crosses the
+    // whole quadrilateral (in the share of pieces asked, the first and last among them).
+    const auto attraversa = [&](int x, const auto &qui, double quota, bool aiCapi = true) {
+        int quanti = 0;
+        for (int k = 0; k < pezzi; ++k) {
+            const bool si = qui(medie[std::size_t(k)].ptr<float>(0), x);
+            if (!si && aiCapi && (k == 0 || k == pezzi - 1))
+                return false;
+            quanti += si;
+        }
+        return quanti >= quota * pezzi;
+    };
+    // Darker than the columns on both sides: a step is no dark line.
+    const auto solco = [soglia](const float *m, int x) {
+        for (int c = x - 1; c <= x + 1; ++c)
+            if (std::min(m[c - 2], m[c + 2]) - m[c] >= soglia)
+                return true;
+        return false;
+    };
+    const auto lid = [](const float *m, int x) { return std::abs(m[x]) <= kLidNellaFessura; };
+    // A step across the quadrilateral within a few columns beyond x, towards
+    // verso; a card's edge turned a little against the quadrilateral moves
+    // from column to column along it, and may miss its corners.
+    const auto chiusa = [&](int x, int verso) {
+        return attraversa(
+            x,
+            [&](const float *m, int da) {
+                for (int d = 1; d <= kDeriva; ++d) {
+                    const int c = da + verso * d;
+                    if (c >= 1 && c + 1 < raddrizzata.cols && std::abs(m[c + 1] - m[c - 1]) >= soglia)
+                        return true;
+                }
+                return false;
+            },
+            kTaglioSostenuto, false);
+    };
+    const auto ancheAiCapi = [&](int x, const auto &qui) {
+        return qui(capi[0].ptr<float>(0), x) && qui(capi[1].ptr<float>(0), x);
+    };
+    int inizioFessura = -1;
+    for (int x = inizio; x < fine; ++x) {
+        if (attraversa(x, solco, kTaglioSostenuto) && ancheAiCapi(x, solco))
+            return true;
+        // A strip of lid closed by an edge on either side: a gap between two cards.
+        if (attraversa(x, lid, kFessuraSostenuta)) {
+            if (inizioFessura < 0)
+                inizioFessura = chiusa(x, -1) ? x : inizio - 1;
+            continue;
+        }
+        if (inizioFessura >= inizio && x - 1 > inizioFessura && chiusa(x - 1, 1))
+            return true;
+        inizioFessura = -1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool attraversataDaUnTaglio(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double latoMinimo)
+{
+    const int larghezza = int(std::lround(cv::norm(angoli[1] - angoli[0])));
+    const int altezza = int(std::lround(cv::norm(angoli[3] - angoli[0])));
+    if (larghezza < 2 * latoMinimo && altezza < 2 * latoMinimo)
+        return false;
+    // The quadrilateral's inside as an upright picture, its sides along the axes.
+    const std::array<cv::Point2f, 3> dritti = {cv::Point2f(0, 0), cv::Point2f(float(larghezza), 0),
+                                               cv::Point2f(0, float(altezza))};
+    const std::array<cv::Point2f, 3> storti = {angoli[0], angoli[1], angoli[3]};
+    cv::Mat raddrizzata;
+    cv::warpAffine(differenza, raddrizzata, cv::getAffineTransform(dritti.data(), storti.data()),
+                   cv::Size(larghezza, altezza), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    if (larghezza >= 2 * latoMinimo && taglioVerticale(raddrizzata, rumore, latoMinimo))
+        return true;
+    if (altezza < 2 * latoMinimo)
+        return false;
+    cv::Mat girata;
+    cv::transpose(raddrizzata, girata);
+    return taglioVerticale(girata, rumore, latoMinimo);
+}
+
+namespace {
+
+// Pieces of side of this many pixels of the whole scan; the dark line looked
+// for is at most kLineaFine pixels from its sides.
+constexpr double kPezzoFine = 48;
+constexpr int kLineaFine = 3;
+
+// The weighted difference from the lid, blue counted twice, of one pixel of the scan.
+double differenzaFine(const QImage &scansione, QPointF p, const std::array<double, 3> &lid)
+{
+    const QPoint q(int(p.x()), int(p.y()));
+    if (q.x() < 0 || q.y() < 0 || q.x() >= scansione.width() || q.y() >= scansione.height())
+        return std::numeric_limits<double>::quiet_NaN();
+    const QRgb c = reinterpret_cast<const QRgb *>(scansione.constScanLine(q.y()))[q.x()];
+    return (qRed(c) - lid[0] + qGreen(c) - lid[1] + 2 * (qBlue(c) - lid[2])) / 4;
+}
+
+} // namespace
+
+SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::array<double, 3>(QPointF)> &lid, QPointF a,
+                          QPointF b, QPointF fuori, double scarto, double rumore)
+{
+    const double lunghezza = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (lunghezza < 1)
+        return {};
+    const QPointF lungo = (b - a) / lunghezza;
+    const int pezzi = std::max(kPezziMinimi, int(lunghezza / kPezzoFine));
+    const double inizio = 0.03 * lunghezza;
+    const double passo = 0.94 * lunghezza / pezzi;
+    const int largo = int(std::ceil(scarto)) + 2 * kLineaFine;
+    Conteggio conteggio;
+    std::vector<double> profilo(std::size_t(2 * largo + 1));
+    for (int k = 0; k < pezzi; ++k) {
+        const QPointF mezzo = a + lungo * (inizio + (k + 0.5) * passo);
+        const std::array<double, 3> sfondo = lid(mezzo + fuori * double(largo));
+        std::fill(profilo.begin(), profilo.end(), 0.0);
+        int campioni = 0;
+        bool fuoriDalVetro = false;
+        for (double t = inizio + k * passo; t < inizio + (k + 1) * passo && !fuoriDalVetro; t += 1) {
+            const QPointF p = a + lungo * t;
+            for (int d = -largo; d <= largo; ++d) {
+                const double v = differenzaFine(scansione, p + fuori * double(d), sfondo);
+                fuoriDalVetro = fuoriDalVetro || std::isnan(v);
+                profilo[std::size_t(d + largo)] += v;
+            }
+            ++campioni;
+        }
+        const double dove = (inizio + (k + 0.5) * passo) / lunghezza;
+        if (fuoriDalVetro || campioni == 0) {
+            conteggio.capo(dove);
+            continue;
+        }
+        for (double &v : profilo)
+            v /= campioni;
+        const double soglia = std::max(kGradinoMinimo, kVolteIlRumore * rumore / std::sqrt(double(campioni)));
+        double forza = 0;
+        for (int d = -int(std::ceil(scarto)); d <= int(std::ceil(scarto)); ++d) {
+            const std::size_t i = std::size_t(d + largo);
+            for (int w = 1; w <= kLineaFine; ++w)
+                forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
+            forza = std::max(forza, std::abs(profilo[i + 2] - profilo[i - 2]));
+        }
+        conteggio.letto(dove, forza >= soglia);
+    }
+    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
+}
