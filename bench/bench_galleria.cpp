@@ -174,6 +174,7 @@ struct Collezione {
     // heads of their descriptors as its index does.
     std::vector<QByteArray> tratti;
     std::vector<std::vector<quint64>> teste;
+    std::vector<QByteArray> miniature; // the thumbnails' JPEG bytes, as the store keeps them
 };
 
 Collezione cartolineEtichettate(qint64 quante)
@@ -184,6 +185,7 @@ Collezione cartolineEtichettate(qint64 quante)
     c.famiglia.resize(std::size_t(quante));
     c.tratti.resize(std::size_t(quante));
     c.teste.resize(std::size_t(quante));
+    c.miniature.resize(std::size_t(quante));
     std::atomic<qint64> prossima{0};
     const auto disegna = [&] {
         for (qint64 i = prossima++; i < quante; i = prossima++) {
@@ -203,6 +205,7 @@ Collezione cartolineEtichettate(qint64 quante)
             impronte[std::size_t(i)] = miniatura.impronta;
             c.tratti[std::size_t(i)] = miniatura.tratti;
             c.teste[std::size_t(i)] = miniatura.teste;
+            c.miniature[std::size_t(i)] = miniatura.jpeg;
             c.firme[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
         }
     };
@@ -252,7 +255,11 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
                         voci[i].tratti = tratti[i].get();
                     }
             conTratti = std::size_t(std::count_if(tratti.begin(), tratti.end(), [](const auto &t) { return bool(t); }));
-            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita});
+            // The thumbnails of the pairs the features confirm, decoded as
+            // the window reads them from the store.
+            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita, .miniatura = [&c](qint64 posizione) {
+                                             return QImage::fromData(c.miniature[std::size_t(posizione - 1)], "JPEG");
+                                         }});
         });
         tempi.push_back(m.ms);
         picco = std::max(picco, m.piccoMB);

@@ -30,6 +30,7 @@
 #include "GeneratoreCatalogo.h"
 #include "MisuraDoppioni.h"
 
+#include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/ParoleVisive.h"
@@ -70,6 +71,7 @@ struct Figura {
     SecondoSguardo::Firma firma;
     TrattiLocali::Tratti tratti;
     std::vector<quint32> parole;
+    QImage miniatura; // as the store keeps it, for the look at the content
 };
 
 QByteArray comeFile(const QImage &immagine, int qualita = 90)
@@ -89,6 +91,7 @@ Figura comeIlProgramma(const QImage &immagine)
     f.firma = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
     TrattiLocali::leggi(miniatura.tratti, f.tratti);
     f.parole = ParoleVisive::parole(miniatura.teste);
+    f.miniatura = Foto::decodificaDati(miniatura.jpeg);
     return f;
 }
 
@@ -161,12 +164,59 @@ void valuta(const Insieme &insieme, quint32 seme)
         for (VoceDoppioni &v : soloParole)
             v.impronta.reset();
         conta(proposte(soloParole, kSogliaPredefinita), "dalle parole");
+        // With more words shared at the least: fewer pairs by chance in a large collection.
+        ParoleVisive::ParoleVoci parole;
+        for (const VoceDoppioni &v : dopo)
+            parole.push_back(v.parole);
+        for (int minimi : {3, 4}) {
+            std::vector<Candidata> coppie;
+            for (const ParoleVisive::Proposta &p : ParoleVisive::proposte(parole, minimi))
+                coppie.push_back({p.a, p.b, 64});
+            conta(coppie, minimi == 3 ? "dalle parole (almeno 3)" : "dalle parole (almeno 4)");
+        }
     }
     conta(proposte(dopo, kSogliaPredefinita), "da entrambe");
 
-    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci) {
+    // The look at the content of the pairs whose features agree: its scores
+    // on true and on false pairs, as the least of a share of each.
+    {
+        std::vector<double> vere, false_;
+        std::vector<double> vereColore, falseColore;
+        for (const Candidata &c : proposte(dopo, kSogliaPredefinita)) {
+            if (!confrontabili(dopo[c.a], dopo[c.b]))
+                continue;
+            const TrattiLocali::Esito e = TrattiLocali::confronta(figure[c.a].tratti, figure[c.b].tratti);
+            if (!e.stessa)
+                continue;
+            const auto v = ContenutoSovrapposto::confronta(
+                figure[c.a].miniatura, figure[c.b].miniatura,
+                {e.matrice, QSizeF(figure[c.a].tratti.larghezza, figure[c.a].tratti.altezza),
+                 QSizeF(figure[c.b].tratti.larghezza, figure[c.b].tratti.altezza)});
+            const bool vera = figure[c.a].famiglia == figure[c.b].famiglia;
+            (vera ? vere : false_).push_back(v.correlazione);
+            (vera ? vereColore : falseColore).push_back(v.colore);
+        }
+        const auto quantili = [](const char *nome, std::vector<double> x) {
+            std::sort(x.begin(), x.end());
+            std::printf("    %-26s %5zu:", nome, x.size());
+            for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
+                std::printf(" %.2f", x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
+            std::printf("\n");
+        };
+        std::printf("  contenuto delle coppie confermate dai tratti (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
+        quantili("dettaglio, coppie vere", vere);
+        quantili("dettaglio, coppie false", false_);
+        quantili("colore, coppie vere", vereColore);
+        quantili("colore, coppie false", falseColore);
+    }
+
+    const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
+    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci, bool conTratti) {
         tempo.restart();
-        const RisultatoDoppioni r = raggruppaDoppioni(voci, {});
+        OpzioniDoppioni opzioni;
+        if (conTratti)
+            opzioni.miniatura = miniatura;
+        const RisultatoDoppioni r = raggruppaDoppioni(voci, opzioni);
         const qint64 ms = tempo.elapsed();
         const MisuraDoppioni::Gruppi gruppi = MisuraDoppioni::posizioni(r.gruppi);
         stampa(nome, MisuraDoppioni::misura(famiglia, gruppi));
@@ -206,8 +256,8 @@ void valuta(const Insieme &insieme, quint32 seme)
                     "%lld confermate, %lld ms\n",
                     qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms);
     };
-    misura("prima", prima);
-    misura("dopo", dopo);
+    misura("prima", prima, false);
+    misura("dopo", dopo, true);
 
     // "Ce l'ho già?" from a photo taken by hand.
     int primaInTesta = 0, dopoInTesta = 0;

@@ -245,12 +245,12 @@ void TfrmDoppioni::preparaConfronti(int soglia)
         coinvolte.insert(coinvolte.end(), {c.a, c.b});
     caricaTratti(coinvolte);
     // The stored thumbnails are read here, one after another (the store is
-    // used from this thread), and decoded and copied on every core: only for
-    // the pairs the features cannot judge.
+    // used from this thread), and decoded and copied on every core: for the
+    // pairs of near hashes, which the second look judges.
     std::vector<std::pair<quint32, QByteArray>> daFare;
     std::vector<bool> scelta(voci_.size(), false);
     for (const Candidata &c : coppie) {
-        if (confrontabili(voci_[c.a], voci_[c.b]) || c.distanza > soglia)
+        if (c.distanza > soglia)
             continue;
         for (quint32 i : {c.a, c.b}) {
             if (voci_[i].firma || scelta[i])
@@ -281,7 +281,13 @@ void TfrmDoppioni::spnSogliaChange()
     if (!pronta_)
         return;
     preparaConfronti(spnSoglia->value());
-    risultato_ = raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_});
+    // The thumbnails of the pairs the features confirm, read as they are
+    // needed: few, whatever the size of the catalogue.
+    const auto miniatura = [this](qint64 posizione) {
+        return QImage::fromData(servizio_->jpegSalvato(posizione, LatoFoto::Fronte), "JPEG");
+    };
+    risultato_ =
+        raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_, .miniatura = miniatura});
     gruppi_->removeRows(0, gruppi_->rowCount());
     const auto voceColonna = [](const QString &testo, qint64 posizione) {
         auto *voce = new QStandardItem(testo);

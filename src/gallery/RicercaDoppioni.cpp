@@ -1,5 +1,6 @@
 #include "RicercaDoppioni.h"
 
+#include "ContenutoSovrapposto.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
 #include "ParoleVisive.h"
@@ -413,22 +414,77 @@ bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b)
 
 namespace {
 
-// The similarity of a proposed pair, 0 when it is not one: the features
-// decide where both have enough of them; else the second look, or the hash
-// alone.
-int somiglianzaCoppia(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
+// What the first look at a proposed pair says: its similarity when the
+// hashes and the second look confirm it, or the transform on which the local
+// features agree, to be confirmed by the content.
+// Points that agree, and the least share of each picture the other covers,
+// for the features to show two cards of one view a little apart.
+constexpr int kConcordiSpostate = 15;
+constexpr double kCoperturaSpostate = 0.2;
+
+struct Giudizio {
+    int somiglianza = 0; // 0: not confirmed (yet)
+    bool daVedere = false;
+    ContenutoSovrapposto::Sovrapposizione sovrapposizione{};
+
+    static Giudizio confermata(int somiglianza) { return {somiglianza, false, {}}; }
+};
+
+Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
 {
-    if (confrontabili(a, b)) {
-        const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
-        return esito.stessa ? std::max(1, esito.somiglianza) : 0;
-    }
-    if (c.distanza > opzioni.soglia)
-        return 0; // proposed by words that are not there to be checked
-    if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
+    if (c.distanza <= opzioni.soglia) {
+        if (!a.firma || !b.firma || !a.firma->valida || !b.firma->valida)
+            return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
         const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
-        return somiglianza >= opzioni.sogliaSguardo ? somiglianza : 0;
+        if (somiglianza >= opzioni.sogliaSguardo) {
+            // Two cards cut from one view a little apart look alike overall:
+            // their features, firmly laid over each other, show that each
+            // holds a part of the view the other lacks.
+            if (opzioni.miniatura && confrontabili(a, b)) {
+                const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
+                if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
+                    && esito.copertura >= kCoperturaSpostate)
+                    return {};
+            }
+            return Giudizio::confermata(somiglianza);
+        }
     }
-    return ImprontaFoto::somiglianza(c.distanza);
+    // A crop, a turn or a photo askew moves the whole picture: the features
+    // may still find one card where the hash and the second look do not.
+    if (!opzioni.miniatura || !confrontabili(a, b))
+        return {};
+    const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
+    if (!esito.stessa)
+        return {};
+    return {std::max(1, esito.somiglianza), true,
+            {esito.matrice, QSizeF(a.tratti->larghezza, a.tratti->altezza),
+             QSizeF(b.tratti->larghezza, b.tratti->altezza)}};
+}
+
+// The pairs the features confirmed, looked at in their content: the
+// thumbnails are read here, on the calling thread, and compared on every core.
+void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
+                   std::vector<Giudizio> &giudizi, const OpzioniDoppioni &opzioni)
+{
+    std::vector<std::size_t> daVedere;
+    QHash<quint32, QImage> miniature;
+    for (std::size_t k = 0; k < coppie.size(); ++k) {
+        if (!giudizi[k].daVedere)
+            continue;
+        daVedere.push_back(k);
+        for (quint32 i : {coppie[k].a, coppie[k].b})
+            if (!miniature.contains(i))
+                miniature.insert(i, opzioni.miniatura(voci[i].posizione));
+    }
+    std::atomic<std::size_t> prossima{0};
+    inParallelo(daVedere.size() < 64 ? 1 : partiPerProcessori(8), [&](int) {
+        for (std::size_t n = prossima++; n < daVedere.size(); n = prossima++) {
+            Giudizio &g = giudizi[daVedere[n]];
+            const Candidata &c = coppie[daVedere[n]];
+            if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.sovrapposizione).stessa)
+                g.somiglianza = 0;
+        }
+    });
 }
 
 } // namespace
@@ -443,17 +499,19 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
             return opzioni.esclusi->esclusa(voci[c.a].posizione, voci[c.b].posizione);
         });
     // The geometric check is the bulk of the work: shared among the threads.
-    std::vector<int> somiglianze(coppie.size(), 0);
+    std::vector<Giudizio> giudizi(coppie.size());
     std::atomic<std::size_t> prossima{0};
     const int parti = coppie.size() < 256 ? 1 : partiPerProcessori(8);
     inParallelo(parti, [&](int) {
         for (std::size_t k = prossima++; k < coppie.size(); k = prossima++)
-            somiglianze[k] = somiglianzaCoppia(voci[coppie[k].a], voci[coppie[k].b], coppie[k], opzioni);
+            giudizi[k] = giudica(voci[coppie[k].a], voci[coppie[k].b], coppie[k], opzioni);
     });
+    if (opzioni.miniatura)
+        vediContenuto(voci, coppie, giudizi, opzioni);
     std::vector<Arco> archi;
     for (std::size_t k = 0; k < coppie.size(); ++k)
-        if (somiglianze[k] > 0)
-            archi.push_back({coppie[k].a, coppie[k].b, somiglianze[k]});
+        if (giudizi[k].somiglianza > 0)
+            archi.push_back({coppie[k].a, coppie[k].b, giudizi[k].somiglianza});
     risultato.confermate = qint64(archi.size());
     risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
                                      opzioni.esclusi);

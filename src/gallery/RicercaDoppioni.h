@@ -3,18 +3,21 @@
 #include "SecondoSguardo.h"
 #include "TrattiLocali.h"
 
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class NonDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
-// and the words of their local features propose pairs; the geometric check of
-// the features confirms them (the second look at the thumbnails, where a
-// picture has too few features). A group has
+// and the words of their local features propose pairs. A pair of near hashes
+// is confirmed by the second look at the thumbnails; any proposed pair whose
+// local features agree on one transform is confirmed too once the thumbnails,
+// laid over each other by that transform, agree in their content. A group has
 // a reference card and holds only cards confirmed as doubles of it: a card is
 // never joined because a third one lies between the two. Records whose title,
 // publisher, series and year agree make groups of their own.
@@ -92,6 +95,11 @@ struct OpzioniDoppioni {
     int sogliaSguardo = SecondoSguardo::kSogliaPredefinita; // of the second look
     Legame legame = Legame::Riferimento;
     const NonDoppioni *esclusi = nullptr; // pairs the user said are not doubles
+    // The thumbnail of a record, for the look at the content of the pairs
+    // that only the local features confirm: called on the calling thread,
+    // once for each record of such a pair. Without it the features confirm
+    // nothing and the hashes and the second look decide alone.
+    std::function<QImage(qint64 posizione)> miniatura = nullptr;
 };
 
 struct RisultatoDoppioni {

@@ -250,6 +250,14 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
             return;
         esito.copertura = copertura;
         esito.concordi = concordi;
+        const cv::Mat h64 = [&h] {
+            cv::Mat m;
+            h.convertTo(m, CV_64F);
+            return m;
+        }();
+        for (int r = 0; r < h64.rows; ++r)
+            for (int c = 0; c < 3; ++c)
+                esito.matrice[std::size_t(r * 3 + c)] = h64.at<double>(r, c);
         esito.stessa = diffusione(maschera) >= kDiffusioneMinima
                        && (modo == Modo::Doppioni ? copertura >= kCoperturaDoppioni
                                                   : copreA >= kCoperturaCarta && copreB >= kCoperturaFoto);

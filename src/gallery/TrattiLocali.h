@@ -72,6 +72,8 @@ struct Esito {
     // has found no sign either way.
     bool trasformazione = false;
     bool decisivo() const { return trasformazione; }
+    // The transform found, from a's working copy to b's, by rows (3 x 3).
+    std::array<double, 9> matrice{1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 // Whether a and b show one card.
