@@ -1,6 +1,7 @@
 // The local features' check of a pair and the pairs their words propose: a
 // card against its copies as a second scan or a photo by hand makes them,
 // and against other cards of its own view, which must stay apart.
+#include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ParoleVisive.h"
 #include "gallery/RicercaDoppioni.h"
@@ -9,6 +10,7 @@
 #include "support/CartolineSintetiche.h"
 #include "support/FotoVere.h"
 #include "support/SecondaScansione.h"
+#include "support/VedutePiatte.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -49,6 +51,33 @@ QImage carta(const QImage &vista, double x, double y, double larghezza)
     const int l = int(vista.width() * larghezza), h = l * 2 / 3;
     return vista.copy(int(vista.width() * x), int(vista.height() * y), l, h)
         .scaled(480, 320, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A picture as the store keeps it: its features and its thumbnail.
+struct Scheda {
+    TrattiLocali::Tratti tratti;
+    QImage miniatura;
+};
+
+Scheda schedaDi(const QImage &immagine)
+{
+    QByteArray byte;
+    QBuffer buffer(&byte);
+    buffer.open(QIODevice::WriteOnly);
+    immagine.save(&buffer, "JPEG", 90);
+    const Miniatura m = creaMiniaturaDa(Foto::decodificaDati(byte, kMisuraTratti), ConTratti::Si);
+    Scheda scheda;
+    TrattiLocali::leggi(m.tratti, scheda.tratti);
+    scheda.miniatura = Foto::decodificaDati(m.jpeg);
+    return scheda;
+}
+
+// The look at the content of a pair laid over each other by its features' transform.
+ContenutoSovrapposto::Esito contenuto(const Scheda &a, const Scheda &b, const TrattiLocali::Esito &esito)
+{
+    return ContenutoSovrapposto::confronta(a.miniatura, b.miniatura,
+                                           {esito.matrice, QSizeF(a.tratti.larghezza, a.tratti.altezza),
+                                            QSizeF(b.tratti.larghezza, b.tratti.altezza)});
 }
 
 } // namespace
@@ -126,6 +155,59 @@ private slots:
                                              TrattiLocali::Modo::Ricerca)
                          .stessa);
         }
+    }
+
+    // A copy as a second scan makes it agrees with its card in its content
+    // once laid over it, whatever the scan changed: the crop, the turn, the
+    // perspective, the colour cast and the fading.
+    void contenutoDelleCopie()
+    {
+        const QImage vista = veduta(4);
+        QVERIFY(!vista.isNull());
+        const QImage card = carta(vista, 0.2, 0.2, 0.45);
+        const Scheda originale = schedaDi(card);
+        for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Prospettiva, Cambio::Dominante,
+                              Cambio::Contrasto, Cambio::Sfocata, Cambio::Insieme}) {
+            const Scheda copia = schedaDi(SecondaScansione::cambia(card, cambio, 11));
+            const TrattiLocali::Esito esito = TrattiLocali::confronta(originale.tratti, copia.tratti);
+            QVERIFY2(esito.stessa, qPrintable(SecondaScansione::nome(cambio)));
+            const ContenutoSovrapposto::Esito visto = contenuto(originale, copia, esito);
+            QVERIFY2(visto.stessa, qPrintable(QStringLiteral("%1: dettaglio %2, colore %3")
+                                                  .arg(SecondaScansione::nome(cambio))
+                                                  .arg(visto.correlazione)
+                                                  .arg(visto.colore)));
+        }
+        // Laid over each other by a wrong transform (shifted by a fifth), the
+        // same two pictures no longer agree.
+        const Scheda copia = schedaDi(SecondaScansione::cambia(card, Cambio::Dominante, 11));
+        TrattiLocali::Esito spostata = TrattiLocali::confronta(originale.tratti, copia.tratti);
+        spostata.matrice[2] += originale.tratti.larghezza / 5.0;
+        QVERIFY(!contenuto(originale, copia, spostata).stessa);
+    }
+
+    // Drawn views of one composition (sky, hills, houses, a caption band in
+    // a few printers' palettes) line up some corners of their houses and
+    // captions: every such pair of different views that the features
+    // confirm is refused by its content.
+    void contenutoDelleVeduteDisegnate()
+    {
+        std::vector<Scheda> schede;
+        for (quint32 seme = 1; seme <= 40; ++seme)
+            schede.push_back(schedaDi(VedutePiatte::veduta(seme)));
+        int confermate = 0;
+        for (std::size_t i = 0; i < schede.size(); ++i)
+            for (std::size_t j = i + 1; j < schede.size(); ++j) {
+                if (!TrattiLocali::bastano(schede[i].tratti) || !TrattiLocali::bastano(schede[j].tratti))
+                    continue;
+                const TrattiLocali::Esito esito = TrattiLocali::confronta(schede[i].tratti, schede[j].tratti);
+                if (!esito.stessa)
+                    continue;
+                ++confermate;
+                QVERIFY2(!contenuto(schede[i], schede[j], esito).stessa,
+                         qPrintable(QStringLiteral("vedute %1 e %2").arg(i + 1).arg(j + 1)));
+            }
+        // The features alone do confirm some: otherwise this shows nothing.
+        QVERIFY(confermate > 0);
     }
 
     // Features written and read back are the same; bytes of another length
