@@ -117,6 +117,50 @@ std::vector<cv::Point2f> rettangolo(const Tratti &t)
     return {{0, 0}, {l, 0}, {l, h}, {0, h}};
 }
 
+// Whether at least `quanti` matches agree on one turn, scale and shift: a
+// quick search by random pairs of matches, each fixing such a transform in
+// closed form, that stops as soon as enough agree. OpenCV's search for the
+// same transform costs a hundred times more, nearly all of it spent on the
+// many proposed pairs that are not one card: this one turns those away first.
+bool bastanoConcordi(const std::vector<cv::Point2f> &da, const std::vector<cv::Point2f> &verso, int quanti)
+{
+    const std::size_t n = da.size();
+    if (int(n) < quanti)
+        return false;
+    constexpr int kGiri = 500;
+    constexpr float kScarto2 = float(kScartoRansac * kScartoRansac);
+    quint32 stato = 12345; // a fixed draw: the same pair always gets the same answer
+    const auto estrai = [&stato, n] {
+        stato = stato * 1664525u + 1013904223u;
+        return std::size_t((quint64(stato) * n) >> 32);
+    };
+    for (int giro = 0; giro < kGiri; ++giro) {
+        const std::size_t i = estrai(), j = estrai();
+        if (i == j)
+            continue;
+        // As complex numbers: verso = m * da + t.
+        const float px = da[j].x - da[i].x, py = da[j].y - da[i].y;
+        const float qx = verso[j].x - verso[i].x, qy = verso[j].y - verso[i].y;
+        const float norma = px * px + py * py;
+        if (norma < 1)
+            continue;
+        const float mr = (qx * px + qy * py) / norma, mi = (qy * px - qx * py) / norma;
+        const float scala2 = mr * mr + mi * mi;
+        if (scala2 < 0.04f || scala2 > 25)
+            continue;
+        const float tx = verso[i].x - (mr * da[i].x - mi * da[i].y);
+        const float ty = verso[i].y - (mi * da[i].x + mr * da[i].y);
+        int concordi = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const float ex = mr * da[k].x - mi * da[k].y + tx - verso[k].x;
+            const float ey = mi * da[k].x + mr * da[k].y + ty - verso[k].y;
+            if (ex * ex + ey * ey <= kScarto2 && ++concordi >= quanti)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -189,7 +233,7 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
             verso.push_back({b.punti[j].x, b.punti[j].y});
         }
     esito.corrispondenze = int(da.size());
-    if (esito.corrispondenze < kConcordiMinimi)
+    if (esito.corrispondenze < kConcordiMinimi || !bastanoConcordi(da, verso, kConcordiMinimi * 3 / 4))
         return esito;
     // Two transforms are tried: a turn, scale and shift, which a few points
     // bunched in one part of the picture still pin down, and a perspective,
