@@ -248,9 +248,6 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
     // chance: the perspective, dearer to seek, is not sought for them.
     if (simile.empty() || concordiSimile < kConcordiMinimi * 3 / 4)
         return esito;
-    const cv::Mat prospettiva =
-        cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
-    const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
     const std::vector<cv::Point2f> cornice = rettangolo(b);
     const double areaB = area(cornice);
     // Where a's features lie, on a coarse grid: the agreeing ones must be
@@ -311,8 +308,14 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
     // the turn and scale: fitted to points bunched in one part of the
     // pictures, it may tilt the rest and lay two neighbouring cards of one
     // view over each other better than they are.
-    if (!esito.stessa && concordiProspettiva >= concordiSimile + std::max(4, concordiSimile / 5))
-        prova(prospettiva, concordiProspettiva, dentro);
+    // It is sought only when the turn and scale have not settled the pair.
+    if (!esito.stessa) {
+        const cv::Mat prospettiva =
+            cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
+        const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
+        if (concordiProspettiva >= concordiSimile + std::max(4, concordiSimile / 5))
+            prova(prospettiva, concordiProspettiva, dentro);
+    }
     if (esito.stessa)
         esito.somiglianza =
             int(std::lround(100.0 * std::min(1.0, esito.copertura) * std::min(1.0, esito.concordi / kConcordiPieni)));
