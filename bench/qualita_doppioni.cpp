@@ -14,8 +14,10 @@
 // each by an amount of its own. Every picture goes the program's way: written
 // as a JPEG file's bytes, decoded as a front photo is, its thumbnail, hash and
 // features made and its thumbnail stored (JPEG) for the second look.
-// Prints, per set, "prima" (the hashes and the second look) and "dopo" (with
-// the words and the features' check): pair precision and recall, the largest
+// Prints, per set, the scores of the look at the content on the pairs the
+// features confirm (true and false ones); "prima" (the hashes and the second
+// look) and "dopo" (with the words, the features' check and the look at the
+// content of what it confirms): pair precision and recall, the largest
 // group, recall by kind of difference, false pairs between cards of one view;
 // the pairs each proposal stage makes and the true ones among them; and
 // "ce l'ho già?" from a photo taken by hand of each card with copies: how
