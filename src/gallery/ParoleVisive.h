@@ -21,8 +21,11 @@ inline constexpr int kDescrittori = 48;
 // Words per descriptor, each of kBit bits drawn from its first 128.
 inline constexpr int kTabelle = 6;
 inline constexpr int kBit = 24;
-// Words two pictures must share to be proposed.
-inline constexpr int kVotiMinimi = 2;
+// Words two pictures must share to be proposed. In a large collection two
+// or three are shared by chance (the words fall into a limited number of
+// buckets); on the labelled sets (bench/qualita_doppioni) the true pairs the
+// words propose share four or more in all but 9 of 10,600.
+inline constexpr int kVotiMinimi = 4;
 // A picture is proposed with the few others that share most words with it:
 // its copies share far more than any other card.
 inline constexpr int kPerVoce = 8;
