@@ -89,6 +89,20 @@ std::vector<quint32> parole(const std::vector<quint64> &teste)
     return tutte;
 }
 
+std::vector<Proposta> piuVotate(std::vector<Proposta> proposte, std::size_t massimo)
+{
+    if (proposte.size() <= massimo)
+        return proposte;
+    std::nth_element(proposte.begin(), proposte.begin() + qsizetype(massimo), proposte.end(),
+                     [](const Proposta &x, const Proposta &y) {
+                         return x.voti != y.voti ? x.voti > y.voti : (x.a != y.a ? x.a < y.a : x.b < y.b);
+                     });
+    proposte.resize(massimo);
+    std::sort(proposte.begin(), proposte.end(),
+              [](const Proposta &x, const Proposta &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    return proposte;
+}
+
 std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
 {
     const Indice indice(parole);

@@ -54,6 +54,10 @@ using ParoleVoci = std::vector<const std::vector<quint32> *>;
 // least `votiMinimi`): each pair once, ordered by a then b.
 std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi = kVotiMinimi);
 
+// At most `massimo` of the proposals, those sharing most words (a copy
+// shares far more than a chance neighbour), ordered by a then b as given.
+std::vector<Proposta> piuVotate(std::vector<Proposta> proposte, std::size_t massimo);
+
 // The entries that share at least `votiMinimi` of `cercate` words, the most
 // shared first, at most `quante`.
 std::vector<Proposta> perParole(const ParoleVoci &parole, const std::vector<quint32> &cercate, int quante,

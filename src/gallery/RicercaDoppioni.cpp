@@ -382,7 +382,7 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
     return coppie;
 }
 
-std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia)
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole)
 {
     std::vector<Candidata> coppie = candidate(voci, soglia);
     ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
@@ -394,7 +394,7 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
     if (!conParole)
         return coppie;
     const std::size_t daImpronte = coppie.size();
-    for (const ParoleVisive::Proposta &p : ParoleVisive::proposte(parole)) {
+    for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole)) {
         const VoceDoppioni &a = voci[p.a], &b = voci[p.b];
         coppie.push_back({p.a, p.b, a.impronta && b.impronta ? ImprontaFoto::distanza(*a.impronta, *b.impronta) : 64});
     }
@@ -456,7 +456,8 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
     const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
     if (!esito.stessa)
         return {};
-    return {std::max(1, esito.somiglianza), true,
+    return {std::max(1, esito.somiglianza),
+            true,
             {esito.matrice, QSizeF(a.tratti->larghezza, a.tratti->altezza),
              QSizeF(b.tratti->larghezza, b.tratti->altezza)}};
 }

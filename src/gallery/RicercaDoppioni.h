@@ -76,10 +76,17 @@ struct Candidata {
 // when they are many. Ordered by a, then b.
 std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia);
 
+// The word proposals a grouping looks at, at most. Each costs milliseconds
+// of matching and may read two cards' features, so a large catalogue keeps
+// the pairs sharing most words and the window still answers in seconds.
+inline constexpr std::size_t kProposteParoleMassime = 4000;
+
 // The pairs to look at: those of the hashes within `soglia` and those of the
-// features' words, each once, ordered by a, then b. A pair the words alone
-// propose carries the distance of its hashes (64 without them).
-std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia);
+// features' words (at most `massimoParole`), each once, ordered by a, then b.
+// A pair the words alone propose carries the distance of its hashes (64
+// without them).
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia,
+                                std::size_t massimoParole = kProposteParoleMassime);
 
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);

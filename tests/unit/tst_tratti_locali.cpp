@@ -75,9 +75,9 @@ Scheda schedaDi(const QImage &immagine)
 // The look at the content of a pair laid over each other by its features' transform.
 ContenutoSovrapposto::Esito contenuto(const Scheda &a, const Scheda &b, const TrattiLocali::Esito &esito)
 {
-    return ContenutoSovrapposto::confronta(a.miniatura, b.miniatura,
-                                           {esito.matrice, QSizeF(a.tratti.larghezza, a.tratti.altezza),
-                                            QSizeF(b.tratti.larghezza, b.tratti.altezza)});
+    return ContenutoSovrapposto::confronta(
+        a.miniatura, b.miniatura,
+        {esito.matrice, QSizeF(a.tratti.larghezza, a.tratti.altezza), QSizeF(b.tratti.larghezza, b.tratti.altezza)});
 }
 
 } // namespace
@@ -264,6 +264,23 @@ private slots:
         QVERIFY2(richiamo >= 0.9, qPrintable(QString::number(richiamo)));
         QVERIFY2(proposte.size() <= tratti.size() * ParoleVisive::kPerVoce,
                  qPrintable(QString::number(proposte.size())));
+
+        // Cut down to as many as there are true ones among them, the pairs
+        // sharing most words hold the copies far above their share of all.
+        const std::vector<ParoleVisive::Proposta> tenute = ParoleVisive::piuVotate(proposte, std::size_t(proposteVere));
+        QCOMPARE(qint64(tenute.size()), proposteVere);
+        qint64 tenuteVere = 0;
+        for (std::size_t k = 0; k < tenute.size(); ++k) {
+            tenuteVere += famiglia[tenute[k].a] == famiglia[tenute[k].b];
+            if (k > 0)
+                QVERIFY(tenute[k - 1].a < tenute[k].a
+                        || (tenute[k - 1].a == tenute[k].a && tenute[k - 1].b < tenute[k].b));
+        }
+        const double quotaTenute = double(tenuteVere) / double(tenute.size());
+        const double quotaTutte = double(proposteVere) / double(proposte.size());
+        QVERIFY2(quotaTenute >= 2 * quotaTutte,
+                 qPrintable(QStringLiteral("%1 contro %2").arg(quotaTenute).arg(quotaTutte)));
+        QCOMPARE(ParoleVisive::piuVotate(proposte, proposte.size() + 1).size(), proposte.size());
     }
 };
 
