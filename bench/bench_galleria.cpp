@@ -27,6 +27,7 @@
 #include "editor/Cartoline.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ModelloMiniature.h"
+#include "gallery/ParoleVisive.h"
 #include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "gallery/ServizioMiniature.h"
@@ -170,6 +171,11 @@ struct Collezione {
     std::vector<SecondoSguardo::Firma> firme;
     std::vector<qint64> famiglia; // the original card of each record
     std::vector<VoceDoppioni> voci;
+    // The front photos' features as the store keeps them (bytes), and the
+    // heads of their descriptors as its index does.
+    std::vector<QByteArray> tratti;
+    std::vector<std::vector<quint64>> teste;
+    std::vector<QByteArray> miniature; // the thumbnails' JPEG bytes, as the store keeps them
 };
 
 Collezione cartolineEtichettate(qint64 quante)
@@ -178,6 +184,9 @@ Collezione cartolineEtichettate(qint64 quante)
     std::vector<quint64> impronte(std::size_t(quante), 0);
     c.firme.resize(std::size_t(quante));
     c.famiglia.resize(std::size_t(quante));
+    c.tratti.resize(std::size_t(quante));
+    c.teste.resize(std::size_t(quante));
+    c.miniature.resize(std::size_t(quante));
     std::atomic<qint64> prossima{0};
     const auto disegna = [&] {
         for (qint64 i = prossima++; i < quante; i = prossima++) {
@@ -190,8 +199,14 @@ Collezione cartolineEtichettate(qint64 quante)
                     CartolineSintetiche::kModifiche[std::size_t(i / 20) % std::size(CartolineSintetiche::kModifiche)])
                        : originale;
             const Miniatura miniatura =
-                creaMiniaturaDa(foto.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                creaMiniaturaDa(foto.width() > kMisuraTratti.width() || foto.height() > kMisuraTratti.height()
+                                    ? foto.scaled(kMisuraTratti, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    : foto,
+                                ConTratti::Si);
             impronte[std::size_t(i)] = miniatura.impronta;
+            c.tratti[std::size_t(i)] = miniatura.tratti;
+            c.teste[std::size_t(i)] = miniatura.teste;
+            c.miniature[std::size_t(i)] = miniatura.jpeg;
             c.firme[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
         }
     };
@@ -205,6 +220,85 @@ Collezione cartolineEtichettate(qint64 quante)
     for (qint64 p = 1; p <= quante; ++p)
         c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.firme[std::size_t(p - 1)]});
     return c;
+}
+
+void qualita(const char *nome, const Collezione &c, const MisuraDoppioni::Gruppi &gruppi);
+
+// The grouping as the window does it once the features are stored: the words
+// of every front from the heads in the index, the pairs they and the hashes
+// propose, the features of the entries proposed read (here: decoded from
+// their stored bytes), the check of every pair. Its time against (d), and the
+// memory it takes at its peak beyond what was held before; then the features
+// of one new photo (a front photo file of kFoto, decoded, hashed and its
+// thumbnail encoded), against the same without the features.
+void confrontoPerTratti(const Collezione &c, double msUno, int giri)
+{
+    const std::size_t n = c.voci.size();
+    std::vector<double> tempi;
+    RisultatoDoppioni r;
+    std::size_t conTratti = 0, proposteParole = 0;
+    double picco = 0;
+    for (int giro = 0; giro < giri; ++giro) {
+        const MisuraBench::Misura m = MisuraBench::cronometra([&] {
+            std::vector<std::vector<quint32>> parole(n);
+            std::vector<VoceDoppioni> voci = c.voci;
+            for (std::size_t i = 0; i < n; ++i) {
+                parole[i] = ParoleVisive::parole(c.teste[i]);
+                voci[i].parole = parole[i].empty() ? nullptr : &parole[i];
+            }
+            const std::vector<Candidata> coppie = proposte(voci, kSogliaPredefinita);
+            std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti(n);
+            for (const Candidata &k : coppie)
+                for (quint32 i : {k.a, k.b})
+                    if (!tratti[i]) {
+                        tratti[i] = std::make_unique<TrattiLocali::Tratti>();
+                        TrattiLocali::leggi(c.tratti[i], *tratti[i]);
+                        voci[i].tratti = tratti[i].get();
+                    }
+            conTratti = std::size_t(std::count_if(tratti.begin(), tratti.end(), [](const auto &t) { return bool(t); }));
+            // The thumbnails of the pairs the features confirm, decoded as
+            // the window reads them from the store.
+            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita, .miniatura = [&c](qint64 posizione) {
+                                             return QImage::fromData(c.miniature[std::size_t(posizione - 1)], "JPEG");
+                                         }});
+        });
+        tempi.push_back(m.ms);
+        picco = std::max(picco, m.piccoMB);
+    }
+    {
+        std::vector<std::vector<quint32>> parole(n);
+        ParoleVisive::ParoleVoci soloParole;
+        for (std::size_t i = 0; i < n; ++i) {
+            parole[i] = ParoleVisive::parole(c.teste[i]);
+            soloParole.push_back(&parole[i]);
+        }
+        proposteParole = ParoleVisive::proposte(soloParole).size();
+    }
+    const double ms = MisuraBench::mediana(tempi);
+    std::printf("(f) raggruppamento con i tratti locali salvati (parole, proposte, tratti letti, verifica): %.0f ms "
+                "(mediana di %d) = %.0f x (d); %lld coppie proposte (%zu dalle parole), %lld confermate, %zu schede "
+                "con tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
+                ms, giri, ms / msUno, r.candidate, proposteParole, r.confermate, conTratti, r.gruppi.size(), picco);
+    qualita("dopo: con i tratti locali", c, MisuraDoppioni::posizioni(r.gruppi));
+
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("nuova.jpg"));
+    CartolineSintetiche::cartolina(777, kFoto).save(percorso, "JPEG", 90);
+    std::vector<double> senza, con;
+    for (int giro = 0; giro < std::max(giri, 10); ++giro) {
+        QElapsedTimer t;
+        t.start();
+        const Miniatura a = creaMiniatura(percorso, ConTratti::No);
+        senza.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        const Miniatura b = creaMiniatura(percorso, ConTratti::Si);
+        con.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (a.impronta != b.impronta || b.tratti.isEmpty())
+            std::printf("    ATTENZIONE: miniature diverse con e senza tratti\n");
+    }
+    std::printf("(g) una foto nuova di %dx%d: miniatura e impronta %.1f ms, con i tratti locali %.1f ms = %.2f x\n",
+                kFoto.width(), kFoto.height(), MisuraBench::mediana(senza), MisuraBench::mediana(con),
+                MisuraBench::mediana(con) / MisuraBench::mediana(senza));
 }
 
 void qualita(const char *nome, const Collezione &c, const MisuraDoppioni::Gruppi &gruppi)
@@ -276,6 +370,7 @@ int main(int argc, char *argv[])
                 qualita("prima: catene di impronte", collezione, MisuraDoppioni::perCatena(voci, soglia));
                 qualita("dopo: doppioni del riferimento", collezione, MisuraDoppioni::posizioni(r.gruppi));
             }
+            confrontoPerTratti(collezione, MisuraBench::mediana(uno), opzioni.giri);
             std::printf("\n");
         }
         // The browse window reads the store that part 2 builds.

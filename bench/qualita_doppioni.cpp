@@ -2,211 +2,301 @@
 //  generatore  postcards of our own generator (tests/support/CartolineSintetiche);
 //  vedute      flat-coloured views sharing one composition, drawn otherwise
 //              (tests/support/VedutePiatte);
-//  foto        cards cut from the real photographs a Debian package ships,
-//              several cards of each view (tests/support/FotoVere).
-// One distinct card in three has seven changed copies: rescaled to 50 %,
-// recompressed at JPEG quality 50, cropped by 3 %, brightened and darkened by
-// 10 %, turned by 1.5 degrees, and all at once. Every picture goes the
-// program's way: written as a JPEG file's bytes, decoded at thumbnail size,
-// hashed; the second look sees its thumbnail as the store keeps it (JPEG).
-// Prints, per set: the second look's similarity of true pairs (by change) and
-// of the false pairs the hashes propose; pair precision and recall at each
-// second-look threshold; then the groups of the earlier grouping (every pair
-// within the hash threshold joined, transitively) and of the grouping around
-// references, with the largest group; and whether "ce l'ho già?" puts every
-// copy of a card first for a photo of it taken again.
+//  mate        cards cut from the nature photos of mate-backgrounds, several
+//              cards of each view: neighbours share up to two thirds of it
+//              (tests/support/FotoVere), the hardest unlike pairs;
+//  lomiri      the same from the photos of lomiri-wallpapers-16.04.
+// The tuning was done on mate and on seed 1 of the drawn sets; lomiri and
+// other seeds are held out. One distinct card in three has ten changed copies
+// (tests/support/SecondaScansione): an edge cut off by up to 10 %, turned by
+// up to 5 degrees and trimmed, rescaled to 25-50 % and to 150-200 %, taken
+// askew, tinted, soft, faded, recompressed at quality 40-55, and all at once,
+// each by an amount of its own. Every picture goes the program's way: written
+// as a JPEG file's bytes, decoded as a front photo is, its thumbnail, hash and
+// features made and its thumbnail stored (JPEG) for the second look.
+// Prints, per set, the scores of the look at the content on the pairs the
+// features confirm (true and false ones); "prima" (the hashes and the second
+// look) and "dopo" (with the words, the features' check and the look at the
+// content of what it confirms): pair precision and recall, the largest
+// group, recall by kind of difference, false pairs between cards of one view;
+// the pairs each proposal stage makes and the true ones among them; and
+// "ce l'ho già?" from a photo taken by hand of each card with copies: how
+// often one of its copies comes first.
 //
-// qualita_doppioni [generatore|vedute|foto|tutti [CARTOLINE [PRIMO_SEME]]]
+// qualita_doppioni [generatore|vedute|mate|lomiri|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
-// qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the three sets,
+// qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the sets,
 // mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
 // their front photos (invented records), to look at them in the window.
 
 #include "GeneratoreCatalogo.h"
 #include "MisuraDoppioni.h"
 
+#include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
+#include "gallery/ParoleVisive.h"
 #include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
+#include "gallery/TrattiLocali.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
 #include "support/FotoVere.h"
+#include "support/SecondaScansione.h"
 #include "support/VedutePiatte.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
-#include <tuple>
 
 using namespace CartolineSintetiche;
+using SecondaScansione::Cambio;
 
 namespace {
 
+constexpr int kOriginale = -1;
+
 struct Figura {
-    int famiglia;
-    Modifica modifica;
-    quint64 impronta;
+    int famiglia = 0;
+    int veduta = 0;          // the photo a card was cut from (drawn sets: its own family)
+    int cambio = kOriginale; // index in kCambi
+    quint64 impronta = 0;
     SecondoSguardo::Firma firma;
+    TrattiLocali::Tratti tratti;
+    std::vector<quint32> parole;
+    QImage miniatura; // as the store keeps it, for the look at the content
 };
 
-Figura comeIlProgramma(const QImage &immagine, int famiglia, Modifica m)
+QByteArray comeFile(const QImage &immagine, int qualita = 90)
 {
     QByteArray byte;
     QBuffer buffer(&byte);
     buffer.open(QIODevice::WriteOnly);
-    immagine.save(&buffer, "JPEG", 90);
-    const Miniatura miniatura = creaMiniaturaDa(Foto::decodificaDati(byte, kMisuraMiniatura));
-    return {famiglia, m, miniatura.impronta, SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg))};
+    immagine.save(&buffer, "JPEG", qualita);
+    return byte;
 }
 
-// A photo of a card taken again, other than its copies in the catalogue:
-// darker, cropped, turned, smaller, recompressed.
-QImage ripresa(const QImage &originale)
+Figura comeIlProgramma(const QImage &immagine)
 {
-    QImage r = originale;
-    for (Modifica m : {Modifica::Ombra10, Modifica::Ritaglio3, Modifica::Rotazione15, Modifica::Meta, Modifica::Jpeg50})
-        r = modifica(r, m);
-    return r;
-}
-
-void distribuzione(const char *titolo, std::vector<int> valori)
-{
-    if (valori.empty()) {
-        std::printf("%-28s nessuna\n", titolo);
-        return;
-    }
-    std::sort(valori.begin(), valori.end());
-    const auto q = [&](double f) { return valori[std::size_t(f * double(valori.size() - 1))]; };
-    std::printf("%-28s n=%-6zu min %3d  5%% %3d  mediana %3d  95%% %3d  max %3d\n", titolo, valori.size(),
-                valori.front(), q(0.05), q(0.5), q(0.95), valori.back());
+    const Miniatura miniatura = creaMiniaturaDa(Foto::decodificaDati(comeFile(immagine), kMisuraTratti), ConTratti::Si);
+    Figura f;
+    f.impronta = miniatura.impronta;
+    f.firma = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
+    TrattiLocali::leggi(miniatura.tratti, f.tratti);
+    f.parole = ParoleVisive::parole(miniatura.teste);
+    f.miniatura = Foto::decodificaDati(miniatura.jpeg);
+    return f;
 }
 
 void stampa(const char *nome, const MisuraDoppioni::Qualita &m)
 {
-    std::printf("  %-34s precisione %.3f  richiamo %.3f  gruppi %5zu  il piu grande %3zu\n", nome, m.precisione,
+    std::printf("  %-8s precisione %.3f  richiamo %.3f  gruppi %5zu  il piu grande %3zu\n", nome, m.precisione,
                 m.richiamo, m.gruppi, m.massimo);
 }
 
-void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const std::vector<int> &conCopie)
-{
-    std::vector<Figura> figure;
-    std::vector<QImage> riprese;
-    for (std::size_t f = 0; f < originali.size(); ++f) {
-        figure.push_back(comeIlProgramma(originali[f], int(f), Modifica::Nessuna));
-        if (!conCopie[f])
-            continue;
-        for (Modifica m : kModifiche)
-            figure.push_back(comeIlProgramma(modifica(originali[f], m), int(f), m));
-    }
-    std::printf("\n=== %s: %zu cartoline distinte, %d con %zu copie cambiate (%zu figure)\n", nomeInsieme,
-                originali.size(), int(std::count(conCopie.begin(), conCopie.end(), 1)), std::size(kModifiche),
-                figure.size());
+struct Insieme {
+    std::string nome;
+    std::vector<QImage> originali;
+    std::vector<int> vedute; // per original
+};
 
-    std::vector<VoceDoppioni> voci;
+void valuta(const Insieme &insieme, quint32 seme)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    std::vector<Figura> figure;
+    std::vector<QImage> daCercare; // per card with copies: a photo of it taken by hand
+    std::vector<int> famiglieCercate;
+    for (std::size_t f = 0; f < insieme.originali.size(); ++f) {
+        const auto aggiungi = [&](const QImage &immagine, int cambio) {
+            Figura figura = comeIlProgramma(immagine);
+            figura.famiglia = int(f);
+            figura.veduta = insieme.vedute[f];
+            figura.cambio = cambio;
+            figure.push_back(std::move(figura));
+        };
+        aggiungi(insieme.originali[f], kOriginale);
+        if (f % 3 != 0)
+            continue;
+        for (std::size_t c = 0; c < std::size(SecondaScansione::kCambi); ++c)
+            aggiungi(SecondaScansione::cambia(insieme.originali[f], SecondaScansione::kCambi[c], seme + quint32(f)),
+                     int(c));
+        daCercare.push_back(SecondaScansione::fotoAMano(insieme.originali[f], seme + quint32(f)));
+        famiglieCercate.push_back(int(f));
+    }
+    const qint64 msFigure = tempo.elapsed();
+    std::printf("\n=== %s: %zu cartoline distinte, %zu con %zu copie cambiate (%zu figure, fatte in %lld ms)\n",
+                insieme.nome.c_str(), insieme.originali.size(), daCercare.size(), std::size(SecondaScansione::kCambi),
+                figure.size(), msFigure);
+
     std::vector<qint64> famiglia;
+    std::vector<VoceDoppioni> prima, dopo;
     for (std::size_t i = 0; i < figure.size(); ++i) {
-        voci.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].firma});
         famiglia.push_back(figure[i].famiglia);
+        prima.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].firma});
+        dopo.push_back(prima.back());
+        dopo.back().parole = figure[i].parole.empty() ? nullptr : &figure[i].parole;
+        dopo.back().tratti = &figure[i].tratti;
     }
     qint64 vere = 0;
-    // By measure (both, colour alone, detail alone), then by change.
-    std::map<std::pair<int, int>, std::vector<int>> perModifica;
-    const char *misure[] = {"", "colore ", "dettaglio "};
     for (std::size_t i = 0; i < figure.size(); ++i)
         for (std::size_t j = i + 1; j < figure.size(); ++j)
-            if (figure[i].famiglia == figure[j].famiglia) {
-                ++vere;
-                if (figure[i].modifica == Modifica::Nessuna) {
-                    const int m = int(figure[j].modifica);
-                    perModifica[{0, m}].push_back(SecondoSguardo::somiglianza(figure[i].firma, figure[j].firma));
-                    perModifica[{1, m}].push_back(SecondoSguardo::somiglianzaColore(figure[i].firma, figure[j].firma));
-                    perModifica[{2, m}].push_back(
-                        SecondoSguardo::somiglianzaDettaglio(figure[i].firma, figure[j].firma));
-                }
-            }
-    std::printf("Secondo sguardo, somiglianza %% all'originale\n");
-    for (const auto &[chiave, valori] : perModifica)
-        distribuzione(qPrintable(QString::fromLatin1(misure[chiave.first]) + nome(Modifica(chiave.second))), valori);
-    for (int soglia : {kSogliaPredefinita, kSogliaMassima}) {
-        std::vector<int> false_;
-        qint64 vereCandidate = 0;
-        const std::vector<Candidata> proposte = candidate(voci, soglia);
-        for (const Candidata &c : proposte) {
-            if (figure[c.a].famiglia == figure[c.b].famiglia)
-                ++vereCandidate;
-            else
-                false_.push_back(SecondoSguardo::somiglianza(figure[c.a].firma, figure[c.b].firma));
+            vere += figure[i].famiglia == figure[j].famiglia;
+
+    // The proposal stages.
+    const auto conta = [&](const std::vector<Candidata> &coppie, const char *nome) {
+        qint64 giuste = 0;
+        for (const Candidata &c : coppie)
+            giuste += figure[c.a].famiglia == figure[c.b].famiglia;
+        std::printf("  proposte %-22s %7zu coppie, %5lld vere (%.3f delle vere)\n", nome, coppie.size(), qint64(giuste),
+                    vere ? double(giuste) / double(vere) : 1.0);
+    };
+    conta(candidate(prima, kSogliaPredefinita), "dalle impronte");
+    {
+        std::vector<VoceDoppioni> soloParole = dopo;
+        for (VoceDoppioni &v : soloParole)
+            v.impronta.reset();
+        conta(proposte(soloParole, kSogliaPredefinita), "dalle parole");
+        // With more words shared at the least: fewer pairs by chance in a large collection.
+        ParoleVisive::ParoleVoci parole;
+        for (const VoceDoppioni &v : dopo)
+            parole.push_back(v.parole);
+        for (int minimi : {3, 4}) {
+            std::vector<Candidata> coppie;
+            for (const ParoleVisive::Proposta &p : ParoleVisive::proposte(parole, minimi))
+                coppie.push_back({p.a, p.b, 64});
+            conta(coppie, minimi == 3 ? "dalle parole (almeno 3)" : "dalle parole (almeno 4)");
         }
-        std::printf("impronte entro %2d bit: %zu coppie candidate, %lld vere (%.3f delle vere)\n", soglia,
-                    proposte.size(), qint64(vereCandidate), double(vereCandidate) / double(vere));
-        distribuzione("  coppie false candidate", false_);
-        std::vector<int> fc, fd;
-        for (const Candidata &c : proposte)
-            if (figure[c.a].famiglia != figure[c.b].famiglia) {
-                fc.push_back(SecondoSguardo::somiglianzaColore(figure[c.a].firma, figure[c.b].firma));
-                fd.push_back(SecondoSguardo::somiglianzaDettaglio(figure[c.a].firma, figure[c.b].firma));
+    }
+    conta(proposte(dopo, kSogliaPredefinita), "da entrambe");
+
+    // The look at the content of the pairs whose features agree: its scores
+    // on true and on false pairs, as the least of a share of each.
+    {
+        std::vector<double> vere, false_;
+        std::vector<double> vereColore, falseColore;
+        for (const Candidata &c : proposte(dopo, kSogliaPredefinita)) {
+            if (!confrontabili(dopo[c.a], dopo[c.b]))
+                continue;
+            const TrattiLocali::Esito e = TrattiLocali::confronta(figure[c.a].tratti, figure[c.b].tratti);
+            if (!e.stessa)
+                continue;
+            const auto v = ContenutoSovrapposto::confronta(
+                figure[c.a].miniatura, figure[c.b].miniatura,
+                {e.matrice, QSizeF(figure[c.a].tratti.larghezza, figure[c.a].tratti.altezza),
+                 QSizeF(figure[c.b].tratti.larghezza, figure[c.b].tratti.altezza)});
+            const bool vera = figure[c.a].famiglia == figure[c.b].famiglia;
+            (vera ? vere : false_).push_back(v.correlazione);
+            (vera ? vereColore : falseColore).push_back(v.colore);
+        }
+        const auto quantili = [](const char *nome, std::vector<double> x) {
+            std::sort(x.begin(), x.end());
+            std::printf("    %-26s %5zu:", nome, x.size());
+            for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
+                std::printf(" %.2f", x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
+            std::printf("\n");
+        };
+        std::printf("  contenuto delle coppie confermate dai tratti (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
+        quantili("dettaglio, coppie vere", vere);
+        quantili("dettaglio, coppie false", false_);
+        quantili("colore, coppie vere", vereColore);
+        quantili("colore, coppie false", falseColore);
+    }
+
+    const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
+    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci, bool conTratti) {
+        tempo.restart();
+        OpzioniDoppioni opzioni;
+        if (conTratti)
+            opzioni.miniatura = miniatura;
+        const RisultatoDoppioni r = raggruppaDoppioni(voci, opzioni);
+        const qint64 ms = tempo.elapsed();
+        const MisuraDoppioni::Gruppi gruppi = MisuraDoppioni::posizioni(r.gruppi);
+        stampa(nome, MisuraDoppioni::misura(famiglia, gruppi));
+        // By kind of difference: the original and its copy in one group.
+        std::vector<int> gruppoDi(figure.size(), -1);
+        for (std::size_t g = 0; g < gruppi.size(); ++g)
+            for (qint64 p : gruppi[g])
+                gruppoDi[std::size_t(p - 1)] = int(g);
+        std::map<int, std::pair<int, int>> perCambio; // found, of
+        std::map<int, std::size_t> originale;
+        for (std::size_t i = 0; i < figure.size(); ++i)
+            if (figure[i].cambio == kOriginale)
+                originale[figure[i].famiglia] = i;
+        for (std::size_t i = 0; i < figure.size(); ++i)
+            if (figure[i].cambio != kOriginale) {
+                const std::size_t o = originale[figure[i].famiglia];
+                auto &[trovate, di] = perCambio[figure[i].cambio];
+                ++di;
+                trovate += gruppoDi[i] >= 0 && gruppoDi[i] == gruppoDi[o];
             }
-        distribuzione("  false: colore", fc);
-        distribuzione("  false: dettaglio", fd);
-    }
+        std::printf("           per cambio:");
+        for (const auto &[c, n] : perCambio)
+            std::printf(" %s %d/%d;", qPrintable(SecondaScansione::nome(SecondaScansione::kCambi[c])), n.first,
+                        n.second);
+        // False pairs between cards of one view (cells of one photo).
+        qint64 stessaVeduta = 0, false_ = 0;
+        for (const auto &g : gruppi)
+            for (std::size_t a = 0; a < g.size(); ++a)
+                for (std::size_t b = a + 1; b < g.size(); ++b) {
+                    const Figura &x = figure[std::size_t(g[a] - 1)], &y = figure[std::size_t(g[b] - 1)];
+                    if (x.famiglia != y.famiglia) {
+                        ++false_;
+                        stessaVeduta += x.veduta == y.veduta;
+                    }
+                }
+        std::printf("\n           coppie false %lld, di cui tra cartoline di una veduta %lld; %lld proposte, "
+                    "%lld confermate, %lld ms\n",
+                    qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms);
+    };
+    misura("prima", prima, false);
+    misura("dopo", dopo, true);
 
-    std::printf("Coppie alla soglia %d delle impronte, per soglia del secondo sguardo\n", kSogliaPredefinita);
-    const std::vector<Candidata> proposte = candidate(voci, kSogliaPredefinita);
-    for (int t = 80; t <= 96; t += 2) {
-        qint64 giuste = 0, trovate = 0;
-        for (const Candidata &c : proposte)
-            if (SecondoSguardo::somiglianza(figure[c.a].firma, figure[c.b].firma) >= t) {
-                ++trovate;
-                giuste += figure[c.a].famiglia == figure[c.b].famiglia;
-            }
-        std::printf("  %3d %%  precisione %.3f  richiamo %.3f\n", t, trovate ? double(giuste) / double(trovate) : 1.0,
-                    double(giuste) / double(vere));
+    // "Ce l'ho già?" from a photo taken by hand.
+    int primaInTesta = 0, dopoInTesta = 0;
+    qint64 msCerca = 0;
+    for (std::size_t k = 0; k < daCercare.size(); ++k) {
+        const QImage foto = Foto::decodificaDati(comeFile(daCercare[k], 85), kMisuraTratti);
+        const auto vicini = piuVicini(prima, improntaMiniatura(foto), 1);
+        primaInTesta += !vicini.empty() && figure[std::size_t(vicini[0].posizione - 1)].famiglia == famiglieCercate[k];
+        tempo.restart();
+        FotoCercata cercata;
+        cercata.impronta = improntaMiniatura(foto);
+        cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+        cercata.parole = ParoleVisive::parole(cercata.tratti);
+        // As the window does: the features of those that share most words.
+        std::vector<VoceDoppioni> voci = prima;
+        for (std::size_t i = 0; i < voci.size(); ++i)
+            voci[i].parole = dopo[i].parole;
+        for (quint32 i : daConfrontare(voci, cercata, 200))
+            voci[i].tratti = &figure[i].tratti;
+        const auto trovate = cercaFoto(voci, cercata, 10);
+        msCerca += tempo.elapsed();
+        dopoInTesta += !trovate.empty() && figure[std::size_t(trovate[0].posizione - 1)].famiglia == famiglieCercate[k];
     }
+    std::printf("  ce l'ho gia? da una foto a mano, la cartolina prima: prima %d su %zu, dopo %d su %zu (%.1f ms "
+                "ciascuna)\n",
+                primaInTesta, daCercare.size(), dopoInTesta, daCercare.size(),
+                daCercare.empty() ? 0.0 : double(msCerca) / double(daCercare.size()));
+}
 
-    std::printf("Gruppi (il gruppo vero piu grande: %zu)\n", std::size(kModifiche) + 1);
-    stampa("prima: catene di impronte",
-           MisuraDoppioni::misura(famiglia, MisuraDoppioni::perCatena(voci, kSogliaPredefinita)));
-    for (const auto &[nome, legame, soglia] :
-         {std::tuple{"dopo: doppioni del riferimento", Legame::Riferimento, kSogliaPredefinita},
-          std::tuple{"dopo: doppioni di ogni membro", Legame::Tutti, kSogliaPredefinita},
-          std::tuple{"dopo, impronte entro 14: riferimento", Legame::Riferimento, 14},
-          std::tuple{"dopo, impronte entro 16: riferimento", Legame::Riferimento, kSogliaMassima}}) {
-        const RisultatoDoppioni r = raggruppaDoppioni(voci, {.soglia = soglia, .legame = legame});
-        stampa(nome, MisuraDoppioni::misura(famiglia, MisuraDoppioni::posizioni(r.gruppi)));
+Insieme fotoVere(const std::string &nome, const std::vector<FotoVere::Ritaglio> &ritagli)
+{
+    Insieme insieme{nome, {}, {}};
+    for (const FotoVere::Ritaglio &r : ritagli) {
+        insieme.originali.push_back(r.figura);
+        insieme.vedute.push_back(r.foto);
     }
-
-    // "Ce l'ho già?": a card photographed again finds all its copies first.
-    int tutteInTesta = 0, cercate = 0;
-    for (std::size_t f = 0; f < originali.size(); ++f) {
-        if (!conCopie[f])
-            continue;
-        ++cercate;
-        const int copie = int(std::size(kModifiche)) + 1;
-        const auto vicini = piuVicini(voci,
-                                      improntaMiniatura(Foto::decodificaDati(
-                                          [&] {
-                                              QByteArray byte;
-                                              QBuffer b(&byte);
-                                              b.open(QIODevice::WriteOnly);
-                                              ripresa(originali[f]).save(&b, "JPEG", 90);
-                                              return byte;
-                                          }(),
-                                          kMisuraMiniatura)),
-                                      copie);
-        tutteInTesta += std::all_of(vicini.begin(), vicini.end(), [&](const Vicino &v) {
-            return figure[std::size_t(v.posizione - 1)].famiglia == int(f);
-        });
-    }
-    std::printf("Ce l'ho gia? tutte le %zu copie ai primi posti per %d cartoline su %d\n", std::size(kModifiche) + 1,
-                tutteInTesta, cercate);
+    return insieme;
 }
 
 } // namespace
@@ -225,8 +315,8 @@ std::vector<QImage> tutteLeFigure(int cartoline)
     for (std::size_t f = 0; f < originali.size(); ++f) {
         figure.push_back(originali[f]);
         if (f % 3 == 0)
-            for (Modifica m : kModifiche)
-                figure.push_back(modifica(originali[f], m));
+            for (Cambio c : SecondaScansione::kCambi)
+                figure.push_back(SecondaScansione::cambia(originali[f], c, quint32(f)));
     }
     QRandomGenerator mescola(3);
     std::shuffle(figure.begin(), figure.end(), mescola);
@@ -262,35 +352,33 @@ int main(int argc, char *argv[])
     const QString insieme = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tutti");
     const int cartoline = argc > 2 ? std::max(30, std::atoi(argv[2])) : 300;
     const quint32 primoSeme = argc > 3 ? quint32(std::max(1, std::atoi(argv[3]))) : 1;
-    const auto ogniTerza = [](std::size_t n) {
-        std::vector<int> conCopie(n);
-        for (std::size_t i = 0; i < n; ++i)
-            conCopie[i] = i % 3 == 0;
-        return conCopie;
-    };
     const bool tutti = insieme == QStringLiteral("tutti");
-    if (tutti || insieme == QStringLiteral("generatore")) {
-        std::vector<QImage> originali;
-        for (int f = 0; f < cartoline; ++f)
-            originali.push_back(cartolina(quint32(f) + primoSeme));
-        valuta("generatore", originali, ogniTerza(originali.size()));
-    }
-    if (tutti || insieme == QStringLiteral("vedute")) {
-        std::vector<QImage> originali;
-        for (int f = 0; f < cartoline; ++f)
-            originali.push_back(VedutePiatte::veduta(quint32(f) + primoSeme));
-        valuta("vedute piatte", originali, ogniTerza(originali.size()));
-    }
-    if (tutti || insieme == QStringLiteral("foto")) {
-        std::vector<QImage> originali;
-        for (const FotoVere::Ritaglio &r : FotoVere::ritagli())
-            originali.push_back(r.figura);
-        if (originali.empty())
+    const auto disegnate = [&](const char *nome, auto disegna) {
+        Insieme i{nome, {}, {}};
+        for (int f = 0; f < cartoline; ++f) {
+            i.originali.push_back(disegna(quint32(f) + primoSeme));
+            i.vedute.push_back(f);
+        }
+        return i;
+    };
+    if (tutti || insieme == QStringLiteral("generatore"))
+        valuta(disegnate("generatore", [](quint32 s) { return cartolina(s); }), primoSeme);
+    if (tutti || insieme == QStringLiteral("vedute"))
+        valuta(disegnate("vedute piatte", [](quint32 s) { return VedutePiatte::veduta(s); }), primoSeme);
+    if (tutti || insieme == QStringLiteral("mate")) {
+        const auto ritagli = FotoVere::ritagli();
+        if (ritagli.empty())
             std::printf("\nNessuna foto in %s: manca il pacchetto mate-backgrounds\n",
                         qPrintable(FotoVere::cartella()));
         else
-            valuta(qPrintable(QStringLiteral("foto vere (%1 foto)").arg(FotoVere::foto().size())), originali,
-                   ogniTerza(originali.size()));
+            valuta(fotoVere("foto di mate-backgrounds", ritagli), primoSeme);
+    }
+    if (tutti || insieme == QStringLiteral("lomiri")) {
+        const auto ritagli = FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto());
+        if (ritagli.empty())
+            std::printf("\nNessuna foto di lomiri-wallpapers-16.04 in %s\n", qPrintable(FotoVere::cartellaAltre()));
+        else
+            valuta(fotoVere("foto di lomiri-wallpapers-16.04 (tenute da parte)", ritagli), primoSeme);
     }
     return 0;
 }

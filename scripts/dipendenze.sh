@@ -34,6 +34,9 @@ pacchetti=(
   mate-backgrounds
   # photographs the card finder is reported on, kept apart from those it is tuned on
   ukui-wallpapers lomiri-wallpapers-20.04
+  # a second set of photographs, by other hands and of other subjects, held out from the
+  # tuning of the search of doubles
+  lomiri-wallpapers-16.04
   # the check of the user manual's structure and bookmarks
   qpdf
   # the sanitizer build and the fuzz targets

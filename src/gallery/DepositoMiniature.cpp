@@ -2,6 +2,7 @@
 
 #include "ImprontaFoto.h"
 #include "JpegMiniatura.h"
+#include "ParoleVisive.h"
 
 #include "store/Cartelle.h"
 #include "store/FileFirmato.h"
@@ -16,11 +17,14 @@
 
 namespace {
 
-// The version in the header changes whenever the hashes are computed another
-// way: a store of older hashes is then rebuilt, never compared with new ones.
-const QByteArray kIntestazione = QByteArrayLiteral("VPMINI02");
+// The version in the header changes whenever the hashes or the features are
+// computed another way: a store of older ones is then rebuilt, never
+// compared with new ones.
+const QByteArray kIntestazione = QByteArrayLiteral("VPMINI03");
 constexpr qsizetype kTestata = 8 + 8; // end of data, count
-constexpr qsizetype kDimensioneVoce = 64;
+// An entry: its fixed part, then the heads of its descriptors (8 bytes each).
+constexpr qsizetype kDimensioneVoce = 80;
+constexpr quint32 kTrattiMassimi = 64 * 1024;
 constexpr quint32 kMiniaturaMassima = 1024 * 1024;
 constexpr int kQualitaMiniatura = 85;
 
@@ -60,23 +64,37 @@ quint64 improntaMiniatura(const QImage &immagine)
     return ImprontaFoto::calcola(immagine.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-Miniatura creaMiniatura(const QString &percorso)
+Miniatura creaMiniatura(const QString &percorso, ConTratti conTratti)
 {
     Miniatura miniatura;
     miniatura.file = statoFile(percorso);
     if (!miniatura.file.esiste())
         return miniatura;
     const StatoFile file = miniatura.file;
-    miniatura = creaMiniaturaDa(Foto::decodifica(percorso, kMisuraMiniatura));
+    // Decoded at the features' size whether they are wanted or not, so that
+    // a thumbnail and its hash come out the same either way.
+    miniatura = creaMiniaturaDa(Foto::decodifica(percorso, kMisuraTratti), conTratti);
     miniatura.file = file;
     return miniatura;
 }
 
-Miniatura creaMiniaturaDa(const QImage &immagine)
+Miniatura creaMiniaturaDa(const QImage &decodificata, ConTratti conTratti)
 {
     Miniatura miniatura;
-    if (immagine.isNull())
+    if (decodificata.isNull())
         return miniatura;
+    if (conTratti == ConTratti::Si) {
+        const TrattiLocali::Tratti tratti = TrattiLocali::calcola(decodificata);
+        if (!tratti.vuoti()) {
+            miniatura.tratti = TrattiLocali::scrivi(tratti);
+            miniatura.controlloTratti = controlloByte(miniatura.tratti.constData(), miniatura.tratti.size());
+            miniatura.teste = ParoleVisive::teste(tratti);
+        }
+    }
+    const QImage immagine =
+        decodificata.width() <= kMisuraMiniatura.width() && decodificata.height() <= kMisuraMiniatura.height()
+            ? decodificata
+            : decodificata.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     miniatura.jpeg = codificaMiniaturaJpeg(immagine, kQualitaMiniatura);
     if (miniatura.jpeg.isEmpty())
         return miniatura;
@@ -103,8 +121,11 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
     const FileFirmato::Formato &formato = formatoIndice();
     QByteArray byte = FileFirmato::inizia(formato);
     const qsizetype testata = byte.size();
-    byte.reserve(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce + formato.lunghezzaControllo);
-    byte.resize(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce);
+    qsizetype corpo = kTestata;
+    for (const VoceIndice &v : voci)
+        corpo += kDimensioneVoce + qsizetype(v.miniatura.teste.size()) * 8;
+    byte.reserve(testata + corpo + formato.lunghezzaControllo);
+    byte.resize(testata + corpo);
     char *p = byte.data() + testata;
     metti<qint64>(p, fineDati);
     metti<qint64>(p, qint64(voci.size()));
@@ -119,6 +140,12 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
         metti<quint32>(p, v.lunghezza);
         metti<quint32>(p, 0);
         metti<quint64>(p, v.controllo);
+        metti<quint32>(p, v.lunghezzaTratti);
+        metti<quint16>(p, quint16(v.miniatura.teste.size()));
+        metti<quint16>(p, 0);
+        metti<quint64>(p, v.miniatura.controlloTratti);
+        for (quint64 testa : v.miniatura.teste)
+            metti<quint64>(p, testa);
     }
     FileFirmato::chiudi(formato, byte);
     return byte;
@@ -133,13 +160,17 @@ bool leggiVoci(QByteArrayView corpo, std::vector<VoceIndice> &voci, qint64 &fine
     if (corpo.size() < kTestata)
         return false;
     const char *p = corpo.data();
+    const char *const fine = corpo.data() + corpo.size();
     fineDati = prendi<qint64>(p);
     const qint64 numero = prendi<qint64>(p);
-    if (fineDati < 0 || numero < 0 || numero != (corpo.size() - kTestata) / kDimensioneVoce
-        || (corpo.size() - kTestata) % kDimensioneVoce != 0)
+    if (fineDati < 0 || numero < 0 || numero > (corpo.size() - kTestata) / kDimensioneVoce)
         return false;
     voci.reserve(std::size_t(numero));
     for (qint64 i = 0; i < numero; ++i) {
+        if (fine - p < kDimensioneVoce) {
+            voci.clear();
+            return false;
+        }
         VoceIndice v;
         v.posizione = prendi<qint64>(p);
         const qint32 lato = prendi<qint32>(p);
@@ -151,17 +182,27 @@ bool leggiVoci(QByteArrayView corpo, std::vector<VoceIndice> &voci, qint64 &fine
         v.lunghezza = prendi<quint32>(p);
         const quint32 riempimento = prendi<quint32>(p);
         v.controllo = prendi<quint64>(p);
-        if (v.posizione < 1 || riempimento != 0 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1)
-            || v.miniatura.file.dimensione < 0 || v.offset < 0 || v.lunghezza > kMiniaturaMassima
-            || v.offset > fineDati - qint64(v.lunghezza) || (leggibile == 0) != (v.lunghezza == 0)) {
+        v.lunghezzaTratti = prendi<quint32>(p);
+        const quint16 numeroTeste = prendi<quint16>(p);
+        const quint16 altroRiempimento = prendi<quint16>(p);
+        v.miniatura.controlloTratti = prendi<quint64>(p);
+        if (v.posizione < 1 || riempimento != 0 || altroRiempimento != 0 || (lato != 0 && lato != 1)
+            || (leggibile != 0 && leggibile != 1) || v.miniatura.file.dimensione < 0 || v.offset < 0
+            || v.lunghezza > kMiniaturaMassima || v.lunghezzaTratti > kTrattiMassimi
+            || v.offset > fineDati - qint64(v.lunghezza) - qint64(v.lunghezzaTratti)
+            || (leggibile == 0) != (v.lunghezza == 0) || numeroTeste > 2 * ParoleVisive::kDescrittori
+            || fine - p < qsizetype(numeroTeste) * 8) {
             voci.clear();
             return false;
         }
+        v.miniatura.teste.resize(numeroTeste);
+        for (quint64 &testa : v.miniatura.teste)
+            testa = prendi<quint64>(p);
         v.lato = lato == 0 ? LatoFoto::Fronte : LatoFoto::Retro;
         v.miniatura.leggibile = leggibile == 1;
         voci.push_back(v);
     }
-    return true;
+    return p == fine;
 }
 
 } // namespace
@@ -283,6 +324,32 @@ std::optional<Miniatura> DepositoMiniature::leggi(qint64 posizione, LatoFoto lat
     return trovata;
 }
 
+std::optional<TrattiLocali::Tratti> DepositoMiniature::leggiTratti(qint64 posizione, LatoFoto lato,
+                                                                   const StatoFile &file)
+{
+    if (!voce(posizione, lato, file))
+        return std::nullopt;
+    const VoceIndice &v = voci_[chiaveMiniatura(posizione, lato)];
+    if (v.lunghezzaTratti == 0)
+        return std::nullopt;
+    QFile &f = dati();
+    if (!f.isOpen() || !f.seek(v.offset + v.lunghezza))
+        return std::nullopt;
+    const QByteArray byte = f.read(v.lunghezzaTratti);
+    TrattiLocali::Tratti tratti;
+    if (byte.size() != qsizetype(v.lunghezzaTratti)
+        || controlloByte(byte.constData(), byte.size()) != v.miniatura.controlloTratti
+        || !TrattiLocali::leggi(byte, tratti))
+        return std::nullopt;
+    return tratti;
+}
+
+const std::vector<quint64> *DepositoMiniature::teste(qint64 posizione, LatoFoto lato) const
+{
+    const auto trovata = voci_.constFind(chiaveMiniatura(posizione, lato));
+    return trovata == voci_.cend() || trovata->miniatura.teste.empty() ? nullptr : &trovata->miniatura.teste;
+}
+
 void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura)
 {
     if (!miniatura.file.esiste())
@@ -292,18 +359,20 @@ void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
     v.lato = lato;
     v.miniatura = miniatura;
     v.miniatura.jpeg.clear();
+    v.miniatura.tratti.clear();
     v.miniatura.immagine = QImage();
     if (miniatura.leggibile) {
         // Thumbnails made one after another are appended in one buffered
         // stream: a seek would flush the buffer, one write per thumbnail.
         QFile &f = dati();
         if (!f.isOpen() || (f.pos() != fineDati_ && !f.seek(fineDati_))
-            || f.write(miniatura.jpeg) != miniatura.jpeg.size())
+            || f.write(miniatura.jpeg) != miniatura.jpeg.size() || f.write(miniatura.tratti) != miniatura.tratti.size())
             return; // kept out of the store: it is made again next time
         v.offset = fineDati_;
         v.lunghezza = quint32(miniatura.jpeg.size());
         v.controllo = miniatura.controllo;
-        fineDati_ += miniatura.jpeg.size();
+        v.lunghezzaTratti = quint32(miniatura.tratti.size());
+        fineDati_ += miniatura.jpeg.size() + miniatura.tratti.size();
     }
     voci_.insert(chiaveMiniatura(posizione, lato), v);
     modificato_ = true;

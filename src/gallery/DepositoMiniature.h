@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrattiLocali.h"
+
 #include "store/Foto.h"
 #include "store/StatoFile.h"
 
@@ -30,20 +32,32 @@ struct Miniatura {
     quint64 controllo = 0;  // controlloByte of jpeg, made with it
     quint64 impronta = 0;   // perceptual hash of the thumbnail
     QImage immagine;        // the thumbnail itself when just made: never decoded again
+    // The local features of a front photo (TrattiLocali::scrivi), kept in the
+    // data file after the thumbnail; empty for a back or a picture with none.
+    QByteArray tratti;
+    quint64 controlloTratti = 0; // controlloByte of tratti
+    std::vector<quint64> teste;  // what the features' words come from (ParoleVisive::teste)
 };
 
 // The thumbnail box: a picture is reduced to fit it, proportions kept.
 inline const QSize kMisuraMiniatura(128, 96);
+// A front photo is decoded at most this size: its features are found on it,
+// and its thumbnail made from it.
+inline const QSize kMisuraTratti(TrattiLocali::kLato, TrattiLocali::kLato);
 
 // The perceptual hash of a picture reduced to the thumbnail box, as the
 // store hashes its thumbnails: a photo to look for is hashed with this.
 quint64 improntaMiniatura(const QImage &immagine);
 
-// Reads and decodes a photo file at thumbnail size (orientation applied),
-// encodes the thumbnail and hashes it. Safe on any thread.
-Miniatura creaMiniatura(const QString &percorso);
-// The same from a picture already decoded at thumbnail size (no file).
-Miniatura creaMiniaturaDa(const QImage &immagine);
+enum class ConTratti { No, Si };
+
+// Reads and decodes a photo file (orientation applied), encodes the
+// thumbnail and hashes it, and with ConTratti::Si finds its local features
+// too. Safe on any thread.
+Miniatura creaMiniatura(const QString &percorso, ConTratti conTratti = ConTratti::No);
+// The same from a picture already decoded (no file), at most kMisuraTratti
+// for its features, at least thumbnail size.
+Miniatura creaMiniaturaDa(const QImage &immagine, ConTratti conTratti = ConTratti::No);
 
 // One entry of the store's index: a side of a record and where its thumbnail lies.
 struct VoceIndice {
@@ -53,6 +67,7 @@ struct VoceIndice {
     qint64 offset = 0;
     quint32 lunghezza = 0;
     quint64 controllo = 0;
+    quint32 lunghezzaTratti = 0; // right after the thumbnail
 };
 
 // A 64-bit checksum of bytes (FNV-1a), for the store's damage checks.
@@ -66,7 +81,9 @@ bool leggiIndice(const QByteArray &byte, std::vector<VoceIndice> &voci, qint64 &
 
 // The thumbnails of one catalogue, kept in the application folder
 // (Miniature_Cartoline/<catalogue>.indice and .dati), keyed by record position
-// and side and valid only while the photo file keeps its size and time.
+// and side and valid only while the photo file keeps its size and time. A
+// front's local features follow its thumbnail in the data file, with their
+// own checksum; the heads of their strongest descriptors are in the index.
 // The data file only grows: a thumbnail made again is appended and the index
 // points at the new one. The index carries a checksum and each thumbnail its
 // own; a damaged index empties the store, which is then rebuilt, and a
@@ -87,6 +104,13 @@ public:
     // The same, with the thumbnail's bytes read from the data file; no value
     // when they are damaged.
     std::optional<Miniatura> leggi(qint64 posizione, LatoFoto lato, const StatoFile &file);
+
+    // The local features stored with a side's thumbnail; none when they are
+    // missing or damaged, or the file has changed.
+    std::optional<TrattiLocali::Tratti> leggiTratti(qint64 posizione, LatoFoto lato, const StatoFile &file);
+    // The heads of a side's strongest descriptors as stored, whatever the
+    // file is now (for a caller that has just checked it with voce()).
+    const std::vector<quint64> *teste(qint64 posizione, LatoFoto lato) const;
 
     // Records a new thumbnail (or an unreadable file); kept on the disk at salva().
     void aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura);

@@ -3,6 +3,7 @@
 #include "Conteggio.h"
 #include "DepositoMiniature.h"
 #include "ImprontaFoto.h"
+#include "ParoleVisive.h"
 #include "ServizioMiniature.h"
 
 #include "desktop/DialoghiFile.h"
@@ -18,6 +19,7 @@
 #include "widgets/Controlli.h"
 #include "widgets/IconaGuida.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,6 +45,9 @@ const AspettoFinestra kAspetto{
 };
 
 constexpr int kSimili = 10;
+// Records whose features are checked against a photo to look for: those
+// sharing most words with it.
+constexpr int kDaConfrontare = 200;
 const QSize kIconaElenco(64, 48);
 
 const QString kStile = QStringLiteral(R"(
@@ -197,9 +202,16 @@ void TfrmDoppioni::improntePronte()
     voci_.reserve(schede_.size());
     firme_.clear();
     firme_.resize(schede_.size());
+    tratti_.clear();
+    tratti_.resize(schede_.size());
+    parole_.assign(schede_.size(), {});
     for (std::size_t i = 0; i < schede_.size(); ++i) {
         const qint64 posizione = qint64(i) + 1;
         voci_.push_back({posizione, servizio_->impronta(posizione), schede_[i].chiave});
+        if (const std::vector<quint64> *teste = servizio_->teste(posizione)) {
+            parole_[i] = ParoleVisive::parole(*teste);
+            voci_.back().parole = &parole_[i];
+        }
     }
     pronta_ = true;
     btnCercaFoto->setEnabled(true);
@@ -213,13 +225,35 @@ QString TfrmDoppioni::descrizione(qint64 posizione) const
     return titolo.isEmpty() ? QStringLiteral("(senza titolo, scheda %1)").arg(posizione) : titolo;
 }
 
-void TfrmDoppioni::preparaFirme(int soglia)
+void TfrmDoppioni::caricaTratti(const std::vector<quint32> &indici)
 {
+    for (quint32 i : indici) {
+        VoceDoppioni &voce = voci_[i];
+        if (voce.tratti || !voce.parole)
+            continue;
+        if (std::optional<TrattiLocali::Tratti> letti = servizio_->trattiSalvati(voce.posizione)) {
+            auto &posto = tratti_[std::size_t(voce.posizione - 1)];
+            posto = std::make_unique<TrattiLocali::Tratti>(std::move(*letti));
+            voce.tratti = posto.get();
+        }
+    }
+}
+
+void TfrmDoppioni::preparaConfronti(int soglia)
+{
+    const std::vector<Candidata> coppie = proposte(voci_, soglia);
+    std::vector<quint32> coinvolte;
+    for (const Candidata &c : coppie)
+        coinvolte.insert(coinvolte.end(), {c.a, c.b});
+    caricaTratti(coinvolte);
     // The stored thumbnails are read here, one after another (the store is
-    // used from this thread), and decoded and copied on every core.
+    // used from this thread), and decoded and copied on every core: for the
+    // pairs of near hashes, which the second look judges.
     std::vector<std::pair<quint32, QByteArray>> daFare;
     std::vector<bool> scelta(voci_.size(), false);
-    for (const Candidata &c : candidate(voci_, soglia))
+    for (const Candidata &c : coppie) {
+        if (c.distanza > soglia)
+            continue;
         for (quint32 i : {c.a, c.b}) {
             if (voci_[i].firma || scelta[i])
                 continue;
@@ -228,6 +262,7 @@ void TfrmDoppioni::preparaFirme(int soglia)
             if (!jpeg.isEmpty()) // none: the hash alone decides for this one
                 daFare.push_back({i, std::move(jpeg)});
         }
+    }
     std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
     std::atomic<std::size_t> prossima{0};
     const auto lavora = [&] {
@@ -247,8 +282,14 @@ void TfrmDoppioni::spnSogliaChange()
 {
     if (!pronta_)
         return;
-    preparaFirme(spnSoglia->value());
-    risultato_ = raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_});
+    preparaConfronti(spnSoglia->value());
+    // The thumbnails of the pairs the features confirm, read as they are
+    // needed: few, whatever the size of the catalogue.
+    const auto miniatura = [this](qint64 posizione) {
+        return QImage::fromData(servizio_->jpegSalvato(posizione, LatoFoto::Fronte), "JPEG");
+    };
+    risultato_ =
+        raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_, .miniatura = miniatura});
     gruppi_->removeRows(0, gruppi_->rowCount());
     const auto voceColonna = [](const QString &testo, qint64 posizione) {
         auto *voce = new QStandardItem(testo);
@@ -335,7 +376,7 @@ void TfrmDoppioni::aggiornaStato()
     QString testo = conteggio(qint64(risultato_.gruppi.size()), QStringLiteral("gruppo"), QStringLiteral("gruppi"))
                     + QStringLiteral(" di doppioni su ")
                     + conteggio(qint64(voci_.size()), QStringLiteral("cartolina"), QStringLiteral("cartoline"))
-                    + QStringLiteral(" · coppie confermate dal secondo sguardo: %1 su %2 proposte dalle impronte")
+                    + QStringLiteral(" · coppie confermate dal confronto dei particolari: %1 su %2 proposte")
                           .arg(risultato_.confermate)
                           .arg(risultato_.candidate);
     if (senzaFoto > 0)
@@ -354,7 +395,7 @@ void TfrmDoppioni::btnCercaFotoClick()
                QStringLiteral("Immagini (*.jpg *.jpeg *.png *.bmp);;Tutti i file (*)"), QString(), QString()});
     if (percorso.isEmpty())
         return;
-    const QImage foto = Foto::decodifica(percorso, kMisuraMiniatura);
+    const QImage foto = Foto::decodifica(percorso, kMisuraTratti);
     if (foto.isNull()) {
         Messaggi::avviso(this, QStringLiteral("Impossibile leggere la foto scelta: non è un'immagine valida."));
         return;
@@ -372,14 +413,27 @@ void TfrmDoppioni::btnCercaWebcamClick()
 void TfrmDoppioni::cercaSimili(const QImage &foto)
 {
     lstSimili->clear();
-    const quint64 impronta = improntaMiniatura(foto);
-    for (const Vicino &vicino : piuVicini(voci_, impronta, kSimili)) {
-        auto *voce = new QListWidgetItem(QStringLiteral("%1\nsomiglianza %2 %")
-                                             .arg(descrizione(vicino.posizione))
-                                             .arg(ImprontaFoto::somiglianza(vicino.distanza)),
-                                         lstSimili);
-        voce->setData(Qt::UserRole, vicino.posizione);
-        const ServizioMiniature::Risposta risposta = servizio_->miniatura(vicino.posizione, LatoFoto::Fronte);
+    FotoCercata cercata;
+    cercata.impronta = improntaMiniatura(foto);
+    cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+    cercata.parole = ParoleVisive::parole(cercata.tratti);
+    caricaTratti(daConfrontare(voci_, cercata, kDaConfrontare));
+    for (const Somigliante &simile : cercaFoto(voci_, cercata, kSimili)) {
+        auto *voce = new QListWidgetItem(
+            QStringLiteral("%1\nsomiglianza %2 %").arg(descrizione(simile.posizione)).arg(simile.somiglianza),
+            lstSimili);
+        voce->setData(Qt::UserRole, simile.posizione);
+        if (simile.confermata) {
+            // The cards whose details agree with the photo stand out from
+            // those that are only alike overall.
+            QFont grassetto = voce->font();
+            grassetto.setBold(true);
+            voce->setFont(grassetto);
+            voce->setToolTip(QStringLiteral("Stessa cartolina: i particolari della foto coincidono"));
+        } else {
+            voce->setToolTip(QStringLiteral("Somiglianza d'insieme: i particolari non confermano"));
+        }
+        const ServizioMiniature::Risposta risposta = servizio_->miniatura(simile.posizione, LatoFoto::Fronte);
         if (risposta.stato == ServizioMiniature::Stato::Pronta)
             voce->setIcon(QPixmap::fromImage(risposta.immagine));
     }

@@ -82,8 +82,11 @@ private:
     void aggiornaStato();
     void mostraScheda(qint64 posizione);
     QString descrizione(qint64 posizione) const;
-    // The second look's copies of the records the hashes pair at the threshold.
-    void preparaFirme(int soglia);
+    // The local features of the records the hashes and the words propose at
+    // the threshold, and the second look's copies of those that have too few.
+    void preparaConfronti(int soglia);
+    // The stored features of the entries given (indices into voci_) that lack them.
+    void caricaTratti(const std::vector<quint32> &indici);
     void selezioneCambiata();
     // One copy kept per group: ticking one unticks the others.
     void tenutaCambiata(QStandardItem *voce);
@@ -94,6 +97,8 @@ private:
     std::vector<VoceDoppioni> voci_;
     RisultatoDoppioni risultato_;
     std::vector<std::unique_ptr<SecondoSguardo::Firma>> firme_; // by position - 1, made when first needed
+    std::vector<std::vector<quint32>> parole_;                  // by position - 1, of every front photo
+    std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti_; // by position - 1, read when first needed
     NonDoppioni nonDoppioni_;
     QString percorsoCatalogo_;
     bool pronta_ = false;

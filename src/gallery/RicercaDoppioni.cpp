@@ -1,7 +1,9 @@
 #include "RicercaDoppioni.h"
 
+#include "ContenutoSovrapposto.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
+#include "ParoleVisive.h"
 
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
@@ -380,26 +382,137 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
     return coppie;
 }
 
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole)
+{
+    std::vector<Candidata> coppie = candidate(voci, soglia);
+    ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
+    bool conParole = false;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        parole[i] = voci[i].parole;
+        conParole = conParole || voci[i].parole;
+    }
+    if (!conParole)
+        return coppie;
+    const std::size_t daImpronte = coppie.size();
+    for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole)) {
+        const VoceDoppioni &a = voci[p.a], &b = voci[p.b];
+        coppie.push_back({p.a, p.b, a.impronta && b.impronta ? ImprontaFoto::distanza(*a.impronta, *b.impronta) : 64});
+    }
+    // Both lists are ordered: merged, a pair both propose kept once.
+    const auto prima = [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    std::inplace_merge(coppie.begin(), coppie.begin() + qsizetype(daImpronte), coppie.end(), prima);
+    coppie.erase(std::unique(coppie.begin(), coppie.end(),
+                             [](const Candidata &x, const Candidata &y) { return x.a == y.a && x.b == y.b; }),
+                 coppie.end());
+    return coppie;
+}
+
+bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b)
+{
+    return a.tratti && b.tratti && TrattiLocali::bastano(*a.tratti) && TrattiLocali::bastano(*b.tratti);
+}
+
+namespace {
+
+// What the first look at a proposed pair says: its similarity when the
+// hashes and the second look confirm it, or the transform on which the local
+// features agree, to be confirmed by the content.
+// Points that agree, and the least share of each picture the other covers,
+// for the features to show two cards of one view a little apart.
+constexpr int kConcordiSpostate = 15;
+constexpr double kCoperturaSpostate = 0.2;
+
+struct Giudizio {
+    int somiglianza = 0; // 0: not confirmed (yet)
+    bool daVedere = false;
+    ContenutoSovrapposto::Sovrapposizione sovrapposizione{};
+
+    static Giudizio confermata(int somiglianza) { return {somiglianza, false, {}}; }
+};
+
+Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
+{
+    if (c.distanza <= opzioni.soglia) {
+        if (!a.firma || !b.firma || !a.firma->valida || !b.firma->valida)
+            return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
+        const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
+        if (somiglianza >= opzioni.sogliaSguardo) {
+            // Two cards cut from one view a little apart look alike overall:
+            // their features, firmly laid over each other, show that each
+            // holds a part of the view the other lacks.
+            if (opzioni.miniatura && confrontabili(a, b)) {
+                const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
+                if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
+                    && esito.copertura >= kCoperturaSpostate)
+                    return {};
+            }
+            return Giudizio::confermata(somiglianza);
+        }
+    }
+    // A crop, a turn or a photo askew moves the whole picture: the features
+    // may still find one card where the hash and the second look do not.
+    if (!opzioni.miniatura || !confrontabili(a, b))
+        return {};
+    const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
+    if (!esito.stessa)
+        return {};
+    return {std::max(1, esito.somiglianza),
+            true,
+            {esito.matrice, QSizeF(a.tratti->larghezza, a.tratti->altezza),
+             QSizeF(b.tratti->larghezza, b.tratti->altezza)}};
+}
+
+// The pairs the features confirmed, looked at in their content: the
+// thumbnails are read here, on the calling thread, and compared on every core.
+void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
+                   std::vector<Giudizio> &giudizi, const OpzioniDoppioni &opzioni)
+{
+    std::vector<std::size_t> daVedere;
+    QHash<quint32, QImage> miniature;
+    for (std::size_t k = 0; k < coppie.size(); ++k) {
+        if (!giudizi[k].daVedere)
+            continue;
+        daVedere.push_back(k);
+        for (quint32 i : {coppie[k].a, coppie[k].b})
+            if (!miniature.contains(i))
+                miniature.insert(i, opzioni.miniatura(voci[i].posizione));
+    }
+    std::atomic<std::size_t> prossima{0};
+    inParallelo(daVedere.size() < 64 ? 1 : partiPerProcessori(8), [&](int) {
+        for (std::size_t n = prossima++; n < daVedere.size(); n = prossima++) {
+            Giudizio &g = giudizi[daVedere[n]];
+            const Candidata &c = coppie[daVedere[n]];
+            if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.sovrapposizione).stessa)
+                g.somiglianza = 0;
+        }
+    });
+}
+
+} // namespace
+
 RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const OpzioniDoppioni &opzioni)
 {
     RisultatoDoppioni risultato;
-    const std::vector<Candidata> proposte = candidate(voci, opzioni.soglia);
-    risultato.candidate = qint64(proposte.size());
+    std::vector<Candidata> coppie = proposte(voci, opzioni.soglia);
+    risultato.candidate = qint64(coppie.size());
+    if (opzioni.esclusi && !opzioni.esclusi->vuota())
+        std::erase_if(coppie, [&](const Candidata &c) {
+            return opzioni.esclusi->esclusa(voci[c.a].posizione, voci[c.b].posizione);
+        });
+    // The geometric check is the bulk of the work: shared among the threads.
+    std::vector<Giudizio> giudizi(coppie.size());
+    std::atomic<std::size_t> prossima{0};
+    const int parti = coppie.size() < 256 ? 1 : partiPerProcessori(8);
+    inParallelo(parti, [&](int) {
+        for (std::size_t k = prossima++; k < coppie.size(); k = prossima++)
+            giudizi[k] = giudica(voci[coppie[k].a], voci[coppie[k].b], coppie[k], opzioni);
+    });
+    if (opzioni.miniatura)
+        vediContenuto(voci, coppie, giudizi, opzioni);
     std::vector<Arco> archi;
-    for (const Candidata &c : proposte) {
-        const VoceDoppioni &a = voci[c.a], &b = voci[c.b];
-        if (opzioni.esclusi && opzioni.esclusi->esclusa(a.posizione, b.posizione))
-            continue;
-        int somiglianza = 0;
-        if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
-            somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
-            if (somiglianza < opzioni.sogliaSguardo)
-                continue;
-        } else {
-            somiglianza = ImprontaFoto::somiglianza(c.distanza);
-        }
-        archi.push_back({c.a, c.b, somiglianza});
-    }
+    for (std::size_t k = 0; k < coppie.size(); ++k)
+        if (giudizi[k].somiglianza > 0)
+            archi.push_back({coppie[k].a, coppie[k].b, giudizi[k].somiglianza});
     risultato.confermate = qint64(archi.size());
     risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
                                      opzioni.esclusi);
@@ -446,4 +559,54 @@ std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 imp
     std::partial_sort(vicini.begin(), vicini.begin() + qsizetype(n), vicini.end(), prima);
     vicini.resize(n);
     return vicini;
+}
+
+std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante)
+{
+    ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        parole[i] = voci[i].parole;
+    std::vector<quint32> scelte;
+    for (const ParoleVisive::Proposta &p : ParoleVisive::perParole(parole, foto.parole, quante * 3 / 4))
+        scelte.push_back(p.a);
+    // And those of the nearest hashes: a card of little texture has few words.
+    QHash<qint64, quint32> indici;
+    for (quint32 i = 0; i < voci.size(); ++i)
+        indici.insert(voci[i].posizione, i);
+    for (const Vicino &v : piuVicini(voci, foto.impronta, quante / 4))
+        scelte.push_back(indici.value(v.posizione));
+    std::sort(scelte.begin(), scelte.end());
+    scelte.erase(std::unique(scelte.begin(), scelte.end()), scelte.end());
+    return scelte;
+}
+
+std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti)
+{
+    std::vector<Somigliante> trovate;
+    QHash<qint64, bool> prese;
+    if (TrattiLocali::bastano(foto.tratti)) {
+        for (const VoceDoppioni &v : voci) {
+            if (!v.tratti || !TrattiLocali::bastano(*v.tratti))
+                continue;
+            const TrattiLocali::Esito esito =
+                TrattiLocali::confronta(*v.tratti, foto.tratti, TrattiLocali::Modo::Ricerca);
+            if (esito.stessa) {
+                trovate.push_back({v.posizione, std::max(1, esito.somiglianza), true});
+                prese.insert(v.posizione, true);
+            }
+        }
+        std::sort(trovate.begin(), trovate.end(), [](const Somigliante &x, const Somigliante &y) {
+            return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.posizione < y.posizione;
+        });
+        if (trovate.size() > std::size_t(std::max(quanti, 0)))
+            trovate.resize(std::size_t(std::max(quanti, 0)));
+    }
+    // The rest of the list: the nearest hashes, as a hint where nothing is sure.
+    for (const Vicino &v : piuVicini(voci, foto.impronta, quanti + int(trovate.size()))) {
+        if (int(trovate.size()) >= quanti)
+            break;
+        if (!prese.contains(v.posizione))
+            trovate.push_back({v.posizione, ImprontaFoto::somiglianza(v.distanza), false});
+    }
+    return trovate;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "SecondoSguardo.h"
+#include "TrattiLocali.h"
 
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class NonDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
-// propose pairs; the second look at the thumbnails confirms them. A group has
+// and the words of their local features propose pairs. A pair of near hashes
+// is confirmed by the second look at the thumbnails; any proposed pair whose
+// local features agree on one transform is confirmed too once the thumbnails,
+// laid over each other by that transform, agree in their content. A group has
 // a reference card and holds only cards confirmed as doubles of it: a card is
 // never joined because a third one lies between the two. Records whose title,
 // publisher, series and year agree make groups of their own.
@@ -23,6 +29,11 @@ struct VoceDoppioni {
     // The second look's copy of the thumbnail; without one on either side the
     // hash alone decides.
     const SecondoSguardo::Firma *firma = nullptr;
+    // The words of the front photo's features (ParoleVisive): they propose
+    // pairs that the hash misses. None: the hash alone proposes.
+    const std::vector<quint32> *parole = nullptr;
+    // The features themselves, wanted only for the entries proposed.
+    const TrattiLocali::Tratti *tratti = nullptr;
 };
 
 struct MembroDoppioni {
@@ -65,6 +76,21 @@ struct Candidata {
 // when they are many. Ordered by a, then b.
 std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia);
 
+// The word proposals a grouping looks at, at most. Each costs milliseconds
+// of matching and may read two cards' features, so a large catalogue keeps
+// the pairs sharing most words and the window still answers in seconds.
+inline constexpr std::size_t kProposteParoleMassime = 4000;
+
+// The pairs to look at: those of the hashes within `soglia` and those of the
+// features' words (at most `massimoParole`), each once, ordered by a, then b.
+// A pair the words alone propose carries the distance of its hashes (64
+// without them).
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia,
+                                std::size_t massimoParole = kProposteParoleMassime);
+
+// Whether a pair is judged by its features: both have enough of them.
+bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
+
 // Which cards a group may hold besides its reference.
 enum class Legame {
     Riferimento, // doubles of the reference
@@ -76,12 +102,17 @@ struct OpzioniDoppioni {
     int sogliaSguardo = SecondoSguardo::kSogliaPredefinita; // of the second look
     Legame legame = Legame::Riferimento;
     const NonDoppioni *esclusi = nullptr; // pairs the user said are not doubles
+    // The thumbnail of a record, for the look at the content of the pairs
+    // that only the local features confirm: called on the calling thread,
+    // once for each record of such a pair. Without it the features confirm
+    // nothing and the hashes and the second look decide alone.
+    std::function<QImage(qint64 posizione)> miniatura = nullptr;
 };
 
 struct RisultatoDoppioni {
     std::vector<GruppoDoppioni> gruppi; // pictures first, the closest first; then equal fields
-    qint64 candidate = 0;               // pairs the hashes proposed
-    qint64 confermate = 0;              // of them, confirmed by the second look
+    qint64 candidate = 0;               // pairs the hashes and the words proposed
+    qint64 confermate = 0;              // of them, confirmed by the check
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as
@@ -97,3 +128,26 @@ struct Vicino {
 // The `quanti` records whose hash is nearest to `impronta`, nearest first,
 // file order among equals. Records without a hash take no part.
 std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 impronta, int quanti = 10);
+
+// A photo to look for: its hash, and its features with their words (none
+// when it has too few).
+struct FotoCercata {
+    quint64 impronta = 0;
+    TrattiLocali::Tratti tratti;
+    std::vector<quint32> parole;
+};
+
+struct Somigliante {
+    qint64 posizione = 0;
+    int somiglianza = 0;     // %
+    bool confermata = false; // its features agree with the photo's
+};
+
+// The entries whose features cercaFoto() needs (`tratti` set), at most
+// `quante`: three in four those that share most words with the photo, the
+// rest those of the nearest hashes.
+std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante);
+
+// The `quanti` records most like a photo: first those whose features agree
+// with it (most similar first), then the nearest hashes.
+std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti = 10);

@@ -82,6 +82,14 @@ QByteArray ServizioMiniature::jpegSalvato(qint64 posizione, LatoFoto lato)
     return salvata && salvata->leggibile ? salvata->jpeg : QByteArray();
 }
 
+std::optional<TrattiLocali::Tratti> ServizioMiniature::trattiSalvati(qint64 posizione)
+{
+    const StatoFile file = statoFile(percorso(chiaveMiniatura(posizione, LatoFoto::Fronte)));
+    if (!file.esiste())
+        return std::nullopt;
+    return archivio_.leggiTratti(posizione, LatoFoto::Fronte, file);
+}
+
 void ServizioMiniature::accoda(quint64 k)
 {
     QMutexLocker blocco(&mutex_);
@@ -112,7 +120,8 @@ void ServizioMiniature::lavora()
         const quint64 k = pila_.back();
         pila_.pop_back();
         blocco.unlock();
-        Fatta fatta{k, creaMiniatura(percorso(k))};
+        // A front's features go with its thumbnail: the doubles need them.
+        Fatta fatta{k, creaMiniatura(percorso(k), latoDiChiave(k) == LatoFoto::Fronte ? ConTratti::Si : ConTratti::No)};
         blocco.relock();
         // A thumbnail made only for its hash is not kept in memory: its
         // picture is let go here, where its memory is reused at once.
@@ -230,4 +239,9 @@ std::optional<quint64> ServizioMiniature::impronta(qint64 posizione) const
     if (trovata == impronte_.cend())
         return std::nullopt;
     return *trovata;
+}
+
+const std::vector<quint64> *ServizioMiniature::teste(qint64 posizione) const
+{
+    return impronte_.contains(posizione) ? archivio_.teste(posizione, LatoFoto::Fronte) : nullptr;
 }

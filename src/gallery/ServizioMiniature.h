@@ -43,12 +43,18 @@ public:
     // decodes many on threads of its own; empty when the store has none that
     // matches the photo file as it is now.
     QByteArray jpegSalvato(qint64 posizione, LatoFoto lato);
+    // The local features stored with a front photo's thumbnail; none when
+    // the store has none that match the photo file as it is now.
+    std::optional<TrattiLocali::Tratti> trattiSalvati(qint64 posizione);
 
     // Makes every front photo of records 1 to numeroSchede that the store lacks,
     // reporting `avanzamento` and then `fronti`.
     void preparaFronti(qint64 numeroSchede);
     // After `fronti`: the front hash of a record; none without a readable photo.
     std::optional<quint64> impronta(qint64 posizione) const;
+    // After `fronti`: the heads of a front photo's strongest descriptors
+    // (ParoleVisive::teste); null without features.
+    const std::vector<quint64> *teste(qint64 posizione) const;
     // Front photos found unreadable by preparaFronti.
     qint64 frontiIlleggibili() const { return frontiIlleggibili_; }
 

@@ -23,6 +23,8 @@ int bersaglioFoto(const std::uint8_t *dati, std::size_t dimensione);
 int bersaglioNomeAllegato(const std::uint8_t *dati, std::size_t dimensione);
 // The index of a catalogue's thumbnail store.
 int bersaglioMiniature(const std::uint8_t *dati, std::size_t dimensione);
+// A front photo's local features as the thumbnail store keeps them.
+int bersaglioTratti(const std::uint8_t *dati, std::size_t dimensione);
 
 // The CSV reader, then the cell rules on every row it gives.
 int bersaglioImportaCsv(const std::uint8_t *dati, std::size_t dimensione);
@@ -53,6 +55,7 @@ inline constexpr VoceBersaglio kBersagli[] = {
     {"importa_foglio", bersaglioImportaFoglio},
     {"scansione", bersaglioScansione},
     {"miniature", bersaglioMiniature},
+    {"tratti", bersaglioTratti},
     {"backup", bersaglioBackup},
     {"statistiche", bersaglioStatistiche},
     {"luoghi", bersaglioLuoghi},

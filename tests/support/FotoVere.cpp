@@ -1,6 +1,7 @@
 #include "FotoVere.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace FotoVere {
@@ -15,13 +16,49 @@ QStringList foto()
     return QDir(cartella()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
 }
 
+QString cartellaAltre()
+{
+    return QStringLiteral("/usr/share/backgrounds");
+}
+
+QStringList altreFoto()
+{
+    // The photographs of lomiri-wallpapers-16.04 (its one abstract picture
+    // left out); the folder holds other packages' drawings too.
+    const QStringList nomi{
+        QStringLiteral("Bridge_by_Sander_Klootwijk.jpg"),
+        QStringLiteral("Dragonfly_by_Bolly.jpg"),
+        QStringLiteral("Picture_0B_by_freespace.jpg"),
+        QStringLiteral("Picture_1A_by_freespace.jpg"),
+        QStringLiteral("Wine_by_Jakkub_Mede.jpg"),
+        QStringLiteral("aitzgorri_by_Aitzol_Berasategi.jpg"),
+        QStringLiteral("analogpattern_by_Peter_Nerlich.jpg"),
+        QStringLiteral("free_by_Peter_Nerlich.jpg"),
+        QStringLiteral("friends_by_Aitzol_Berasategi.jpg"),
+        QStringLiteral("greentock_by_Peter_Nerlich.jpg"),
+        QStringLiteral("life_by_Aitzol_Berasategi.jpg"),
+        QStringLiteral("picosdeeuropa_by_Aitzol_Berasategi.jpg"),
+        QStringLiteral("seeding_by_Clements_Engelhardt.jpg"),
+        QStringLiteral("sunset_by_Aitzol_Berasategi.jpg"),
+    };
+    QStringList presenti;
+    for (const QString &nome : nomi)
+        if (QFileInfo::exists(QDir(cartellaAltre()).filePath(nome)))
+            presenti.append(nome);
+    return presenti;
+}
+
 std::vector<Ritaglio> ritagli()
+{
+    return ritagliDa(cartella(), foto());
+}
+
+std::vector<Ritaglio> ritagliDa(const QString &cartella, const QStringList &nomi)
 {
     const QSize carta(480, 320);
     std::vector<Ritaglio> tutti;
-    const QStringList nomi = foto();
     for (int f = 0; f < nomi.size(); ++f) {
-        QImageReader lettore(QDir(cartella()).filePath(nomi[f]));
+        QImageReader lettore(QDir(cartella).filePath(nomi[f]));
         const QSize originale = lettore.size();
         // Read at about 1200 pixels across: a card cut from it keeps more
         // detail than its thumbnail needs.

@@ -6,8 +6,9 @@
 
 #include <vector>
 
-// Cards cut from real photographs that a Debian package ships (the nature
-// photos of mate-backgrounds, installed by scripts/dipendenze.sh): each photo
+// Cards cut from real photographs that Debian packages ship (the nature
+// photos of mate-backgrounds, and those of lomiri-wallpapers-16.04, both
+// installed by scripts/dipendenze.sh): each photo
 // gives several cards of postcard proportions cut at different places and
 // sizes, so that neighbouring cards share part of one view, as different
 // cards of the same view do.
@@ -25,5 +26,13 @@ struct Ritaglio {
 // Every card cut from every photo, in a fixed order; empty when the package
 // is not installed.
 std::vector<Ritaglio> ritagli();
+
+// A second source of photographs, other subjects by other hands (a bridge, a
+// dragonfly, mountains, dandelions, a clock, dogs at a window): for figures
+// held out from the tuning on the first.
+QString cartellaAltre();
+QStringList altreFoto();
+// Cards cut the same way from a list of photo files.
+std::vector<Ritaglio> ritagliDa(const QString &cartella, const QStringList &nomi);
 
 } // namespace FotoVere

@@ -269,15 +269,18 @@ private Q_SLOTS:
         QCOMPARE(gruppi.item(0)->child(1, 1)->text(), QStringLiteral("Brunner"));
         QCOMPARE(gruppi.item(0)->child(1, 2)->text(), QStringLiteral("1911"));
         QVERIFY(!gruppi.item(0)->child(0)->icon().isNull());
-        QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("coppie confermate dal secondo sguardo: 1 su ")),
+        QVERIFY2(finestra.lblStato->text().contains(
+                     QStringLiteral("coppie confermate dal confronto dei particolari: 1 su ")),
                  qPrintable(finestra.lblStato->text()));
         QVERIFY2(finestra.lblStato->text().contains(QStringLiteral("1 foto illeggibile saltata")),
                  qPrintable(finestra.lblStato->text()));
         QVERIFY(finestra.lblStato->text().contains(QStringLiteral("2 senza foto")));
 
+        // The threshold narrows only what the hashes propose: the local
+        // features of the photographed double still bring it together.
         finestra.spnSoglia->setValue(0);
-        QCOMPARE(gruppi.rowCount(), 1);
-        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{6, 7}));
+        QCOMPARE(gruppi.rowCount(), 2);
+        QCOMPARE(posizioniFigli(gruppi, 0), (QList<qint64>{1, 4}));
         finestra.spnSoglia->setValue(12);
         QCOMPARE(gruppi.rowCount(), 2);
 
@@ -362,15 +365,24 @@ private Q_SLOTS:
         QCOMPARE(finestra.lstSimili->item(0)->data(Qt::UserRole).toLongLong(), 2);
         QVERIFY2(finestra.lstSimili->item(0)->text().startsWith(QStringLiteral("Rapallo, il porto\nsomiglianza ")),
                  qPrintable(finestra.lstSimili->item(0)->text()));
+        // The cards whose details agree come first (in bold), the most
+        // similar first; then those only alike overall, the most similar first.
+        QVERIFY(finestra.lstSimili->item(0)->font().bold());
         int precedente = 100;
+        bool confermate = true;
         for (int i = 0; i < finestra.lstSimili->count(); ++i) {
             const QString testo = finestra.lstSimili->item(i)->text();
+            const bool confermata = finestra.lstSimili->item(i)->font().bold();
+            QVERIFY(confermate || !confermata);
+            if (confermate && !confermata)
+                precedente = 100;
+            confermate = confermata;
             const int somiglianza =
                 testo.section(QStringLiteral("somiglianza "), 1).section(QLatin1Char(' '), 0, 0).toInt();
             QVERIFY2(testo.endsWith(QStringLiteral(" %")) && somiglianza <= precedente, qPrintable(testo));
             precedente = somiglianza;
         }
-        // Within the default threshold of 12 bits: at least 81 %.
+        // The card itself: at least 81 %.
         QVERIFY(finestra.lstSimili->item(0)->text().section(QStringLiteral("somiglianza "), 1).chopped(2).toInt()
                 >= 81);
 

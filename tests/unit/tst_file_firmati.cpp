@@ -95,7 +95,11 @@ private Q_SLOTS:
         QCOMPARE(fineDati, 100);
         QCOMPARE(voci.size(), std::size_t(2));
         QCOMPARE(voci[0].miniatura.file.modifica.millisecondi(), 1700000000123);
+        QCOMPARE(voci[0].miniatura.teste, (std::vector<quint64>{0x0123456789ABCDEF, 0xFEDCBA9876543210}));
         QCOMPARE(voci[1].lato, LatoFoto::Retro);
+        // An index of the version before the local features is refused
+        // whole: its store is rebuilt, never read with features missing.
+        QVERIFY(!leggiIndice(fixture(QStringLiteral("miniature_v2.indice")), voci, fineDati));
 
         IndiceSpecchio::Indice specchio;
         QVERIFY(IndiceSpecchio::daContenuto(fixture(QStringLiteral("specchio.indice")), specchio));

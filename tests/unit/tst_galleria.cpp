@@ -3,6 +3,7 @@
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
 #include "gallery/JpegMiniatura.h"
+#include "gallery/ParoleVisive.h"
 #include "gallery/RicercaDoppioni.h"
 #include "gallery/SchedeGalleria.h"
 #include "gallery/ServizioMiniature.h"
@@ -551,6 +552,61 @@ private Q_SLOTS:
             QCOMPARE(risposta.stato, ServizioMiniature::Stato::Pronta);
             QCOMPARE(risposta.immagine.size(), creaMiniatura(percorsoFoto(catalogo, p)).immagine.size());
         }
+    }
+
+    // A front's features are made with its thumbnail and kept in the store;
+    // a photo replaced by another card gets the new card's features, read
+    // back whole, and the old ones are never handed out again.
+    void trattiAggiornatiConLaFoto()
+    {
+        const CartellaProva cartella;
+        const QString catalogo = QStringLiteral("Prove");
+        const QImage prima = cartolina(1), dopo = cartolina(2);
+        const auto trattiDi = [](const QImage &immagine) {
+            QByteArray byte;
+            QBuffer buffer(&byte);
+            buffer.open(QIODevice::WriteOnly);
+            immagine.save(&buffer, "JPEG", 90);
+            return TrattiLocali::calcola(Foto::decodificaDati(byte, kMisuraTratti));
+        };
+        // The features a session of the service finds in the store, and the
+        // heads of their descriptors in its index.
+        const auto salvati = [&catalogo](std::optional<TrattiLocali::Tratti> &tratti) {
+            ServizioMiniature servizio(catalogo);
+            QSignalSpy fronti(&servizio, &ServizioMiniature::fronti);
+            servizio.preparaFronti(1);
+            QTRY_COMPARE(fronti.size(), 1);
+            tratti = servizio.trattiSalvati(1);
+            QVERIFY(tratti && servizio.teste(1));
+            QCOMPARE(*servizio.teste(1), ParoleVisive::teste(*tratti));
+        };
+        scriviFoto(catalogo, 1, prima);
+        std::optional<TrattiLocali::Tratti> primi;
+        salvati(primi);
+        QVERIFY(primi && TrattiLocali::bastano(*primi));
+        QCOMPARE(TrattiLocali::scrivi(*primi), TrattiLocali::scrivi(trattiDi(prima)));
+        QVERIFY(TrattiLocali::confronta(*primi, trattiDi(prima)).stessa);
+
+        scriviFoto(catalogo, 1, dopo);
+        QFile sostituita(percorsoFoto(catalogo, 1));
+        QVERIFY(sostituita.open(QIODevice::ReadWrite));
+        QVERIFY(sostituita.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        sostituita.close();
+        std::optional<TrattiLocali::Tratti> nuovi;
+        salvati(nuovi);
+        QVERIFY(nuovi);
+        QVERIFY(TrattiLocali::confronta(*nuovi, trattiDi(dopo)).stessa);
+        QVERIFY(!TrattiLocali::confronta(*nuovi, trattiDi(prima)).stessa);
+
+        // Damaged features read as missing; the thumbnail stays.
+        DepositoMiniature archivio(catalogo);
+        const StatoFile file = statoFile(percorsoFoto(catalogo, 1));
+        QByteArray dati = leggiFile(archivio.percorsoDati());
+        dati[dati.size() - 5] = char(dati[dati.size() - 5] ^ 0x20);
+        QVERIFY(scriviFile(archivio.percorsoDati(), dati));
+        DepositoMiniature danneggiato(catalogo);
+        QVERIFY(danneggiato.voce(1, LatoFoto::Fronte, file));
+        QVERIFY(!danneggiato.leggiTratti(1, LatoFoto::Fronte, file));
     }
 
     // Closed while the workers are busy, with thumbnails made but not yet

@@ -1,0 +1,288 @@
+// The local features' check of a pair and the pairs their words propose: a
+// card against its copies as a second scan or a photo by hand makes them,
+// and against other cards of its own view, which must stay apart.
+#include "gallery/ContenutoSovrapposto.h"
+#include "gallery/DepositoMiniature.h"
+#include "gallery/ParoleVisive.h"
+#include "gallery/RicercaDoppioni.h"
+#include "gallery/TrattiLocali.h"
+#include "store/Foto.h"
+#include "support/CartolineSintetiche.h"
+#include "support/FotoVere.h"
+#include "support/SecondaScansione.h"
+#include "support/VedutePiatte.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QTest>
+#include <QTransform>
+
+using SecondaScansione::Cambio;
+
+namespace {
+
+// A picture as the program sees a front photo: a JPEG file decoded at the
+// features' size.
+TrattiLocali::Tratti trattiDi(const QImage &immagine)
+{
+    QByteArray byte;
+    QBuffer buffer(&byte);
+    buffer.open(QIODevice::WriteOnly);
+    immagine.save(&buffer, "JPEG", 90);
+    return TrattiLocali::calcola(Foto::decodificaDati(byte, kMisuraTratti));
+}
+
+// One of the real photographs, about 1200 pixels across.
+QImage veduta(int indice)
+{
+    const QStringList foto = FotoVere::foto();
+    if (foto.isEmpty())
+        return {};
+    QImageReader lettore(QDir(FotoVere::cartella()).filePath(foto[indice % foto.size()]));
+    lettore.setScaledSize(lettore.size().scaled(1200, 1200, Qt::KeepAspectRatio));
+    return lettore.read();
+}
+
+// A card of postcard proportions cut from a view: `larghezza` of its width,
+// its left edge at `x` and top at `y` (shares of the view).
+QImage carta(const QImage &vista, double x, double y, double larghezza)
+{
+    const int l = int(vista.width() * larghezza), h = l * 2 / 3;
+    return vista.copy(int(vista.width() * x), int(vista.height() * y), l, h)
+        .scaled(480, 320, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A picture as the store keeps it: its features and its thumbnail.
+struct Scheda {
+    TrattiLocali::Tratti tratti;
+    QImage miniatura;
+};
+
+Scheda schedaDi(const QImage &immagine)
+{
+    QByteArray byte;
+    QBuffer buffer(&byte);
+    buffer.open(QIODevice::WriteOnly);
+    immagine.save(&buffer, "JPEG", 90);
+    const Miniatura m = creaMiniaturaDa(Foto::decodificaDati(byte, kMisuraTratti), ConTratti::Si);
+    Scheda scheda;
+    TrattiLocali::leggi(m.tratti, scheda.tratti);
+    scheda.miniatura = Foto::decodificaDati(m.jpeg);
+    return scheda;
+}
+
+// The look at the content of a pair laid over each other by its features' transform.
+ContenutoSovrapposto::Esito contenuto(const Scheda &a, const Scheda &b, const TrattiLocali::Esito &esito)
+{
+    return ContenutoSovrapposto::confronta(
+        a.miniatura, b.miniatura,
+        {esito.matrice, QSizeF(a.tratti.larghezza, a.tratti.altezza), QSizeF(b.tratti.larghezza, b.tratti.altezza)});
+}
+
+} // namespace
+
+class TestTrattiLocali : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The check on small cases: a card and its copy are one whatever the
+    // copy went through; two cards of one view, a detail of a card, a
+    // mirrored print and two unlike photos are not.
+    void verifica_data()
+    {
+        QTest::addColumn<QImage>("a");
+        QTest::addColumn<QImage>("b");
+        QTest::addColumn<bool>("stessa");
+        const QImage vista = veduta(3), altra = veduta(8);
+        QVERIFY2(!vista.isNull(), "nessuna foto di mate-backgrounds: eseguire scripts/dipendenze.sh");
+        for (const auto &[nome, x] : {std::pair{"veduta A", 0.05}, std::pair{"veduta B", 0.4}}) {
+            const QImage card = carta(vista, x, 0.2, 0.45);
+            for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Prospettiva, Cambio::Piccola,
+                                  Cambio::Grande, Cambio::Insieme})
+                QTest::addRow("%s, %s", nome, qPrintable(SecondaScansione::nome(cambio)))
+                    << card << SecondaScansione::cambia(card, cambio, 5) << true;
+            // The neighbour a third of a card to the side, or below.
+            QTest::addRow("%s, la carta accanto", nome) << card << carta(vista, x + 0.15, 0.2, 0.45) << false;
+            QTest::addRow("%s, la carta sotto", nome) << card << carta(vista, x, 0.2 + 0.15 * 1.5, 0.45) << false;
+            QTest::addRow("%s, un particolare", nome) << card << carta(vista, x + 0.07, 0.25, 0.3) << false;
+            QTest::addRow("%s, specchiata", nome) << card << card.mirrored(true, false) << false;
+            QTest::addRow("%s, un'altra foto", nome) << card << carta(altra, x, 0.2, 0.45) << false;
+        }
+        const QImage disegnata = CartolineSintetiche::cartolina(7);
+        QTest::addRow("cartolina disegnata, ruotata")
+            << disegnata << SecondaScansione::cambia(disegnata, Cambio::Rotazione, 2) << true;
+        QTest::addRow("cartolina disegnata, un'altra") << disegnata << CartolineSintetiche::cartolina(8) << false;
+    }
+
+    void verifica()
+    {
+        QFETCH(QImage, a);
+        QFETCH(QImage, b);
+        QFETCH(bool, stessa);
+        const TrattiLocali::Tratti ta = trattiDi(a), tb = trattiDi(b);
+        QVERIFY(TrattiLocali::bastano(ta));
+        const TrattiLocali::Esito esito = TrattiLocali::confronta(ta, tb);
+        QVERIFY2(esito.stessa == stessa, qPrintable(QStringLiteral("concordi %1 di %2, copertura %3")
+                                                        .arg(esito.concordi)
+                                                        .arg(esito.corrispondenze)
+                                                        .arg(esito.copertura)));
+        // The order of the two makes no difference to the answer.
+        QCOMPARE(TrattiLocali::confronta(tb, ta).stessa, stessa);
+        QCOMPARE(esito.somiglianza > 0, stessa);
+    }
+
+    // A photo taken by hand at a fair (turned, cut at an edge, askew, on a
+    // table) finds its card; it does not find the card beside it in the view.
+    void fotoAMano()
+    {
+        const QImage vista = veduta(5);
+        QVERIFY(!vista.isNull());
+        for (quint32 seme = 1; seme <= 4; ++seme) {
+            const QImage card = carta(vista, 0.1 * seme, 0.2, 0.45);
+            QByteArray byte;
+            QBuffer buffer(&byte);
+            buffer.open(QIODevice::WriteOnly);
+            SecondaScansione::fotoAMano(card, seme).save(&buffer, "JPEG", 85);
+            // Looked at as the window looks at a photo to search with.
+            const TrattiLocali::Tratti foto = TrattiLocali::calcola(
+                Foto::decodificaDati(byte, kMisuraTratti), TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+            const TrattiLocali::Esito esito =
+                TrattiLocali::confronta(trattiDi(card), foto, TrattiLocali::Modo::Ricerca);
+            QVERIFY2(esito.stessa, qPrintable(QString::number(seme)));
+            QVERIFY(!TrattiLocali::confronta(trattiDi(carta(vista, 0.1 * seme + 0.2, 0.2, 0.45)), foto,
+                                             TrattiLocali::Modo::Ricerca)
+                         .stessa);
+        }
+    }
+
+    // A copy as a second scan makes it agrees with its card in its content
+    // once laid over it, whatever the scan changed: the crop, the turn, the
+    // perspective, the colour cast and the fading.
+    void contenutoDelleCopie()
+    {
+        const QImage vista = veduta(4);
+        QVERIFY(!vista.isNull());
+        const QImage card = carta(vista, 0.2, 0.2, 0.45);
+        const Scheda originale = schedaDi(card);
+        for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Prospettiva, Cambio::Dominante,
+                              Cambio::Contrasto, Cambio::Sfocata, Cambio::Insieme}) {
+            const Scheda copia = schedaDi(SecondaScansione::cambia(card, cambio, 11));
+            const TrattiLocali::Esito esito = TrattiLocali::confronta(originale.tratti, copia.tratti);
+            QVERIFY2(esito.stessa, qPrintable(SecondaScansione::nome(cambio)));
+            const ContenutoSovrapposto::Esito visto = contenuto(originale, copia, esito);
+            QVERIFY2(visto.stessa, qPrintable(QStringLiteral("%1: dettaglio %2, colore %3")
+                                                  .arg(SecondaScansione::nome(cambio))
+                                                  .arg(visto.correlazione)
+                                                  .arg(visto.colore)));
+        }
+        // Laid over each other by a wrong transform (shifted by a fifth), the
+        // same two pictures no longer agree.
+        const Scheda copia = schedaDi(SecondaScansione::cambia(card, Cambio::Dominante, 11));
+        TrattiLocali::Esito spostata = TrattiLocali::confronta(originale.tratti, copia.tratti);
+        spostata.matrice[2] += originale.tratti.larghezza / 5.0;
+        QVERIFY(!contenuto(originale, copia, spostata).stessa);
+    }
+
+    // Drawn views of one composition (sky, hills, houses, a caption band in
+    // a few printers' palettes) line up some corners of their houses and
+    // captions: every such pair of different views that the features
+    // confirm is refused by its content.
+    void contenutoDelleVeduteDisegnate()
+    {
+        std::vector<Scheda> schede;
+        for (quint32 seme = 1; seme <= 40; ++seme)
+            schede.push_back(schedaDi(VedutePiatte::veduta(seme)));
+        int confermate = 0;
+        for (std::size_t i = 0; i < schede.size(); ++i)
+            for (std::size_t j = i + 1; j < schede.size(); ++j) {
+                if (!TrattiLocali::bastano(schede[i].tratti) || !TrattiLocali::bastano(schede[j].tratti))
+                    continue;
+                const TrattiLocali::Esito esito = TrattiLocali::confronta(schede[i].tratti, schede[j].tratti);
+                if (!esito.stessa)
+                    continue;
+                ++confermate;
+                QVERIFY2(!contenuto(schede[i], schede[j], esito).stessa,
+                         qPrintable(QStringLiteral("vedute %1 e %2").arg(i + 1).arg(j + 1)));
+            }
+        // The features alone do confirm some: otherwise this shows nothing.
+        QVERIFY(confermate > 0);
+    }
+
+    // Features written and read back are the same; bytes of another length
+    // or out of range are refused.
+    void byte()
+    {
+        const TrattiLocali::Tratti tratti = trattiDi(CartolineSintetiche::cartolina(3));
+        const QByteArray byte = TrattiLocali::scrivi(tratti);
+        TrattiLocali::Tratti letti;
+        QVERIFY(TrattiLocali::leggi(byte, letti));
+        QCOMPARE(TrattiLocali::scrivi(letti), byte);
+        QVERIFY(TrattiLocali::confronta(tratti, letti).stessa);
+        QVERIFY(!TrattiLocali::leggi(byte.chopped(1), letti));
+        QVERIFY(letti.vuoti());
+        QByteArray fuori = byte;
+        fuori[6] = char(0xFF), fuori[7] = char(0xFF); // x of the first point beyond the width
+        QVERIFY(!TrattiLocali::leggi(fuori, letti));
+    }
+
+    // The words propose the copies that the hash misses (an edge cut off, a
+    // turn, a photo askew) on a small set of cards cut from real photos, and
+    // few pairs besides.
+    void propostePerParole()
+    {
+        const std::vector<FotoVere::Ritaglio> ritagli = FotoVere::ritagli();
+        QVERIFY(ritagli.size() > 40);
+        std::vector<TrattiLocali::Tratti> tratti;
+        std::vector<int> famiglia;
+        for (std::size_t f = 0; f < ritagli.size(); f += 4) {
+            tratti.push_back(trattiDi(ritagli[f].figura));
+            famiglia.push_back(int(f));
+            for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Prospettiva, Cambio::Piccola})
+                if (f % 8 == 0) {
+                    tratti.push_back(trattiDi(SecondaScansione::cambia(ritagli[f].figura, cambio, quint32(f))));
+                    famiglia.push_back(int(f));
+                }
+        }
+        std::vector<std::vector<quint32>> parole;
+        for (const auto &t : tratti)
+            parole.push_back(ParoleVisive::parole(t));
+        ParoleVisive::ParoleVoci voci;
+        for (const auto &p : parole)
+            voci.push_back(&p);
+        qint64 vere = 0, proposteVere = 0;
+        for (std::size_t i = 0; i < tratti.size(); ++i)
+            for (std::size_t j = i + 1; j < tratti.size(); ++j)
+                vere += famiglia[i] == famiglia[j];
+        const std::vector<ParoleVisive::Proposta> proposte = ParoleVisive::proposte(voci);
+        for (const ParoleVisive::Proposta &p : proposte) {
+            QVERIFY(p.a < p.b && p.voti >= ParoleVisive::kVotiMinimi);
+            proposteVere += famiglia[p.a] == famiglia[p.b];
+        }
+        const double richiamo = double(proposteVere) / double(vere);
+        QVERIFY2(richiamo >= 0.9, qPrintable(QString::number(richiamo)));
+        QVERIFY2(proposte.size() <= tratti.size() * ParoleVisive::kPerVoce,
+                 qPrintable(QString::number(proposte.size())));
+
+        // Cut down to as many as there are true ones among them, the pairs
+        // sharing most words hold the copies far above their share of all.
+        const std::vector<ParoleVisive::Proposta> tenute = ParoleVisive::piuVotate(proposte, std::size_t(proposteVere));
+        QCOMPARE(qint64(tenute.size()), proposteVere);
+        qint64 tenuteVere = 0;
+        for (std::size_t k = 0; k < tenute.size(); ++k) {
+            tenuteVere += famiglia[tenute[k].a] == famiglia[tenute[k].b];
+            if (k > 0)
+                QVERIFY(tenute[k - 1].a < tenute[k].a
+                        || (tenute[k - 1].a == tenute[k].a && tenute[k - 1].b < tenute[k].b));
+        }
+        const double quotaTenute = double(tenuteVere) / double(tenute.size());
+        const double quotaTutte = double(proposteVere) / double(proposte.size());
+        QVERIFY2(quotaTenute >= 2 * quotaTutte,
+                 qPrintable(QStringLiteral("%1 contro %2").arg(quotaTenute).arg(quotaTutte)));
+        QCOMPARE(ParoleVisive::piuVotate(proposte, proposte.size() + 1).size(), proposte.size());
+    }
+};
+
+QTEST_MAIN(TestTrattiLocali)
+#include "tst_tratti_locali.moc"
