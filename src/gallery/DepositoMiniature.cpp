@@ -5,6 +5,7 @@
 
 #include "store/Cartelle.h"
 #include "store/FileFirmato.h"
+#include "store/Somme.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,12 +43,7 @@ T prendi(const char *&p)
 // The index: its header, entries, and the FNV-1a of everything before the checksum.
 const FileFirmato::Formato &formatoIndice()
 {
-    static const FileFirmato::Formato formato{kIntestazione, 8, [](QByteArrayView byte) {
-                                                  QByteArray controllo(8, Qt::Uninitialized);
-                                                  qToLittleEndian(controlloByte(byte.data(), byte.size()),
-                                                                  controllo.data());
-                                                  return controllo;
-                                              }};
+    static const FileFirmato::Formato formato{kIntestazione, 8, Somme::fnv1a64Scritto};
     return formato;
 }
 
@@ -81,21 +77,11 @@ Miniatura creaMiniaturaDa(const QImage &immagine)
     if (miniatura.jpeg.isEmpty())
         return miniatura;
     // Done here, on the worker, rather than on the thread that stores it.
-    miniatura.controllo = controlloByte(miniatura.jpeg.constData(), miniatura.jpeg.size());
+    miniatura.somma = Somme::fnv1a64(miniatura.jpeg.constData(), miniatura.jpeg.size());
     miniatura.leggibile = true;
     miniatura.impronta = improntaMiniatura(immagine);
     miniatura.immagine = immagine;
     return miniatura;
-}
-
-quint64 controlloByte(const char *dati, qsizetype lunghezza)
-{
-    quint64 h = 14695981039346656037ULL;
-    for (qsizetype i = 0; i < lunghezza; ++i) {
-        h ^= quint8(dati[i]);
-        h *= 1099511628211ULL;
-    }
-    return h;
 }
 
 QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
@@ -103,7 +89,7 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
     const FileFirmato::Formato &formato = formatoIndice();
     QByteArray byte = FileFirmato::inizia(formato);
     const qsizetype testata = byte.size();
-    byte.reserve(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce + formato.lunghezzaControllo);
+    byte.reserve(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce + formato.lunghezzaSomma);
     byte.resize(testata + kTestata + qsizetype(voci.size()) * kDimensioneVoce);
     char *p = byte.data() + testata;
     metti<qint64>(p, fineDati);
@@ -118,7 +104,7 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
         metti<qint64>(p, v.offset);
         metti<quint32>(p, v.lunghezza);
         metti<quint32>(p, 0);
-        metti<quint64>(p, v.controllo);
+        metti<quint64>(p, v.somma);
     }
     FileFirmato::chiudi(formato, byte);
     return byte;
@@ -150,7 +136,7 @@ bool leggiVoci(QByteArrayView corpo, std::vector<VoceIndice> &voci, qint64 &fine
         v.offset = prendi<qint64>(p);
         v.lunghezza = prendi<quint32>(p);
         const quint32 riempimento = prendi<quint32>(p);
-        v.controllo = prendi<quint64>(p);
+        v.somma = prendi<quint64>(p);
         if (v.posizione < 1 || riempimento != 0 || (lato != 0 && lato != 1) || (leggibile != 0 && leggibile != 1)
             || v.miniatura.file.dimensione < 0 || v.offset < 0 || v.lunghezza > kMiniaturaMassima
             || v.offset > fineDati - qint64(v.lunghezza) || (leggibile == 0) != (v.lunghezza == 0)) {
@@ -276,9 +262,9 @@ std::optional<Miniatura> DepositoMiniature::leggi(qint64 posizione, LatoFoto lat
     if (!f.isOpen() || !f.seek(v.offset))
         return std::nullopt;
     trovata->jpeg = f.read(v.lunghezza);
-    trovata->controllo = v.controllo;
+    trovata->somma = v.somma;
     if (trovata->jpeg.size() != qsizetype(v.lunghezza)
-        || controlloByte(trovata->jpeg.constData(), trovata->jpeg.size()) != v.controllo)
+        || Somme::fnv1a64(trovata->jpeg.constData(), trovata->jpeg.size()) != v.somma)
         return std::nullopt;
     return trovata;
 }
@@ -302,7 +288,7 @@ void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
             return; // kept out of the store: it is made again next time
         v.offset = fineDati_;
         v.lunghezza = quint32(miniatura.jpeg.size());
-        v.controllo = miniatura.controllo;
+        v.somma = miniatura.somma;
         fineDati_ += miniatura.jpeg.size();
     }
     voci_.insert(chiaveMiniatura(posizione, lato), v);

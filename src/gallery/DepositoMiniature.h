@@ -27,7 +27,7 @@ struct Miniatura {
     StatoFile file;
     bool leggibile = false; // false: the file exists but cannot be decoded
     QByteArray jpeg;        // the thumbnail, encoded
-    quint64 controllo = 0;  // controlloByte of jpeg, made with it
+    quint64 somma = 0;      // Somme::fnv1a64 of jpeg, made with it
     quint64 impronta = 0;   // perceptual hash of the thumbnail
     QImage immagine;        // the thumbnail itself when just made: never decoded again
 };
@@ -52,11 +52,8 @@ struct VoceIndice {
     Miniatura miniatura; // its jpeg stays in the data file
     qint64 offset = 0;
     quint32 lunghezza = 0;
-    quint64 controllo = 0;
+    quint64 somma = 0;
 };
-
-// A 64-bit checksum of bytes (FNV-1a), for the store's damage checks.
-quint64 controlloByte(const char *dati, qsizetype lunghezza);
 
 // The index file's bytes. leggiIndice is false when they are damaged in any
 // way (short, wrong header or checksum, an entry out of range or beyond the

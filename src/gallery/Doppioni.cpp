@@ -1,7 +1,7 @@
 #include "Doppioni.h"
 
-#include "DepositoMiniature.h"
 #include "Conteggio.h"
+#include "DepositoMiniature.h"
 #include "ImprontaFoto.h"
 #include "ServizioMiniature.h"
 
@@ -32,8 +32,6 @@
 #include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-#include <atomic>
 
 namespace {
 
@@ -227,13 +225,11 @@ void TfrmDoppioni::preparaFirme(int soglia)
                 daFare.push_back({i, std::move(jpeg)});
         }
     std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
-    std::atomic<std::size_t> prossima{0};
-    const auto lavora = [&] {
-        for (std::size_t k = prossima++; k < daFare.size(); k = prossima++)
-            fatte[k] = std::make_unique<SecondoSguardo::Firma>(
-                SecondoSguardo::calcola(QImage::fromData(daFare[k].second, "JPEG")));
-    };
-    inParallelo(daFare.size() > 64 ? QThread::idealThreadCount() : 1, [&](int) { lavora(); });
+    perOgniElemento(daFare.size() > 64 ? QThread::idealThreadCount() : 1, qint64(daFare.size()), 1,
+                    [&](int, qint64 k, qint64) {
+                        fatte[std::size_t(k)] = std::make_unique<SecondoSguardo::Firma>(
+                            SecondoSguardo::calcola(QImage::fromData(daFare[std::size_t(k)].second, "JPEG")));
+                    });
     for (std::size_t k = 0; k < daFare.size(); ++k) {
         VoceDoppioni &voce = voci_[daFare[k].first];
         firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);

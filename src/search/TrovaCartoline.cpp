@@ -243,8 +243,10 @@ void TfrmTrovaCartoline::btnCercaClick()
     try {
         const CursoreAttesa attesa;
         panContainer->modello->svuota();
-        AvanzamentoScansione avanzamento(lblAttendere);
-        righe = righeTrovate(taglia(Finestre::frmCartoline->lblFile->text()), filtriRicerca, avanzamento.funzione());
+        const QString catalogo = taglia(Finestre::frmCartoline->lblFile->text());
+        AvanzamentoScansione(lblAttendere).esegui([&](const Avanzamento &avanzamento) {
+            righe = righeTrovate(catalogo, filtriRicerca, avanzamento);
+        });
     } catch (const ErroreIO &) {
         lblAttendere->hide();
         Messaggi::semplice(this, messaggioErroreIO());

@@ -3,13 +3,11 @@
 #include "Archivio.h"
 #include "Durevole.h"
 #include "FileFirmato.h"
+#include "Somme.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-
-#include <isa-l/crc64.h>
 
 #include <unistd.h>
 
@@ -28,41 +26,24 @@ constexpr qsizetype kCrc64 = 8;
 // A change's journal holds a few bytes per changed field: far below this.
 constexpr qint64 kMassimoLotto = qint64(1) << 31;
 
-QByteArray sha256(QByteArrayView byte)
-{
-    return QCryptographicHash::hash(byte, QCryptographicHash::Sha256);
-}
-
-// A CRC-64 computed with the processor's carry-less multiplication, so that a
-// change's journal of tens of megabytes costs milliseconds; it finds a journal
-// cut short or damaged, which is all it is for. Stored little-endian.
-QByteArray crc64(QByteArrayView byte)
-{
-    const quint64 crc =
-        ::crc64_ecma_refl(0, reinterpret_cast<const unsigned char *>(byte.data()), quint64(byte.size()));
-    QByteArray stored(kCrc64, Qt::Uninitialized);
-    qToLittleEndian<quint64>(crc, stored.data());
-    return stored;
-}
-
 // The journal of one record: the header, the body and the SHA-256 of both.
 const FileFirmato::Formato &formatoScheda()
 {
-    static const FileFirmato::Formato f{kFirma, kSha256, sha256};
+    static const FileFirmato::Formato f{kFirma, kSha256, Somme::sha256Scritto};
     return f;
 }
 
 // The journal of a change, as written now: the header, the body and the CRC-64 of both.
 const FileFirmato::Formato &formatoLotto()
 {
-    static const FileFirmato::Formato f{kFirmaLotto, kCrc64, crc64};
+    static const FileFirmato::Formato f{kFirmaLotto, kCrc64, Somme::crc64Scritto};
     return f;
 }
 
 // The same body, as the previous release wrote it.
 const FileFirmato::Formato &formatoLottoSha256()
 {
-    static const FileFirmato::Formato f{kFirmaLottoSha256, kSha256, sha256};
+    static const FileFirmato::Formato f{kFirmaLottoSha256, kSha256, Somme::sha256Scritto};
     return f;
 }
 

@@ -55,9 +55,9 @@ private Q_SLOTS:
         // The first job runs until cancelled; the second waits behind it.
         lavori.accoda(
             &destinatario,
-            [&](const LavoroDiFondo::Annullamento &annullamento) {
+            [&](const Interruzione &interruzione) {
                 partito.release();
-                while (!annullamento->load())
+                while (!interruzione.richiesta())
                     QThread::msleep(1);
                 vistoAnnullare = true;
                 return 1;
@@ -135,9 +135,9 @@ private Q_SLOTS:
         std::binary_semaphore partito(0);
         {
             LavoroDiFondo lavori(1, [] {});
-            lavori.accoda([&](const LavoroDiFondo::Annullamento &annullamento) {
+            lavori.accoda([&](const Interruzione &interruzione) {
                 partito.release();
-                while (!annullamento->load())
+                while (!interruzione.richiesta())
                     QThread::msleep(1);
                 finito = true;
             });
