@@ -166,7 +166,7 @@ std::vector<VoceDoppioni> impronteCasuali(qint64 quante)
 // through. Pictures drawn by one generator cluster as real postcards do
 // (skies, hills, seas), far from uniform random bits. Made on every core.
 struct Collezione {
-    std::vector<SecondoSguardo::Firma> firme;
+    std::vector<SecondoSguardo::Descrittore> descrittori;
     std::vector<qint64> famiglia; // the original card of each record
     std::vector<VoceDoppioni> voci;
 };
@@ -175,7 +175,7 @@ Collezione cartolineEtichettate(qint64 quante)
 {
     Collezione c;
     std::vector<quint64> impronte(std::size_t(quante), 0);
-    c.firme.resize(std::size_t(quante));
+    c.descrittori.resize(std::size_t(quante));
     c.famiglia.resize(std::size_t(quante));
     std::atomic<qint64> prossima{0};
     const auto disegna = [&] {
@@ -191,7 +191,7 @@ Collezione cartolineEtichettate(qint64 quante)
             const Miniatura miniatura =
                 creaMiniaturaDa(foto.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             impronte[std::size_t(i)] = miniatura.impronta;
-            c.firme[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
+            c.descrittori[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
         }
     };
     std::vector<std::thread> thread;
@@ -202,7 +202,7 @@ Collezione cartolineEtichettate(qint64 quante)
         t.join();
     c.voci.reserve(std::size_t(quante));
     for (qint64 p = 1; p <= quante; ++p)
-        c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.firme[std::size_t(p - 1)]});
+        c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.descrittori[std::size_t(p - 1)]});
     return c;
 }
 

@@ -16,7 +16,7 @@
 #include "editor/Cartoline.h"
 #include "places/LuoghiCollezione.h"
 #include "store/Archivio.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "widgets/Finestre.h"
 
 #include <QApplication>

@@ -54,7 +54,7 @@ struct Figura {
     int famiglia;
     Modifica modifica;
     quint64 impronta;
-    SecondoSguardo::Firma firma;
+    SecondoSguardo::Descrittore descrittore;
 };
 
 Figura comeIlProgramma(const QImage &immagine, int famiglia, Modifica m)
@@ -113,7 +113,7 @@ void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const
     std::vector<VoceDoppioni> voci;
     std::vector<qint64> famiglia;
     for (std::size_t i = 0; i < figure.size(); ++i) {
-        voci.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].firma});
+        voci.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].descrittore});
         famiglia.push_back(figure[i].famiglia);
     }
     qint64 vere = 0;
@@ -126,10 +126,10 @@ void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const
                 ++vere;
                 if (figure[i].modifica == Modifica::Nessuna) {
                     const int m = int(figure[j].modifica);
-                    perModifica[{0, m}].push_back(SecondoSguardo::somiglianza(figure[i].firma, figure[j].firma));
-                    perModifica[{1, m}].push_back(SecondoSguardo::somiglianzaColore(figure[i].firma, figure[j].firma));
+                    perModifica[{0, m}].push_back(SecondoSguardo::somiglianza(figure[i].descrittore, figure[j].descrittore));
+                    perModifica[{1, m}].push_back(SecondoSguardo::somiglianzaColore(figure[i].descrittore, figure[j].descrittore));
                     perModifica[{2, m}].push_back(
-                        SecondoSguardo::somiglianzaDettaglio(figure[i].firma, figure[j].firma));
+                        SecondoSguardo::somiglianzaDettaglio(figure[i].descrittore, figure[j].descrittore));
                 }
             }
     std::printf("Secondo sguardo, somiglianza %% all'originale\n");
@@ -143,7 +143,7 @@ void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const
             if (figure[c.a].famiglia == figure[c.b].famiglia)
                 ++vereCandidate;
             else
-                false_.push_back(SecondoSguardo::somiglianza(figure[c.a].firma, figure[c.b].firma));
+                false_.push_back(SecondoSguardo::somiglianza(figure[c.a].descrittore, figure[c.b].descrittore));
         }
         std::printf("impronte entro %2d bit: %zu coppie candidate, %lld vere (%.3f delle vere)\n", soglia,
                     proposte.size(), qint64(vereCandidate), double(vereCandidate) / double(vere));
@@ -151,8 +151,8 @@ void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const
         std::vector<int> fc, fd;
         for (const Candidata &c : proposte)
             if (figure[c.a].famiglia != figure[c.b].famiglia) {
-                fc.push_back(SecondoSguardo::somiglianzaColore(figure[c.a].firma, figure[c.b].firma));
-                fd.push_back(SecondoSguardo::somiglianzaDettaglio(figure[c.a].firma, figure[c.b].firma));
+                fc.push_back(SecondoSguardo::somiglianzaColore(figure[c.a].descrittore, figure[c.b].descrittore));
+                fd.push_back(SecondoSguardo::somiglianzaDettaglio(figure[c.a].descrittore, figure[c.b].descrittore));
             }
         distribuzione("  false: colore", fc);
         distribuzione("  false: dettaglio", fd);
@@ -163,7 +163,7 @@ void valuta(const char *nomeInsieme, const std::vector<QImage> &originali, const
     for (int t = 80; t <= 96; t += 2) {
         qint64 giuste = 0, trovate = 0;
         for (const Candidata &c : proposte)
-            if (SecondoSguardo::somiglianza(figure[c.a].firma, figure[c.b].firma) >= t) {
+            if (SecondoSguardo::somiglianza(figure[c.a].descrittore, figure[c.b].descrittore) >= t) {
                 ++trovate;
                 giuste += figure[c.a].famiglia == figure[c.b].famiglia;
             }

@@ -27,7 +27,7 @@
 #include "store/Cartelle.h"
 #include "store/FileCatalogo.h"
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -191,8 +191,8 @@ void TfrmDoppioni::improntePronte()
 {
     voci_.clear();
     voci_.reserve(schede_.size());
-    firme_.clear();
-    firme_.resize(schede_.size());
+    descrittori_.clear();
+    descrittori_.resize(schede_.size());
     for (std::size_t i = 0; i < schede_.size(); ++i) {
         const qint64 posizione = qint64(i) + 1;
         voci_.push_back({posizione, servizio_->impronta(posizione), schede_[i].chiave});
@@ -209,7 +209,7 @@ QString TfrmDoppioni::descrizione(qint64 posizione) const
     return titolo.isEmpty() ? QStringLiteral("(senza titolo, scheda %1)").arg(posizione) : titolo;
 }
 
-void TfrmDoppioni::preparaFirme(int soglia)
+void TfrmDoppioni::preparaDescrittori(int soglia)
 {
     // The stored thumbnails are read here, one after another (the store is
     // used from this thread), and decoded and copied on every core.
@@ -217,23 +217,23 @@ void TfrmDoppioni::preparaFirme(int soglia)
     std::vector<bool> scelta(voci_.size(), false);
     for (const Candidata &c : candidate(voci_, soglia))
         for (quint32 i : {c.a, c.b}) {
-            if (voci_[i].firma || scelta[i])
+            if (voci_[i].descrittore || scelta[i])
                 continue;
             scelta[i] = true;
             QByteArray jpeg = servizio_->jpegSalvato(voci_[i].posizione, LatoFoto::Fronte);
             if (!jpeg.isEmpty()) // none: the hash alone decides for this one
                 daFare.push_back({i, std::move(jpeg)});
         }
-    std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
+    std::vector<std::unique_ptr<SecondoSguardo::Descrittore>> fatte(daFare.size());
     perOgniElemento(daFare.size() > 64 ? QThread::idealThreadCount() : 1, qint64(daFare.size()), 1,
                     [&](int, qint64 k, qint64) {
-                        fatte[std::size_t(k)] = std::make_unique<SecondoSguardo::Firma>(
+                        fatte[std::size_t(k)] = std::make_unique<SecondoSguardo::Descrittore>(
                             SecondoSguardo::calcola(QImage::fromData(daFare[std::size_t(k)].second, "JPEG")));
                     });
     for (std::size_t k = 0; k < daFare.size(); ++k) {
         VoceDoppioni &voce = voci_[daFare[k].first];
-        firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
-        voce.firma = firme_[std::size_t(voce.posizione - 1)].get();
+        descrittori_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
+        voce.descrittore = descrittori_[std::size_t(voce.posizione - 1)].get();
     }
 }
 
@@ -241,7 +241,7 @@ void TfrmDoppioni::spnSogliaChange()
 {
     if (!pronta_)
         return;
-    preparaFirme(spnSoglia->value());
+    preparaDescrittori(spnSoglia->value());
     risultato_ = raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_});
     gruppi_->removeRows(0, gruppi_->rowCount());
     const auto voceColonna = [](const QString &testo, qint64 posizione) {

@@ -76,7 +76,7 @@ private:
     void mostraScheda(qint64 posizione);
     QString descrizione(qint64 posizione) const;
     // The second look's copies of the records the hashes pair at the threshold.
-    void preparaFirme(int soglia);
+    void preparaDescrittori(int soglia);
     void selezioneCambiata();
     // One copy kept per group: ticking one unticks the others.
     void tenutaCambiata(QStandardItem *voce);
@@ -86,7 +86,7 @@ private:
     std::vector<SchedaDoppioni> schede_;
     std::vector<VoceDoppioni> voci_;
     RisultatoDoppioni risultato_;
-    std::vector<std::unique_ptr<SecondoSguardo::Firma>> firme_; // by position - 1, made when first needed
+    std::vector<std::unique_ptr<SecondoSguardo::Descrittore>> descrittori_; // by position - 1, made when first needed
     NonDoppioni nonDoppioni_;
     QString percorsoCatalogo_;
     bool pronta_ = false;

@@ -389,8 +389,8 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         if (opzioni.esclusi && opzioni.esclusi->esclusa(a.posizione, b.posizione))
             continue;
         int somiglianza = 0;
-        if (a.firma && b.firma && a.firma->valida && b.firma->valida) {
-            somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
+        if (a.descrittore && b.descrittore && a.descrittore->valida && b.descrittore->valida) {
+            somiglianza = SecondoSguardo::somiglianzaEntro(*a.descrittore, *b.descrittore, opzioni.sogliaSguardo);
             if (somiglianza < opzioni.sogliaSguardo)
                 continue;
         } else {

@@ -22,7 +22,7 @@ struct VoceDoppioni {
     QString chiaveCampi;             // see chiaveCampi(); empty takes no part
     // The second look's copy of the thumbnail; without one on either side the
     // hash alone decides.
-    const SecondoSguardo::Firma *firma = nullptr;
+    const SecondoSguardo::Descrittore *descrittore = nullptr;
 };
 
 struct MembroDoppioni {

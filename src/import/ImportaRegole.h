@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/Interruzione.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QList>
 #include <QString>

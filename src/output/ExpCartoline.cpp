@@ -6,7 +6,7 @@
 
 #include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/Cartoline.h"
 #include "help/Guida.h"
 #include "help/TestiGuida.h"

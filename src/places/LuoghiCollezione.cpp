@@ -7,7 +7,7 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QHash>
 

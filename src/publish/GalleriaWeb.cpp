@@ -7,7 +7,7 @@
 #include "desktop/DialoghiFile.h"
 #include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/Cartoline.h"
 #include "store/Archivio.h"
 #include "store/Foto.h"

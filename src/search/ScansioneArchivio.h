@@ -4,7 +4,7 @@
 #include "FiltriRicerca.h"
 
 #include "store/Interruzione.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QByteArray>
 #include <QSet>

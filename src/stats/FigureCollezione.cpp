@@ -6,7 +6,7 @@
 #include "store/Archivio.h"
 #include "store/Formati.h"
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 // the record.
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
 #include "store/Cartelle.h"

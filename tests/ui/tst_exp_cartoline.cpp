@@ -2,13 +2,13 @@
 // typing into its cells, the two questions, the file written or kept, the
 // opening through the shell, the failure message and the hint strip.
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/Cartoline.h"
 #include "help/Guida.h"
 #include "output/ExpCartoline.h"
 #include "output/GrigliaRecords.h"
 #include "output/ModelloEsportazione.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "support/ClicVeri.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/EtichettaCliccabile.h"

@@ -7,7 +7,7 @@
 #include "output/Slideshow_Euro_01.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "support/SupportoFinestre.h"
 #include "widgets/Finestre.h"
 
