@@ -16,7 +16,7 @@
 #include "desktop/Camera.h"
 #include "desktop/Messaggi.h"
 #include "editor/Cartoline.h"
-#include "editor/CopiaAllegato.h"
+#include "editor/Allegati.h"
 #include "editor/RiquadroFoto.h"
 #include "scan/WebCam.h"
 #include "store/Cartelle.h"

@@ -168,7 +168,7 @@ std::vector<VoceDoppioni> impronteCasuali(qint64 quante)
 // through. Pictures drawn by one generator cluster as real postcards do
 // (skies, hills, seas), far from uniform random bits. Made on every core.
 struct Collezione {
-    std::vector<SecondoSguardo::Firma> firme;
+    std::vector<SecondoSguardo::Descrittore> descrittori;
     std::vector<qint64> famiglia; // the original card of each record
     std::vector<VoceDoppioni> voci;
     // The front photos' features as the store keeps them (bytes), and the
@@ -182,7 +182,7 @@ Collezione cartolineEtichettate(qint64 quante)
 {
     Collezione c;
     std::vector<quint64> impronte(std::size_t(quante), 0);
-    c.firme.resize(std::size_t(quante));
+    c.descrittori.resize(std::size_t(quante));
     c.famiglia.resize(std::size_t(quante));
     c.tratti.resize(std::size_t(quante));
     c.teste.resize(std::size_t(quante));
@@ -207,7 +207,7 @@ Collezione cartolineEtichettate(qint64 quante)
             c.tratti[std::size_t(i)] = miniatura.tratti;
             c.teste[std::size_t(i)] = miniatura.teste;
             c.miniature[std::size_t(i)] = miniatura.jpeg;
-            c.firme[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
+            c.descrittori[std::size_t(i)] = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
         }
     };
     std::vector<std::thread> thread;
@@ -218,7 +218,7 @@ Collezione cartolineEtichettate(qint64 quante)
         t.join();
     c.voci.reserve(std::size_t(quante));
     for (qint64 p = 1; p <= quante; ++p)
-        c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.firme[std::size_t(p - 1)]});
+        c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.descrittori[std::size_t(p - 1)]});
     return c;
 }
 

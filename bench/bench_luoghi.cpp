@@ -18,7 +18,7 @@
 #include "places/LuoghiCollezione.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QApplication>
 #include <QFile>

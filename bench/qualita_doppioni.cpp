@@ -70,7 +70,7 @@ struct Figura {
     int veduta = 0;          // the photo a card was cut from (drawn sets: its own family)
     int cambio = kOriginale; // index in kCambi
     quint64 impronta = 0;
-    SecondoSguardo::Firma firma;
+    SecondoSguardo::Descrittore descrittore;
     TrattiLocali::Tratti tratti;
     std::vector<quint32> parole;
     QImage miniatura; // as the store keeps it, for the look at the content
@@ -90,7 +90,7 @@ Figura comeIlProgramma(const QImage &immagine)
     const Miniatura miniatura = creaMiniaturaDa(Foto::decodificaDati(comeFile(immagine), kMisuraTratti), ConTratti::Si);
     Figura f;
     f.impronta = miniatura.impronta;
-    f.firma = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
+    f.descrittore = SecondoSguardo::calcola(Foto::decodificaDati(miniatura.jpeg));
     TrattiLocali::leggi(miniatura.tratti, f.tratti);
     f.parole = ParoleVisive::parole(miniatura.teste);
     f.miniatura = Foto::decodificaDati(miniatura.jpeg);
@@ -142,7 +142,7 @@ void valuta(const Insieme &insieme, quint32 seme)
     std::vector<VoceDoppioni> prima, dopo;
     for (std::size_t i = 0; i < figure.size(); ++i) {
         famiglia.push_back(figure[i].famiglia);
-        prima.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].firma});
+        prima.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].descrittore});
         dopo.push_back(prima.back());
         dopo.back().parole = figure[i].parole.empty() ? nullptr : &figure[i].parole;
         dopo.back().tratti = &figure[i].tratti;

@@ -28,12 +28,13 @@
 #include "store/CatalogoAperto.h"
 #include "store/FileCatalogo.h"
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,7 +43,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -210,16 +211,21 @@ void scriviCatalogo(const QString &cartella)
                   ";Modiano;1950;3;Buono\n");
 }
 
-// Runs the event loop until the window is ready, or for at most the given time.
+// Runs the event loop until the window is ready, or for at most the given
+// time: the first look comes once what is already posted has run.
 void aspetta(const std::function<bool()> &pronta, int massimoMs)
 {
     QElapsedTimer tempo;
     tempo.start();
-    while (!pronta() && tempo.elapsed() < massimoMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QCoreApplication::processEvents();
+    QEventLoop ciclo;
+    QTimer controllo;
+    QObject::connect(&controllo, &QTimer::timeout, &ciclo, [&] {
+        if (pronta() || tempo.elapsed() >= massimoMs)
+            ciclo.quit();
+        controllo.setInterval(20);
+    });
+    controllo.start(0);
+    ciclo.exec();
 }
 
 QImage fotografa(

@@ -1,6 +1,5 @@
 #include "BackupCatalogo.h"
 
-#include "Crc32.h"
 #include "Rotazione.h"
 #include "Specchio.h"
 
@@ -13,6 +12,7 @@
 #include "store/FileCatalogo.h"
 #include "store/FileStorico.h"
 #include "store/InParallelo.h"
+#include "store/Somme.h"
 #include "store/StatoFile.h"
 
 #include <QDir>
@@ -21,7 +21,6 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <atomic>
 #include <optional>
 
 namespace {
@@ -40,7 +39,7 @@ bool crcFile(QFileDevice &file, quint32 &crc, qint64 &dimensione)
     if (!file.seek(0))
         return false;
     QByteArray blocco(kBloccoVerifica, Qt::Uninitialized);
-    crc = Crc32::kIniziale;
+    crc = Somme::kCrc32Iniziale;
     dimensione = 0;
     for (;;) {
         const qint64 letti = file.read(blocco.data(), blocco.size());
@@ -48,7 +47,7 @@ bool crcFile(QFileDevice &file, quint32 &crc, qint64 &dimensione)
             return false;
         if (letti == 0)
             return true;
-        crc = Crc32::aggiorna(crc, blocco.constData(), letti);
+        crc = Somme::crc32(crc, blocco.constData(), letti);
         dimensione += letti;
     }
 }
@@ -136,21 +135,21 @@ QString indiceSpecchio(const QString &nome, const QString &cartellaBackup, const
 }
 
 // The mirror of the catalogue's photos, then of the attachments.
-Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup,
-                              const std::function<bool()> &annullato, const std::function<void(qint64)> &avanzaFile)
+Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup, const Interruzione &interruzione,
+                              const Avanzamento &avanzaFile)
 {
     Specchi specchi;
     specchi.foto = Specchio::specchia(Cartelle::percorsoInCartella(Cartelle::kCartellaFoto),
                                       cartellaBackup + Cartelle::kCartellaFoto,
                                       {.prefisso = taglia(nome) + QStringLiteral("_Foto_"),
-                                       .annullato = annullato,
+                                       .interruzione = interruzione,
                                        .avanzamento = avanzaFile,
                                        .indice = indiceSpecchio(nome, cartellaBackup, Cartelle::kCartellaFoto)});
     if (specchi.foto.riuscito && !specchi.foto.annullato)
         specchi.allegati = Specchio::specchia(
             Cartelle::percorsoInCartella(Cartelle::kCartellaAllegati), cartellaBackup + Cartelle::kCartellaAllegati,
             {.prefisso = {},
-             .annullato = annullato,
+             .interruzione = interruzione,
              .avanzamento = avanzaFile,
              .indice = indiceSpecchio(nome, cartellaBackup, Cartelle::kCartellaAllegati)});
     return specchi;
@@ -159,12 +158,12 @@ Specchi specchiaFotoEAllegati(const QString &nome, const QString &cartellaBackup
 // Stops the mirror's thread when the copy of the catalogue ends the backup
 // early, or leaves it by an exception.
 struct FermaAllUscita {
-    std::atomic<bool> &ferma;
+    const Interruzione &ferma;
     const std::optional<BackupCatalogo::Esito> &uscita;
     ~FermaAllUscita()
     {
         if (uscita || std::uncaught_exceptions() > 0)
-            ferma = true;
+            ferma.richiedi();
     }
 };
 
@@ -200,7 +199,6 @@ bool verifica(const VersioniBackup::Versione &versione)
 
 Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, const Controllo &controllo)
 {
-    const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
     QMutex unaRigaAllaVolta; // the mirror's thread reports too
     const auto avanza = [&](const QString &testo) {
         const QMutexLocker blocco(&unaRigaAllaVolta);
@@ -230,13 +228,12 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     // this one copies the catalogue: the one waits mostly on the file
     // system's metadata, the other on the catalogue's bytes.
     avanza(QStringLiteral("Backup dell'archivio %1: copia delle schede, delle foto e degli allegati...").arg(nome));
-    std::atomic<bool> fermaSpecchio = false;
-    const std::function<bool()> annullaSpecchio = [&] { return fermaSpecchio.load() || annullato(); };
-    const std::function<void(qint64)> avanzaFile = [&](qint64 esaminati) {
+    const Interruzione fermaSpecchio = controllo.interruzione.derivata();
+    const Avanzamento avanzaFile = [&](qint64 esaminati, qint64) {
         avanza(QStringLiteral("Backup dell'archivio %1: %2 file esaminati...").arg(nome).arg(esaminati));
     };
     VersioniBackup::Manifesto manifesto;
-    manifesto.crc32 = Crc32::kIniziale;
+    manifesto.crc32 = Somme::kCrc32Iniziale;
     manifesto.dimensioneOrigine = origine.dimensione;
     manifesto.modificaOrigine = origine.modifica.millisecondi();
     // The catalogue's copy (part 0); an outcome when it ends the backup early.
@@ -248,13 +245,13 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
             LetturaSequenziale lettura(archivio, kSchedePerBlocco);
             int schede = 0;
             while (const char *byte = lettura.prossimoBlocco(schede)) {
-                if (annullato())
+                if (controllo.interruzione.richiesta())
                     return Esito{Stato::Annullato, {}, {}, 0};
                 // The checksum is of the very bytes handed to the file.
                 const qint64 quanti = qint64(schede) * kDimensioneScheda;
                 if (nuova.write(byte, quanti) != quanti || !nuova.flush())
                     return fallito(QStringLiteral("Scrittura di %1: %2").arg(percorsoVersione, nuova.errorString()));
-                manifesto.crc32 = Crc32::aggiorna(manifesto.crc32, byte, quanti);
+                manifesto.crc32 = Somme::crc32(manifesto.crc32, byte, quanti);
                 Durevole::avviaScrittura(int(nuova.handle()), manifesto.schede * kDimensioneScheda, quanti);
                 manifesto.schede += schede;
             }
@@ -268,7 +265,7 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
     std::optional<Esito> uscita;
     inParallelo(2, [&](int parte) {
         if (parte == 1) {
-            specchiati = specchiaFotoEAllegati(nome, cartellaBackup, annullaSpecchio, avanzaFile);
+            specchiati = specchiaFotoEAllegati(nome, cartellaBackup, fermaSpecchio, avanzaFile);
             return;
         }
         // The mirror stops on every way out of the copy but the one that carries on.

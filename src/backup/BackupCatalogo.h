@@ -2,6 +2,8 @@
 
 #include "VersioniBackup.h"
 
+#include "store/Interruzione.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,10 +18,9 @@
 namespace BackupCatalogo {
 
 // The backup copies the catalogue and mirrors the photos on two threads at
-// once: annullato may be called from both at the same time, avanzamento from
-// either, one call at a time.
+// once: avanzamento is called from either, one call at a time.
 struct Controllo {
-    std::function<bool()> annullato;
+    Interruzione interruzione;
     std::function<void(const QString &)> avanzamento; // a line for the hint strip
     QDateTime adesso = QDateTime::currentDateTime();  // the version's name and the rotation
 };

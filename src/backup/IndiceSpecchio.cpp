@@ -1,6 +1,6 @@
 #include "IndiceSpecchio.h"
 
-#include "Crc32.h"
+#include "store/Somme.h"
 
 #include "store/FileFirmato.h"
 
@@ -14,14 +14,8 @@ namespace {
 // The index: its header, the body, and the CRC-32 of the body alone.
 const FileFirmato::Formato &formato()
 {
-    static const FileFirmato::Formato formato{
-        QByteArrayLiteral("VPSPEC01"), sizeof(quint32),
-        [](QByteArrayView byte) {
-            QByteArray crc(sizeof(quint32), Qt::Uninitialized);
-            qToLittleEndian(Crc32::aggiorna(Crc32::kIniziale, byte.data(), byte.size()), crc.data());
-            return crc;
-        },
-        false};
+    static const FileFirmato::Formato formato{QByteArrayLiteral("VPSPEC01"), sizeof(quint32), Somme::crc32Scritto,
+                                              false};
     return formato;
 }
 constexpr qint64 kDimensioneMassima = qint64(1) << 31; // far beyond any folder's index

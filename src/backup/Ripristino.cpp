@@ -3,7 +3,7 @@
 #include "BackupCatalogo.h"
 
 #include "catalogues/NomeCatalogo.h"
-#include "editor/CopiaAllegato.h"
+#include "editor/Allegati.h"
 #include "editor/NomeAllegato.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
@@ -12,7 +12,7 @@
 #include "store/FileCatalogo.h"
 #include "store/FileStorico.h"
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QDir>
 #include <QFile>

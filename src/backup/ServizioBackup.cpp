@@ -17,24 +17,18 @@ void ServizioBackup::accoda(const QStringList &percorsi, bool soloSeCambiato)
 {
     const QMutexLocker blocco(&mutex_);
     for (const QString &percorso : percorsi) {
-        if (coda_.contains(percorso))
+        if (inCoda_.contains(percorso))
             continue;
-        coda_.append(percorso);
-        if (soloSeCambiato)
-            soloSeCambiato_.append(percorso);
+        inCoda_.append(percorso);
+        lavoro_.accoda([this, percorso, soloSeCambiato](const Interruzione &interruzione) {
+            esegui(percorso, soloSeCambiato, interruzione);
+        });
     }
-    if (attivo_ || coda_.isEmpty())
-        return;
-    annulla_ = false;
-    attivo_ = true;
-    // Behind a loop that has just left, if any: one thread, one loop at a time.
-    lavoro_.accoda([this] { lavora(); });
 }
 
 bool ServizioBackup::inCorso() const
 {
-    const QMutexLocker blocco(&mutex_);
-    return attivo_;
+    return lavoro_.inCorso();
 }
 
 void ServizioBackup::attendi()
@@ -45,33 +39,28 @@ void ServizioBackup::attendi()
 void ServizioBackup::annulla()
 {
     const QMutexLocker blocco(&mutex_);
-    coda_.clear();
-    soloSeCambiato_.clear();
-    annulla_ = true;
+    inCoda_.clear();
+    lavoro_.annulla();
 }
 
-void ServizioBackup::lavora()
+void ServizioBackup::esegui(const QString &percorso, bool soloSeCambiato, const Interruzione &interruzione)
 {
-    for (;;) {
-        QString percorso;
-        bool soloSeCambiato = false;
-        {
-            const QMutexLocker blocco(&mutex_);
-            if (coda_.isEmpty()) {
-                attivo_ = false;
-                break;
-            }
-            percorso = coda_.takeFirst();
-            soloSeCambiato = soloSeCambiato_.removeAll(percorso) > 0;
-        }
-        const QString cartella = ImpostazioniBackup::cartella();
-        if (soloSeCambiato && !BackupCatalogo::cambiato(percorso, cartella))
-            continue;
+    {
+        const QMutexLocker blocco(&mutex_);
+        inCoda_.removeOne(percorso);
+    }
+    const QString cartella = ImpostazioniBackup::cartella();
+    if (!soloSeCambiato || BackupCatalogo::cambiato(percorso, cartella)) {
         BackupCatalogo::Controllo controllo;
-        controllo.annullato = [this] { return annulla_.load(); };
+        controllo.interruzione = interruzione;
         controllo.avanzamento = [this](const QString &testo) { Q_EMIT avanzamento(testo); };
         const BackupCatalogo::Esito esito = BackupCatalogo::esegui(percorso, cartella, controllo);
         Q_EMIT eseguito(percorso, cartella, esito.stato == BackupCatalogo::Stato::Fallito ? esito.errore : QString());
     }
-    Q_EMIT finito();
+    // The last of the queue: nothing else waits (a cancel empties the queue).
+    QMutexLocker blocco(&mutex_);
+    const bool ultimo = inCoda_.isEmpty();
+    blocco.unlock();
+    if (ultimo)
+        Q_EMIT finito();
 }

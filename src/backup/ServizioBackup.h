@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QStringList>
 
-#include <atomic>
-
 // Runs backups on a worker thread, one catalogue after the other, so that the
 // user never waits for one. Catalogues queued while it works are taken in
 // turn. Its signals arrive on the thread that owns it.
@@ -39,12 +37,9 @@ Q_SIGNALS:
     void finito();
 
 private:
-    void lavora();
+    void esegui(const QString &percorso, bool soloSeCambiato, const Interruzione &interruzione);
 
     mutable QMutex mutex_;
-    QStringList coda_;
-    QStringList soloSeCambiato_;
-    bool attivo_ = false;
-    std::atomic_bool annulla_ = false;
-    LavoroDiFondo lavoro_;
+    QStringList inCoda_;   // queued and not yet started, to queue each once
+    LavoroDiFondo lavoro_; // one job per catalogue; last: waited for before the rest goes
 };

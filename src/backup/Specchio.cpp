@@ -135,26 +135,17 @@ qint64 controlla(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vec
 // files at a time to whichever thread is free, so that none waits for another
 // at the end. The calling thread is the one that asks whether to stop.
 qint64 controllaTutti(CoppiaCartelle cartelle, const ElencoNomi &nomi, const std::vector<const Voce *> &registrate,
-                      std::vector<Originale> &originali, const std::function<bool()> &annullato, bool &fermato)
+                      std::vector<Originale> &originali, const Interruzione &interruzione)
 {
     const qsizetype quanti = nomi.size();
     const int parti = int(std::min<qsizetype>(partiPerProcessori(4), std::max<qsizetype>(quanti / kFilePerThread, 1)));
-    std::atomic<qsizetype> prossimo = 0;
-    std::atomic<bool> fermo = false;
     std::atomic<qint64> copieEsaminate = 0;
-    const auto lavora = [&](bool chiede) {
-        while (!fermo.load(std::memory_order_relaxed)) {
-            const qsizetype inizio = prossimo.fetch_add(kOgni);
-            if (inizio >= quanti)
-                return;
-            copieEsaminate +=
-                controlla(cartelle, nomi, registrate, originali, inizio, std::min(quanti, inizio + kOgni));
-            if (chiede && annullato && annullato())
-                fermo = true;
-        }
-    };
-    inParallelo(parti, [&](int parte) { lavora(parte == 0); });
-    fermato = fermo;
+    perOgniElemento(
+        parti, quanti, kOgni,
+        [&](int, qint64 da, qint64 a) {
+            copieEsaminate += controlla(cartelle, nomi, registrate, originali, qsizetype(da), qsizetype(a));
+        },
+        interruzione);
     return copieEsaminate;
 }
 
@@ -296,12 +287,10 @@ Esito specchia(const QString &origine, const QString &destinazione, const Contro
         elencoDaControllare(cartellaOrigine.fd, controllo.prefisso, precedente, stessiNomi, copieFidate);
     const ElencoNomi &nomi = daControllare.nomi;
 
-    const auto annullato = [&] { return controllo.annullato && controllo.annullato(); };
     std::vector<Originale> originali(size_t(nomi.size()));
-    bool fermato = false;
     esito.copieEsaminate = controllaTutti({cartellaOrigine.fd, cartellaCopia.fd}, nomi, daControllare.registrate,
-                                          originali, annullato, fermato);
-    if (fermato) {
+                                          originali, controllo.interruzione);
+    if (controllo.interruzione.richiesta()) {
         esito.annullato = true;
         return esito;
     }
@@ -317,12 +306,12 @@ Esito specchia(const QString &origine, const QString &destinazione, const Contro
         if (originale.esame != Esame::DaEsaminare)
             continue;
         if (++esaminati % kOgni == 0) {
-            if (annullato()) {
+            if (controllo.interruzione.richiesta()) {
                 esito.annullato = true;
                 break;
             }
             if (controllo.avanzamento)
-                controllo.avanzamento(sistemati + esaminati);
+                controllo.avanzamento(sistemati + esaminati, nomi.size());
         }
         confronto.esamina(nomi[i], originale);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Interruzione.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,9 +32,9 @@ constexpr qint64 kMargineSecondi = 3;
 struct Controllo {
     // Only files whose name starts with this are mirrored (empty: all).
     QString prefisso;
-    std::function<bool()> annullato;
-    // Called every few hundred files with the files examined so far.
-    std::function<void(qint64 esaminati)> avanzamento;
+    Interruzione interruzione;
+    // Told every few hundred files the files examined so far of all.
+    Avanzamento avanzamento;
     // Where the mirroring keeps what it found, to trust it next time while
     // neither folder changed (empty: every copy is looked at each time).
     QString indice;

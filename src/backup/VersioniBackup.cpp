@@ -2,7 +2,7 @@
 
 #include "catalogues/ElencoCataloghi.h"
 #include "store/Cartelle.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QDir>
 #include <QFile>

@@ -73,9 +73,8 @@ constexpr int kDpiMassimi = 600;
 class ServizioScanner::Lavoratore
 {
 public:
-    Lavoratore(ServizioScanner *servizio, std::shared_ptr<std::atomic<bool>> annulla)
+    explicit Lavoratore(ServizioScanner *servizio)
         : servizio_(servizio)
-        , annulla_(std::move(annulla))
     {}
 
     ~Lavoratore()
@@ -125,8 +124,9 @@ public:
         rispondi([nome, dpi = risoluzioniOfferte()](ServizioScanner *s) { Q_EMIT s->risoluzioni(nome, dpi); });
     }
 
-    void scansiona(RichiestaScansione richiesta)
+    void scansiona(RichiestaScansione richiesta, const Interruzione &interruzione)
     {
+        interruzione_ = interruzione;
         if (!handle_) {
             rispondi([](ServizioScanner *s) { Q_EMIT s->fallita(EsitoScanner::Scollegato); });
             return;
@@ -138,7 +138,7 @@ public:
         // The library wants a cancel after every scan, ended well or not.
         sane_cancel(handle_);
         if (stato != SANE_STATUS_EOF || composizione_.immagine().isNull()) {
-            const EsitoScanner esito = annulla_->load()           ? EsitoScanner::Annullata
+            const EsitoScanner esito = interruzione_.richiesta()  ? EsitoScanner::Annullata
                                        : stato == SANE_STATUS_EOF ? EsitoScanner::NonRiuscita
                                                                   : esitoDa(stato);
             composizione_ = {};
@@ -177,7 +177,7 @@ private:
         int frame = 0;
         int ultimoPercento = -1;
         for (;;) {
-            if (annulla_->load())
+            if (interruzione_.richiesta())
                 return SANE_STATUS_CANCELLED;
             SANE_Status stato = sane_start(handle_);
             if (stato != SANE_STATUS_GOOD)
@@ -195,7 +195,7 @@ private:
                                        ? 1
                                        : 3;
             for (;;) {
-                if (annulla_->load())
+                if (interruzione_.richiesta())
                     return SANE_STATUS_CANCELLED;
                 SANE_Int letti = 0;
                 stato = sane_read(handle_, buffer.data(), SANE_Int(buffer.size()), &letti);
@@ -319,7 +319,7 @@ private:
     }
 
     ServizioScanner *servizio_;
-    std::shared_ptr<std::atomic<bool>> annulla_;
+    Interruzione interruzione_; // of the scan being read
     bool inizializzata_ = false;
     SANE_Handle handle_ = nullptr;
     ComposizioneScansione composizione_;
@@ -327,8 +327,7 @@ private:
 
 ServizioScanner::ServizioScanner(QObject *padre)
     : QObject(padre)
-    , annulla_(std::make_shared<std::atomic<bool>>(false))
-    , lavoratore_(std::make_unique<Lavoratore>(this, annulla_))
+    , lavoratore_(std::make_unique<Lavoratore>(this))
 {}
 
 ServizioScanner::~ServizioScanner()
@@ -351,13 +350,14 @@ void ServizioScanner::scegli(const QString &nome)
 
 void ServizioScanner::scansiona(RichiestaScansione richiesta)
 {
-    annulla_->store(false);
-    lavoro_.accoda([this, richiesta] { lavoratore_->scansiona(richiesta); });
+    interruzione_ = Interruzione();
+    lavoro_.accoda(
+        [this, richiesta, interruzione = interruzione_] { lavoratore_->scansiona(richiesta, interruzione); });
 }
 
 void ServizioScanner::annulla()
 {
-    annulla_->store(true);
+    interruzione_.richiedi();
 }
 
 QString messaggioScanner(EsitoScanner esito)

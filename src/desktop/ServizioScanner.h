@@ -11,7 +11,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <atomic>
 #include <memory>
 
 // A scanner as the system lists it: its name for opening it and what the user reads.
@@ -62,7 +61,7 @@ Q_SIGNALS:
 
 private:
     class Lavoratore;
-    std::shared_ptr<std::atomic<bool>> annulla_;
+    Interruzione interruzione_;              // of the last scan asked for
     std::unique_ptr<Lavoratore> lavoratore_; // used and deleted on lavoro_'s thread
     // One thread, below the interface's priority, for every request in turn.
     LavoroDiFondo lavoro_{1, cediPrecedenzaAllInterfaccia};

@@ -1,13 +1,13 @@
 #include "AllegaCartella.h"
 
 #include "Cartoline.h"
-#include "CopiaAllegato.h"
+#include "Allegati.h"
 #include "NomeAllegato.h"
 #include "StileDialoghiEditor.h"
 
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "store/Codifica1252.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"

@@ -3,7 +3,7 @@
 #include "Navigazione.h"
 
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "widgets/Finestra.h"
 
 #include <QHash>

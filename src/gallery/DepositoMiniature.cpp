@@ -6,6 +6,7 @@
 
 #include "store/Cartelle.h"
 #include "store/FileFirmato.h"
+#include "store/Somme.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,12 +47,7 @@ T prendi(const char *&p)
 // The index: its header, entries, and the FNV-1a of everything before the checksum.
 const FileFirmato::Formato &formatoIndice()
 {
-    static const FileFirmato::Formato formato{kIntestazione, 8, [](QByteArrayView byte) {
-                                                  QByteArray controllo(8, Qt::Uninitialized);
-                                                  qToLittleEndian(controlloByte(byte.data(), byte.size()),
-                                                                  controllo.data());
-                                                  return controllo;
-                                              }};
+    static const FileFirmato::Formato formato{kIntestazione, 8, Somme::fnv1a64Scritto};
     return formato;
 }
 
@@ -87,7 +83,7 @@ Miniatura creaMiniaturaDa(const QImage &decodificata, ConTratti conTratti)
         const TrattiLocali::Tratti tratti = TrattiLocali::calcola(decodificata);
         if (!tratti.vuoti()) {
             miniatura.tratti = TrattiLocali::scrivi(tratti);
-            miniatura.controlloTratti = controlloByte(miniatura.tratti.constData(), miniatura.tratti.size());
+            miniatura.sommaTratti = Somme::fnv1a64(miniatura.tratti.constData(), miniatura.tratti.size());
             miniatura.teste = ParoleVisive::teste(tratti);
         }
     }
@@ -99,21 +95,11 @@ Miniatura creaMiniaturaDa(const QImage &decodificata, ConTratti conTratti)
     if (miniatura.jpeg.isEmpty())
         return miniatura;
     // Done here, on the worker, rather than on the thread that stores it.
-    miniatura.controllo = controlloByte(miniatura.jpeg.constData(), miniatura.jpeg.size());
+    miniatura.somma = Somme::fnv1a64(miniatura.jpeg.constData(), miniatura.jpeg.size());
     miniatura.leggibile = true;
     miniatura.impronta = improntaMiniatura(immagine);
     miniatura.immagine = immagine;
     return miniatura;
-}
-
-quint64 controlloByte(const char *dati, qsizetype lunghezza)
-{
-    quint64 h = 14695981039346656037ULL;
-    for (qsizetype i = 0; i < lunghezza; ++i) {
-        h ^= quint8(dati[i]);
-        h *= 1099511628211ULL;
-    }
-    return h;
 }
 
 QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
@@ -124,7 +110,7 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
     qsizetype corpo = kTestata;
     for (const VoceIndice &v : voci)
         corpo += kDimensioneVoce + qsizetype(v.miniatura.teste.size()) * 8;
-    byte.reserve(testata + corpo + formato.lunghezzaControllo);
+    byte.reserve(testata + corpo + formato.lunghezzaSomma);
     byte.resize(testata + corpo);
     char *p = byte.data() + testata;
     metti<qint64>(p, fineDati);
@@ -139,11 +125,11 @@ QByteArray scriviIndice(const std::vector<VoceIndice> &voci, qint64 fineDati)
         metti<qint64>(p, v.offset);
         metti<quint32>(p, v.lunghezza);
         metti<quint32>(p, 0);
-        metti<quint64>(p, v.controllo);
+        metti<quint64>(p, v.somma);
         metti<quint32>(p, v.lunghezzaTratti);
         metti<quint16>(p, quint16(v.miniatura.teste.size()));
         metti<quint16>(p, 0);
-        metti<quint64>(p, v.miniatura.controlloTratti);
+        metti<quint64>(p, v.miniatura.sommaTratti);
         for (quint64 testa : v.miniatura.teste)
             metti<quint64>(p, testa);
     }
@@ -181,11 +167,11 @@ bool leggiVoci(QByteArrayView corpo, std::vector<VoceIndice> &voci, qint64 &fine
         v.offset = prendi<qint64>(p);
         v.lunghezza = prendi<quint32>(p);
         const quint32 riempimento = prendi<quint32>(p);
-        v.controllo = prendi<quint64>(p);
+        v.somma = prendi<quint64>(p);
         v.lunghezzaTratti = prendi<quint32>(p);
         const quint16 numeroTeste = prendi<quint16>(p);
         const quint16 altroRiempimento = prendi<quint16>(p);
-        v.miniatura.controlloTratti = prendi<quint64>(p);
+        v.miniatura.sommaTratti = prendi<quint64>(p);
         if (v.posizione < 1 || riempimento != 0 || altroRiempimento != 0 || (lato != 0 && lato != 1)
             || (leggibile != 0 && leggibile != 1) || v.miniatura.file.dimensione < 0 || v.offset < 0
             || v.lunghezza > kMiniaturaMassima || v.lunghezzaTratti > kTrattiMassimi
@@ -317,9 +303,9 @@ std::optional<Miniatura> DepositoMiniature::leggi(qint64 posizione, LatoFoto lat
     if (!f.isOpen() || !f.seek(v.offset))
         return std::nullopt;
     trovata->jpeg = f.read(v.lunghezza);
-    trovata->controllo = v.controllo;
+    trovata->somma = v.somma;
     if (trovata->jpeg.size() != qsizetype(v.lunghezza)
-        || controlloByte(trovata->jpeg.constData(), trovata->jpeg.size()) != v.controllo)
+        || Somme::fnv1a64(trovata->jpeg.constData(), trovata->jpeg.size()) != v.somma)
         return std::nullopt;
     return trovata;
 }
@@ -338,7 +324,7 @@ std::optional<TrattiLocali::Tratti> DepositoMiniature::leggiTratti(qint64 posizi
     const QByteArray byte = f.read(v.lunghezzaTratti);
     TrattiLocali::Tratti tratti;
     if (byte.size() != qsizetype(v.lunghezzaTratti)
-        || controlloByte(byte.constData(), byte.size()) != v.miniatura.controlloTratti
+        || Somme::fnv1a64(byte.constData(), byte.size()) != v.miniatura.sommaTratti
         || !TrattiLocali::leggi(byte, tratti))
         return std::nullopt;
     return tratti;
@@ -370,7 +356,7 @@ void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatur
             return; // kept out of the store: it is made again next time
         v.offset = fineDati_;
         v.lunghezza = quint32(miniatura.jpeg.size());
-        v.controllo = miniatura.controllo;
+        v.somma = miniatura.somma;
         v.lunghezzaTratti = quint32(miniatura.tratti.size());
         fineDati_ += miniatura.jpeg.size() + miniatura.tratti.size();
     }

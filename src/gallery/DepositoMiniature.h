@@ -29,14 +29,14 @@ struct Miniatura {
     StatoFile file;
     bool leggibile = false; // false: the file exists but cannot be decoded
     QByteArray jpeg;        // the thumbnail, encoded
-    quint64 controllo = 0;  // controlloByte of jpeg, made with it
+    quint64 somma = 0;      // Somme::fnv1a64 of jpeg, made with it
     quint64 impronta = 0;   // perceptual hash of the thumbnail
     QImage immagine;        // the thumbnail itself when just made: never decoded again
     // The local features of a front photo (TrattiLocali::scrivi), kept in the
     // data file after the thumbnail; empty for a back or a picture with none.
     QByteArray tratti;
-    quint64 controlloTratti = 0; // controlloByte of tratti
-    std::vector<quint64> teste;  // what the features' words come from (ParoleVisive::teste)
+    quint64 sommaTratti = 0;    // Somme::fnv1a64 of tratti
+    std::vector<quint64> teste; // what the features' words come from (ParoleVisive::teste)
 };
 
 // The thumbnail box: a picture is reduced to fit it, proportions kept.
@@ -66,12 +66,9 @@ struct VoceIndice {
     Miniatura miniatura; // its jpeg stays in the data file
     qint64 offset = 0;
     quint32 lunghezza = 0;
-    quint64 controllo = 0;
+    quint64 somma = 0;
     quint32 lunghezzaTratti = 0; // right after the thumbnail
 };
-
-// A 64-bit checksum of bytes (FNV-1a), for the store's damage checks.
-quint64 controlloByte(const char *dati, qsizetype lunghezza);
 
 // The index file's bytes. leggiIndice is false when they are damaged in any
 // way (short, wrong header or checksum, an entry out of range or beyond the

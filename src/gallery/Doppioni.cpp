@@ -35,8 +35,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <atomic>
-
 namespace {
 
 const AspettoFinestra kAspetto{
@@ -200,8 +198,8 @@ void TfrmDoppioni::improntePronte()
 {
     voci_.clear();
     voci_.reserve(schede_.size());
-    firme_.clear();
-    firme_.resize(schede_.size());
+    descrittori_.clear();
+    descrittori_.resize(schede_.size());
     tratti_.clear();
     tratti_.resize(schede_.size());
     parole_.assign(schede_.size(), {});
@@ -255,7 +253,7 @@ void TfrmDoppioni::preparaConfronti(int soglia)
         if (c.distanza > soglia)
             continue;
         for (quint32 i : {c.a, c.b}) {
-            if (voci_[i].firma || scelta[i])
+            if (voci_[i].descrittore || scelta[i])
                 continue;
             scelta[i] = true;
             QByteArray jpeg = servizio_->jpegSalvato(voci_[i].posizione, LatoFoto::Fronte);
@@ -263,18 +261,16 @@ void TfrmDoppioni::preparaConfronti(int soglia)
                 daFare.push_back({i, std::move(jpeg)});
         }
     }
-    std::vector<std::unique_ptr<SecondoSguardo::Firma>> fatte(daFare.size());
-    std::atomic<std::size_t> prossima{0};
-    const auto lavora = [&] {
-        for (std::size_t k = prossima++; k < daFare.size(); k = prossima++)
-            fatte[k] = std::make_unique<SecondoSguardo::Firma>(
-                SecondoSguardo::calcola(QImage::fromData(daFare[k].second, "JPEG")));
-    };
-    inParallelo(daFare.size() > 64 ? QThread::idealThreadCount() : 1, [&](int) { lavora(); });
+    std::vector<std::unique_ptr<SecondoSguardo::Descrittore>> fatte(daFare.size());
+    perOgniElemento(daFare.size() > 64 ? QThread::idealThreadCount() : 1, qint64(daFare.size()), 1,
+                    [&](int, qint64 k, qint64) {
+                        fatte[std::size_t(k)] = std::make_unique<SecondoSguardo::Descrittore>(
+                            SecondoSguardo::calcola(QImage::fromData(daFare[std::size_t(k)].second, "JPEG")));
+                    });
     for (std::size_t k = 0; k < daFare.size(); ++k) {
         VoceDoppioni &voce = voci_[daFare[k].first];
-        firme_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
-        voce.firma = firme_[std::size_t(voce.posizione - 1)].get();
+        descrittori_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
+        voce.descrittore = descrittori_[std::size_t(voce.posizione - 1)].get();
     }
 }
 

@@ -96,7 +96,7 @@ private:
     std::vector<SchedaDoppioni> schede_;
     std::vector<VoceDoppioni> voci_;
     RisultatoDoppioni risultato_;
-    std::vector<std::unique_ptr<SecondoSguardo::Firma>> firme_; // by position - 1, made when first needed
+    std::vector<std::unique_ptr<SecondoSguardo::Descrittore>> descrittori_; // by position - 1, made when first needed
     std::vector<std::vector<quint32>> parole_;                  // by position - 1, of every front photo
     std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti_; // by position - 1, read when first needed
     NonDoppioni nonDoppioni_;

@@ -3,7 +3,6 @@
 #include "store/InParallelo.h"
 
 #include <algorithm>
-#include <atomic>
 #include <numeric>
 
 namespace ParoleVisive {
@@ -109,46 +108,51 @@ std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
     // Each thread takes entries in turn, counts the words every other entry
     // shares with them and keeps the few that share most.
     const int parti = parole.size() < 5000 ? 1 : partiPerProcessori(8);
-    std::vector<std::vector<Proposta>> trovate(std::size_t(parti), std::vector<Proposta>{});
-    std::atomic<std::size_t> prossima{0};
-    inParallelo(parti, [&](int parte) {
-        std::vector<quint16> voti(parole.size(), 0);
+    // What each thread keeps between its blocks: the words' counts, left at
+    // zero after each entry, and the proposals it made.
+    struct Parte {
+        std::vector<quint16> voti;
         std::vector<quint32> toccate;
         std::vector<Proposta> migliori;
-        auto &mie = trovate[std::size_t(parte)];
-        constexpr std::size_t kPasso = 64;
-        for (std::size_t da = prossima.fetch_add(kPasso); da < parole.size(); da = prossima.fetch_add(kPasso))
-            for (std::size_t i = da; i < std::min(da + kPasso, parole.size()); ++i) {
-                if (!parole[i])
+        std::vector<Proposta> trovate;
+    };
+    std::vector<Parte> stati(static_cast<std::size_t>(parti));
+    for (Parte &parte : stati)
+        parte.voti.assign(parole.size(), 0);
+    perOgniElemento(parti, qint64(parole.size()), 64, [&](int numero, qint64 da, qint64 a) {
+        Parte &parte = stati[std::size_t(numero)];
+        std::vector<quint16> &voti = parte.voti;
+        for (std::size_t i = std::size_t(da); i < std::size_t(a); ++i) {
+            if (!parole[i])
+                continue;
+            for (quint32 w : *parole[i]) {
+                const quint32 *primo = indice.entrate.data() + indice.inizio[w];
+                const quint32 *ultimo = indice.entrate.data() + indice.inizio[std::size_t(w) + 1];
+                if (std::size_t(ultimo - primo) > kParolaComune)
                     continue;
-                for (quint32 w : *parole[i]) {
-                    const quint32 *primo = indice.entrate.data() + indice.inizio[w];
-                    const quint32 *ultimo = indice.entrate.data() + indice.inizio[std::size_t(w) + 1];
-                    if (std::size_t(ultimo - primo) > kParolaComune)
-                        continue;
-                    for (const quint32 *j = primo; j < ultimo; ++j)
-                        if (*j != i && voti[*j]++ == 0)
-                            toccate.push_back(*j);
-                }
-                migliori.clear();
-                for (quint32 j : toccate) {
-                    if (voti[j] >= votiMinimi)
-                        migliori.push_back(
-                            {quint32(std::min<std::size_t>(i, j)), quint32(std::max<std::size_t>(i, j)), voti[j]});
-                    voti[j] = 0;
-                }
-                toccate.clear();
-                const std::size_t k = std::min<std::size_t>(migliori.size(), kPerVoce);
-                std::partial_sort(migliori.begin(), migliori.begin() + qsizetype(k), migliori.end(),
-                                  [](const Proposta &x, const Proposta &y) {
-                                      return x.voti != y.voti ? x.voti > y.voti : (x.a != y.a ? x.a < y.a : x.b < y.b);
-                                  });
-                mie.insert(mie.end(), migliori.begin(), migliori.begin() + qsizetype(k));
+                for (const quint32 *j = primo; j < ultimo; ++j)
+                    if (*j != i && voti[*j]++ == 0)
+                        parte.toccate.push_back(*j);
             }
+            parte.migliori.clear();
+            for (quint32 j : parte.toccate) {
+                if (voti[j] >= votiMinimi)
+                    parte.migliori.push_back(
+                        {quint32(std::min<std::size_t>(i, j)), quint32(std::max<std::size_t>(i, j)), voti[j]});
+                voti[j] = 0;
+            }
+            parte.toccate.clear();
+            const std::size_t k = std::min<std::size_t>(parte.migliori.size(), kPerVoce);
+            std::partial_sort(parte.migliori.begin(), parte.migliori.begin() + qsizetype(k), parte.migliori.end(),
+                              [](const Proposta &x, const Proposta &y) {
+                                  return x.voti != y.voti ? x.voti > y.voti : (x.a != y.a ? x.a < y.a : x.b < y.b);
+                              });
+            parte.trovate.insert(parte.trovate.end(), parte.migliori.begin(), parte.migliori.begin() + qsizetype(k));
+        }
     });
     std::vector<Proposta> tutte;
-    for (auto &t : trovate)
-        tutte.insert(tutte.end(), t.begin(), t.end());
+    for (const Parte &parte : stati)
+        tutte.insert(tutte.end(), parte.trovate.begin(), parte.trovate.end());
     std::sort(tutte.begin(), tutte.end(),
               [](const Proposta &x, const Proposta &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     tutte.erase(std::unique(tutte.begin(), tutte.end(),

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <numeric>
 
@@ -28,6 +27,7 @@ constexpr int kParti = 6;
 constexpr int kBitParte = 11;
 constexpr int kChiaviParte = 1 << kBitParte;
 constexpr int kChiaviPerLavoro = 64; // bucket values per piece of work shared among threads
+constexpr int kLavoriParte = kChiaviParte / kChiaviPerLavoro;
 
 static_assert((kParti - 1) * kBitParte < 64 && 64 - (kParti - 1) * kBitParte <= kBitParte,
               "the last part holds the rest of the bits, no more than the others");
@@ -102,7 +102,6 @@ struct Ricerca {
     std::array<int, kParti> raggi{};
     std::vector<Tabella> tabelle;
     std::vector<std::vector<quint32>> maschere;
-    std::atomic<int> prossimo{0}; // the next piece of work
 };
 
 // A pair of hashes `d` <= soglia apart found through part `p`, unless an
@@ -116,41 +115,38 @@ void segnaCoppia(const Ricerca &ricerca, Trovati &trovati, const Elemento &a, co
     trovati.push_back({a.indice, b.indice, quint8(d)});
 }
 
-// One thread's share: pieces of buckets taken in turn until none is left.
-// Nearly all the time goes into the distance of the hashes in two buckets,
-// so the processor's own bit count is used wherever it has one.
+// One piece of buckets, `lavoro` of kParti * kLavoriParte. Nearly all the
+// time goes into the distance of the hashes in two buckets, so the
+// processor's own bit count is used wherever it has one.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 __attribute__((target_clones("popcnt", "default")))
 #endif
-void cercaInPezzi(Ricerca &ricerca, Trovati &trovati)
+void cercaInPezzo(const Ricerca &ricerca, Trovati &trovati, int lavoro)
 {
-    constexpr int kLavoriParte = kChiaviParte / kChiaviPerLavoro;
     const int soglia = ricerca.soglia;
-    for (int lavoro = ricerca.prossimo++; lavoro < kParti * kLavoriParte; lavoro = ricerca.prossimo++) {
-        const int p = lavoro / kLavoriParte;
-        const Tabella &t = ricerca.tabelle[std::size_t(p)];
-        if (t.elementi.empty())
+    const int p = lavoro / kLavoriParte;
+    const Tabella &t = ricerca.tabelle[std::size_t(p)];
+    if (t.elementi.empty())
+        return;
+    const Elemento *elementi = t.elementi.data();
+    const int primaChiave = (lavoro % kLavoriParte) * kChiaviPerLavoro;
+    const int ultimaChiave = std::min(primaChiave + kChiaviPerLavoro, 1 << bitParte(p));
+    for (int v = primaChiave; v < ultimaChiave; ++v) {
+        const quint32 da = t.inizio[std::size_t(v)], a = t.inizio[std::size_t(v) + 1];
+        if (da == a)
             continue;
-        const Elemento *elementi = t.elementi.data();
-        const int primaChiave = (lavoro % kLavoriParte) * kChiaviPerLavoro;
-        const int ultimaChiave = std::min(primaChiave + kChiaviPerLavoro, 1 << bitParte(p));
-        for (int v = primaChiave; v < ultimaChiave; ++v) {
-            const quint32 da = t.inizio[std::size_t(v)], a = t.inizio[std::size_t(v) + 1];
-            if (da == a)
-                continue;
-            for (quint32 maschera : ricerca.maschere[std::size_t(p)]) {
-                const int w = v ^ int(maschera);
-                if (w < v)
-                    continue; // that pair of buckets is read from w
-                const quint32 daW = t.inizio[std::size_t(w)], aW = t.inizio[std::size_t(w) + 1];
-                for (quint32 i = da; i < a; ++i) {
-                    const quint64 h = elementi[i].impronta;
-                    // Within one bucket each pair once.
-                    for (quint32 j = w == v ? i + 1 : daW; j < aW; ++j) {
-                        const int d = std::popcount(h ^ elementi[j].impronta);
-                        if (d <= soglia)
-                            segnaCoppia(ricerca, trovati, elementi[i], elementi[j], d, p);
-                    }
+        for (quint32 maschera : ricerca.maschere[std::size_t(p)]) {
+            const int w = v ^ int(maschera);
+            if (w < v)
+                continue; // that pair of buckets is read from w
+            const quint32 daW = t.inizio[std::size_t(w)], aW = t.inizio[std::size_t(w) + 1];
+            for (quint32 i = da; i < a; ++i) {
+                const quint64 h = elementi[i].impronta;
+                // Within one bucket each pair once.
+                for (quint32 j = w == v ? i + 1 : daW; j < aW; ++j) {
+                    const int d = std::popcount(h ^ elementi[j].impronta);
+                    if (d <= soglia)
+                        segnaCoppia(ricerca, trovati, elementi[i], elementi[j], d, p);
                 }
             }
         }
@@ -174,7 +170,9 @@ std::vector<Trovati> cercaVicine(const std::vector<quint64> &impronte, int sogli
     // Threads only pay off on a large collection.
     const int parti = impronte.size() < 5000 ? 1 : partiPerProcessori(8);
     std::vector<Trovati> trovati(static_cast<std::size_t>(parti));
-    inParallelo(parti, [&](int parte) { cercaInPezzi(ricerca, trovati[std::size_t(parte)]); });
+    perOgniElemento(parti, kParti * kLavoriParte, 1, [&](int parte, qint64 lavoro, qint64) {
+        cercaInPezzo(ricerca, trovati[std::size_t(parte)], int(lavoro));
+    });
     return trovati;
 }
 
@@ -433,9 +431,9 @@ struct Giudizio {
 Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
 {
     if (c.distanza <= opzioni.soglia) {
-        if (!a.firma || !b.firma || !a.firma->valida || !b.firma->valida)
+        if (!a.descrittore || !b.descrittore || !a.descrittore->valida || !b.descrittore->valida)
             return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
-        const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.firma, *b.firma, opzioni.sogliaSguardo);
+        const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.descrittore, *b.descrittore, opzioni.sogliaSguardo);
         if (somiglianza >= opzioni.sogliaSguardo) {
             // Two cards cut from one view a little apart look alike overall:
             // their features, firmly laid over each other, show that each
@@ -477,15 +475,13 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
             if (!miniature.contains(i))
                 miniature.insert(i, opzioni.miniatura(voci[i].posizione));
     }
-    std::atomic<std::size_t> prossima{0};
-    inParallelo(daVedere.size() < 64 ? 1 : partiPerProcessori(8), [&](int) {
-        for (std::size_t n = prossima++; n < daVedere.size(); n = prossima++) {
-            Giudizio &g = giudizi[daVedere[n]];
-            const Candidata &c = coppie[daVedere[n]];
+    perOgniElemento(
+        daVedere.size() < 64 ? 1 : partiPerProcessori(8), qint64(daVedere.size()), 1, [&](int, qint64 n, qint64) {
+            Giudizio &g = giudizi[daVedere[std::size_t(n)]];
+            const Candidata &c = coppie[daVedere[std::size_t(n)]];
             if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.sovrapposizione).stessa)
                 g.somiglianza = 0;
-        }
-    });
+        });
 }
 
 } // namespace
@@ -501,12 +497,11 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         });
     // The geometric check is the bulk of the work: shared among the threads.
     std::vector<Giudizio> giudizi(coppie.size());
-    std::atomic<std::size_t> prossima{0};
-    const int parti = coppie.size() < 256 ? 1 : partiPerProcessori(8);
-    inParallelo(parti, [&](int) {
-        for (std::size_t k = prossima++; k < coppie.size(); k = prossima++)
-            giudizi[k] = giudica(voci[coppie[k].a], voci[coppie[k].b], coppie[k], opzioni);
-    });
+    perOgniElemento(coppie.size() < 256 ? 1 : partiPerProcessori(8), qint64(coppie.size()), 1,
+                    [&](int, qint64 n, qint64) {
+                        const Candidata &c = coppie[std::size_t(n)];
+                        giudizi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
+                    });
     if (opzioni.miniatura)
         vediContenuto(voci, coppie, giudizi, opzioni);
     std::vector<Arco> archi;

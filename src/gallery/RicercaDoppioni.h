@@ -28,7 +28,7 @@ struct VoceDoppioni {
     QString chiaveCampi;             // see chiaveCampi(); empty takes no part
     // The second look's copy of the thumbnail; without one on either side the
     // hash alone decides.
-    const SecondoSguardo::Firma *firma = nullptr;
+    const SecondoSguardo::Descrittore *descrittore = nullptr;
     // The words of the front photo's features (ParoleVisive): they propose
     // pairs that the hash misses. None: the hash alone proposes.
     const std::vector<quint32> *parole = nullptr;

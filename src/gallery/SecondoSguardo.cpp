@@ -28,18 +28,18 @@ constexpr int kMargineGrossa = 5;
 
 } // namespace
 
-SecondoSguardo::Firma SecondoSguardo::calcola(const QImage &immagine)
+SecondoSguardo::Descrittore SecondoSguardo::calcola(const QImage &immagine)
 {
-    Firma firma;
+    Descrittore descrittore;
     if (immagine.isNull())
-        return firma;
+        return descrittore;
     const QImage rgb = immagine.format() == QImage::Format_RGB32 || immagine.format() == QImage::Format_ARGB32
                            ? immagine
                            : immagine.convertToFormat(QImage::Format_RGB32);
     const int mx = rgb.width() * kMarginePercento / 100, my = rgb.height() * kMarginePercento / 100;
     const int larghezza = rgb.width() - 2 * mx, altezza = rgb.height() - 2 * my;
     if (larghezza < kCelle || altezza < kCelle)
-        return firma;
+        return descrittore;
     // Each pixel counts in the cell its centre falls in: on a thumbnail a
     // cell covers several pixels each way.
     std::vector<int> cellaX(std::size_t(larghezza), 0);
@@ -59,13 +59,13 @@ SecondoSguardo::Firma SecondoSguardo::calcola(const QImage &immagine)
         }
     }
     for (int i = 0; i < kValori; ++i)
-        firma.celle[std::size_t(i)] = quint8(std::lround(somme[std::size_t(i)] / conti[std::size_t(i / 3)]));
+        descrittore.celle[std::size_t(i)] = quint8(std::lround(somme[std::size_t(i)] / conti[std::size_t(i / 3)]));
     constexpr int kPasso = SecondoSguardo::kCelle / 4;
     for (int cy = 0; cy < SecondoSguardo::kCelle; ++cy)
         for (int cx = 0; cx < SecondoSguardo::kCelle; ++cx)
             for (int k = 0; k < 3; ++k)
-                firma.grossa[std::size_t(((cy / kPasso) * 4 + cx / kPasso) * 3 + k)] +=
-                    float(firma.celle[std::size_t((cy * SecondoSguardo::kCelle + cx) * 3 + k)]) / (kPasso * kPasso);
+                descrittore.grossa[std::size_t(((cy / kPasso) * 4 + cx / kPasso) * 3 + k)] +=
+                    float(descrittore.celle[std::size_t((cy * SecondoSguardo::kCelle + cx) * 3 + k)]) / (kPasso * kPasso);
 
     // Detail: the mean step of grey between neighbouring pixels in each cell.
     constexpr int kD = SecondoSguardo::kCelleDettaglio;
@@ -87,18 +87,18 @@ SecondoSguardo::Firma SecondoSguardo::calcola(const QImage &immagine)
         std::swap(sopra, qui);
     }
     for (int c = 0; c < kD * kD; ++c)
-        firma.dettaglio[std::size_t(c)] =
+        descrittore.dettaglio[std::size_t(c)] =
             quint8(std::min(255L, std::lround(4.0 * passi[std::size_t(c)] / std::max(1, contiD[std::size_t(c)]))));
-    firma.valida = true;
-    return firma;
+    descrittore.valida = true;
+    return descrittore;
 }
 
-int SecondoSguardo::somiglianza(const Firma &a, const Firma &b)
+int SecondoSguardo::somiglianza(const Descrittore &a, const Descrittore &b)
 {
     return std::min(somiglianzaColore(a, b), somiglianzaDettaglio(a, b));
 }
 
-int SecondoSguardo::somiglianzaDettaglio(const Firma &a, const Firma &b)
+int SecondoSguardo::somiglianzaDettaglio(const Descrittore &a, const Descrittore &b)
 {
     if (!a.valida || !b.valida)
         return 0;
@@ -164,14 +164,14 @@ int percento(double differenza)
 
 } // namespace
 
-int SecondoSguardo::somiglianzaColore(const Firma &a, const Firma &b)
+int SecondoSguardo::somiglianzaColore(const Descrittore &a, const Descrittore &b)
 {
     if (!a.valida || !b.valida)
         return 0;
     return percento(differenzaColore(a.celle, b.celle));
 }
 
-int SecondoSguardo::somiglianzaEntro(const Firma &a, const Firma &b, int soglia)
+int SecondoSguardo::somiglianzaEntro(const Descrittore &a, const Descrittore &b, int soglia)
 {
     if (!a.valida || !b.valida)
         return 0;

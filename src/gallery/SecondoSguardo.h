@@ -17,7 +17,7 @@ namespace SecondoSguardo {
 inline constexpr int kCelle = 16;
 inline constexpr int kCelleDettaglio = 8;
 
-struct Firma {
+struct Descrittore {
     std::array<quint8, kCelle * kCelle * 3> celle{}; // red, green, blue of each cell, by rows
     // How much fine detail (grain, texture, sharp edges) each of 8 x 8 cells
     // holds: what the colour copy cannot see, and what tells a sharp part of a
@@ -31,18 +31,18 @@ struct Firma {
 
 // The copy of a picture (a thumbnail as the store keeps it); not valid for a
 // null picture.
-Firma calcola(const QImage &immagine);
+Descrittore calcola(const QImage &immagine);
 
 // How alike two copies are, 0 to 100 %: the lower of the likeness of their
 // colours (100 less the mean difference of the cells, brightness matched, as
 // a share of a quarter of the scale) and of their detail.
-int somiglianza(const Firma &a, const Firma &b);
-int somiglianzaColore(const Firma &a, const Firma &b);
+int somiglianza(const Descrittore &a, const Descrittore &b);
+int somiglianzaColore(const Descrittore &a, const Descrittore &b);
 // The similarity when it may reach `soglia`, 0 when the rough look already
 // shows it cannot: the rough cells average the fine ones, so they differ
 // less, and a pair they set well apart is farther apart still.
-int somiglianzaEntro(const Firma &a, const Firma &b, int soglia);
-int somiglianzaDettaglio(const Firma &a, const Firma &b);
+int somiglianzaEntro(const Descrittore &a, const Descrittore &b, int soglia);
+int somiglianzaDettaglio(const Descrittore &a, const Descrittore &b);
 
 // The least similarity of a double. Chosen on labelled sets (bench/
 // qualita_doppioni): postcards of our generator, crops of real photographs

@@ -4,7 +4,7 @@
 #include "ManualePdf.h"
 #include "TestiGuida.h"
 
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 #include "widgets/EtichettaCliccabile.h"

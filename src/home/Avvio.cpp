@@ -3,7 +3,7 @@
 #include "DisegnoProduttore.h"
 #include "Info.h"
 #include "Splash.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "help/Guida.h"
 #include "help/Produttore.h"
 #include "help/TestiGuida.h"

@@ -1,7 +1,7 @@
 #include "Info.h"
 
 #include "DisegnoProduttore.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "help/FontiDati.h"
 #include "help/Produttore.h"
 #include "widgets/Controlli.h"

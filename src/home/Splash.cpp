@@ -1,7 +1,7 @@
 #include "Splash.h"
 
 #include "DisegnoProduttore.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "help/Produttore.h"
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"

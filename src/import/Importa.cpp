@@ -5,8 +5,8 @@
 #include "ImportaScrittura.h"
 #include "ModelloAnteprima.h"
 
-#include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
@@ -285,11 +285,10 @@ void TfrmImporta::btnImportaClick()
     ImportaScrittura::Esito esito;
     eseguiConAvanzamento(
         this, kAspetto.titolo, u"Importazione delle schede in corso..."_s, righe, 1000,
-        [&](const RiferisciAvanzamento &avanzamento) {
-            const auto riferisci = [&](qint64 fatte) {
-                return avanzamento(int(fatte), u"Righe importate: %1 di %2"_s.arg(fatte).arg(righe - 1));
-            };
-            esito = ImportaScrittura::scrivi(catalogo, nome, foglio_, mappatura_, cartellaFile_, riferisci);
+        [righe](qint64 fatte, qint64) { return u"Righe importate: %1 di %2"_s.arg(fatte).arg(righe - 1); },
+        [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+            esito =
+                ImportaScrittura::scrivi(catalogo, nome, foglio_, mappatura_, cartellaFile_, avanzamento, interruzione);
         });
     switch (esito.stato) {
     case ImportaScrittura::Stato::Annullata:

@@ -156,16 +156,20 @@ SchedaImportata converti(int numero, const QStringList &celle, const QList<int> 
 
 bool convertiRighe(const Foglio &foglio, const QList<int> &mappatura, const QString &cartellaFile, QStringList *avvisi,
                    const std::function<void(int numero, SchedaImportata &&scheda)> &pronta,
-                   const std::function<bool(int riga)> &prosegui)
+                   const Avanzamento &avanzamento, const Interruzione &interruzione)
 {
     for (int riga = 1; riga < foglio.righe(); ++riga) {
-        if (prosegui && !prosegui(riga))
+        if (interruzione.richiesta())
             return false;
+        if (avanzamento && riga % kRighePerAvanzamento == 0)
+            avanzamento(riga, foglio.righe());
         const int numero = foglio.numeroRiga(riga);
         SchedaImportata scheda = converti(numero, foglio.celle(riga), mappatura, cartellaFile, avvisi);
         if (scheda.valida)
             pronta(numero, std::move(scheda));
     }
+    if (avanzamento)
+        avanzamento(foglio.righe(), foglio.righe());
     return true;
 }
 

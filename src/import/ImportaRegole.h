@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Scheda.h"
+#include "store/Interruzione.h"
+#include "store/SchedaCartolina.h"
 
 #include <QList>
 #include <QString>
@@ -31,11 +32,14 @@ SchedaImportata converti(int numero, const QStringList &celle, const QList<int> 
 
 // Converts the rows of a sheet after its header, in order, and hands each row
 // that becomes a record to `pronta` with the row's number in the file. Before
-// each row `prosegui`, when given, is asked with the row's index: false stops
-// the walk there, and the function then returns false.
+// every kRighePerAvanzamento rows `avanzamento` hears the rows handled; before
+// each row a raised `interruzione` stops the walk: the function then returns false.
 bool convertiRighe(const Foglio &foglio, const QList<int> &mappatura, const QString &cartellaFile, QStringList *avvisi,
                    const std::function<void(int numero, SchedaImportata &&scheda)> &pronta,
-                   const std::function<bool(int riga)> &prosegui = {});
+                   const Avanzamento &avanzamento = {}, const Interruzione &interruzione = {});
+
+// How many rows pass between two progress reports.
+inline constexpr int kRighePerAvanzamento = 250;
 
 // The estimated value as the editor's money field stores it; `importo` tells
 // whether the text was an amount (an empty cell is one: 0,00).

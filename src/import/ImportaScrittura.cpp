@@ -55,7 +55,8 @@ void copiaFoto(const QString &origine, const QString &cartellaFoto, const QStrin
 namespace ImportaScrittura {
 
 Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const Foglio &foglio,
-             const QList<int> &mappatura, const QString &cartellaFile, const Avanzamento &avanzamento)
+             const QList<int> &mappatura, const QString &cartellaFile, const Avanzamento &avanzamento,
+             const Interruzione &interruzione)
 {
     Esito esito;
     try {
@@ -76,11 +77,8 @@ Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const
             }
             ++esito.aggiunte;
         };
-        const auto prosegui = [&](int riga) {
-            return !avanzamento || riga % kRighePerAvanzamento != 0 || avanzamento(riga);
-        };
-        if (!ImportaRegole::convertiRighe(foglio, mappatura, cartellaFile, nullptr, accoda, prosegui)
-            || (avanzamento && !avanzamento(foglio.righe()))) {
+        if (!ImportaRegole::convertiRighe(foglio, mappatura, cartellaFile, nullptr, accoda, avanzamento, interruzione)
+            || interruzione.richiesta()) {
             esito = {Stato::Annullata, 0, 0};
             return esito;
         }

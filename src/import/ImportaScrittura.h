@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Interruzione.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,17 +20,13 @@ struct Esito {
     qint64 aggiunte = 0;       // records added (0 unless completed)
 };
 
-// Told the rows handled so far from time to time; returning false cancels.
-using Avanzamento = std::function<bool(qint64 righeFatte)>;
-
-// How many rows pass between two progress reports.
-inline constexpr qint64 kRighePerAvanzamento = 250;
-
 // Appends a record for every row after the header that has a title, in row
 // order, under the catalogue's lock, synced once; copies each row's photos
 // under the names of its new position. A failed write or a cancel leaves the
 // catalogue exactly as it was and removes the photos copied so far.
+// `avanzamento` hears the rows handled now and then.
 Esito scrivi(const QString &percorsoCatalogo, const QString &nomeCatalogo, const Foglio &foglio,
-             const QList<int> &mappatura, const QString &cartellaFile, const Avanzamento &avanzamento = {});
+             const QList<int> &mappatura, const QString &cartellaFile, const Avanzamento &avanzamento = {},
+             const Interruzione &interruzione = {});
 
 } // namespace ImportaScrittura

@@ -180,7 +180,8 @@ qsizetype spazioRiga(const DocumentoEsportazione::CelleRiga &celle)
 
 namespace DocumentoEsportazione {
 
-Esito scrivi(QIODevice &uscita, qint64 righe, const Riga &riga, const Avanzamento &avanzamento)
+Esito scrivi(QIODevice &uscita, qint64 righe, const Riga &riga, const Avanzamento &avanzamento,
+             const Interruzione &interruzione)
 {
     static const QByteArray testa = testaDocumento();
     Scrittore scrittore(uscita);
@@ -189,8 +190,12 @@ Esito scrivi(QIODevice &uscita, qint64 righe, const Riga &riga, const Avanzament
     scrittore.copia(testa);
     CelleRiga celle;
     for (qint64 n = 0; n < righe; ++n) {
-        if (avanzamento && n % kRighePerAvanzamento == 0 && !avanzamento(n))
-            return Esito::Annullata;
+        if (n % kRighePerAvanzamento == 0) {
+            if (avanzamento)
+                avanzamento(n, righe);
+            if (interruzione.richiesta())
+                return Esito::Annullata;
+        }
         riga(n, celle);
         if (!scrittore.riserva(spazioRiga(celle)))
             return Esito::Fallita;
@@ -210,18 +215,19 @@ Esito scrivi(QIODevice &uscita, qint64 righe, const Riga &riga, const Avanzament
     if (!scrittore.svuota())
         return Esito::Fallita;
     if (avanzamento)
-        avanzamento(righe);
+        avanzamento(righe, righe);
     return Esito::Completata;
 }
 
-Esito esportaInFile(const QString &percorso, qint64 righe, const Riga &riga, const Avanzamento &avanzamento)
+Esito esportaInFile(const QString &percorso, qint64 righe, const Riga &riga, const Avanzamento &avanzamento,
+                    const Interruzione &interruzione)
 {
     // The new file is written beside the old one and renamed over it on commit;
     // without commit, its destructor removes the new file.
     QSaveFile file(percorso);
     if (!Durevole::apri(file))
         return Esito::Fallita;
-    const Esito esito = scrivi(file, righe, riga, avanzamento);
+    const Esito esito = scrivi(file, righe, riga, avanzamento, interruzione);
     if (esito != Esito::Completata) {
         file.cancelWriting();
         return esito;

@@ -4,9 +4,9 @@
 #include "GrigliaRecords.h"
 #include "ModelloEsportazione.h"
 
-#include "desktop/Avanzamento.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "help/Guida.h"
 #include "help/TestiGuida.h"
 #include "store/Cartelle.h"
@@ -159,14 +159,15 @@ void TfrmExpCartoline::cmdEsportaClick()
     auto esito = DocumentoEsportazione::Esito::Annullata;
     eseguiConAvanzamento(
         this, kAspetto.titolo, QStringLiteral("Esportazione delle schede in corso..."), int(righe), 1000,
-        [&](const RiferisciAvanzamento &avanzamento) {
+        [](qint64 scritte, qint64 tutte) {
+            return QStringLiteral("Schede esportate: %1 di %2").arg(scritte).arg(tutte);
+        },
+        [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+            // The model only reads here: its data stay as they are while the window waits.
             const auto riga = [this](qint64 n, DocumentoEsportazione::CelleRiga &celle) {
                 modello->celleRiga(n, celle);
             };
-            const auto riferisci = [&avanzamento, righe](qint64 scritte) {
-                return avanzamento(int(scritte), QStringLiteral("Schede esportate: %1 di %2").arg(scritte).arg(righe));
-            };
-            esito = DocumentoEsportazione::esportaInFile(percorso, righe, riga, riferisci);
+            esito = DocumentoEsportazione::esportaInFile(percorso, righe, riga, avanzamento, interruzione);
         });
 
     switch (esito) {

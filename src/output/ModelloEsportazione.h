@@ -2,7 +2,7 @@
 
 #include "DocumentoEsportazione.h"
 
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QHash>
 
@@ -219,7 +219,7 @@ Scelta sceltaDelRecord(const char *record, TesteViste &teste, NomiVisti &visti)
     return sceltaDelTitolo(TSchedaCartolina::campoDa(record, Campo::Titolo), visti);
 }
 
-Risolte risolviParte(LetturaParallela::Parte parte, const std::atomic_bool *annulla)
+Risolte risolviParte(LetturaParallela::Parte parte, const Interruzione &interruzione)
 {
     constexpr qint64 kPassoAnnulla = 16384;
     NomiVisti visti;
@@ -228,7 +228,7 @@ Risolte risolviParte(LetturaParallela::Parte parte, const std::atomic_bool *annu
     r.collocate.reserve(std::size_t(parte.quante()));
     qint64 lette = 0;
     while (const char *record = parte.prossima()) {
-        if (++lette % kPassoAnnulla == 0 && annulla && annulla->load(std::memory_order_relaxed))
+        if (++lette % kPassoAnnulla == 0 && interruzione.richiesta())
             break;
         const Scelta scelta = sceltaDelRecord(record, teste, visti);
         if (!parte.intatta())
@@ -277,13 +277,14 @@ QVector<Luogo> luoghiPossibili(const QString &titolo, int quanti)
     return luoghi;
 }
 
-EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const std::atomic_bool *annulla)
+EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const Interruzione &interruzione)
 {
     Gazzettiere::istanza(); // loaded here, not by both threads waiting on each other
     Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaParallela lettura(archivio);
-    const std::array<Risolte, 2> meta = leggiAMeta(
-        lettura, [annulla](LetturaParallela::Parte parte) { return risolviParte(std::move(parte), annulla); });
+    const std::array<Risolte, 2> meta = leggiAMeta(lettura, [&interruzione](LetturaParallela::Parte parte) {
+        return risolviParte(std::move(parte), interruzione);
+    });
     const Risolte &prima = meta[0];
     const Risolte &seconda = meta[1];
 

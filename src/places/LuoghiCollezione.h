@@ -4,7 +4,8 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include <atomic>
+#include "store/Interruzione.h"
+
 #include <optional>
 
 // The place each card of a collection shows, read from its title and matched
@@ -36,9 +37,9 @@ struct EsitoLuoghi {
 };
 
 // Reads the titles of the catalogue and the places file beside it. Stops early,
-// returning what it has, when `annulla` becomes true. Throws ErroreIO when the
+// returning what it has, once `interruzione` is raised. Throws ErroreIO when the
 // catalogue cannot be read.
-EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const std::atomic_bool *annulla = nullptr);
+EsitoLuoghi risolviLuoghi(const QString &percorsoCatalogo, const Interruzione &interruzione = {});
 
 // The places whose name or other name starts with `testo` (case and accents
 // folded), best first: whole names before beginnings, Italian places first,

@@ -4,8 +4,8 @@
 
 #include "ControlliPubblica.h"
 
-#include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
 #include "report/AnteprimaReport.h"
 #include "report/DisegnoReport.h"
@@ -150,14 +150,14 @@ void TfrmFogliContatto::btnPdfClick()
         pdf.setTitle(preparato.modello.nome);
         pdf.setResolution(600);
         pdf.setPageLayout(preparato.paginaReport(0).impaginazione());
-        eseguiConAvanzamento(this, windowTitle(), QStringLiteral("Salvataggio in corso..."), preparato.numeroPagine(),
-                             500, [&](const RiferisciAvanzamento &riferisci) {
-                                 dipingiSu(pdf, preparato, {}, [&](int fatte, int tutte) {
-                                     completo = fatte == tutte;
-                                     return riferisci(
-                                         fatte, QStringLiteral("Salvataggio: pagina %1 di %2").arg(fatte).arg(tutte));
-                                 });
-                             });
+        eseguiSulFiloFinestre(
+            this, windowTitle(), QStringLiteral("Salvataggio in corso..."), preparato.numeroPagine(), 500,
+            [](qint64 fatte, qint64 tutte) {
+                return QStringLiteral("Salvataggio: pagina %1 di %2").arg(fatte).arg(tutte);
+            },
+            [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+                completo = dipingiSu(pdf, preparato, {}, avanzamento, interruzione);
+            });
     } catch (const ErroreReport &) {
         Messaggi::avviso(this, avvisoScrittura(percorso, false));
         return;

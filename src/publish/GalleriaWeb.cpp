@@ -4,10 +4,10 @@
 
 #include "ControlliPubblica.h"
 
-#include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
 #include "store/Foto.h"
@@ -132,10 +132,9 @@ void TfrmGalleriaWeb::btnCreaClick()
     try {
         eseguiConAvanzamento(
             this, windowTitle(), QStringLiteral("Creazione della galleria..."), int(schede.size()), 300,
-            [&](const RiferisciAvanzamento &riferisci) {
-                completa = ScritturaGalleria::scrivi(cartella, schede, opzioni, [&](int fatte, int tutte) {
-                    return riferisci(fatte, QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte));
-                });
+            [](qint64 fatte, qint64 tutte) { return QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte); },
+            [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+                completa = ScritturaGalleria::scrivi(cartella, schede, opzioni, avanzamento, interruzione);
             });
     } catch (const ScritturaGalleria::ErroreGalleria &errore) {
         Messaggi::avviso(this, avvisoScrittura(QFileInfo(errore.percorso).absolutePath(), true));

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QThread>
 
-#include <atomic>
 #include <mutex>
 #include <opencv2/imgproc.hpp>
 
@@ -136,7 +135,7 @@ PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubbli
 } // namespace
 
 bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata> &schede, const Opzioni &opzioni,
-            const Avanzamento &avanzamento)
+            const Avanzamento &avanzamento, const Interruzione &interruzione)
 {
     const QDir cartella(percorsoCartella);
     for (const char *sotto : {"foto", "miniature"})
@@ -145,59 +144,42 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
     scriviFile(cartella.filePath(QStringLiteral("stile.css")), PagineGalleria::stile());
     scriviFile(cartella.filePath(QLatin1String(PagineGalleria::kScript)), PagineGalleria::script());
 
-    // The cards are shared out one at a time to every core; the caller's
-    // thread reports the progress and hears the cancel.
+    // The cards are shared out one at a time to every core; the first error
+    // stops the others as a cancel would.
     const int totale = int(schede.size());
-    if (avanzamento && !avanzamento(0, totale))
-        return false;
+    if (avanzamento)
+        avanzamento(0, totale);
     std::vector<QSize> miniature(schede.size());
-    std::atomic<int> prossima{0};
-    std::atomic<int> fatte{0};
-    std::atomic<bool> ferma{false};
+    const Interruzione ferma = interruzione.derivata();
+    int fatte = 0;
     std::mutex guardia;
     std::optional<ErroreGalleria> errore;
-    const auto lavora = [&] {
-        for (int i = prossima++; i < totale && !ferma; i = prossima++) {
-            try {
-                const SchedaPubblicata &s = schede[std::size_t(i)];
-                const PagineGalleria::Immagini immagini = scriviImmagini(cartella, s, opzioni);
-                const PagineGalleria::Vicine vicine{i > 0 ? schede[std::size_t(i) - 1].posizione : 0,
-                                                    i + 1 < totale ? schede[std::size_t(i) + 1].posizione : 0};
-                scriviFile(cartella.filePath(paginaScheda(s.posizione)),
-                           PagineGalleria::pagina(s, immagini, vicine, opzioni));
-                miniature[std::size_t(i)] = immagini.miniatura;
-            } catch (const ErroreGalleria &e) {
-                const std::lock_guard blocco(guardia);
-                if (!errore)
-                    errore = e;
-                ferma = true;
-            }
-            ++fatte;
+    const auto scriviScheda = [&](int i) {
+        try {
+            const SchedaPubblicata &s = schede[std::size_t(i)];
+            const PagineGalleria::Immagini immagini = scriviImmagini(cartella, s, opzioni);
+            const PagineGalleria::Vicine vicine{i > 0 ? schede[std::size_t(i) - 1].posizione : 0,
+                                                i + 1 < totale ? schede[std::size_t(i) + 1].posizione : 0};
+            scriviFile(cartella.filePath(paginaScheda(s.posizione)),
+                       PagineGalleria::pagina(s, immagini, vicine, opzioni));
+            miniature[std::size_t(i)] = immagini.miniatura;
+        } catch (const ErroreGalleria &e) {
+            const std::lock_guard blocco(guardia);
+            if (!errore)
+                errore = e;
+            ferma.richiedi();
         }
+        const std::lock_guard blocco(guardia);
+        if (avanzamento)
+            avanzamento(++fatte, totale);
     };
-    // The workers take the cards in turn; part 0, this thread, tells the progress and asks whether to stop.
     const int quanti = std::clamp(QThread::idealThreadCount(), 1, std::max(1, totale));
-    bool fermato = false;
-    inParallelo(quanti + 1, [&](int parte) {
-        if (parte > 0) {
-            lavora();
-            return;
-        }
-        while (fatte < totale && !ferma) {
-            if (avanzamento && !avanzamento(fatte, totale)) {
-                ferma = true;
-                fermato = true;
-                break;
-            }
-            QThread::msleep(30);
-        }
-    });
+    perOgniElemento(
+        quanti, totale, 1, [&](int, qint64 da, qint64) { scriviScheda(int(da)); }, ferma);
     if (errore)
         throw *errore;
-    if (fermato)
+    if (interruzione.richiesta())
         return false;
-    if (avanzamento)
-        avanzamento(totale, totale);
 
     std::vector<PagineGalleria::VoceIndice> voci;
     voci.reserve(schede.size());

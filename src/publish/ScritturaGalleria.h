@@ -3,6 +3,7 @@
 #include "SchedePubblicate.h"
 
 #include "store/Foto.h"
+#include "store/Interruzione.h"
 
 #include <QImage>
 
@@ -46,19 +47,17 @@ public:
     QString percorso;
 };
 
-// Told after each card: how many are done of how many. False stops the work.
-using Avanzamento = std::function<bool(int fatte, int totale)>;
-
 // The file names inside the folder.
 QString paginaScheda(qint64 posizione);
 QString fotoWeb(qint64 posizione, LatoFoto lato);
 QString miniatura(qint64 posizione);
 
 // Writes the gallery into `cartella`, created when missing, the pictures on
-// every core. False when stopped (what is written stays, index.html last).
+// every core, telling `avanzamento` after each card. False when stopped
+// through `interruzione` (what is written stays, index.html last).
 // Throws ErroreGalleria.
 bool scrivi(const QString &cartella, const std::vector<SchedaPubblicata> &schede, const Opzioni &opzioni,
-            const Avanzamento &avanzamento = {});
+            const Avanzamento &avanzamento = {}, const Interruzione &interruzione = {});
 
 // The back with the right half, where the address is written, blurred past reading.
 QImage nascondiIndirizzo(QImage retro);

@@ -4,7 +4,7 @@
 #include "Report.h"
 #include "StampaReport.h"
 
-#include "desktop/Avanzamento.h"
+#include "desktop/FinestraAvanzamento.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -105,18 +105,14 @@ void AnteprimaReport::dipingiPagine(QPrinter *stampante)
     // The preview paints every page before it shows any: a long report (contact
     // sheets with their pictures) does so under a progress window, and its
     // "Annulla" closes the preview rather than show part of the report.
-    bool annullata = false;
-    eseguiConAvanzamento(
+    bool completa = true;
+    eseguiSulFiloFinestre(
         this, windowTitle(), QStringLiteral("Preparazione dell'anteprima..."), report_.numeroPagine(), 500,
-        [&](const RiferisciAvanzamento &riferisci) {
-            dipingiSu(*stampante, report_, {}, [&](int fatte, int tutte) {
-                if (riferisci(fatte, QStringLiteral("Anteprima: pagina %1 di %2").arg(fatte).arg(tutte)))
-                    return true;
-                annullata = fatte < tutte;
-                return false;
-            });
+        [](qint64 fatte, qint64 tutte) { return QStringLiteral("Anteprima: pagina %1 di %2").arg(fatte).arg(tutte); },
+        [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+            completa = dipingiSu(*stampante, report_, {}, avanzamento, interruzione);
         });
-    if (annullata)
+    if (!completa)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 

@@ -177,12 +177,12 @@ std::vector<int> sequenzaPagine(const ReportPreparato &report, const SceltaPagin
     return sequenza;
 }
 
-void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta,
-               const AvanzamentoPagine &avanzamento)
+bool dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta,
+               const Avanzamento &avanzamento, const Interruzione &interruzione)
 {
     const std::vector<int> sequenza = sequenzaPagine(report, scelta);
     if (sequenza.empty())
-        return;
+        return true;
 
     QPageLayout impaginazione = report.paginaReport(sequenza.front()).impaginazione();
     dispositivo.setPageLayout(impaginazione);
@@ -190,6 +190,7 @@ void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, co
     if (!pittore.begin(&dispositivo))
         throw ErroreReport(QStringLiteral("Impossibile avviare la stampa di \"%1\".").arg(report.modello.nome));
     const int totale = int(sequenza.size());
+    bool completa = true;
     for (int i = 0; i < totale; ++i) {
         if (i > 0) {
             const QPageLayout successiva = report.paginaReport(sequenza[std::size_t(i)]).impaginazione();
@@ -201,9 +202,14 @@ void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, co
                                        .arg(i + 1));
         }
         dipingiPagina(pittore, report, sequenza[std::size_t(i)]);
-        if (avanzamento && !avanzamento(i + 1, totale))
+        if (avanzamento)
+            avanzamento(i + 1, totale);
+        if (i + 1 < totale && interruzione.richiesta()) {
+            completa = false;
             break;
+        }
     }
     if (!pittore.end())
         throw ErroreReport(QStringLiteral("La stampa di \"%1\" non è stata completata.").arg(report.modello.nome));
+    return completa;
 }

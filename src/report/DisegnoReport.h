@@ -2,7 +2,8 @@
 
 #include "Impaginazione.h"
 
-#include <functional>
+#include "store/Interruzione.h"
+
 #include <vector>
 
 class QFont;
@@ -31,12 +32,10 @@ struct SceltaPagine {
 // The report pages to send, in order, copies included.
 std::vector<int> sequenzaPagine(const ReportPreparato &report, const SceltaPagine &scelta);
 
-// Told after each page sent: the pages sent so far and how many are to be
-// sent. False stops the job after that page.
-using AvanzamentoPagine = std::function<bool(int inviate, int totale)>;
-
 // Paints the chosen pages of a prepared report on a printer or a PDF writer,
-// each on the paper and in the orientation of its report page. Throws
-// ErroreReport when the device cannot be painted on.
-void dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta = {},
-               const AvanzamentoPagine &avanzamento = {});
+// each on the paper and in the orientation of its report page, telling
+// `avanzamento` the pages sent after each. Once `interruzione` is raised the
+// job stops after the page being sent, and false tells that not every page
+// went. Throws ErroreReport when the device cannot be painted on.
+bool dipingiSu(QPagedPaintDevice &dispositivo, const ReportPreparato &report, const SceltaPagine &scelta = {},
+               const Avanzamento &avanzamento = {}, const Interruzione &interruzione = {});

@@ -3,7 +3,7 @@
 #include "DisegnoReport.h"
 #include "Report.h"
 
-#include "desktop/Avanzamento.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Stampante.h"
 
 #include <QPrinter>
@@ -36,11 +36,13 @@ bool stampa(QPrinter &stampante, const ReportPreparato &report, QWidget *padre)
     // and the user can stop a long list after the current page.
     const int totale = int(sequenzaPagine(report, scelta).size());
     const QString titolo = padre ? padre->window()->windowTitle() : report.modello.nome;
-    eseguiConAvanzamento(
-        padre, titolo, QStringLiteral("Stampa in corso..."), totale, 500, [&](const RiferisciAvanzamento &riferisci) {
-            dipingiSu(stampante, report, scelta, [&riferisci](int inviate, int tutte) {
-                return riferisci(inviate, QStringLiteral("Stampa in corso: pagina %1 di %2").arg(inviate).arg(tutte));
-            });
+    eseguiSulFiloFinestre(
+        padre, titolo, QStringLiteral("Stampa in corso..."), totale, 500,
+        [](qint64 inviate, qint64 tutte) {
+            return QStringLiteral("Stampa in corso: pagina %1 di %2").arg(inviate).arg(tutte);
+        },
+        [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+            dipingiSu(stampante, report, scelta, avanzamento, interruzione);
         });
     return true;
 }

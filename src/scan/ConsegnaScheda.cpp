@@ -1,6 +1,6 @@
 #include "ConsegnaScheda.h"
 
-#include "CartellaAcquisizioni.h"
+#include "Acquisizioni.h"
 
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"

@@ -1,6 +1,6 @@
 #include "Scanner.h"
 
-#include "CartellaAcquisizioni.h"
+#include "Acquisizioni.h"
 #include "ConsegnaScheda.h"
 #include "ElaborazioneScansione.h"
 

@@ -1,7 +1,7 @@
 #include "SerieScanner.h"
 
 #include "AbbinaRetri.h"
-#include "CartellaAcquisizioni.h"
+#include "Acquisizioni.h"
 #include "RilevaCartoline.h"
 
 bool SerieScanner::aggiungiFronti(const QList<QImage> &fronti, const QList<Contorno> &contorni)

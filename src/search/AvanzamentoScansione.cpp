@@ -1,6 +1,7 @@
 #include "AvanzamentoScansione.h"
 
-#include <QCoreApplication>
+#include "store/LavoroDiFondo.h"
+
 #include <QLabel>
 #include <QLocale>
 
@@ -20,9 +21,10 @@ AvanzamentoScansione::~AvanzamentoScansione()
     avviso_->setText(testo_);
 }
 
-AvanzamentoLettura AvanzamentoScansione::funzione()
+void AvanzamentoScansione::esegui(const std::function<void(const Avanzamento &)> &lettura)
 {
-    return [this](qint64 lette, qint64 totale) { aggiorna(lette, totale); };
+    eseguiAttendendo(
+        lettura, [this](qint64 lette, qint64 totale) { aggiorna(lette, totale); }, QEventLoop::ExcludeUserInputEvents);
 }
 
 void AvanzamentoScansione::aggiorna(qint64 lette, qint64 totale)
@@ -31,5 +33,4 @@ void AvanzamentoScansione::aggiorna(qint64 lette, qint64 totale)
         return;
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
     avviso_->setText(QStringLiteral("%1 (%2 di %3)").arg(testo_, italiano.toString(lette), italiano.toString(totale)));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

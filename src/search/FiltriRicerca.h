@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QByteArray>
 #include <QList>

@@ -57,7 +57,7 @@ void leggiParte(LetturaParallela::Parte parte, ElencoRighe &righe, const Scelta 
 // counts and the windows paint as before (painting here would slow a reading
 // on this thread: see liberaRegistriVettoriali).
 template <typename Scelta>
-void accodaRighe(const QString &percorsoCatalogo, ElencoRighe &righe, const AvanzamentoLettura &avanzamento,
+void accodaRighe(const QString &percorsoCatalogo, ElencoRighe &righe, const Avanzamento &avanzamento,
                  const Scelta &scelta)
 {
     Archivio archivio = ApriArchivio(percorsoCatalogo);
@@ -126,8 +126,7 @@ void accodaRighe(const QString &percorsoCatalogo, ElencoRighe &righe, const Avan
 
 } // namespace
 
-ElencoRighe righeTrovate(const QString &percorsoCatalogo, const FiltriRicerca &filtri,
-                         const AvanzamentoLettura &avanzamento)
+ElencoRighe righeTrovate(const QString &percorsoCatalogo, const FiltriRicerca &filtri, const Avanzamento &avanzamento)
 {
     ElencoRighe righe;
     accodaRighe(percorsoCatalogo, righe, avanzamento,
@@ -135,7 +134,7 @@ ElencoRighe righeTrovate(const QString &percorsoCatalogo, const FiltriRicerca &f
     return righe;
 }
 
-void aggiungiRigheInVendita(const QString &percorsoCatalogo, ElencoRighe &righe, const AvanzamentoLettura &avanzamento)
+void aggiungiRigheInVendita(const QString &percorsoCatalogo, ElencoRighe &righe, const Avanzamento &avanzamento)
 {
     accodaRighe(percorsoCatalogo, righe, avanzamento, [](const char *record) { return schedaInVendita(record); });
 }

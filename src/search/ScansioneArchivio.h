@@ -3,7 +3,8 @@
 #include "ElencoRighe.h"
 #include "FiltriRicerca.h"
 
-#include "store/Scheda.h"
+#include "store/Interruzione.h"
+#include "store/SchedaCartolina.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -17,18 +18,14 @@
 // reads it once in order from the first record, and closes it on every path.
 // Every failure is an ErroreIO.
 
-// Told now and then how many records have been read of how many: a long
-// reading shows its progress and keeps the window painting through it.
-using AvanzamentoLettura = std::function<void(qint64 lette, qint64 totale)>;
-
+// Each reading tells `avanzamento` now and then the records read.
 // The summary lines of the records that pass the filters, in file order.
 ElencoRighe righeTrovate(const QString &percorsoCatalogo, const FiltriRicerca &filtri,
-                         const AvanzamentoLettura &avanzamento = {});
+                         const Avanzamento &avanzamento = {});
 
 // Appends the summary lines of the records for sale, in file order. When the
 // reading fails, the lines appended so far stay in `righe` and ErroreIO is thrown.
-void aggiungiRigheInVendita(const QString &percorsoCatalogo, ElencoRighe &righe,
-                            const AvanzamentoLettura &avanzamento = {});
+void aggiungiRigheInVendita(const QString &percorsoCatalogo, ElencoRighe &righe, const Avanzamento &avanzamento = {});
 
 // The 1-based positions, in file order, of the records that `scelta` takes and
 // whose summary line is one of `righe` (both trimmed): the records behind the

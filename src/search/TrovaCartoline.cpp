@@ -246,8 +246,9 @@ void TfrmTrovaCartoline::btnCercaClick()
     try {
         const CursoreAttesa attesa;
         panContainer->modello->svuota();
-        AvanzamentoScansione avanzamento(lblAttendere);
-        righe = righeTrovate(catalogo_.percorso(), filtriRicerca, avanzamento.funzione());
+        AvanzamentoScansione(lblAttendere).esegui([&](const Avanzamento &avanzamento) {
+            righe = righeTrovate(catalogo_.percorso(), filtriRicerca, avanzamento);
+        });
     } catch (const ErroreIO &) {
         lblAttendere->hide();
         Messaggi::semplice(this, messaggioErroreIO());

@@ -6,7 +6,7 @@
 #include "store/Archivio.h"
 #include "store/Formati.h"
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -129,8 +129,8 @@ ConteggioFoto contaFoto(const QString &cartellaFoto, const QString &nomeCatalogo
 }
 
 FigureCollezione calcolaFigure(const QString &percorsoCatalogo, const QString &cartellaFoto,
-                               const QString &nomeCatalogo, const AvanzamentoFigure &avanzamento,
-                               const std::atomic_bool *annulla)
+                               const QString &nomeCatalogo, const Avanzamento &avanzamento,
+                               const Interruzione &interruzione)
 {
     RaccoltaFigure raccolta;
     qint64 totale = 0;
@@ -141,7 +141,7 @@ FigureCollezione calcolaFigure(const QString &percorsoCatalogo, const QString &c
         while (const char *record = lettura.prossima()) {
             raccolta.aggiungi(record);
             if (lettura.posizione() % kPassoAvanzamento == 0) {
-                if (annulla && annulla->load(std::memory_order_relaxed))
+                if (interruzione.richiesta())
                     break;
                 if (avanzamento)
                     avanzamento(lettura.posizione(), totale);

@@ -2,13 +2,14 @@
 
 #include "GruppiTesto.h"
 
+#include "store/Interruzione.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <atomic>
 #include <functional>
 
 // The shape of a collection: counts, values and the groups of its charts.
@@ -66,12 +67,10 @@ struct ConteggioFoto {
 // `cartellaFoto`, with one listing of the folder rather than a look-up per record.
 ConteggioFoto contaFoto(const QString &cartellaFoto, const QString &nomeCatalogo, qint64 schede);
 
-// Told now and then how many records have been read of how many.
-using AvanzamentoFigure = std::function<void(qint64 lette, qint64 totale)>;
-
-// Reads the catalogue once, in order, and counts its photo files. Throws
-// ErroreIO when the file cannot be read. When `annulla` becomes true the
-// reading stops early and the figures are incomplete.
+// Reads the catalogue once, in order, and counts its photo files, telling
+// `avanzamento` now and then the records read. Throws ErroreIO when the file
+// cannot be read. Once `interruzione` is raised the reading stops early and
+// the figures are incomplete.
 FigureCollezione calcolaFigure(const QString &percorsoCatalogo, const QString &cartellaFoto,
-                               const QString &nomeCatalogo, const AvanzamentoFigure &avanzamento = {},
-                               const std::atomic_bool *annulla = nullptr);
+                               const QString &nomeCatalogo, const Avanzamento &avanzamento = {},
+                               const Interruzione &interruzione = {});

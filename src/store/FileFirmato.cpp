@@ -12,26 +12,24 @@ constexpr qsizetype kFileGrande = 256 * 1024;
 
 bool intestazioneGiusta(const FileFirmato::Formato &formato, QByteArrayView byte)
 {
-    return byte.size() >= formato.intestazione.size() + formato.lunghezzaControllo
-           && byte.startsWith(formato.intestazione);
+    return byte.size() >= formato.intestazione.size() + formato.lunghezzaSomma && byte.startsWith(formato.intestazione);
 }
 
 // The bytes the checksum covers.
 QByteArrayView coperti(const FileFirmato::Formato &formato, QByteArrayView byte)
 {
-    const qsizetype inizio = formato.controlloConIntestazione ? 0 : formato.intestazione.size();
-    return byte.sliced(inizio, byte.size() - inizio - formato.lunghezzaControllo);
+    const qsizetype inizio = formato.sommaConIntestazione ? 0 : formato.intestazione.size();
+    return byte.sliced(inizio, byte.size() - inizio - formato.lunghezzaSomma);
 }
 
-QByteArrayView controlloScritto(const FileFirmato::Formato &formato, QByteArrayView byte)
+QByteArrayView sommaScritta(const FileFirmato::Formato &formato, QByteArrayView byte)
 {
-    return byte.last(formato.lunghezzaControllo);
+    return byte.last(formato.lunghezzaSomma);
 }
 
 QByteArrayView soloCorpo(const FileFirmato::Formato &formato, QByteArrayView byte)
 {
-    return byte.sliced(formato.intestazione.size(),
-                       byte.size() - formato.intestazione.size() - formato.lunghezzaControllo);
+    return byte.sliced(formato.intestazione.size(), byte.size() - formato.intestazione.size() - formato.lunghezzaSomma);
 }
 
 } // namespace
@@ -45,14 +43,13 @@ QByteArray inizia(const Formato &formato)
 
 void chiudi(const Formato &formato, QByteArray &byte)
 {
-    const qsizetype inizio = formato.controlloConIntestazione ? 0 : formato.intestazione.size();
-    byte.append(formato.controllo(QByteArrayView(byte).sliced(inizio)));
+    const qsizetype inizio = formato.sommaConIntestazione ? 0 : formato.intestazione.size();
+    byte.append(formato.somma(QByteArrayView(byte).sliced(inizio)));
 }
 
 std::optional<QByteArrayView> corpo(const Formato &formato, QByteArrayView byte)
 {
-    if (!intestazioneGiusta(formato, byte)
-        || formato.controllo(coperti(formato, byte)) != controlloScritto(formato, byte))
+    if (!intestazioneGiusta(formato, byte) || formato.somma(coperti(formato, byte)) != sommaScritta(formato, byte))
         return std::nullopt;
     return soloCorpo(formato, byte);
 }
@@ -65,7 +62,7 @@ bool leggi(const Formato &formato, QByteArrayView byte, const std::function<bool
     bool letto = false;
     inParallelo(byte.size() >= kFileGrande ? 2 : 1, [&](int parte) {
         if (parte == 1 || byte.size() < kFileGrande)
-            integro = formato.controllo(coperti(formato, byte)) == controlloScritto(formato, byte);
+            integro = formato.somma(coperti(formato, byte)) == sommaScritta(formato, byte);
         if (parte == 0)
             letto = leggiCorpo(soloCorpo(formato, byte));
     });

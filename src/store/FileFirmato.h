@@ -16,11 +16,11 @@ namespace FileFirmato {
 
 struct Formato {
     QByteArray intestazione; // name and version, at the start
-    qsizetype lunghezzaControllo = 0;
+    qsizetype lunghezzaSomma = 0;
     // The checksum of the bytes it covers, as it is stored.
-    std::function<QByteArray(QByteArrayView)> controllo;
+    std::function<QByteArray(QByteArrayView)> somma;
     // Whether the checksum covers the header too, or the body alone.
-    bool controlloConIntestazione = true;
+    bool sommaConIntestazione = true;
 };
 
 // The file's bytes start with the header: the caller appends the body, then chiudi() the checksum.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scheda.h"
+#include "SchedaCartolina.h"
 
 #include <QByteArray>
 #include <QDateTime>

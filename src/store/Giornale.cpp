@@ -3,13 +3,11 @@
 #include "Archivio.h"
 #include "Durevole.h"
 #include "FileFirmato.h"
+#include "Somme.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-
-#include <isa-l/crc64.h>
 
 #include <unistd.h>
 
@@ -18,57 +16,40 @@
 
 namespace {
 
-const QByteArray kFirma = QByteArrayLiteral("VPGIORN1");
+const QByteArray kIntestazioneScheda = QByteArrayLiteral("VPGIORN1");
 // A change's journal as the previous release wrote it, checked by a SHA-256:
 // still replayed, so that a change cut by a crash before an upgrade is finished.
-const QByteArray kFirmaLottoSha256 = QByteArrayLiteral("VPGIORN2");
-const QByteArray kFirmaLotto = QByteArrayLiteral("VPGIORN3");
+const QByteArray kIntestazioneLottoSha256 = QByteArrayLiteral("VPGIORN2");
+const QByteArray kIntestazioneLotto = QByteArrayLiteral("VPGIORN3");
 constexpr qsizetype kSha256 = 32;
 constexpr qsizetype kCrc64 = 8;
 // A change's journal holds a few bytes per changed field: far below this.
 constexpr qint64 kMassimoLotto = qint64(1) << 31;
 
-QByteArray sha256(QByteArrayView byte)
-{
-    return QCryptographicHash::hash(byte, QCryptographicHash::Sha256);
-}
-
-// A CRC-64 computed with the processor's carry-less multiplication, so that a
-// change's journal of tens of megabytes costs milliseconds; it finds a journal
-// cut short or damaged, which is all it is for. Stored little-endian.
-QByteArray crc64(QByteArrayView byte)
-{
-    const quint64 crc =
-        ::crc64_ecma_refl(0, reinterpret_cast<const unsigned char *>(byte.data()), quint64(byte.size()));
-    QByteArray stored(kCrc64, Qt::Uninitialized);
-    qToLittleEndian<quint64>(crc, stored.data());
-    return stored;
-}
-
 // The journal of one record: the header, the body and the SHA-256 of both.
 const FileFirmato::Formato &formatoScheda()
 {
-    static const FileFirmato::Formato f{kFirma, kSha256, sha256};
+    static const FileFirmato::Formato f{kIntestazioneScheda, kSha256, Somme::sha256Scritto};
     return f;
 }
 
 // The journal of a change, as written now: the header, the body and the CRC-64 of both.
 const FileFirmato::Formato &formatoLotto()
 {
-    static const FileFirmato::Formato f{kFirmaLotto, kCrc64, crc64};
+    static const FileFirmato::Formato f{kIntestazioneLotto, kCrc64, Somme::crc64Scritto};
     return f;
 }
 
 // The same body, as the previous release wrote it.
 const FileFirmato::Formato &formatoLottoSha256()
 {
-    static const FileFirmato::Formato f{kFirmaLottoSha256, kSha256, sha256};
+    static const FileFirmato::Formato f{kIntestazioneLottoSha256, kSha256, Somme::sha256Scritto};
     return f;
 }
 
 bool eLotto(QByteArrayView inizio)
 {
-    return inizio.startsWith(kFirmaLotto) || inizio.startsWith(kFirmaLottoSha256);
+    return inizio.startsWith(kIntestazioneLotto) || inizio.startsWith(kIntestazioneLottoSha256);
 }
 
 } // namespace
@@ -224,7 +205,7 @@ bool leggiCorpoLotto(QByteArrayView corpo, Lotto &lotto)
 
 bool leggiLotto(const QByteArray &byte, Lotto &lotto)
 {
-    const FileFirmato::Formato &formato = byte.startsWith(kFirmaLotto) ? formatoLotto() : formatoLottoSha256();
+    const FileFirmato::Formato &formato = byte.startsWith(kIntestazioneLotto) ? formatoLotto() : formatoLottoSha256();
     return FileFirmato::leggi(formato, byte, [&lotto](QByteArrayView corpo) { return leggiCorpoLotto(corpo, lotto); });
 }
 
@@ -317,7 +298,7 @@ void ripristina(QFile &catalogo, const QString &percorsoCatalogo)
     // Read at most one byte more than a journal, so that a huge file is not loaded.
     if (!info.isFile() || !giornale.open(QIODevice::ReadOnly))
         throw ErroreIO(QStringLiteral("lettura del giornale %1: %2").arg(nome, giornale.errorString()));
-    const QByteArray inizio = giornale.peek(kFirmaLotto.size());
+    const QByteArray inizio = giornale.peek(kIntestazioneLotto.size());
     const QByteArray byte = giornale.read(eLotto(inizio) ? std::min(giornale.size(), kMassimoLotto) : kDimensione + 1);
     giornale.close();
     Voce voce;

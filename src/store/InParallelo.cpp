@@ -3,6 +3,7 @@
 #include "RegistriVettoriali.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -41,6 +42,23 @@ void inParallelo(int parti, const std::function<void(int parte)> &lavoro)
     for (const std::exception_ptr &errore : errori)
         if (errore)
             std::rethrow_exception(errore);
+}
+
+void perOgniElemento(int parti, qint64 quante, qint64 blocco,
+                     const std::function<void(int parte, qint64 da, qint64 a)> &lavoro,
+                     const Interruzione &interruzione)
+{
+    std::atomic<qint64> prossimo{0};
+    inParallelo(parti, [&](int parte) {
+        for (;;) {
+            if (interruzione.richiesta())
+                return;
+            const qint64 da = prossimo.fetch_add(blocco);
+            if (da >= quante)
+                return;
+            lavoro(parte, da, std::min(quante, da + blocco));
+        }
+    });
 }
 
 int partiPerProcessori(int massimo)

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <exception>
 
 struct Recapito::Guardia {
     std::mutex mutex;
@@ -28,23 +29,25 @@ Recapito::Recapito(QObject *destinatario)
         });
 }
 
-void Recapito::invia(std::function<void()> resoconto, std::shared_ptr<const std::atomic_bool> annullamento) const
+void Recapito::invia(std::function<void()> resoconto) const
 {
     const std::lock_guard chiave(guardia_->mutex);
-    if (!guardia_->oggetto || (annullamento && annullamento->load()))
+    if (guardia_->oggetto)
+        QMetaObject::invokeMethod(guardia_->oggetto, std::move(resoconto), Qt::QueuedConnection);
+}
+
+void Recapito::invia(std::function<void()> resoconto, const Interruzione &interruzione) const
+{
+    if (interruzione.richiesta())
         return;
-    QMetaObject::invokeMethod(
-        guardia_->oggetto,
-        [resoconto = std::move(resoconto), annullamento = std::move(annullamento)] {
-            if (!annullamento || !annullamento->load())
-                resoconto();
-        },
-        Qt::QueuedConnection);
+    invia([resoconto = std::move(resoconto), interruzione] {
+        if (!interruzione.richiesta())
+            resoconto();
+    });
 }
 
 LavoroDiFondo::LavoroDiFondo(int fili, std::function<void()> avvioFilo)
     : avvioFilo_(std::move(avvioFilo))
-    , annullamento_(std::make_shared<std::atomic_bool>(false))
     , filiMassimi_(std::max(1, fili))
 {}
 
@@ -72,10 +75,10 @@ int LavoroDiFondo::filiMassimi() const
     return filiMassimi_;
 }
 
-void LavoroDiFondo::metti(std::function<void(const Annullamento &)> lavoro)
+void LavoroDiFondo::metti(std::function<void(const Interruzione &)> lavoro)
 {
     const std::lock_guard chiave(mutex_);
-    coda_.push_back({std::move(lavoro), annullamento_});
+    coda_.push_back({std::move(lavoro), interruzione_});
     if (liberi_ < int(coda_.size()) && int(fili_.size()) < filiMassimi_)
         fili_.emplace_back([this] { giro(); });
     else
@@ -98,7 +101,7 @@ void LavoroDiFondo::giro()
         coda_.pop_front();
         ++attivi_;
         chiave.unlock();
-        voce.lavoro(voce.annullamento);
+        voce.lavoro(voce.interruzione);
         voce = {}; // what the job holds is released here, before it counts as done
         chiave.lock();
         --attivi_;
@@ -109,8 +112,8 @@ void LavoroDiFondo::giro()
 void LavoroDiFondo::annulla()
 {
     const std::lock_guard chiave(mutex_);
-    annullamento_->store(true);
-    annullamento_ = std::make_shared<std::atomic_bool>(false);
+    interruzione_.richiedi();
+    interruzione_ = Interruzione();
     coda_.clear();
     cambiato_.notify_all();
 }
@@ -125,4 +128,90 @@ bool LavoroDiFondo::inCorso() const
 {
     const std::lock_guard chiave(mutex_);
     return !coda_.empty() || attivi_ > 0;
+}
+
+namespace {
+
+// The latest progress of a job, handed from its thread to the waiting one:
+// at most one delivery waits in the event queue, however often the job reports.
+class UltimoAvanzamento
+{
+public:
+    UltimoAvanzamento(QObject *destinatario, Avanzamento mostra)
+        : recapito_(destinatario)
+        , mostra_(std::move(mostra))
+    {}
+
+    // On the job's thread.
+    void riferisci(qint64 fatte, qint64 totale)
+    {
+        const std::lock_guard chiave(mutex_);
+        fatte_ = fatte;
+        totale_ = totale;
+        nuovo_ = true;
+        if (!inviato_) {
+            inviato_ = true;
+            recapito_.invia([this] { consegna(); });
+        }
+    }
+
+private:
+    // On the waiting thread. Showing may run the event loop again (a modal
+    // progress window does), and a delivery met there leaves the values to
+    // this outer call.
+    void consegna()
+    {
+        {
+            const std::lock_guard chiave(mutex_);
+            inviato_ = false;
+        }
+        if (mostrando_)
+            return;
+        mostrando_ = true;
+        for (;;) {
+            std::unique_lock chiave(mutex_);
+            if (!nuovo_)
+                break;
+            nuovo_ = false;
+            const qint64 fatte = fatte_, totale = totale_;
+            chiave.unlock();
+            mostra_(fatte, totale);
+        }
+        mostrando_ = false;
+    }
+
+    Recapito recapito_;
+    Avanzamento mostra_;
+    std::mutex mutex_;
+    qint64 fatte_ = 0, totale_ = 0;
+    bool nuovo_ = false, inviato_ = false, mostrando_ = false;
+};
+
+} // namespace
+
+void eseguiAttendendo(const std::function<void(const Avanzamento &)> &lavoro, const Avanzamento &mostra,
+                      QEventLoop::ProcessEventsFlags eventi)
+{
+    QEventLoop ciclo;
+    UltimoAvanzamento ultimo(&ciclo, mostra);
+    std::exception_ptr errore;
+    {
+        LavoroDiFondo filo;
+        filo.accoda(
+            &ciclo,
+            [&]() -> bool {
+                try {
+                    lavoro(mostra ? Avanzamento(
+                               [&ultimo](qint64 fatte, qint64 totale) { ultimo.riferisci(fatte, totale); })
+                                  : Avanzamento());
+                } catch (...) {
+                    errore = std::current_exception();
+                }
+                return true;
+            },
+            [&ciclo](bool) { ciclo.quit(); });
+        ciclo.exec(eventi);
+    }
+    if (errore)
+        std::rethrow_exception(errore);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Interruzione.h"
+
+#include <QEventLoop>
 #include <QObject>
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,8 +24,9 @@ class Recapito
 public:
     explicit Recapito(QObject *destinatario);
     // Runs `resoconto` on the receiver's thread, unless the receiver is gone or
-    // `annullamento` raised by then.
-    void invia(std::function<void()> resoconto, std::shared_ptr<const std::atomic_bool> annullamento = {}) const;
+    // `interruzione` raised by then.
+    void invia(std::function<void()> resoconto) const;
+    void invia(std::function<void()> resoconto, const Interruzione &interruzione) const;
 
 private:
     struct Guardia;
@@ -40,9 +43,6 @@ private:
 class LavoroDiFondo
 {
 public:
-    // Raised by annulla(): a running job reads it to stop early.
-    using Annullamento = std::shared_ptr<const std::atomic_bool>;
-
     // `avvioFilo` runs first on each thread started (a lower priority, say).
     explicit LavoroDiFondo(int fili = 1, std::function<void()> avvioFilo = {});
     ~LavoroDiFondo();
@@ -52,7 +52,8 @@ public:
     void setFiliMassimi(int fili);
     int filiMassimi() const;
 
-    // Queues `lavoro(annullamento)`, or `lavoro()` for a job that cannot stop early.
+    // Queues `lavoro(interruzione)`, or `lavoro()` for a job that cannot stop
+    // early; annulla() raises the token.
     template <typename Lavoro>
     void accoda(Lavoro lavoro);
     // Queues `lavoro`, then hands its result to `consegna(result)` on the
@@ -62,7 +63,7 @@ public:
     void accoda(QObject *destinatario, Lavoro lavoro, Consegna consegna);
 
     // Drops the jobs that wait and the results not yet handed over, and raises
-    // the cancel flag of those that run. Jobs queued afterwards run as usual.
+    // the token of those that run. Jobs queued afterwards run as usual.
     void annulla();
     // Until no job waits or runs.
     void attendi();
@@ -71,17 +72,17 @@ public:
 
 private:
     struct Voce {
-        std::function<void(const Annullamento &)> lavoro;
-        std::shared_ptr<std::atomic_bool> annullamento;
+        std::function<void(const Interruzione &)> lavoro;
+        Interruzione interruzione;
     };
-    void metti(std::function<void(const Annullamento &)> lavoro);
+    void metti(std::function<void(const Interruzione &)> lavoro);
     void giro();
 
     template <typename Lavoro>
-    static decltype(auto) esegui(Lavoro &lavoro, const Annullamento &annullamento)
+    static decltype(auto) esegui(Lavoro &lavoro, const Interruzione &interruzione)
     {
-        if constexpr (std::is_invocable_v<Lavoro &, const Annullamento &>)
-            return lavoro(annullamento);
+        if constexpr (std::is_invocable_v<Lavoro &, const Interruzione &>)
+            return lavoro(interruzione);
         else
             return lavoro();
     }
@@ -91,27 +92,34 @@ private:
     std::condition_variable cambiato_;
     std::deque<Voce> coda_;
     std::vector<std::thread> fili_;
-    std::shared_ptr<std::atomic_bool> annullamento_;
+    Interruzione interruzione_;
     int filiMassimi_ = 1;
     int liberi_ = 0;
     int attivi_ = 0;
     bool chiusura_ = false;
 };
 
+// Runs `lavoro` off this thread and waits for its end in a local event loop
+// run with `eventi`, so that the windows keep painting meanwhile. `mostra`
+// hears the job's progress on this thread: the latest report, each time the
+// loop comes round. An exception of the job is thrown again here.
+void eseguiAttendendo(const std::function<void(const Avanzamento &)> &lavoro, const Avanzamento &mostra,
+                      QEventLoop::ProcessEventsFlags eventi = QEventLoop::AllEvents);
+
 template <typename Lavoro>
 void LavoroDiFondo::accoda(Lavoro lavoro)
 {
-    metti([lavoro = std::move(lavoro)](const Annullamento &annullamento) mutable { esegui(lavoro, annullamento); });
+    metti([lavoro = std::move(lavoro)](const Interruzione &interruzione) mutable { esegui(lavoro, interruzione); });
 }
 
 template <typename Lavoro, typename Consegna>
 void LavoroDiFondo::accoda(QObject *destinatario, Lavoro lavoro, Consegna consegna)
 {
     metti([recapito = Recapito(destinatario), lavoro = std::move(lavoro),
-           consegna = std::move(consegna)](const Annullamento &annullamento) mutable {
+           consegna = std::move(consegna)](const Interruzione &interruzione) mutable {
         // Shared, so that the posted call stays copyable whatever the result's type.
         auto risultato =
-            std::make_shared<std::decay_t<decltype(esegui(lavoro, annullamento))>>(esegui(lavoro, annullamento));
-        recapito.invia([consegna, risultato]() mutable { consegna(std::move(*risultato)); }, annullamento);
+            std::make_shared<std::decay_t<decltype(esegui(lavoro, interruzione))>>(esegui(lavoro, interruzione));
+        recapito.invia([consegna, risultato]() mutable { consegna(std::move(*risultato)); }, interruzione);
     });
 }

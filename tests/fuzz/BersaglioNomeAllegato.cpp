@@ -1,6 +1,6 @@
 #include "Bersagli.h"
 
-#include "editor/CopiaAllegato.h"
+#include "editor/Allegati.h"
 #include "editor/NomeAllegato.h"
 #include "store/Cartelle.h"
 #include "store/Codifica1252.h"

@@ -3,7 +3,7 @@
 #include "search/ElencoRighe.h"
 #include "search/RigaRiepilogo.h"
 #include "store/Codifica1252.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "stats/Centesimi.h"
 #include "stats/FigureCollezione.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #include "app/Finestre.h"
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "editor/AllegaCartella.h"
 #include "editor/Cartoline.h"
 #include "store/Cartelle.h"

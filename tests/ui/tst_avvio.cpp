@@ -4,7 +4,7 @@
 #include "app/Finestre.h"
 #include "catalogues/ApriCatalogo.h"
 #include "catalogues/CreaCatalogo.h"
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "help/Guida.h"
 #include "help/Produttore.h"
 #include "help/TestiGuida.h"

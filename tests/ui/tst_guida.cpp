@@ -1,5 +1,5 @@
 // The help window and the shell-open routine.
-#include "desktop/OpenURL.h"
+#include "desktop/TMisc.h"
 #include "help/ArgomentoGuida.h"
 #include "help/Guida.h"
 #include "support/SupportoProve.h"

@@ -3,8 +3,8 @@
 // printed through the printer seam, opened from every list of cards, and
 // their preview's progress; the exchange list's count.
 #include "app/Finestre.h"
-#include "desktop/Avanzamento.h"
 #include "desktop/DialoghiFile.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
@@ -295,7 +295,7 @@ private Q_SLOTS:
         finestra.impostaSchede(tutte);
         finestra.cmbImpaginazione->setCurrentIndex(0); // 2 x 4: four pages
         finestra.show();
-        Avanzamento::Prova::senzaRitardo();
+        FinestraAvanzamento::Prova::senzaRitardo();
         for (const bool annulla : {false, true}) {
             QStringList testi;
             int pagineMostrate = -1;
@@ -324,7 +324,7 @@ private Q_SLOTS:
             QCOMPARE(pagineMostrate, annulla ? -1 : 4);
             QCOMPARE(QApplication::activeModalWidget(), &finestra);
         }
-        Avanzamento::Prova::disattiva();
+        FinestraAvanzamento::Prova::disattiva();
     }
 
     // One copy kept per group, ticked like a radio button; the kept one leads its group.

@@ -6,7 +6,7 @@
 #include "desktop/ServizioScanner.h"
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
-#include "scan/CartellaAcquisizioni.h"
+#include "scan/Acquisizioni.h"
 #include "scan/Scanner.h"
 #include "store/CatalogoAperto.h"
 #include "store/Foto.h"

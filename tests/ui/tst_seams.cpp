@@ -1,21 +1,26 @@
 // The seams through which tests reach modal windows, the printer and the camera.
-#include "desktop/Avanzamento.h"
 #include "desktop/Camera.h"
 #include "desktop/DialoghiFile.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "support/SupportoProve.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -29,20 +34,52 @@ public:
     void spegni() override {}
 };
 
-// The texts of the labels of progress windows, as each was painted.
-class PitturaAvanzamento : public QObject
+// Waits on the job's thread, telling progress now and then, until the window
+// thread has seen `fatto` or for at most five seconds.
+void attendiDalLavoro(const std::atomic_bool &fatto, const Avanzamento &avanzamento)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    for (qint64 passo = 1; !fatto && tempo.elapsed() < 5000; ++passo) {
+        avanzamento(std::min<qint64>(passo, 9), 10);
+        QThread::msleep(10);
+    }
+}
+
+// Watches the paints of one widget and of the labels of progress windows.
+class Pitture : public QObject
 {
 public:
-    QStringList dipinti;
+    explicit Pitture(QWidget *osservato)
+        : osservato_(osservato)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Pitture() override { qApp->removeEventFilter(this); }
+
+    std::atomic_bool osservatoDipinto = false;
+    bool avanzamentoVisibileAllaPittura = false;
+    std::atomic_bool testoDipinto = false; // a progress window painted "Passo 1 di 10"
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        if (evento->type() != QEvent::Paint)
+            return false;
+        if (oggetto == osservato_ && !osservatoDipinto) {
+            const auto *finestra = osservato_->findChild<QProgressDialog *>();
+            avanzamentoVisibileAllaPittura = finestra && finestra->isVisible();
+            osservatoDipinto = true;
+        }
         auto *etichetta = qobject_cast<QLabel *>(oggetto);
-        if (evento->type() == QEvent::Paint && etichetta && qobject_cast<QProgressDialog *>(etichetta->window()))
-            dipinti.append(etichetta->text());
+        if (etichetta && qobject_cast<QProgressDialog *>(etichetta->window())
+            && etichetta->text() == QStringLiteral("Passo 1 di 10"))
+            testoDipinto = true;
         return false;
     }
+
+private:
+    QWidget *osservato_;
 };
 
 } // namespace
@@ -60,34 +97,86 @@ private Q_SLOTS:
         DialoghiFile::Prova::disattiva();
         Stampante::Prova::disattiva();
         Camera::Prova::usaSorgente({});
-        Avanzamento::Prova::disattiva();
+        FinestraAvanzamento::Prova::disattiva();
     }
 
-    // A progress window paints its own text as soon as it appears, before the
-    // job goes on: until it paints, the screen shows whatever was there, such
-    // as the question answered just before.
+    // A progress window paints its job's text as soon as it appears, while the
+    // job goes on.
     void avanzamentoDipintoAppenaAppare()
     {
-        Avanzamento::Prova::senzaRitardo();
+        FinestraAvanzamento::Prova::senzaRitardo();
         QWidget padre;
         padre.resize(500, 300);
         padre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&padre));
-        PitturaAvanzamento pittura;
-        qApp->installEventFilter(&pittura);
-        bool visibile = false;
-        QStringList dipintiAlPrimoPasso;
-        eseguiConAvanzamento(&padre, QStringLiteral("Prova"), QStringLiteral("Inizio..."), 10, 1000,
-                             [&](const RiferisciAvanzamento &riferisci) {
-                                 QVERIFY(riferisci(1, QStringLiteral("Passo 1 di 10")));
-                                 const auto *finestra = padre.findChild<QProgressDialog *>();
-                                 visibile = finestra && finestra->isVisible();
-                                 dipintiAlPrimoPasso = pittura.dipinti;
-                             });
-        qApp->removeEventFilter(&pittura);
-        QVERIFY(visibile);
-        QVERIFY(!dipintiAlPrimoPasso.isEmpty());
-        QCOMPARE(dipintiAlPrimoPasso.last(), QStringLiteral("Passo 1 di 10"));
+        Pitture pitture(&padre);
+        const bool completo = eseguiConAvanzamento(
+            &padre, QStringLiteral("Prova"), QStringLiteral("Inizio..."), 10, 1000,
+            [](qint64 fatte, qint64 totale) { return QStringLiteral("Passo %1 di %2").arg(fatte).arg(totale); },
+            [&](const Avanzamento &avanzamento, const Interruzione &) {
+                avanzamento(1, 10);
+                attendiDalLavoro(pitture.testoDipinto, [](qint64, qint64) {});
+            });
+        QVERIFY(completo);
+        QVERIFY(pitture.testoDipinto);
+        QVERIFY(!padre.findChild<QProgressDialog *>());
+    }
+
+    // The question answered just before a long job leaves the screen at once:
+    // the window beneath paints while the job runs, long before the progress
+    // window's delay has passed.
+    void rispostaSparitaPrimaDellAvanzamento()
+    {
+        QWidget padre;
+        padre.resize(500, 300);
+        auto *domanda = new QLabel(QStringLiteral("Si vogliono aggiungere 3 schede all'archivio?"), &padre);
+        domanda->setGeometry(50, 50, 400, 200);
+        padre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&padre));
+        QTest::qWait(50);
+        Pitture pitture(&padre);
+        domanda->hide();
+        eseguiConAvanzamento(
+            &padre, QStringLiteral("Prova"), QStringLiteral("Inizio..."), 10, 1000,
+            [](qint64 fatte, qint64 totale) { return QStringLiteral("Passo %1 di %2").arg(fatte).arg(totale); },
+            [&](const Avanzamento &avanzamento, const Interruzione &) {
+                attendiDalLavoro(pitture.osservatoDipinto, avanzamento);
+            });
+        QVERIFY(pitture.osservatoDipinto);
+        QVERIFY(!pitture.avanzamentoVisibileAllaPittura);
+    }
+
+    // "Annulla" raises the job's token; the job's exception reaches the caller.
+    void avanzamentoAnnullaEdEccezione()
+    {
+        FinestraAvanzamento::Prova::senzaRitardo();
+        QWidget padre;
+        padre.show();
+        std::atomic_bool visto = false;
+        QTimer controllo;
+        connect(&controllo, &QTimer::timeout, this, [&] {
+            if (auto *finestra = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(finestra->findChild<QPushButton *>(), Qt::LeftButton);
+                controllo.stop();
+            }
+        });
+        controllo.start(10);
+        const bool completo = eseguiConAvanzamento(
+            &padre, QStringLiteral("Prova"), {}, 10, 0, [](qint64, qint64) { return QString(); },
+            [&](const Avanzamento &, const Interruzione &interruzione) {
+                QElapsedTimer tempo;
+                tempo.start();
+                while (!interruzione.richiesta() && tempo.elapsed() < 5000)
+                    QThread::msleep(5);
+                visto = interruzione.richiesta();
+            });
+        QVERIFY(!completo);
+        QVERIFY(visto);
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            eseguiConAvanzamento(&padre, {}, {}, 1, 1000, {}, [](const Avanzamento &, const Interruzione &) {
+                throw std::runtime_error("guasto");
+            }));
     }
 
     void messaggiRegistratiConLeRisposte()

@@ -9,7 +9,7 @@
 #include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 #include "store/MessaggiArchivio.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "support/SupportoFinestre.h"
 
 #include <QApplication>

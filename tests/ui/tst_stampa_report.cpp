@@ -2,7 +2,7 @@
 // window and of the for-sale list, the record sheet's print and preview
 // windows, the engine's preview, and their failures.
 #include "app/Finestre.h"
-#include "desktop/Avanzamento.h"
+#include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
@@ -138,7 +138,7 @@ private Q_SLOTS:
         TfrmTrovaCartoline finestra(Finestre::catalogo(), *editor, Finestre::registro(), editor);
         finestra.show();
         finestra.btnCercaClick();
-        Avanzamento::Prova::senzaRitardo();
+        FinestraAvanzamento::Prova::senzaRitardo();
         QStringList testi;
         QTimer controllo;
         controllo.setInterval(0);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         controllo.start();
         QTest::mouseClick(finestra.btnStampa, Qt::LeftButton);
         controllo.stop();
-        Avanzamento::Prova::disattiva();
+        FinestraAvanzamento::Prova::disattiva();
 
         // The window shows from its first repaint on, page by page up to the third.
         QVERIFY(!testi.isEmpty());

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(scriviFile(origine + QStringLiteral("/b"), "bbb"));
         // No settling time: every state recorded counts at once.
         const Specchio::Controllo subito{
-            .prefisso = {}, .annullato = {}, .avanzamento = {}, .indice = indice, .margineSecondi = 0};
+            .prefisso = {}, .interruzione = {}, .avanzamento = {}, .indice = indice, .margineSecondi = 0};
         const auto specchia = [&](const Specchio::Controllo &controllo) {
             return Specchio::specchia(origine, copia, controllo);
         };

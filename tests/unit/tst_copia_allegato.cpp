@@ -1,6 +1,6 @@
 // Copying a chosen file into the attachments folder: new files, names already
 // there, a file onto itself, and failures that must leave everything whole.
-#include "editor/CopiaAllegato.h"
+#include "editor/Allegati.h"
 #include "store/Cartelle.h"
 #include "support/SupportoProve.h"
 

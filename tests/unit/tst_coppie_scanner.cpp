@@ -1,6 +1,6 @@
 // The series of a scan: backs paired with fronts, and the intake folder.
 #include "scan/AbbinaRetri.h"
-#include "scan/CartellaAcquisizioni.h"
+#include "scan/Acquisizioni.h"
 #include "scan/SerieScanner.h"
 #include "store/Foto.h"
 #include "support/SupportoProve.h"

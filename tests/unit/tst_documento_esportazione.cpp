@@ -261,11 +261,13 @@ private Q_SLOTS:
         QVERIFY(scriviFile(percorso, molte));
         modello.riempi(percorso);
         QList<qint64> riferite;
-        const auto annulla = [&riferite](qint64 scritte) {
+        const Interruzione interruzione;
+        const auto annulla = [&](qint64 scritte, qint64) {
             riferite.append(scritte);
-            return scritte < 400;
+            if (scritte >= 400)
+                interruzione.richiedi();
         };
-        QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), righeDi(modello), annulla),
+        QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), righeDi(modello), annulla, interruzione),
                  DocumentoEsportazione::Esito::Annullata);
         QCOMPARE(riferite, (QList<qint64>{0, 200, 400}));
         QCOMPARE(leggiFile(xls), precedente);
@@ -278,10 +280,7 @@ private Q_SLOTS:
 
         // Complete: replaced, and the last report counts every row.
         riferite.clear();
-        const auto conta = [&riferite](qint64 scritte) {
-            riferite.append(scritte);
-            return true;
-        };
+        const auto conta = [&riferite](qint64 scritte, qint64) { riferite.append(scritte); };
         QCOMPARE(DocumentoEsportazione::esportaInFile(xls, modello.rowCount(), righeDi(modello), conta),
                  DocumentoEsportazione::Esito::Completata);
         QCOMPARE(riferite.last(), 1000);

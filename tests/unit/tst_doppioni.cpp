@@ -54,7 +54,7 @@ Gruppi posizioni(const std::vector<GruppoDoppioni> &gruppi, GruppoDoppioni::Moti
 // size, its thumbnail stored as a JPEG and read back.
 struct Vista {
     quint64 impronta = 0;
-    SecondoSguardo::Firma firma;
+    SecondoSguardo::Descrittore descrittore;
 };
 Vista comeIlProgramma(const QImage &immagine)
 {
@@ -158,12 +158,12 @@ private Q_SLOTS:
         const Vista copia = comeIlProgramma(modifica(cartolina(7), Modifica::Tutte));
         const Vista altra = comeIlProgramma(VedutePiatte::veduta(7));
         // Equal hashes for all three: only the pictures tell them apart.
-        const Voci voci = {{1, kBase, {}, &a.firma}, {2, kBase, {}, &copia.firma}, {3, kBase, {}, &altra.firma}};
+        const Voci voci = {{1, kBase, {}, &a.descrittore}, {2, kBase, {}, &copia.descrittore}, {3, kBase, {}, &altra.descrittore}};
         const RisultatoDoppioni r = raggruppaDoppioni(voci, {});
         QCOMPARE(r.candidate, 3);
         QCOMPARE(r.confermate, 1);
         QCOMPARE(posizioni(r.gruppi, GruppoDoppioni::Motivo::Immagine), (Gruppi{{1, 2}}));
-        QCOMPARE(r.gruppi.front().membri[1].somiglianza, SecondoSguardo::somiglianza(a.firma, copia.firma));
+        QCOMPARE(r.gruppi.front().membri[1].somiglianza, SecondoSguardo::somiglianza(a.descrittore, copia.descrittore));
         QCOMPARE(r.gruppi.front().somiglianzaMinima(), r.gruppi.front().membri[1].somiglianza);
         QVERIFY(r.gruppi.front().somiglianzaMinima() < 100);
     }
@@ -198,8 +198,8 @@ private Q_SLOTS:
         QFETCH(QImage, originale);
         QFETCH(int, modifica);
         const int s = SecondoSguardo::somiglianza(
-            comeIlProgramma(originale).firma,
-            comeIlProgramma(CartolineSintetiche::modifica(originale, Modifica(modifica))).firma);
+            comeIlProgramma(originale).descrittore,
+            comeIlProgramma(CartolineSintetiche::modifica(originale, Modifica(modifica))).descrittore);
         QVERIFY2(s >= SecondoSguardo::kSogliaPredefinita, qPrintable(QStringLiteral("somiglianza %1 %").arg(s)));
     }
 
@@ -237,7 +237,7 @@ private Q_SLOTS:
                 if (ci == cj || ImprontaFoto::distanza(vi.impronta, vj.impronta) > kSogliaPredefinita)
                     continue;
                 ++vicine;
-                const int s = SecondoSguardo::somiglianza(vi.firma, vj.firma);
+                const int s = SecondoSguardo::somiglianza(vi.descrittore, vj.descrittore);
                 if (s >= SecondoSguardo::kSogliaPredefinita)
                     passate.insert({std::min(ci, cj), std::max(ci, cj)});
             }
@@ -245,7 +245,7 @@ private Q_SLOTS:
         // Two cards cut from an even texture (planks of wood) can look alike
         // at thumbnail size: one such pair is tolerated, not more.
         QVERIFY2(passate.size() <= 1, qPrintable(QStringLiteral("%1 pairs of cards pass").arg(passate.size())));
-        QCOMPARE(SecondoSguardo::somiglianza(SecondoSguardo::calcola(QImage()), viste.front().second.firma), 0);
+        QCOMPARE(SecondoSguardo::somiglianza(SecondoSguardo::calcola(QImage()), viste.front().second.descrittore), 0);
     }
 
     // The dismissals stay beside the catalogue, whole, for the next opening.

@@ -10,7 +10,7 @@
 #include "stats/ReportStatistiche.h"
 #include "store/Archivio.h"
 #include "store/Codifica1252.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "support/SupportoProve.h"
 
 #include <QAbstractItemModelTester>

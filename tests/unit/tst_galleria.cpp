@@ -9,7 +9,7 @@
 #include "gallery/ServizioMiniature.h"
 #include "store/Cartelle.h"
 #include "store/Foto.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "support/CartolineSintetiche.h"
 #include "support/SupportoProve.h"
 

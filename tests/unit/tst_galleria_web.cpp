@@ -340,9 +340,9 @@ void TestGalleriaWeb::annullataECartellaNonScrivibile()
     std::vector<SchedaPubblicata> schede;
     for (int i = 1; i <= 50; ++i)
         schede.push_back(scheda(i, QStringLiteral("C%1").arg(i)));
-    int chiamate = 0;
-    QVERIFY(!ScritturaGalleria::scrivi(uscita.path(), schede, opzioniPredefinite(),
-                                       [&](int, int) { return ++chiamate < 1; }));
+    const Interruzione interruzione;
+    QVERIFY(!ScritturaGalleria::scrivi(
+        uscita.path(), schede, opzioniPredefinite(), [&](qint64, qint64) { interruzione.richiedi(); }, interruzione));
     QVERIFY(!QDir(uscita.path()).exists(QStringLiteral("index.html")));
 
     // A folder that cannot be made: beneath a file.

@@ -93,16 +93,16 @@ private Q_SLOTS:
         const QByteArray completo = Giornale::contenuto(1, schedaCon(QStringLiteral("nuova")));
         QByteArray alterato = completo;
         alterato[100] = char(alterato[100] ^ 0x20);
-        QByteArray firmaDiversa = completo;
-        firmaDiversa[0] = 'X';
+        QByteArray intestazioneDiversa = completo;
+        intestazioneDiversa[0] = 'X';
         QTest::addColumn<QByteArray>("giornale");
         QTest::newRow("vuoto") << QByteArray();
-        QTest::newRow("solo la firma") << completo.first(8);
+        QTest::newRow("solo l'intestazione") << completo.first(8);
         QTest::newRow("tagliato a metà") << completo.first(completo.size() / 2);
         QTest::newRow("manca l'ultimo byte") << completo.chopped(1);
         QTest::newRow("un byte in più") << completo + 'x';
         QTest::newRow("un byte alterato") << alterato;
-        QTest::newRow("firma diversa") << firmaDiversa;
+        QTest::newRow("intestazione diversa") << intestazioneDiversa;
         QTest::newRow("posizione oltre la fine") << Giornale::contenuto(3, schedaCon(QStringLiteral("nuova")));
         QTest::newRow("posizione negativa") << Giornale::contenuto(-1, schedaCon(QStringLiteral("nuova")));
     }

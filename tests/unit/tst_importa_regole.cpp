@@ -83,13 +83,16 @@ private slots:
         QCOMPARE(titoli, (QStringList{u"Roma"_s, u"Bari"_s}));
         QCOMPARE(avvisi, QStringList{u"Riga 4: manca il titolo, riga non importata."_s});
 
+        // A stop raised while a row is handed over ends the walk before the next row.
         numeri.clear();
-        QList<int> chieste;
-        QVERIFY(!ImportaRegole::convertiRighe(foglio, mappatura, {}, nullptr, pronta, [&](int riga) {
-            chieste.append(riga);
-            return riga < 3;
-        }));
-        QCOMPARE(chieste, (QList<int>{1, 2, 3}));
+        const Interruzione interruzione;
+        QVERIFY(!ImportaRegole::convertiRighe(
+            foglio, mappatura, {}, nullptr,
+            [&](int numero, ImportaRegole::SchedaImportata &&scheda) {
+                pronta(numero, std::move(scheda));
+                interruzione.richiedi();
+            },
+            {}, interruzione));
         QCOMPARE(numeri, QList<int>{2});
     }
 

@@ -129,17 +129,19 @@ private slots:
         const QString catalogo = cartella.percorso(u"Viaggi.dbc"_s);
         const Foglio foglio = foglioProva(600);
         qint64 ultimoAvanzamento = 0;
-        const auto avanzamento = [&](qint64 righe) {
+        const Interruzione interruzione;
+        const auto avanzamento = [&](qint64 righe, qint64) {
             ultimoAvanzamento = righe;
-            return !annulla || righe < foglio.righe();
+            if (annulla && righe == foglio.righe())
+                interruzione.richiedi();
         };
         ImportaScrittura::Esito esito;
         {
             std::optional<LimiteFile> limite;
             if (!annulla)
                 limite.emplace(prima.size() + 300LL * kDimensioneScheda);
-            esito =
-                ImportaScrittura::scrivi(catalogo, u"Viaggi"_s, foglio, kMappatura, cartella.percorso(), avanzamento);
+            esito = ImportaScrittura::scrivi(catalogo, u"Viaggi"_s, foglio, kMappatura, cartella.percorso(),
+                                             avanzamento, interruzione);
         }
         QCOMPARE(esito.stato, annulla ? ImportaScrittura::Stato::Annullata : ImportaScrittura::Stato::Fallita);
         QCOMPARE(esito.aggiunte, 0);
@@ -154,9 +156,14 @@ private slots:
         CartellaProva cartella;
         const QByteArray prima = preparaCatalogo(cartella);
         int chiamate = 0;
-        const auto esito =
-            ImportaScrittura::scrivi(cartella.percorso(u"Viaggi.dbc"_s), u"Viaggi"_s, foglioProva(1000), kMappatura,
-                                     cartella.percorso(), [&](qint64) { return ++chiamate < 2; });
+        const Interruzione interruzione;
+        const auto esito = ImportaScrittura::scrivi(
+            cartella.percorso(u"Viaggi.dbc"_s), u"Viaggi"_s, foglioProva(1000), kMappatura, cartella.percorso(),
+            [&](qint64, qint64) {
+                if (++chiamate == 2)
+                    interruzione.richiedi();
+            },
+            interruzione);
         QCOMPARE(esito.stato, ImportaScrittura::Stato::Annullata);
         QCOMPARE(chiamate, 2);
         QCOMPARE(leggiFile(cartella.percorso(u"Viaggi.dbc"_s)), prima);

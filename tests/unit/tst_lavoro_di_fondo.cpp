@@ -13,6 +13,7 @@
 #include <semaphore>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 class TestLavoroDiFondo : public QObject
 {
@@ -55,9 +56,9 @@ private Q_SLOTS:
         // The first job runs until cancelled; the second waits behind it.
         lavori.accoda(
             &destinatario,
-            [&](const LavoroDiFondo::Annullamento &annullamento) {
+            [&](const Interruzione &interruzione) {
                 partito.release();
-                while (!annullamento->load())
+                while (!interruzione.richiesta())
                     QThread::msleep(1);
                 vistoAnnullare = true;
                 return 1;
@@ -135,9 +136,9 @@ private Q_SLOTS:
         std::binary_semaphore partito(0);
         {
             LavoroDiFondo lavori(1, [] {});
-            lavori.accoda([&](const LavoroDiFondo::Annullamento &annullamento) {
+            lavori.accoda([&](const Interruzione &interruzione) {
                 partito.release();
-                while (!annullamento->load())
+                while (!interruzione.richiesta())
                     QThread::msleep(1);
                 finito = true;
             });
@@ -167,6 +168,60 @@ private Q_SLOTS:
             QCOMPARE(volte[std::size_t(k)].load(), 1);
         if (parti > 0)
             QCOMPARE(primaParte.load(), QThread::currentThread());
+    }
+
+    // Every item taken exactly once, in blocks no larger than asked, the last one short.
+    void perOgniElementoUnaVolta_data()
+    {
+        QTest::addColumn<int>("parti");
+        QTest::addColumn<qint64>("quante");
+        QTest::addColumn<qint64>("blocco");
+        QTest::newRow("nessun elemento") << 4 << qint64(0) << qint64(1);
+        QTest::newRow("uno per volta, una parte") << 1 << qint64(7) << qint64(1);
+        QTest::newRow("blocchi con resto") << 4 << qint64(1001) << qint64(64);
+        QTest::newRow("blocco più grande del totale") << 3 << qint64(5) << qint64(512);
+    }
+    void perOgniElementoUnaVolta()
+    {
+        QFETCH(int, parti);
+        QFETCH(qint64, quante);
+        QFETCH(qint64, blocco);
+        std::vector<std::atomic_int> volte(static_cast<std::size_t>(quante));
+        std::atomic_bool bloccoTroppoGrande = false;
+        perOgniElemento(parti, quante, blocco, [&](int parte, qint64 da, qint64 a) {
+            if (a - da > blocco || a <= da || parte < 0 || parte >= parti)
+                bloccoTroppoGrande = true;
+            for (qint64 i = da; i < a; ++i)
+                ++volte[std::size_t(i)];
+        });
+        QVERIFY(!bloccoTroppoGrande);
+        for (const std::atomic_int &v : volte)
+            QCOMPARE(v.load(), 1);
+    }
+
+    // A raised token leaves the rest untaken; a derived token stops with its
+    // parent, and alone without touching the parent.
+    void perOgniElementoSiFermaAllInterruzione()
+    {
+        const Interruzione interruzione;
+        std::atomic<qint64> fatte = 0;
+        perOgniElemento(
+            1, 1000, 10,
+            [&](int, qint64 da, qint64 a) {
+                fatte += a - da;
+                if (fatte >= 30)
+                    interruzione.richiedi();
+            },
+            interruzione);
+        QCOMPARE(fatte.load(), 30);
+
+        const Interruzione genitore;
+        const Interruzione figlia = genitore.derivata();
+        figlia.richiedi();
+        QVERIFY(figlia.richiesta() && !genitore.richiesta());
+        const Interruzione altra = genitore.derivata();
+        genitore.richiedi();
+        QVERIFY(altra.richiesta());
     }
 
     void inParalleloRilanciaIlPrimoErrore()

@@ -2,7 +2,7 @@
 // each step shows, when the counter wraps, and an unreadable catalogue.
 #include "output/PassoSlideshow.h"
 #include "store/Archivio.h"
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 #include "support/SupportoProve.h"
 
 #include <QDir>

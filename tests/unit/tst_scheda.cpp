@@ -1,5 +1,5 @@
 // The postcard record: field layout and the conversions between field bytes and text.
-#include "store/Scheda.h"
+#include "store/SchedaCartolina.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "CartellaAcquisizioni.h"
+#include "Acquisizioni.h"
 
 #include "store/Cartelle.h"
 #include "store/Foto.h"

@@ -1,4 +1,4 @@
-#include "Scheda.h"
+#include "SchedaCartolina.h"
 
 #include "Codifica1252.h"
 

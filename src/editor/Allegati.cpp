@@ -1,4 +1,4 @@
-#include "CopiaAllegato.h"
+#include "Allegati.h"
 
 #include "NomeAllegato.h"
 
