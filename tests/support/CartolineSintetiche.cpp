@@ -14,7 +14,12 @@ namespace {
 
 QColor casuale(QRandomGenerator &g, int minimo = 0, int massimo = 255)
 {
-    return QColor(g.bounded(minimo, massimo + 1), g.bounded(minimo, massimo + 1), g.bounded(minimo, massimo + 1));
+    // The draws in a fixed order (the last argument first, as the cards
+    // were first drawn), so that every compiler draws the same card.
+    const int blu = g.bounded(minimo, massimo + 1);
+    const int verde = g.bounded(minimo, massimo + 1);
+    const int rosso = g.bounded(minimo, massimo + 1);
+    return QColor(rosso, verde, blu);
 }
 
 void montagne(QPainter &p, QRandomGenerator &g, QRectF area, QColor colore)
@@ -62,7 +67,9 @@ void alberi(QPainter &p, QRandomGenerator &g, QRectF area)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(90, 60, 30));
         p.drawRect(QRectF(x, area.bottom() - h, 4, h));
-        p.setBrush(QColor(20 + g.bounded(60), 90 + g.bounded(90), 20 + g.bounded(50)));
+        const int blu = 20 + g.bounded(50);
+        const int verde = 90 + g.bounded(90);
+        p.setBrush(QColor(20 + g.bounded(60), verde, blu));
         p.drawEllipse(QPointF(x + 2, area.bottom() - h), h / 3, h / 2.5);
     }
 }
@@ -73,6 +80,9 @@ QImage cartolina(quint32 seme, QSize dimensione)
 {
     QRandomGenerator g(seme);
     QImage immagine(dimensione, QImage::Format_RGB32);
+    // Filled first: the antialiased edges of the sky and the land blend with
+    // what lies beneath, which must not be whatever the memory held.
+    immagine.fill(Qt::black);
     QPainter p(&immagine);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF tutto(immagine.rect());
@@ -86,16 +96,26 @@ QImage cartolina(quint32 seme, QSize dimensione)
     p.fillRect(QRectF(0, 0, w, orizzonte), cielo);
     if (g.bounded(2) == 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 220 + g.bounded(35), 120 + g.bounded(100)));
-        p.drawEllipse(QPointF(g.bounded(w), g.bounded(orizzonte * 0.6)), h / 14 + g.bounded(h / 10),
-                      h / 14 + g.bounded(h / 10));
+        const int blu = 120 + g.bounded(100);
+        p.setBrush(QColor(255, 220 + g.bounded(35), blu));
+        const double raggioY = h / 14 + g.bounded(h / 10);
+        const double raggioX = h / 14 + g.bounded(h / 10);
+        const double y = g.bounded(orizzonte * 0.6);
+        p.drawEllipse(QPointF(g.bounded(w), y), raggioX, raggioY);
     }
     for (int m = 0, monti = g.bounded(0, 3); m < monti; ++m)
         montagne(p, g, QRectF(0, orizzonte * (0.2 + 0.25 * m), w, orizzonte * (0.8 - 0.25 * m)), casuale(g, 40, 170));
 
     QLinearGradient terra(0, orizzonte, 0, h);
     const bool mare = g.bounded(2) == 0;
-    terra.setColorAt(0, mare ? QColor(20, 60 + g.bounded(80), 120 + g.bounded(120)) : casuale(g, 60, 180));
+    QColor vicino;
+    if (mare) {
+        const int blu = 120 + g.bounded(120);
+        vicino = QColor(20, 60 + g.bounded(80), blu);
+    } else {
+        vicino = casuale(g, 60, 180);
+    }
+    terra.setColorAt(0, vicino);
     terra.setColorAt(1, casuale(g, 20, 140));
     p.fillRect(QRectF(0, orizzonte, w, h - orizzonte), terra);
     if (mare) {
@@ -115,8 +135,9 @@ QImage cartolina(quint32 seme, QSize dimensione)
     p.setFont(font);
     p.setPen(g.bounded(2) == 0 ? Qt::white : QColor(120, 20, 20));
     static const char *luoghi[] = {"Rapallo", "Como", "Assisi", "Taormina", "Bormio", "Amalfi", "Trento", "Orvieto"};
-    p.drawText(QRectF(w * 0.05 + g.bounded(w * 0.3), g.bounded(h * 0.8), w * 0.7, h * 0.2), Qt::AlignLeft,
-               QStringLiteral("Saluti da %1").arg(QLatin1String(luoghi[g.bounded(8)])));
+    const QString saluto = QStringLiteral("Saluti da %1").arg(QLatin1String(luoghi[g.bounded(8)]));
+    const double sopra = g.bounded(h * 0.8);
+    p.drawText(QRectF(w * 0.05 + g.bounded(w * 0.3), sopra, w * 0.7, h * 0.2), Qt::AlignLeft, saluto);
 
     // The white border of old cards.
     p.setPen(QPen(QColor(250, 248, 240), h / 30));

@@ -35,7 +35,9 @@ QImage ritaglia(const QImage &immagine, QRandomGenerator &caso, double massimo)
 
 QImage ruota(const QImage &immagine, QRandomGenerator &caso, double massimo)
 {
-    const double gradi = tra(caso, 1.0, massimo) * (caso.bounded(2) ? 1 : -1);
+    // Draws one after the other, so that every compiler draws the same copy.
+    const double ampiezza = tra(caso, 1.0, massimo);
+    const double gradi = ampiezza * (caso.bounded(2) ? 1 : -1);
     const double r = gradi * std::numbers::pi / 180;
     const double l = immagine.width(), h = immagine.height();
     // The largest frame of the card's proportions that the turned card fills.
@@ -68,9 +70,11 @@ QImage prospettiva(const QImage &immagine, QRandomGenerator &caso, double massim
     QPolygonF carta{QPointF(0, 0), QPointF(l, 0), QPointF(l, h), QPointF(0, h)};
     QPolygonF foto;
     const double segni[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    for (int k = 0; k < 4; ++k)
-        foto << QPointF(ml + carta[k].x() + segni[k][0] * tra(caso, 0, massimo) * l,
-                        mh + carta[k].y() + segni[k][1] * tra(caso, 0, massimo) * h);
+    for (int k = 0; k < 4; ++k) {
+        const double dy = tra(caso, 0, massimo);
+        const double dx = tra(caso, 0, massimo);
+        foto << QPointF(ml + carta[k].x() + segni[k][0] * dx * l, mh + carta[k].y() + segni[k][1] * dy * h);
+    }
     QTransform t;
     QTransform::quadToQuad(carta, foto, t);
     QImage risultato(int(l + 2 * ml), int(h + 2 * mh), QImage::Format_RGB32);
@@ -97,7 +101,9 @@ QImage perPixel(const QImage &immagine, const std::function<QRgb(QRgb)> &f)
 QImage dominante(const QImage &immagine, QRandomGenerator &caso)
 {
     double g[3] = {1, 1, 1};
-    g[caso.bounded(3)] = 1 + tra(caso, 0.1, 0.2) * (caso.bounded(2) ? 1 : -1);
+    const double quanto = tra(caso, 0.1, 0.2);
+    const double verso = caso.bounded(2) ? 1 : -1;
+    g[caso.bounded(3)] = 1 + quanto * verso;
     return perPixel(immagine, [&](QRgb c) {
         return qRgb(std::min(255, int(qRed(c) * g[0])), std::min(255, int(qGreen(c) * g[1])),
                     std::min(255, int(qBlue(c) * g[2])));
@@ -194,7 +200,8 @@ QImage fotoAMano(const QImage &immagine, quint32 seme)
     QRandomGenerator caso(seme * 31u + 5u);
     // The frame cuts one edge; the card lies turned on the table, whole.
     const QImage tagliata = ritaglia(immagine, caso, 0.06);
-    const double gradi = tra(caso, 1.0, 5.0) * (caso.bounded(2) ? 1 : -1);
+    const double ampiezza = tra(caso, 1.0, 5.0);
+    const double gradi = ampiezza * (caso.bounded(2) ? 1 : -1);
     const QRectF girata = QTransform().rotate(gradi).mapRect(QRectF(tagliata.rect()));
     QImage sulTavolo(girata.size().toSize(), QImage::Format_RGB32);
     sulTavolo.fill(QColor(88, 84, 78));
