@@ -17,8 +17,9 @@
 // bench_pubblica [CARTELLA] [--schede N] [--giri N]: the gallery and the PDFs
 // are left in CARTELLA/galleria, CARTELLA/fogli.pdf and CARTELLA/fiera.pdf to
 // be looked at. BENCH_PUBBLICA_INDIRIZZO gives the gallery's base address
-// (scripts/prova_mirador.sh serves it there); BENCH_PUBBLICA_PARTI="1" leaves
-// out the contact sheets (both, "12", by default).
+// (scripts/prova_mirador.sh serves it there); BENCH_PUBBLICA_PARTI chooses the
+// parts (all by default, "123"): 1 the gallery against its baseline, 2 the
+// gallery with and without the archives' formats, 3 the contact sheets.
 
 #include "MisuraBench.h"
 
@@ -176,7 +177,8 @@ int main(int argc, char **argv)
             scelte.campi.append(c.campo);
     scelte.nascondiIndirizzo = true;
     const QString galleria = cartella.filePath(QStringLiteral("galleria"));
-    for (int giro = 0; giro < opzioni.giri; ++giro) {
+    const QString parti = qEnvironmentVariable("BENCH_PUBBLICA_PARTI", QStringLiteral("123"));
+    for (int giro = 0; parti.contains(u'1') && giro < opzioni.giri; ++giro) {
         double cpuBase = 0;
         const MisuraBench::Misura base = MisuraBench::cronometra([&] {
             const std::clock_t da = std::clock();
@@ -201,24 +203,28 @@ int main(int argc, char **argv)
 
     // With and without the archives' formats, each into a folder of its own,
     // the order rotating each round.
-    ScritturaGalleria::Opzioni soloPagine = scelte;
-    soloPagine.formatiArchivi = false;
-    ScritturaGalleria::Opzioni conFormati = scelte;
-    conFormati.indirizzoBase = qEnvironmentVariable("BENCH_PUBBLICA_INDIRIZZO");
-    const QString galleriaPagine = cartella.filePath(QStringLiteral("galleria-pagine"));
-    QDir(galleriaPagine).removeRecursively();
-    QDir(galleria).removeRecursively();
-    const auto scrivi = [&](const QString &dove, const ScritturaGalleria::Opzioni &quali) {
-        ScritturaGalleria::scrivi(dove, elenco, quali);
-        return qint64(elenco.size());
-    };
-    MisuraBench::Variante pagine{"gallery, pages alone", [&] { return scrivi(galleriaPagine, soloPagine); }, {}, 0, 0};
-    MisuraBench::Variante formati{
-        "gallery with IIIF, Dublin Core and XMP", [&] { return scrivi(galleria, conFormati); }, {}, 0, 0};
-    MisuraBench::misuraARotazione({&pagine, &formati}, std::max(3, opzioni.giri));
-    MisuraBench::stampaVarianti({&pagine, &formati},
-                                [&](const MisuraBench::Variante &) -> const MisuraBench::Variante & { return pagine; });
-    if (!qEnvironmentVariable("BENCH_PUBBLICA_PARTI", QStringLiteral("12")).contains(u'2'))
+    if (parti.contains(u'2')) {
+        ScritturaGalleria::Opzioni soloPagine = scelte;
+        soloPagine.formatiArchivi = false;
+        ScritturaGalleria::Opzioni conFormati = scelte;
+        conFormati.indirizzoBase = qEnvironmentVariable("BENCH_PUBBLICA_INDIRIZZO");
+        const QString galleriaPagine = cartella.filePath(QStringLiteral("galleria-pagine"));
+        QDir(galleriaPagine).removeRecursively();
+        QDir(galleria).removeRecursively();
+        const auto scrivi = [&](const QString &dove, const ScritturaGalleria::Opzioni &quali) {
+            ScritturaGalleria::scrivi(dove, elenco, quali);
+            return qint64(elenco.size());
+        };
+        MisuraBench::Variante pagine{
+            "gallery, pages alone", [&] { return scrivi(galleriaPagine, soloPagine); }, {}, 0, 0};
+        MisuraBench::Variante formati{
+            "gallery with IIIF, Dublin Core and XMP", [&] { return scrivi(galleria, conFormati); }, {}, 0, 0};
+        MisuraBench::misuraARotazione({&pagine, &formati}, std::max(3, opzioni.giri));
+        MisuraBench::stampaVarianti(
+            {&pagine, &formati},
+            [&](const MisuraBench::Variante &) -> const MisuraBench::Variante & { return pagine; });
+    }
+    if (!parti.contains(u'3'))
         return 0;
 
     std::vector<ImpaginazioneFogli::Carta> carte;

@@ -35,7 +35,7 @@ fi
 # it is served at.
 indirizzo="http://127.0.0.1:$porta/galleria/"
 rm -rf "$lavoro/dati" "$lavoro/sito"
-BENCH_PUBBLICA_INDIRIZZO="$indirizzo" BENCH_PUBBLICA_PARTI=1 QT_QPA_PLATFORM=offscreen \
+BENCH_PUBBLICA_INDIRIZZO="$indirizzo" BENCH_PUBBLICA_PARTI=2 QT_QPA_PLATFORM=offscreen \
   "$bench" "$lavoro/dati" --schede 6 --giri 1 > "$lavoro/bench.log"
 mkdir -p "$lavoro/sito/mirador"
 cp -r "$lavoro/dati/galleria" "$lavoro/sito/galleria"
