@@ -211,18 +211,29 @@ int main(int argc, char **argv)
         const QString galleriaPagine = cartella.filePath(QStringLiteral("galleria-pagine"));
         QDir(galleriaPagine).removeRecursively();
         QDir(galleria).removeRecursively();
-        const auto scrivi = [&](const QString &dove, const ScritturaGalleria::Opzioni &quali) {
+        // The processor time of each too: on a shared machine it says how much
+        // work each did, whatever else ran meanwhile.
+        double cpuPagine = 0;
+        double cpuFormati = 0;
+        const auto scrivi = [&](const QString &dove, const ScritturaGalleria::Opzioni &quali, double &cpu) {
+            const std::clock_t da = std::clock();
             ScritturaGalleria::scrivi(dove, elenco, quali);
+            cpu += double(std::clock() - da) / CLOCKS_PER_SEC;
             return qint64(elenco.size());
         };
         MisuraBench::Variante pagine{
-            "gallery, pages alone", [&] { return scrivi(galleriaPagine, soloPagine); }, {}, 0, 0};
-        MisuraBench::Variante formati{
-            "gallery with IIIF, Dublin Core and XMP", [&] { return scrivi(galleria, conFormati); }, {}, 0, 0};
+            "gallery, pages alone", [&] { return scrivi(galleriaPagine, soloPagine, cpuPagine); }, {}, 0, 0};
+        MisuraBench::Variante formati{"gallery with IIIF, Dublin Core and XMP",
+                                      [&] { return scrivi(galleria, conFormati, cpuFormati); },
+                                      {},
+                                      0,
+                                      0};
         MisuraBench::misuraARotazione({&pagine, &formati}, std::max(3, opzioni.giri));
         MisuraBench::stampaVarianti(
             {&pagine, &formati},
             [&](const MisuraBench::Variante &) -> const MisuraBench::Variante & { return pagine; });
+        std::printf("processor time, all rounds: with the formats %.1f s, pages alone %.1f s; ratio %.3f\n", cpuFormati,
+                    cpuPagine, cpuFormati / cpuPagine);
     }
     if (!parti.contains(u'3'))
         return 0;
