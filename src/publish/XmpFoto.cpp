@@ -31,9 +31,15 @@ void preparaToolkit()
     });
 }
 
+// XML has no place for the control characters that a record may hold: they
+// become spaces, as on the pages; tabs and line breaks stay.
 std::string utf8(const QString &testo)
 {
-    return testo.toStdString();
+    QString pulito = testo;
+    for (QChar &c : pulito)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = u' ';
+    return pulito.toStdString();
 }
 
 // Typed as XMP wants them: dc:title an alternative by language, dc:publisher a

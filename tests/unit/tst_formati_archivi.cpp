@@ -8,10 +8,12 @@
 #include "publish/IndirizzoGalleria.h"
 #include "publish/ManifestiIiif.h"
 #include "publish/ScritturaGalleria.h"
+#include "publish/XmpFoto.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "support/SupportoProve.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -555,6 +557,24 @@ private slots:
                 QVERIFY(!xmp.contains(u"Xmp.dc.coverage"));
             }
         }
+        // A record may hold control characters, which XML cannot: the
+        // picture still gets its XMP, with spaces in their places.
+        QImage piccola(40, 30, QImage::Format_RGB32);
+        piccola.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && piccola.save(&buffer, "JPEG"));
+        const QByteArray conDati = conXmp(jpeg, {QStringLiteral("Roma\x01\x1F"
+                                                                "bis"),
+                                                 QStringLiteral("Ed.\x02"),
+                                                 {},
+                                                 std::nullopt});
+        QVERIFY(!conDati.isEmpty());
+        const QString scritta = QDir(cartella.path()).filePath(QStringLiteral("controllo.jpg"));
+        QFile file(scritta);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(conDati) == conDati.size());
+        file.close();
+        QVERIFY2(xmpDi(scritta).contains(u"lang=\"x-default\" Roma  bis"), qPrintable(xmpDi(scritta)));
     }
 
     // What is unticked on the window is in none of the three formats: not the
