@@ -5,6 +5,9 @@
 //  - the web gallery of --schede N cards (10,000 by default) against decoding
 //    the fronts and backs alone and encoding them again at the same JPEG
 //    quality, on as many threads as the gallery uses;
+//  - the same gallery with its files for archives (the IIIF manifests and
+//    collection, the Dublin Core table, the XMP in every picture) against the
+//    pages alone, in the same run, in turns;
 //  - the contact sheets of 1,000 cards, 4 x 6 to an A4 page, saved as PDF
 //    through the report engine, against drawing the same pictures, decoded at
 //    the same size, with QPdfWriter directly;
@@ -13,10 +16,14 @@
 //
 // bench_pubblica [CARTELLA] [--schede N] [--giri N]: the gallery and the PDFs
 // are left in CARTELLA/galleria, CARTELLA/fogli.pdf and CARTELLA/fiera.pdf to
-// be looked at.
+// be looked at. BENCH_PUBBLICA_INDIRIZZO gives the gallery's base address
+// (scripts/prova_mirador.sh serves it there); BENCH_PUBBLICA_PARTI chooses the
+// parts (all by default, "123"): 1 the gallery against its baseline, 2 the
+// gallery with and without the archives' formats, 3 the contact sheets.
 
 #include "MisuraBench.h"
 
+#include "places/LuoghiCollezione.h"
 #include "publish/ImpaginazioneFogli.h"
 #include "publish/ScritturaGalleria.h"
 #include "report/DisegnoReport.h"
@@ -94,6 +101,7 @@ std::vector<SchedaPubblicata> schede(int quante, const QStringList &fronti, cons
         s.scheda.impostaCampo(Campo::IndirizzoDes, QStringLiteral("Via Roma 1"));
         s.fotoFronte = fronti[i % kDistinte];
         s.fotoRetro = retri[i % kDistinte];
+        s.luogo = luogoDelTitolo(kLuoghi[i % kLuoghi.size()]);
     }
     return elenco;
 }
@@ -169,7 +177,8 @@ int main(int argc, char **argv)
             scelte.campi.append(c.campo);
     scelte.nascondiIndirizzo = true;
     const QString galleria = cartella.filePath(QStringLiteral("galleria"));
-    for (int giro = 0; giro < opzioni.giri; ++giro) {
+    const QString parti = qEnvironmentVariable("BENCH_PUBBLICA_PARTI", QStringLiteral("123"));
+    for (int giro = 0; parti.contains(u'1') && giro < opzioni.giri; ++giro) {
         double cpuBase = 0;
         const MisuraBench::Misura base = MisuraBench::cronometra([&] {
             const std::clock_t da = std::clock();
@@ -191,6 +200,43 @@ int main(int argc, char **argv)
         std::printf("  processor time: gallery %.1f s, baseline %.1f s; ratio %.2f\n", cpuWeb, cpuBase,
                     cpuWeb / cpuBase);
     }
+
+    // With and without the archives' formats, each into a folder of its own,
+    // the order rotating each round.
+    if (parti.contains(u'2')) {
+        ScritturaGalleria::Opzioni soloPagine = scelte;
+        soloPagine.formatiArchivi = false;
+        ScritturaGalleria::Opzioni conFormati = scelte;
+        conFormati.indirizzoBase = qEnvironmentVariable("BENCH_PUBBLICA_INDIRIZZO");
+        const QString galleriaPagine = cartella.filePath(QStringLiteral("galleria-pagine"));
+        QDir(galleriaPagine).removeRecursively();
+        QDir(galleria).removeRecursively();
+        // The processor time of each too: on a shared machine it says how much
+        // work each did, whatever else ran meanwhile.
+        double cpuPagine = 0;
+        double cpuFormati = 0;
+        const auto scrivi = [&](const QString &dove, const ScritturaGalleria::Opzioni &quali, double &cpu) {
+            const std::clock_t da = std::clock();
+            ScritturaGalleria::scrivi(dove, elenco, quali);
+            cpu += double(std::clock() - da) / CLOCKS_PER_SEC;
+            return qint64(elenco.size());
+        };
+        MisuraBench::Variante pagine{
+            "gallery, pages alone", [&] { return scrivi(galleriaPagine, soloPagine, cpuPagine); }, {}, 0, 0};
+        MisuraBench::Variante formati{"gallery with IIIF, Dublin Core and XMP",
+                                      [&] { return scrivi(galleria, conFormati, cpuFormati); },
+                                      {},
+                                      0,
+                                      0};
+        MisuraBench::misuraARotazione({&pagine, &formati}, std::max(3, opzioni.giri));
+        MisuraBench::stampaVarianti(
+            {&pagine, &formati},
+            [&](const MisuraBench::Variante &) -> const MisuraBench::Variante & { return pagine; });
+        std::printf("processor time, all rounds: with the formats %.1f s, pages alone %.1f s; ratio %.3f\n", cpuFormati,
+                    cpuPagine, cpuFormati / cpuPagine);
+    }
+    if (!parti.contains(u'3'))
+        return 0;
 
     std::vector<ImpaginazioneFogli::Carta> carte;
     for (int i = 0; i < 1000; ++i) {

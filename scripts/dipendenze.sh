@@ -9,6 +9,8 @@ pacchetti=(
   pkgconf libquazip1-qt6-dev libsane-dev libopencv-imgproc-dev libopencv-core-dev qt6-charts-dev
   # the XML parser that streams a workbook's sheet and shared strings
   libexpat1-dev
+  # the XMP written into the web gallery's pictures, and its command read back in the tests
+  libexiv2-dev exiv2
   # the checksums of backup versions and of the mirror's index; the thumbnails' JPEG encoder
   libisal-dev libjpeg62-turbo-dev
   # local features of photos and their geometric check (the doubles, the card finder's edges)

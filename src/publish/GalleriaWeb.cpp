@@ -1,5 +1,6 @@
 #include "GalleriaWeb.h"
 
+#include "IndirizzoGalleria.h"
 #include "ScritturaGalleria.h"
 
 #include "ControlliPubblica.h"
@@ -30,7 +31,7 @@ namespace {
 
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Galleria web"),
-    .area = QSize(560, 520),
+    .area = QSize(560, 560),
 };
 
 } // namespace
@@ -47,6 +48,11 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre)
     txtCartella = creaControllo<QLineEdit>(this, "txtCartella");
     txtCartella->setText(QDir::home().filePath(QStringLiteral("Galleria %1").arg(nome).trimmed()));
     btnSfoglia = pulsantePubblica(this, "btnSfoglia", QStringLiteral("Sfoglia..."));
+    txtIndirizzoBase = creaControllo<QLineEdit>(this, "txtIndirizzoBase");
+    txtIndirizzoBase->setPlaceholderText(QStringLiteral("vuoto: l'indirizzo della cartella sul disco"));
+    txtIndirizzoBase->setToolTip(QStringLiteral(
+        "L'indirizzo web da cui sarà pubblicata la cartella, ad esempio https://www.esempio.it/cartoline/.\n"
+        "I manifesti IIIF e la tabella Dublin Core indicano le cartoline a partire da questo indirizzo."));
     lstCampi = creaControllo<QListWidget>(this, "lstCampi");
     for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili()) {
         auto *voce = new QListWidgetItem(c.etichetta, lstCampi);
@@ -70,6 +76,8 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre)
     griglia->addWidget(new QLabel(QStringLiteral("Cartella:"), this), 1, 0);
     griglia->addWidget(txtCartella, 1, 1);
     griglia->addWidget(btnSfoglia, 1, 2);
+    griglia->addWidget(new QLabel(QStringLiteral("Indirizzo web:"), this), 2, 0);
+    griglia->addWidget(txtIndirizzoBase, 2, 1, 1, 2);
     griglia->setColumnStretch(1, 1);
     auto *pulsanti = new QHBoxLayout;
     pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
@@ -105,6 +113,12 @@ void TfrmGalleriaWeb::btnCreaClick()
         Messaggi::avviso(this, QStringLiteral("Indicare la cartella in cui creare la galleria."));
         return;
     }
+    if (!ScritturaGalleria::indirizzoBaseValido(txtIndirizzoBase->text())) {
+        Messaggi::avviso(this, QStringLiteral("L'indirizzo web della galleria deve essere completo e iniziare con "
+                                              "http:// o https://, ad esempio https://www.esempio.it/cartoline/."));
+        txtIndirizzoBase->setFocus();
+        return;
+    }
     // A folder holding other files than an earlier gallery is asked about first.
     const QDir dir(cartella);
     if (dir.exists() && !dir.isEmpty() && !dir.exists(QStringLiteral("index.html"))
@@ -120,10 +134,12 @@ void TfrmGalleriaWeb::btnCreaClick()
             opzioni.campi.append(Campo(lstCampi->item(i)->data(Qt::UserRole).toInt()));
     opzioni.retro = chkRetro->isChecked();
     opzioni.nascondiIndirizzo = chkNascondiIndirizzo->isChecked();
+    opzioni.indirizzoBase = txtIndirizzoBase->text().trimmed();
 
     std::vector<SchedaPubblicata> schede;
     try {
         schede = leggiSchedePubblicate(catalogo_.percorso(), catalogo_.nome(), Foto::preparaCartellaFoto(), {});
+        aggiungiLuoghi(schede, catalogo_.percorso());
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
         return;

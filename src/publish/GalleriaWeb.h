@@ -10,7 +10,9 @@ class QListWidget;
 class QPushButton;
 
 // The editor's catalogue as a web gallery in a folder: its title, the folder,
-// which fields are published, the back and whether its address is hidden.
+// the address it will be served from (for the IIIF manifests and the Dublin
+// Core table beside the pages), which fields are published, the back and
+// whether its address is hidden.
 class TfrmGalleriaWeb : public FinestraDialogo
 {
     Q_OBJECT
@@ -21,6 +23,7 @@ public:
     QLineEdit *txtTitoloGalleria = nullptr;
     QLineEdit *txtCartella = nullptr;
     QPushButton *btnSfoglia = nullptr;
+    QLineEdit *txtIndirizzoBase = nullptr;
     QListWidget *lstCampi = nullptr;
     QCheckBox *chkRetro = nullptr;
     QCheckBox *chkNascondiIndirizzo = nullptr;

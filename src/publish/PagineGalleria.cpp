@@ -1,21 +1,26 @@
 #include "PagineGalleria.h"
 
+#include "CampiPubblicati.h"
 #include "TestoHtml.h"
-
-#include "store/Formati.h"
 
 namespace PagineGalleria {
 
 namespace {
 
-QString testa(const QString &titolo)
+// `iiif`: the IIIF document that describes the page, which viewers and
+// harvesters find from the page; empty when none.
+QString testa(const QString &titolo, const QString &iiif)
 {
+    const QString alternativa =
+        iiif.isEmpty()
+            ? QString()
+            : QStringLiteral("<link rel=\"alternate\" type=\"application/ld+json\" href=\"%1\">\n").arg(iiif);
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                          "<title>%1</title>\n<link rel=\"stylesheet\" href=\"stile.css\">\n"
+                          "<title>%1</title>\n<link rel=\"stylesheet\" href=\"stile.css\">\n%2"
                           // No icon: the browser would otherwise ask the folder for favicon.ico.
                           "<link rel=\"icon\" href=\"data:,\">\n</head>\n<body>\n")
-        .arg(testoHtml(titolo));
+        .arg(testoHtml(titolo), alternativa);
 }
 
 QString immagine(const QString &file, const QSize &misura, const QString &alt, bool pigra)
@@ -45,7 +50,9 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
                   const ScritturaGalleria::Opzioni &opzioni)
 {
     const QString titolo = titoloScheda(scheda.scheda);
-    QString h = testa(titolo + QStringLiteral(" - ") + opzioni.titolo);
+    const bool manifesto = opzioni.formatiArchivi && !(immagini.fronte.isEmpty() && immagini.retro.isEmpty());
+    QString h = testa(titolo + QStringLiteral(" - ") + opzioni.titolo,
+                      manifesto ? ScritturaGalleria::manifestoIiif(scheda.posizione) : QString());
     h += QStringLiteral("<header>\n<p><a href=\"index.html\">%1</a></p>\n<h1>%2</h1>\n</header>\n<main>\n")
              .arg(testoHtml(opzioni.titolo), testoHtml(titolo));
     if (immagini.fronte.isEmpty())
@@ -66,14 +73,8 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
     }
 
     QString campi;
-    for (const ScritturaGalleria::CampoPubblicabile &c : ScritturaGalleria::campiPubblicabili()) {
-        if (!opzioni.campi.contains(c.campo))
-            continue;
-        const QString dato = scheda.scheda.campo(c.campo);
-        const QString testo = c.campo == Campo::Valore ? importoInEuro(dato) : dato;
-        if (!testo.isEmpty())
-            campi += QStringLiteral("<dt>%1</dt><dd>%2</dd>\n").arg(c.etichetta, valore(testo));
-    }
+    for (const ScritturaGalleria::CampoMostrato &c : ScritturaGalleria::campiMostrati(scheda.scheda, opzioni))
+        campi += QStringLiteral("<dt>%1</dt><dd>%2</dd>\n").arg(c.etichetta, valore(c.testo));
     if (!campi.isEmpty())
         h += QStringLiteral("<dl>\n") + campi + QStringLiteral("</dl>\n");
     h += QStringLiteral("</main>\n<nav aria-label=\"Cartoline vicine\">\n");
@@ -90,7 +91,8 @@ QByteArray pagina(const SchedaPubblicata &scheda, const Immagini &immagini, cons
 
 QByteArray indice(const std::vector<VoceIndice> &voci, const ScritturaGalleria::Opzioni &opzioni)
 {
-    QString h = testa(opzioni.titolo);
+    QString h =
+        testa(opzioni.titolo, opzioni.formatiArchivi ? QLatin1String(ScritturaGalleria::kCollezioneIiif) : QString());
     h += QStringLiteral("<header>\n<h1>%1</h1>\n<p>%2 cartoline</p>\n</header>\n<main>\n")
              .arg(testoHtml(opzioni.titolo))
              .arg(voci.size());
@@ -108,7 +110,12 @@ QByteArray indice(const std::vector<VoceIndice> &voci, const ScritturaGalleria::
             h += immagine(ScritturaGalleria::miniatura(v.posizione), v.miniatura, QStringLiteral("Fronte"), true);
         h += QStringLiteral("<span class=\"titolo\">%1</span></a></li>\n").arg(titolo);
     }
-    h += QStringLiteral("</ul>\n</main>\n<script src=\"%1\"></script>"
+    h += QStringLiteral("</ul>\n");
+    if (opzioni.formatiArchivi)
+        h += QStringLiteral("<p class=\"formati\">Per studiosi e archivi: <a href=\"%1\">la collezione in IIIF</a>, "
+                            "<a href=\"%2\">la tabella Dublin Core</a> (CSV).</p>\n")
+                 .arg(QLatin1String(ScritturaGalleria::kCollezioneIiif), QLatin1String(ScritturaGalleria::kDublinCore));
+    h += QStringLiteral("</main>\n<script src=\"%1\"></script>"
                         "<noscript><p>Il filtro per titolo richiede JavaScript.</p></noscript>\n</body>\n</html>\n")
              .arg(QLatin1String(kScript));
     return h.toUtf8();
@@ -142,6 +149,7 @@ dl { display: grid; grid-template-columns: max-content 1fr; gap: 0.3rem 1rem; ma
 dt { font-weight: bold; }
 dd { margin: 0; overflow-wrap: anywhere; }
 nav { display: flex; flex-wrap: wrap; gap: 1rem; padding-bottom: 2rem; }
+.formati { font-size: 0.85rem; color: #5a6775; margin: 1.5rem 0 2rem; }
 @media (max-width: 30rem) {
   dl { grid-template-columns: 1fr; }
   dd { margin-bottom: 0.5rem; }

@@ -1,7 +1,12 @@
 #include "ScritturaGalleria.h"
 
+#include "CampiPubblicati.h"
+#include "DublinCore.h"
 #include "FotoWeb.h"
+#include "IndirizzoGalleria.h"
+#include "ManifestiIiif.h"
 #include "PagineGalleria.h"
+#include "XmpFoto.h"
 
 #include "gallery/JpegMiniatura.h"
 #include "store/InParallelo.h"
@@ -62,6 +67,11 @@ QString miniatura(qint64 posizione)
     return QStringLiteral("miniature/%1.jpg").arg(posizione);
 }
 
+QString manifestoIiif(qint64 posizione)
+{
+    return QStringLiteral("iiif/cartolina-%1.json").arg(posizione);
+}
+
 QImage nascondiIndirizzo(QImage retro)
 {
     if (retro.isNull())
@@ -98,14 +108,25 @@ void scriviFile(const QString &percorso, const QByteArray &dati)
 }
 
 // Encoded straight from the picture's rows by the thumbnail store's encoder,
-// which takes a picture of any size.
-QSize scriviJpeg(const QString &percorso, const QImage &immagine)
+// which takes a picture of any size; with the card's XMP when given.
+QSize scriviJpeg(const QString &percorso, const QImage &immagine, const std::optional<DatiXmp> &xmp)
 {
-    const QByteArray jpeg = codificaMiniaturaJpeg(immagine, kQualitaWeb);
+    QByteArray jpeg = codificaMiniaturaJpeg(immagine, kQualitaWeb);
+    if (!jpeg.isEmpty() && xmp)
+        jpeg = conXmp(jpeg, *xmp);
     if (jpeg.isEmpty())
         throw ErroreGalleria(percorso);
     scriviFile(percorso, jpeg);
     return immagine.size();
+}
+
+// What the card's page says of it, for the XMP of its pictures.
+std::optional<DatiXmp> datiXmp(const SchedaPubblicata &s, const Opzioni &opzioni)
+{
+    if (!opzioni.formatiArchivi)
+        return std::nullopt;
+    return DatiXmp{s.scheda.campo(Campo::Titolo), campoMostrato(s.scheda, Campo::Editore, opzioni),
+                   campoMostrato(s.scheda, Campo::Anno, opzioni), s.luogo};
 }
 
 // The pictures of one card, each decoded once at the web size and written;
@@ -114,22 +135,38 @@ PagineGalleria::Immagini scriviImmagini(const QDir &cartella, const SchedaPubbli
 {
     PagineGalleria::Immagini immagini;
     const QSize web(kLatoWeb, kLatoWeb);
+    const std::optional<DatiXmp> xmp = datiXmp(s, opzioni);
     const QImage fronte = s.fotoFronte.isEmpty() ? QImage() : leggiFotoWeb(s.fotoFronte, web);
     if (!fronte.isNull()) {
-        immagini.fronte = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Fronte)), fronte);
+        immagini.fronte = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Fronte)), fronte, xmp);
         const QImage piccola =
             fronte.scaled(QSize(kLatoMiniatura, kLatoMiniatura), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        immagini.miniatura = scriviJpeg(cartella.filePath(miniatura(s.posizione)), piccola);
+        immagini.miniatura = scriviJpeg(cartella.filePath(miniatura(s.posizione)), piccola, xmp);
     }
     if (opzioni.retro) {
         QImage retro = s.fotoRetro.isEmpty() ? QImage() : leggiFotoWeb(s.fotoRetro, web);
         if (!retro.isNull()) {
             if (opzioni.nascondiIndirizzo)
                 retro = nascondiIndirizzo(std::move(retro));
-            immagini.retro = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Retro)), retro);
+            immagini.retro = scriviJpeg(cartella.filePath(fotoWeb(s.posizione, LatoFoto::Retro)), retro, xmp);
         }
     }
     return immagini;
+}
+
+// The collection's manifest and the Dublin Core table, once every card is written.
+void scriviFormatiArchivi(const QDir &cartella, const std::vector<SchedaPubblicata> &schede,
+                          const std::vector<PagineGalleria::Immagini> &immagini, const QString &indirizzo,
+                          const Opzioni &opzioni)
+{
+    std::vector<ManifestiIiif::VoceCollezione> voci;
+    for (std::size_t i = 0; i < schede.size(); ++i)
+        if (!immagini[i].fronte.isEmpty() || !immagini[i].retro.isEmpty())
+            voci.push_back(
+                {schede[i].posizione, PagineGalleria::titoloScheda(schede[i].scheda), immagini[i].miniatura});
+    scriviFile(cartella.filePath(QLatin1String(kCollezioneIiif)), ManifestiIiif::collezione(voci, indirizzo, opzioni));
+    scriviFile(cartella.filePath(QLatin1String(kDublinCore)),
+               DublinCore::tabella(schede, immagini, indirizzo, opzioni));
 }
 
 } // namespace
@@ -138,9 +175,13 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
             const Avanzamento &avanzamento, const Interruzione &interruzione)
 {
     const QDir cartella(percorsoCartella);
-    for (const char *sotto : {"foto", "miniature"})
-        if (!QDir().mkpath(cartella.filePath(QLatin1String(sotto))))
-            throw ErroreGalleria(cartella.filePath(QLatin1String(sotto)));
+    QStringList sottocartelle{QStringLiteral("foto"), QStringLiteral("miniature")};
+    if (opzioni.formatiArchivi)
+        sottocartelle.append(QStringLiteral("iiif"));
+    for (const QString &sotto : sottocartelle)
+        if (!QDir().mkpath(cartella.filePath(sotto)))
+            throw ErroreGalleria(cartella.filePath(sotto));
+    const QString indirizzo = indirizzoCartella(opzioni, percorsoCartella);
     scriviFile(cartella.filePath(QStringLiteral("stile.css")), PagineGalleria::stile());
     scriviFile(cartella.filePath(QLatin1String(PagineGalleria::kScript)), PagineGalleria::script());
 
@@ -149,7 +190,7 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
     const int totale = int(schede.size());
     if (avanzamento)
         avanzamento(0, totale);
-    std::vector<QSize> miniature(schede.size());
+    std::vector<PagineGalleria::Immagini> pubblicate(schede.size());
     const Interruzione ferma = interruzione.derivata();
     int fatte = 0;
     std::mutex guardia;
@@ -162,7 +203,12 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
                                                 i + 1 < totale ? schede[std::size_t(i) + 1].posizione : 0};
             scriviFile(cartella.filePath(paginaScheda(s.posizione)),
                        PagineGalleria::pagina(s, immagini, vicine, opzioni));
-            miniature[std::size_t(i)] = immagini.miniatura;
+            if (opzioni.formatiArchivi) {
+                const QByteArray manifesto = ManifestiIiif::manifesto(s, immagini, indirizzo, opzioni);
+                if (!manifesto.isEmpty())
+                    scriviFile(cartella.filePath(manifestoIiif(s.posizione)), manifesto);
+            }
+            pubblicate[std::size_t(i)] = immagini;
         } catch (const ErroreGalleria &e) {
             const std::lock_guard blocco(guardia);
             if (!errore)
@@ -181,10 +227,12 @@ bool scrivi(const QString &percorsoCartella, const std::vector<SchedaPubblicata>
     if (interruzione.richiesta())
         return false;
 
+    if (opzioni.formatiArchivi)
+        scriviFormatiArchivi(cartella, schede, pubblicate, indirizzo, opzioni);
     std::vector<PagineGalleria::VoceIndice> voci;
     voci.reserve(schede.size());
     for (std::size_t i = 0; i < schede.size(); ++i)
-        voci.push_back({schede[i].posizione, PagineGalleria::titoloScheda(schede[i].scheda), miniature[i]});
+        voci.push_back({schede[i].posizione, PagineGalleria::titoloScheda(schede[i].scheda), pubblicate[i].miniatura});
     scriviFile(cartella.filePath(QStringLiteral("index.html")), PagineGalleria::indice(voci, opzioni));
     return true;
 }

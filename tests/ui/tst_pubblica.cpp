@@ -1,5 +1,5 @@
 // The publishing windows offscreen: the web gallery from the editor's tool,
-// with a folder that cannot be written; the contact sheets saved as PDF and
+// with a folder that cannot be written and an address that is not one; the contact sheets saved as PDF and
 // printed through the printer seam, opened from every list of cards, and
 // their preview's progress; the exchange list's count.
 #include "app/Finestre.h"
@@ -128,15 +128,21 @@ private Q_SLOTS:
             finestra->txtCartella->setText(percorso + QStringLiteral("/web"));
             QTest::mouseClick(finestra->btnCrea, Qt::LeftButton);
             finestra->txtCartella->setText(cartella);
+            // An address without its scheme: the warning, nothing written.
+            finestra->txtIndirizzoBase->setText(QStringLiteral("www.esempio.it/ponti"));
+            QTest::mouseClick(finestra->btnCrea, Qt::LeftButton);
+            QVERIFY(!QDir(cartella).exists());
+            finestra->txtIndirizzoBase->setText(QStringLiteral("https://www.esempio.it/ponti/"));
             Messaggi::Prova::accodaRisposta(false); // do not open the browser
             QTest::mouseClick(finestra->btnCrea, Qt::LeftButton);
             mostrati = Messaggi::Prova::mostrati();
             finestra->btnChiudi->click();
         });
         QTest::mouseClick(editor->cmdGalleriaWeb, Qt::LeftButton);
-        QCOMPARE(mostrati.size(), 2);
+        QCOMPARE(mostrati.size(), 3);
         QVERIFY(mostrati[0].testo.startsWith(u"Impossibile scrivere nella cartella:"));
-        QVERIFY(mostrati[1].testo.contains(u"La galleria di 30 cartoline è pronta."));
+        QVERIFY(mostrati[1].testo.startsWith(u"L'indirizzo web della galleria deve essere completo"));
+        QVERIFY(mostrati[2].testo.contains(u"La galleria di 30 cartoline è pronta."));
         const QDir dir(cartella);
         QVERIFY(dir.exists(QStringLiteral("index.html")));
         QVERIFY(dir.exists(QStringLiteral("cartolina-30.html")));
@@ -147,6 +153,14 @@ private Q_SLOTS:
         const QString html = QString::fromUtf8(pagina.readAll());
         QVERIFY(html.contains(u"<dd>€ 7,00</dd>"));
         QVERIFY(!html.contains(u"Gualtieri"));
+        // Beside the pages, the formats of archives, named from the address given.
+        QFile manifesto(dir.filePath(QStringLiteral("iiif/cartolina-1.json")));
+        QVERIFY(manifesto.open(QIODevice::ReadOnly));
+        QVERIFY(manifesto.readAll().contains("\"https://www.esempio.it/ponti/foto/1-fronte.jpg\""));
+        QVERIFY(!dir.exists(QStringLiteral("iiif/cartolina-2.json"))); // no photo
+        QFile tabella(dir.filePath(QStringLiteral("dublin-core.csv")));
+        QVERIFY(tabella.open(QIODevice::ReadOnly));
+        QCOMPARE(tabella.readAll().count("\r\n"), 31);
     }
 
     void fogliContattoInPdfEStampati()
