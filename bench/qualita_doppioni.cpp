@@ -19,9 +19,11 @@
 // look) and "dopo" (with the words, the features' check and the look at the
 // content of what it confirms): pair precision and recall, the largest
 // group, recall by kind of difference, false pairs between cards of one view;
-// the pairs each proposal stage makes and the true ones among them; and
-// "ce l'ho già?" from a photo taken by hand of each card with copies: how
-// often one of its copies comes first.
+// the pairs each proposal stage makes and the true ones among them; where
+// each kind of copy is lost against its original (not proposed, refused by
+// the features, refused by the content); and "ce l'ho già?" from a photo
+// taken by hand of each card with copies, by the features alone and with the
+// look at the content: how often one of its copies comes first, and why not.
 //
 // qualita_doppioni [generatore|vedute|mate|lomiri|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
@@ -303,48 +305,50 @@ void valuta(const Insieme &insieme, quint32 seme)
     // "Ce l'ho già?" from a photo taken by hand: by the features alone, as
     // before, and with the look at the content of the cards they confirm.
     for (const bool conContenuto : {false, true}) {
-    int primaInTesta = 0, dopoInTesta = 0;
-    int nonConfrontate = 0, nonConfermate = 0, altraConfermataPrima = 0;
-    qint64 msCerca = 0;
-    for (std::size_t k = 0; k < daCercare.size(); ++k) {
-        const QImage foto = Foto::decodificaDati(comeFile(daCercare[k], 85), kMisuraTratti);
-        const auto vicini = piuVicini(prima, improntaMiniatura(foto), 1);
-        primaInTesta += !vicini.empty() && figure[std::size_t(vicini[0].posizione - 1)].famiglia == famiglieCercate[k];
-        tempo.restart();
-        FotoCercata cercata;
-        cercata.impronta = improntaMiniatura(foto);
-        cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
-        cercata.parole = ParoleVisive::parole(cercata.tratti);
-        cercata.immagine = foto;
-        // As the window does: the features of those that share most words.
-        std::vector<VoceDoppioni> voci = prima;
-        for (std::size_t i = 0; i < voci.size(); ++i)
-            voci[i].parole = dopo[i].parole;
-        bool traLeConfrontate = false;
-        for (quint32 i : daConfrontare(voci, cercata, 200)) {
-            voci[i].tratti = &figure[i].tratti;
-            traLeConfrontate = traLeConfrontate || figure[i].famiglia == famiglieCercate[k];
+        int primaInTesta = 0, dopoInTesta = 0;
+        int nonConfrontate = 0, nonConfermate = 0, altraConfermataPrima = 0;
+        qint64 msCerca = 0;
+        for (std::size_t k = 0; k < daCercare.size(); ++k) {
+            const QImage foto = Foto::decodificaDati(comeFile(daCercare[k], 85), kMisuraTratti);
+            const auto vicini = piuVicini(prima, improntaMiniatura(foto), 1);
+            primaInTesta +=
+                !vicini.empty() && figure[std::size_t(vicini[0].posizione - 1)].famiglia == famiglieCercate[k];
+            tempo.restart();
+            FotoCercata cercata;
+            cercata.impronta = improntaMiniatura(foto);
+            cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+            cercata.parole = ParoleVisive::parole(cercata.tratti);
+            cercata.immagine = foto;
+            // As the window does: the features of those that share most words.
+            std::vector<VoceDoppioni> voci = prima;
+            for (std::size_t i = 0; i < voci.size(); ++i)
+                voci[i].parole = dopo[i].parole;
+            bool traLeConfrontate = false;
+            for (quint32 i : daConfrontare(voci, cercata, 200)) {
+                voci[i].tratti = &figure[i].tratti;
+                traLeConfrontate = traLeConfrontate || figure[i].famiglia == famiglieCercate[k];
+            }
+            const auto trovate =
+                cercaFoto(voci, cercata, 10, conContenuto ? std::function<QImage(qint64)>(miniatura) : nullptr);
+            msCerca += tempo.elapsed();
+            const auto suaFamiglia = [&](const Somigliante &s) {
+                return figure[std::size_t(s.posizione - 1)].famiglia == famiglieCercate[k];
+            };
+            const bool inTesta = !trovate.empty() && suaFamiglia(trovate[0]);
+            dopoInTesta += inTesta;
+            nonConfrontate += !traLeConfrontate;
+            nonConfermate += traLeConfrontate
+                             && std::none_of(trovate.begin(), trovate.end(),
+                                             [&](const Somigliante &s) { return s.confermata && suaFamiglia(s); });
+            altraConfermataPrima += !inTesta && !trovate.empty() && trovate[0].confermata;
         }
-        const auto trovate = cercaFoto(voci, cercata, 10,
-                                       conContenuto ? std::function<QImage(qint64)>(miniatura) : nullptr);
-        msCerca += tempo.elapsed();
-        const auto suaFamiglia = [&](const Somigliante &s) {
-            return figure[std::size_t(s.posizione - 1)].famiglia == famiglieCercate[k];
-        };
-        const bool inTesta = !trovate.empty() && suaFamiglia(trovate[0]);
-        dopoInTesta += inTesta;
-        nonConfrontate += !traLeConfrontate;
-        nonConfermate += traLeConfrontate
-                         && std::none_of(trovate.begin(), trovate.end(),
-                                         [&](const Somigliante &s) { return s.confermata && suaFamiglia(s); });
-        altraConfermataPrima += !inTesta && !trovate.empty() && trovate[0].confermata;
-    }
-    std::printf("  ce l'ho gia? da una foto a mano (%s), la cartolina prima: dall'impronta %d su %zu, dai particolari "
-                "%d su %zu (%.1f ms ciascuna); non tra le confrontate %d, non confermata %d, un'altra confermata "
-                "prima %d\n",
-                conContenuto ? "tratti e contenuto" : "soli tratti", primaInTesta, daCercare.size(), dopoInTesta,
-                daCercare.size(), daCercare.empty() ? 0.0 : double(msCerca) / double(daCercare.size()),
-                nonConfrontate, nonConfermate, altraConfermataPrima);
+        std::printf(
+            "  ce l'ho gia? da una foto a mano (%s), la cartolina prima: dall'impronta %d su %zu, dai particolari "
+            "%d su %zu (%.1f ms ciascuna); non tra le confrontate %d, non confermata %d, un'altra confermata "
+            "prima %d\n",
+            conContenuto ? "tratti e contenuto" : "soli tratti", primaInTesta, daCercare.size(), dopoInTesta,
+            daCercare.size(), daCercare.empty() ? 0.0 : double(msCerca) / double(daCercare.size()), nonConfrontate,
+            nonConfermate, altraConfermataPrima);
     }
 }
 

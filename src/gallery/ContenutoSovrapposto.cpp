@@ -179,8 +179,9 @@ ContenutoSovrapposto::Esito ContenutoSovrapposto::confronta(const QImage &a, con
     return esito;
 }
 
-std::vector<ContenutoSovrapposto::Sovrapposizione>
-ContenutoSovrapposto::modi(const TrattiLocali::Esito &tratti, const TrattiLocali::Tratti &a, const TrattiLocali::Tratti &b)
+std::vector<ContenutoSovrapposto::Sovrapposizione> ContenutoSovrapposto::modi(const TrattiLocali::Esito &tratti,
+                                                                              const TrattiLocali::Tratti &a,
+                                                                              const TrattiLocali::Tratti &b)
 {
     const QSizeF latoA(a.larghezza, a.altezza), latoB(b.larghezza, b.altezza);
     std::vector<Sovrapposizione> tutti{{tratti.matrice, latoA, latoB}};

@@ -643,7 +643,8 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
     if (TrattiLocali::bastano(foto.tratti)) {
         // Each card whose features agree, with what ranks it: whether its
         // content agrees too, and how much of the photo it fills (a card
-        // that is a detail of the one photographed fits inside it as well).
+        // that is a detail of the one photographed fits inside it as well,
+        // and its content agrees).
         struct Trovata {
             Somigliante somigliante;
             bool contenuto = false;
@@ -659,20 +660,27 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
             if (!esito.stessa)
                 continue;
             const bool contenuto =
-                conContenuto && ContenutoSovrapposto::confronta(miniatura(v.posizione), foto.immagine,
-                                                                ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
-                                    .stessa;
+                conContenuto
+                && ContenutoSovrapposto::confronta(miniatura(v.posizione), foto.immagine,
+                                                   ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
+                       .stessa;
             // Where the content could be looked at, it has the last word on
             // whether the card is shown as the one photographed.
             confermate.push_back(
                 {{v.posizione, std::max(1, esito.somiglianza), contenuto || !conContenuto}, contenuto, esito.copreB});
             prese.insert(v.posizione, true);
         }
+        // Among cards whose content agrees, the one that fills most of the
+        // photo; among the others, the most similar, since a card of the
+        // same kind (a drawn view of the same composition) may fill more of
+        // it than the card photographed.
         std::sort(confermate.begin(), confermate.end(), [](const Trovata &x, const Trovata &y) {
             if (x.contenuto != y.contenuto)
                 return x.contenuto;
-            if (x.riempie != y.riempie)
+            if (x.contenuto && x.riempie != y.riempie)
                 return x.riempie > y.riempie;
+            if (x.somigliante.somiglianza != y.somigliante.somiglianza)
+                return x.somigliante.somiglianza > y.somigliante.somiglianza;
             return x.somigliante.posizione < y.somigliante.posizione;
         });
         for (const Trovata &t : confermate)

@@ -154,6 +154,7 @@ std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const 
 // The `quanti` records most like a photo: first those whose features agree
 // with it and, laid over it, its content (given `miniatura`, a record's
 // thumbnail, and the photo's picture), the card that fills most of the photo
-// first; then those whose features alone agree; then the nearest hashes.
+// first; then those whose features alone agree, most similar first; then
+// the nearest hashes.
 std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti = 10,
                                    const std::function<QImage(qint64 posizione)> &miniatura = nullptr);

@@ -277,7 +277,8 @@ private slots:
             SecondaScansione::fotoAMano(card, seme).save(&buffer, "JPEG", 85);
             FotoCercata foto;
             foto.immagine = Foto::decodificaDati(byte, kMisuraTratti);
-            foto.tratti = TrattiLocali::calcola(foto.immagine, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+            foto.tratti =
+                TrattiLocali::calcola(foto.immagine, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
             const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
             const std::vector<Somigliante> trovate = cercaFoto(voci, foto, 3, miniatura);
             QVERIFY(!trovate.empty());
