@@ -19,9 +19,11 @@
 // look) and "dopo" (with the words, the features' check and the look at the
 // content of what it confirms): pair precision and recall, the largest
 // group, recall by kind of difference, false pairs between cards of one view;
-// the pairs each proposal stage makes and the true ones among them; and
-// "ce l'ho già?" from a photo taken by hand of each card with copies: how
-// often one of its copies comes first.
+// the pairs each proposal stage makes and the true ones among them; where
+// each kind of copy is lost against its original (not proposed, refused by
+// the features, refused by the content); and "ce l'ho già?" from a photo
+// taken by hand of each card with copies, by the features alone and with the
+// look at the content: how often one of its copies comes first, and why not.
 //
 // qualita_doppioni [generatore|vedute|mate|lomiri|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
@@ -53,6 +55,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -192,8 +195,7 @@ void valuta(const Insieme &insieme, quint32 seme)
                 continue;
             const auto v = ContenutoSovrapposto::confronta(
                 figure[c.a].miniatura, figure[c.b].miniatura,
-                {e.matrice, QSizeF(figure[c.a].tratti.larghezza, figure[c.a].tratti.altezza),
-                 QSizeF(figure[c.b].tratti.larghezza, figure[c.b].tratti.altezza)});
+                ContenutoSovrapposto::modi(e, figure[c.a].tratti, figure[c.b].tratti));
             const bool vera = figure[c.a].famiglia == figure[c.b].famiglia;
             (vera ? vere : false_).push_back(v.correlazione);
             (vera ? vereColore : falseColore).push_back(v.colore);
@@ -210,6 +212,45 @@ void valuta(const Insieme &insieme, quint32 seme)
         quantili("dettaglio, coppie false", false_);
         quantili("colore, coppie vere", vereColore);
         quantili("colore, coppie false", falseColore);
+    }
+
+    // Where each copy is lost against its original, by kind of difference:
+    // not proposed, refused by the features, refused by the content.
+    {
+        std::set<std::pair<quint32, quint32>> proposteDopo;
+        for (const Candidata &c : proposte(dopo, kSogliaPredefinita))
+            proposteDopo.insert({c.a, c.b});
+        std::map<int, std::array<int, 4>> perdite; // not proposed, features, content, of
+        std::map<int, quint32> originale;
+        for (std::size_t i = 0; i < figure.size(); ++i)
+            if (figure[i].cambio == kOriginale)
+                originale[figure[i].famiglia] = quint32(i);
+        for (std::size_t i = 0; i < figure.size(); ++i) {
+            if (figure[i].cambio == kOriginale)
+                continue;
+            const quint32 o = originale[figure[i].famiglia];
+            auto &p = perdite[figure[i].cambio];
+            ++p[3];
+            if (!proposteDopo.count({o, quint32(i)})) {
+                ++p[0];
+                continue;
+            }
+            if (!confrontabili(dopo[o], dopo[i]))
+                continue;
+            const TrattiLocali::Esito e = TrattiLocali::confronta(figure[o].tratti, figure[i].tratti);
+            if (!e.stessa) {
+                ++p[1];
+                continue;
+            }
+            p[2] += !ContenutoSovrapposto::confronta(figure[o].miniatura, figure[i].miniatura,
+                                                     ContenutoSovrapposto::modi(e, figure[o].tratti, figure[i].tratti))
+                         .stessa;
+        }
+        std::printf("  copie perse contro l'originale (non proposte / tratti / contenuto, di):");
+        for (const auto &[c, p] : perdite)
+            std::printf(" %s %d/%d/%d di %d;", qPrintable(SecondaScansione::nome(SecondaScansione::kCambi[c])), p[0],
+                        p[1], p[2], p[3]);
+        std::printf("\n");
     }
 
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
@@ -261,32 +302,54 @@ void valuta(const Insieme &insieme, quint32 seme)
     misura("prima", prima, false);
     misura("dopo", dopo, true);
 
-    // "Ce l'ho già?" from a photo taken by hand.
-    int primaInTesta = 0, dopoInTesta = 0;
-    qint64 msCerca = 0;
-    for (std::size_t k = 0; k < daCercare.size(); ++k) {
-        const QImage foto = Foto::decodificaDati(comeFile(daCercare[k], 85), kMisuraTratti);
-        const auto vicini = piuVicini(prima, improntaMiniatura(foto), 1);
-        primaInTesta += !vicini.empty() && figure[std::size_t(vicini[0].posizione - 1)].famiglia == famiglieCercate[k];
-        tempo.restart();
-        FotoCercata cercata;
-        cercata.impronta = improntaMiniatura(foto);
-        cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
-        cercata.parole = ParoleVisive::parole(cercata.tratti);
-        // As the window does: the features of those that share most words.
-        std::vector<VoceDoppioni> voci = prima;
-        for (std::size_t i = 0; i < voci.size(); ++i)
-            voci[i].parole = dopo[i].parole;
-        for (quint32 i : daConfrontare(voci, cercata, 200))
-            voci[i].tratti = &figure[i].tratti;
-        const auto trovate = cercaFoto(voci, cercata, 10);
-        msCerca += tempo.elapsed();
-        dopoInTesta += !trovate.empty() && figure[std::size_t(trovate[0].posizione - 1)].famiglia == famiglieCercate[k];
+    // "Ce l'ho già?" from a photo taken by hand: by the features alone, as
+    // before, and with the look at the content of the cards they confirm.
+    for (const bool conContenuto : {false, true}) {
+        int primaInTesta = 0, dopoInTesta = 0;
+        int nonConfrontate = 0, nonConfermate = 0, altraConfermataPrima = 0;
+        qint64 msCerca = 0;
+        for (std::size_t k = 0; k < daCercare.size(); ++k) {
+            const QImage foto = Foto::decodificaDati(comeFile(daCercare[k], 85), kMisuraTratti);
+            const auto vicini = piuVicini(prima, improntaMiniatura(foto), 1);
+            primaInTesta +=
+                !vicini.empty() && figure[std::size_t(vicini[0].posizione - 1)].famiglia == famiglieCercate[k];
+            tempo.restart();
+            FotoCercata cercata;
+            cercata.impronta = improntaMiniatura(foto);
+            cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+            cercata.parole = ParoleVisive::parole(cercata.tratti);
+            cercata.immagine = foto;
+            // As the window does: the features of those that share most words.
+            std::vector<VoceDoppioni> voci = prima;
+            for (std::size_t i = 0; i < voci.size(); ++i)
+                voci[i].parole = dopo[i].parole;
+            bool traLeConfrontate = false;
+            for (quint32 i : daConfrontare(voci, cercata, 200)) {
+                voci[i].tratti = &figure[i].tratti;
+                traLeConfrontate = traLeConfrontate || figure[i].famiglia == famiglieCercate[k];
+            }
+            const auto trovate =
+                cercaFoto(voci, cercata, 10, conContenuto ? std::function<QImage(qint64)>(miniatura) : nullptr);
+            msCerca += tempo.elapsed();
+            const auto suaFamiglia = [&](const Somigliante &s) {
+                return figure[std::size_t(s.posizione - 1)].famiglia == famiglieCercate[k];
+            };
+            const bool inTesta = !trovate.empty() && suaFamiglia(trovate[0]);
+            dopoInTesta += inTesta;
+            nonConfrontate += !traLeConfrontate;
+            nonConfermate += traLeConfrontate
+                             && std::none_of(trovate.begin(), trovate.end(),
+                                             [&](const Somigliante &s) { return s.confermata && suaFamiglia(s); });
+            altraConfermataPrima += !inTesta && !trovate.empty() && trovate[0].confermata;
+        }
+        std::printf(
+            "  ce l'ho gia? da una foto a mano (%s), la cartolina prima: dall'impronta %d su %zu, dai particolari "
+            "%d su %zu (%.1f ms ciascuna); non tra le confrontate %d, non confermata %d, un'altra confermata "
+            "prima %d\n",
+            conContenuto ? "tratti e contenuto" : "soli tratti", primaInTesta, daCercare.size(), dopoInTesta,
+            daCercare.size(), daCercare.empty() ? 0.0 : double(msCerca) / double(daCercare.size()), nonConfrontate,
+            nonConfermate, altraConfermataPrima);
     }
-    std::printf("  ce l'ho gia? da una foto a mano, la cartolina prima: prima %d su %zu, dopo %d su %zu (%.1f ms "
-                "ciascuna)\n",
-                primaInTesta, daCercare.size(), dopoInTesta, daCercare.size(),
-                daCercare.empty() ? 0.0 : double(msCerca) / double(daCercare.size()));
 }
 
 Insieme fotoVere(const std::string &nome, const std::vector<FotoVere::Ritaglio> &ritagli)

@@ -178,3 +178,28 @@ ContenutoSovrapposto::Esito ContenutoSovrapposto::confronta(const QImage &a, con
     esito.stessa = esito.correlazione >= kCorrelazioneMinima && esito.colore >= kColoreMinimo;
     return esito;
 }
+
+std::vector<ContenutoSovrapposto::Sovrapposizione> ContenutoSovrapposto::modi(const TrattiLocali::Esito &tratti,
+                                                                              const TrattiLocali::Tratti &a,
+                                                                              const TrattiLocali::Tratti &b)
+{
+    const QSizeF latoA(a.larghezza, a.altezza), latoB(b.larghezza, b.altezza);
+    std::vector<Sovrapposizione> tutti{{tratti.matrice, latoA, latoB}};
+    if (tratti.conProspettiva)
+        tutti.push_back({tratti.prospettiva, latoA, latoB});
+    return tutti;
+}
+
+ContenutoSovrapposto::Esito ContenutoSovrapposto::confronta(const QImage &a, const QImage &b,
+                                                            const std::vector<Sovrapposizione> &modi)
+{
+    Esito migliore;
+    for (const Sovrapposizione &s : modi) {
+        const Esito e = confronta(a, b, s);
+        if (e.stessa)
+            return e;
+        if (e.correlazione + e.colore > migliore.correlazione + migliore.colore)
+            migliore = e;
+    }
+    return migliore;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "TrattiLocali.h"
+
 #include <QImage>
 #include <QSizeF>
 
 #include <array>
+#include <vector>
 
 // The look at the content of a pair whose local features agree on a
 // transform: the one picture laid over the other by that transform, on the
@@ -31,5 +34,15 @@ struct Esito {
 // Compares two pictures (whole, at any size, e.g. thumbnails) laid over each
 // other; not one card when either is null or they share too little.
 Esito confronta(const QImage &a, const QImage &b, const Sovrapposizione &s);
+
+// The ways the features lay a pair over each other: the transform that
+// settled it, and the perspective they found too, if any (from the
+// features of a to those of b).
+std::vector<Sovrapposizione> modi(const TrattiLocali::Esito &tratti, const TrattiLocali::Tratti &a,
+                                  const TrattiLocali::Tratti &b);
+
+// One card when the pictures agree laid over each other in any of the ways
+// given; the answer of the way that agrees best.
+Esito confronta(const QImage &a, const QImage &b, const std::vector<Sovrapposizione> &modi);
 
 } // namespace ContenutoSovrapposto

@@ -237,6 +237,11 @@ void TfrmDoppioni::caricaTratti(const std::vector<quint32> &indici)
     }
 }
 
+QImage TfrmDoppioni::miniaturaSalvata(qint64 posizione)
+{
+    return QImage::fromData(servizio_->jpegSalvato(posizione, LatoFoto::Fronte), "JPEG");
+}
+
 void TfrmDoppioni::preparaConfronti(int soglia)
 {
     const std::vector<Candidata> coppie = proposte(voci_, soglia);
@@ -281,9 +286,7 @@ void TfrmDoppioni::spnSogliaChange()
     preparaConfronti(spnSoglia->value());
     // The thumbnails of the pairs the features confirm, read as they are
     // needed: few, whatever the size of the catalogue.
-    const auto miniatura = [this](qint64 posizione) {
-        return QImage::fromData(servizio_->jpegSalvato(posizione, LatoFoto::Fronte), "JPEG");
-    };
+    const auto miniatura = [this](qint64 posizione) { return miniaturaSalvata(posizione); };
     risultato_ =
         raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_, .miniatura = miniatura});
     gruppi_->removeRows(0, gruppi_->rowCount());
@@ -413,8 +416,10 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
     cercata.impronta = improntaMiniatura(foto);
     cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
     cercata.parole = ParoleVisive::parole(cercata.tratti);
+    cercata.immagine = foto;
     caricaTratti(daConfrontare(voci_, cercata, kDaConfrontare));
-    for (const Somigliante &simile : cercaFoto(voci_, cercata, kSimili)) {
+    const auto miniatura = [this](qint64 posizione) { return miniaturaSalvata(posizione); };
+    for (const Somigliante &simile : cercaFoto(voci_, cercata, kSimili, miniatura)) {
         auto *voce = new QListWidgetItem(
             QStringLiteral("%1\nsomiglianza %2 %").arg(descrizione(simile.posizione)).arg(simile.somiglianza),
             lstSimili);

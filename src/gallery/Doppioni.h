@@ -87,6 +87,8 @@ private:
     void preparaConfronti(int soglia);
     // The stored features of the entries given (indices into voci_) that lack them.
     void caricaTratti(const std::vector<quint32> &indici);
+    // A record's front thumbnail as stored, for the look at the content.
+    QImage miniaturaSalvata(qint64 posizione);
     void selezioneCambiata();
     // One copy kept per group: ticking one unticks the others.
     void tenutaCambiata(QStandardItem *voce);

@@ -423,7 +423,7 @@ constexpr double kCoperturaSpostate = 0.2;
 struct Giudizio {
     int somiglianza = 0; // 0: not confirmed (yet)
     bool daVedere = false;
-    ContenutoSovrapposto::Sovrapposizione sovrapposizione{};
+    std::vector<ContenutoSovrapposto::Sovrapposizione> modi;
 
     static Giudizio confermata(int somiglianza) { return {somiglianza, false, {}}; }
 };
@@ -454,10 +454,7 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
     const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
     if (!esito.stessa)
         return {};
-    return {std::max(1, esito.somiglianza),
-            true,
-            {esito.matrice, QSizeF(a.tratti->larghezza, a.tratti->altezza),
-             QSizeF(b.tratti->larghezza, b.tratti->altezza)}};
+    return {std::max(1, esito.somiglianza), true, ContenutoSovrapposto::modi(esito, *a.tratti, *b.tratti)};
 }
 
 // The pairs the features confirmed, looked at in their content: the
@@ -479,9 +476,68 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
         daVedere.size() < 64 ? 1 : partiPerProcessori(8), qint64(daVedere.size()), 1, [&](int, qint64 n, qint64) {
             Giudizio &g = giudizi[daVedere[std::size_t(n)]];
             const Candidata &c = coppie[daVedere[std::size_t(n)]];
-            if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.sovrapposizione).stessa)
+            if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa)
                 g.somiglianza = 0;
         });
+}
+
+// Every proposed pair judged: the geometric check, the bulk of the work,
+// shared among the threads, then the content of what the features confirm.
+std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
+                                   const OpzioniDoppioni &opzioni)
+{
+    std::vector<Giudizio> giudizi(coppie.size());
+    perOgniElemento(coppie.size() < 256 ? 1 : partiPerProcessori(8), qint64(coppie.size()), 1,
+                    [&](int, qint64 n, qint64) {
+                        const Candidata &c = coppie[std::size_t(n)];
+                        giudizi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
+                    });
+    if (opzioni.miniatura)
+        vediContenuto(voci, coppie, giudizi, opzioni);
+    return giudizi;
+}
+
+// A card's confirmed neighbours paired with each other, at most this many
+// of them: a card of a large family has few more copies than that.
+constexpr std::size_t kViciniDaAccoppiare = 12;
+
+// The pairs of entries confirmed each with a third that were not proposed
+// (`gia`, ordered by a then b), each once, ordered by a then b.
+std::vector<Candidata> dueVicine(const std::vector<VoceDoppioni> &voci, const Grafo &grafo,
+                                 const std::vector<Candidata> &gia, const NonDoppioni *esclusi)
+{
+    const auto prima = [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    std::vector<Candidata> nuove;
+    for (quint32 v = 0; v < voci.size(); ++v) {
+        std::vector<Grafo::Vicina> vicine(grafo.primo(v), grafo.fine(v));
+        if (vicine.size() < 2)
+            continue;
+        if (vicine.size() > kViciniDaAccoppiare) {
+            std::partial_sort(vicine.begin(), vicine.begin() + qsizetype(kViciniDaAccoppiare), vicine.end(),
+                              [](const Grafo::Vicina &x, const Grafo::Vicina &y) {
+                                  return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza
+                                                                        : x.indice < y.indice;
+                              });
+            vicine.resize(kViciniDaAccoppiare);
+        }
+        for (std::size_t x = 0; x < vicine.size(); ++x)
+            for (std::size_t y = x + 1; y < vicine.size(); ++y) {
+                const quint32 a = std::min(vicine[x].indice, vicine[y].indice);
+                const quint32 b = std::max(vicine[x].indice, vicine[y].indice);
+                const Candidata c{a, b, 0};
+                if (grafo.uniti(a, b) || std::binary_search(gia.begin(), gia.end(), c, prima)
+                    || (esclusi && esclusi->esclusa(voci[a].posizione, voci[b].posizione)))
+                    continue;
+                const VoceDoppioni &va = voci[a], &vb = voci[b];
+                nuove.push_back(
+                    {a, b, va.impronta && vb.impronta ? ImprontaFoto::distanza(*va.impronta, *vb.impronta) : 64});
+            }
+    }
+    std::sort(nuove.begin(), nuove.end(), prima);
+    nuove.erase(std::unique(nuove.begin(), nuove.end(),
+                            [](const Candidata &x, const Candidata &y) { return x.a == y.a && x.b == y.b; }),
+                nuove.end());
+    return nuove;
 }
 
 } // namespace
@@ -495,19 +551,23 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         std::erase_if(coppie, [&](const Candidata &c) {
             return opzioni.esclusi->esclusa(voci[c.a].posizione, voci[c.b].posizione);
         });
-    // The geometric check is the bulk of the work: shared among the threads.
-    std::vector<Giudizio> giudizi(coppie.size());
-    perOgniElemento(coppie.size() < 256 ? 1 : partiPerProcessori(8), qint64(coppie.size()), 1,
-                    [&](int, qint64 n, qint64) {
-                        const Candidata &c = coppie[std::size_t(n)];
-                        giudizi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
-                    });
-    if (opzioni.miniatura)
-        vediContenuto(voci, coppie, giudizi, opzioni);
+    std::vector<Giudizio> giudizi = giudicaTutte(voci, coppie, opzioni);
     std::vector<Arco> archi;
     for (std::size_t k = 0; k < coppie.size(); ++k)
         if (giudizi[k].somiglianza > 0)
             archi.push_back({coppie[k].a, coppie[k].b, giudizi[k].somiglianza});
+    // Two copies of one card found by the first round each against a third
+    // are looked at against each other: a copy cut or turned that shares
+    // too few words with its original may share them with another copy.
+    // Each such pair is confirmed by the same checks, never by the third.
+    if (opzioni.miniatura) {
+        std::vector<Candidata> seconde = dueVicine(voci, Grafo(voci.size(), archi), coppie, opzioni.esclusi);
+        risultato.candidate += qint64(seconde.size());
+        giudizi = giudicaTutte(voci, seconde, opzioni);
+        for (std::size_t k = 0; k < seconde.size(); ++k)
+            if (giudizi[k].somiglianza > 0)
+                archi.push_back({seconde[k].a, seconde[k].b, giudizi[k].somiglianza});
+    }
     risultato.confermate = qint64(archi.size());
     risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
                                      opzioni.esclusi);
@@ -575,26 +635,57 @@ std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const 
     return scelte;
 }
 
-std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti)
+std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti,
+                                   const std::function<QImage(qint64 posizione)> &miniatura)
 {
     std::vector<Somigliante> trovate;
     QHash<qint64, bool> prese;
     if (TrattiLocali::bastano(foto.tratti)) {
+        // Each card whose features agree, with what ranks it: whether its
+        // content agrees too, and how much of the photo it fills (a card
+        // that is a detail of the one photographed fits inside it as well,
+        // and its content agrees).
+        struct Trovata {
+            Somigliante somigliante;
+            bool contenuto = false;
+            double riempie = 0;
+        };
+        std::vector<Trovata> confermate;
+        const bool conContenuto = miniatura && !foto.immagine.isNull();
         for (const VoceDoppioni &v : voci) {
             if (!v.tratti || !TrattiLocali::bastano(*v.tratti))
                 continue;
             const TrattiLocali::Esito esito =
                 TrattiLocali::confronta(*v.tratti, foto.tratti, TrattiLocali::Modo::Ricerca);
-            if (esito.stessa) {
-                trovate.push_back({v.posizione, std::max(1, esito.somiglianza), true});
-                prese.insert(v.posizione, true);
-            }
+            if (!esito.stessa)
+                continue;
+            const bool contenuto =
+                conContenuto
+                && ContenutoSovrapposto::confronta(miniatura(v.posizione), foto.immagine,
+                                                   ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
+                       .stessa;
+            // Where the content could be looked at, it has the last word on
+            // whether the card is shown as the one photographed.
+            confermate.push_back(
+                {{v.posizione, std::max(1, esito.somiglianza), contenuto || !conContenuto}, contenuto, esito.copreB});
+            prese.insert(v.posizione, true);
         }
-        std::sort(trovate.begin(), trovate.end(), [](const Somigliante &x, const Somigliante &y) {
-            return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.posizione < y.posizione;
+        // Among cards whose content agrees, the one that fills most of the
+        // photo; among the others, the most similar, since a card of the
+        // same kind (a drawn view of the same composition) may fill more of
+        // it than the card photographed.
+        std::sort(confermate.begin(), confermate.end(), [](const Trovata &x, const Trovata &y) {
+            if (x.contenuto != y.contenuto)
+                return x.contenuto;
+            if (x.contenuto && x.riempie != y.riempie)
+                return x.riempie > y.riempie;
+            if (x.somigliante.somiglianza != y.somigliante.somiglianza)
+                return x.somigliante.somiglianza > y.somigliante.somiglianza;
+            return x.somigliante.posizione < y.somigliante.posizione;
         });
-        if (trovate.size() > std::size_t(std::max(quanti, 0)))
-            trovate.resize(std::size_t(std::max(quanti, 0)));
+        for (const Trovata &t : confermate)
+            if (int(trovate.size()) < quanti)
+                trovate.push_back(t.somigliante);
     }
     // The rest of the list: the nearest hashes, as a hint where nothing is sure.
     for (const Vicino &v : piuVicini(voci, foto.impronta, quanti + int(trovate.size()))) {

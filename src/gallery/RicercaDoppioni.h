@@ -135,6 +135,9 @@ struct FotoCercata {
     quint64 impronta = 0;
     TrattiLocali::Tratti tratti;
     std::vector<quint32> parole;
+    // The photo itself, for the look at the content of the cards whose
+    // features agree with it; none: the features alone decide.
+    QImage immagine;
 };
 
 struct Somigliante {
@@ -149,5 +152,9 @@ struct Somigliante {
 std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante);
 
 // The `quanti` records most like a photo: first those whose features agree
-// with it (most similar first), then the nearest hashes.
-std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti = 10);
+// with it and, laid over it, its content (given `miniatura`, a record's
+// thumbnail, and the photo's picture), the card that fills most of the photo
+// first; then those whose features alone agree, most similar first; then
+// the nearest hashes.
+std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti = 10,
+                                   const std::function<QImage(qint64 posizione)> &miniatura = nullptr);

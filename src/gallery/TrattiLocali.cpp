@@ -290,6 +290,7 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
         if (copertura <= esito.copertura)
             return;
         esito.copertura = copertura;
+        esito.copreB = copreB;
         esito.concordi = concordi;
         const cv::Mat h64 = [&h] {
             cv::Mat m;
@@ -315,6 +316,24 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
         const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
         if (concordiProspettiva >= concordiSimile + std::max(4, concordiSimile / 5))
             prova(prospettiva, concordiProspettiva, dentro);
+    } else if (concordiSimile >= kConcordiMinimi * 2) {
+        // Settled by a turn and scale, the pair may be laid over itself for
+        // the look at its content by a perspective too, where one explains
+        // as many points: a photo taken askew is then laid right into its
+        // corners. The answer and its coverage stay those of the turn.
+        const cv::Mat prospettiva =
+            cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
+        const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
+        if (!prospettiva.empty() && concordiProspettiva >= concordiSimile) {
+            std::vector<cv::Point2f> quadro;
+            cv::perspectiveTransform(rettangolo(a), quadro, prospettiva);
+            if (cv::isContourConvex(quadro) && area(quadro) > 0) {
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c)
+                        esito.prospettiva[std::size_t(r * 3 + c)] = prospettiva.at<double>(r, c);
+                esito.conProspettiva = true;
+            }
+        }
     }
     if (esito.stessa)
         esito.somiglianza =

@@ -64,7 +64,8 @@ struct Esito {
     bool stessa = false;    // one card
     int corrispondenze = 0; // descriptors that match
     int concordi = 0;       // of them, those the transform agrees with
-    double copertura = 0;   // the lesser share of each picture that the other covers
+    double copertura = 0;   // the lesser share of each picture that the other covers (a's for a photo)
+    double copreB = 0;      // the share of b that a covers
     int somiglianza = 0;    // 0 to 100 %, shown to the user; 0 when not one card
     // Whether the features had anything to say: enough of them agree on a
     // sane transform, which then lays the pictures over each other well or
@@ -74,6 +75,11 @@ struct Esito {
     bool decisivo() const { return trasformazione; }
     // The transform found, from a's working copy to b's, by rows (3 x 3).
     std::array<double, 9> matrice{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // A perspective laying a over b as well, where one explains as many
+    // points as the turn and scale that settled the pair: the content of a
+    // photo taken askew is better compared through it.
+    bool conProspettiva = false;
+    std::array<double, 9> prospettiva{1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 // Whether a and b show one card.

@@ -210,6 +210,85 @@ private slots:
         QVERIFY(confermate > 0);
     }
 
+    // A copy whose words miss its original is still joined to it when
+    // another copy found by the original shares words with it: the pair is
+    // looked at in a second round and confirmed by its own features and
+    // content. Proposed by the words alone (hashes far apart): the original
+    // with a tinted and a faded copy, the tinted copy with a turned one.
+    void secondoGiroTraLeCopie()
+    {
+        const QImage vista = veduta(4);
+        QVERIFY(!vista.isNull());
+        const QImage card = carta(vista, 0.2, 0.2, 0.45);
+        const Scheda schede[] = {schedaDi(card), schedaDi(SecondaScansione::cambia(card, Cambio::Dominante, 11)),
+                                 schedaDi(SecondaScansione::cambia(card, Cambio::Contrasto, 11)),
+                                 schedaDi(SecondaScansione::cambia(card, Cambio::Rotazione, 11))};
+        const std::vector<quint32> parole[] = {
+            {1, 2, 3, 4, 11, 12, 13, 14}, {1, 2, 3, 4, 5, 6, 7, 8}, {11, 12, 13, 14}, {5, 6, 7, 8}};
+        // Each hash 32 bits or more from every other.
+        const quint64 impronte[] = {0, ~0ULL, 0x5555'5555'5555'5555ULL, 0xAAAA'AAAA'AAAA'AAAAULL};
+        std::vector<VoceDoppioni> voci;
+        for (int i = 0; i < 4; ++i) {
+            VoceDoppioni voce;
+            voce.posizione = i + 1;
+            voce.impronta = impronte[i];
+            voce.parole = &parole[i];
+            voce.tratti = &schede[i].tratti;
+            voci.push_back(voce);
+        }
+        const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
+        const RisultatoDoppioni r = raggruppaDoppioni(voci, {.miniatura = miniatura});
+        QCOMPARE(r.gruppi.size(), std::size_t(1));
+        std::vector<qint64> membri = r.gruppi.front().posizioni();
+        std::sort(membri.begin(), membri.end());
+        QCOMPARE(membri, (std::vector<qint64>{1, 2, 3, 4}));
+        // The three pairs the words propose, and the two that lie two steps apart.
+        QCOMPARE(r.candidate, 5);
+        QCOMPARE(r.confermate, 5);
+        // Without the thumbnails the features confirm nothing, and there is
+        // no second round.
+        QCOMPARE(raggruppaDoppioni(voci, {}).candidate, 3);
+    }
+
+    // A photo taken by hand of a card finds that card first, before a card
+    // that is a detail of it (cut from the same view inside it, which the
+    // photo holds whole) and whatever else its features agree with; the
+    // cards whose content agrees are marked as found.
+    void fotoTrovaLaCartaPrimaDelParticolare()
+    {
+        const QImage vista = veduta(5);
+        QVERIFY(!vista.isNull());
+        for (quint32 seme = 1; seme <= 3; ++seme) {
+            const double x = 0.1 * seme;
+            const QImage card = carta(vista, x, 0.2, 0.45);
+            // The detail first in the file: among equals, file order wins.
+            const Scheda schede[] = {schedaDi(carta(vista, x + 0.08, 0.26, 0.3)), schedaDi(card),
+                                     schedaDi(carta(vista, x + 0.2, 0.2, 0.45))};
+            std::vector<VoceDoppioni> voci;
+            for (int i = 0; i < 3; ++i) {
+                VoceDoppioni voce;
+                voce.posizione = i + 1;
+                voce.tratti = &schede[i].tratti;
+                voci.push_back(voce);
+            }
+            QByteArray byte;
+            QBuffer buffer(&byte);
+            buffer.open(QIODevice::WriteOnly);
+            SecondaScansione::fotoAMano(card, seme).save(&buffer, "JPEG", 85);
+            FotoCercata foto;
+            foto.immagine = Foto::decodificaDati(byte, kMisuraTratti);
+            foto.tratti =
+                TrattiLocali::calcola(foto.immagine, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+            const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
+            const std::vector<Somigliante> trovate = cercaFoto(voci, foto, 3, miniatura);
+            QVERIFY(!trovate.empty());
+            QCOMPARE(trovate.front().posizione, 2);
+            QVERIFY2(trovate.front().confermata, qPrintable(QString::number(seme)));
+            for (const Somigliante &s : trovate)
+                QVERIFY2(s.posizione == 2 || s.posizione == 1 || !s.confermata, qPrintable(QString::number(seme)));
+        }
+    }
+
     // Features written and read back are the same; bytes of another length
     // or out of range are refused.
     void byte()
