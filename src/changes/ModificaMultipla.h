@@ -2,7 +2,7 @@
 
 #include "RegoleModifica.h"
 
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <QHash>
 #include <QTimer>

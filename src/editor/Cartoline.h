@@ -4,7 +4,7 @@
 
 #include "store/Foto.h"
 #include "store/SchedaCartolina.h"
-#include "widgets/Finestra.h"
+#include "widgets/FinestraShell.h"
 
 #include <QHash>
 

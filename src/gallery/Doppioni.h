@@ -5,7 +5,7 @@
 #include "SchedeGalleria.h"
 #include "SecondoSguardo.h"
 
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ArgomentoGuida.h"
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 class EtichettaCliccabile;
 class QComboBox;

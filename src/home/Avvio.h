@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Finestra.h"
+#include "widgets/FinestraShell.h"
 
 class AperturaFinestre;
 class EtichettaCliccabile;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 class EtichettaCliccabile;
 class QLabel;

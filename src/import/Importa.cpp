@@ -14,11 +14,11 @@
 #include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
 #include "widgets/Controlli.h"
+#include "widgets/CursoreAttesa.h"
 #include "widgets/Disegno.h"
 #include "widgets/IconaGuida.h"
 #include "widgets/StrisciaSuggerimenti.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -184,13 +183,12 @@ bool TfrmImporta::caricaFile(const QString &percorso)
 {
     Foglio foglio;
     QString errore;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const CursoreAttesa attesa;
         foglio = ImportaFoglio::leggiFile(percorso);
     } catch (const ErroreImportazione &e) {
         errore = e.messaggio();
     }
-    QApplication::restoreOverrideCursor();
     if (!errore.isEmpty()) {
         Messaggi::avviso(this, errore);
         return false;
@@ -240,8 +238,7 @@ void TfrmImporta::grdColonneChange(int colonna, int destinazione)
 
 void TfrmImporta::aggiorna()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto ripristina = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const CursoreAttesa attesa;
     QStringList avvisi;
     std::vector<ModelloAnteprima::Riga> anteprima;
     daImportare_ = 0;

@@ -2,7 +2,7 @@
 
 #include "ImportaFoglio.h"
 
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <QList>
 

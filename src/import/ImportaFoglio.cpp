@@ -135,7 +135,17 @@ void Foglio::aggiungiRigaUtf8(int numero, std::span<const QByteArray> celle)
 
 QStringList Foglio::celle(int indice) const
 {
-    return QString::fromUtf8(righe_[std::size_t(indice)]).split(QLatin1Char(kSeparatore));
+    // Cell by cell from the bytes: the separator is ASCII, never inside a character.
+    const QByteArrayView riga(righe_[std::size_t(indice)]);
+    QStringList celle;
+    celle.reserve(riga.count(kSeparatore) + 1);
+    for (qsizetype da = 0;;) {
+        const qsizetype a = riga.indexOf(kSeparatore, da);
+        celle.append(QString::fromUtf8(riga.sliced(da, (a < 0 ? riga.size() : a) - da)));
+        if (a < 0)
+            return celle;
+        da = a + 1;
+    }
 }
 
 namespace ImportaFoglio {

@@ -31,17 +31,20 @@ void avvisa(QStringList *avvisi, int numero, const QString &testo)
 // Stores one text field, telling what the code page or the capacity changed.
 void memorizza(TSchedaCartolina &scheda, Campo campo, const QString &testo, int numero, QStringList *avvisi)
 {
-    const QString nome = ImportaMappatura::nomeDestinazione(int(campo));
-    if (avvisi) {
-        const QByteArray codificato = Codifica1252::codifica(testo);
-        if (codificato.count('?') > testo.count(u'?'))
-            avvisa(avvisi, numero,
-                   u"in «%1» i caratteri non rappresentabili sono stati sostituiti da \"?\"."_s.arg(nome));
-        const int capacita = definizione(campo).capacita;
-        if (codificato.size() > capacita)
-            avvisa(avvisi, numero, u"«%1» è stato troncato a %2 caratteri."_s.arg(nome).arg(capacita));
+    if (!avvisi) {
+        scheda.impostaCampo(campo, testo);
+        return;
     }
-    scheda.impostaCampo(campo, testo);
+    // Encoded once, for the warnings and for the record.
+    const QByteArray codificato = Codifica1252::codifica(testo);
+    const auto nome = [campo] { return ImportaMappatura::nomeDestinazione(int(campo)); };
+    if (codificato.count('?') > testo.count(u'?'))
+        avvisa(avvisi, numero,
+               u"in «%1» i caratteri non rappresentabili sono stati sostituiti da \"?\"."_s.arg(nome()));
+    const int capacita = definizione(campo).capacita;
+    if (codificato.size() > capacita)
+        avvisa(avvisi, numero, u"«%1» è stato troncato a %2 caratteri."_s.arg(nome()).arg(capacita));
+    scheda.impostaCampoCodificato(campo, codificato);
 }
 
 QString percorsoFoto(const QString &cartellaFile, const QString &nome, int lato, int numero, QStringList *avvisi)

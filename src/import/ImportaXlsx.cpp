@@ -2,6 +2,7 @@
 
 #include "ImportaFoglio.h"
 #include "LettoreZip.h"
+#include "LetturaAnticipata.h"
 #include "ScorriXml.h"
 
 #include <QDate>
@@ -145,17 +146,20 @@ private:
 };
 
 // A large part of the workbook walked by `Lettore`: by the quick reader, or
-// when it gives up, from the start again through expat.
+// when it gives up, from the start again through expat; inflated ahead on
+// another thread while it is parsed.
 template<typename Lettore, typename... Argomenti>
 Lettore scorri(LettoreZip &zip, const QString &parte, const Argomenti &...argomenti)
 {
     {
         Lettore rapido(argomenti...);
-        if (ScorriXml::leggiSemplice(*zip.apri(parte), rapido))
+        LetturaAnticipata anticipata(zip.apri(parte));
+        if (ScorriXml::leggiSemplice(anticipata, rapido))
             return rapido;
     }
     Lettore lettore(argomenti...);
-    ScorriXml::leggi(*zip.apri(parte), lettore);
+    LetturaAnticipata anticipata(zip.apri(parte));
+    ScorriXml::leggi(anticipata, lettore);
     return lettore;
 }
 

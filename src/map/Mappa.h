@@ -3,7 +3,7 @@
 #include "CollezioneMappa.h"
 
 #include "report/Report.h"
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <memory>
 

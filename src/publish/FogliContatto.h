@@ -2,7 +2,7 @@
 
 #include "ImpaginazioneFogli.h"
 
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <QList>
 

@@ -6,7 +6,7 @@
 #include "desktop/PrioritaThread.h"
 #include "desktop/ServizioScanner.h"
 #include "store/LavoroDiFondo.h"
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <memory>
 

@@ -3,12 +3,12 @@
 #include "ModelloRighe.h"
 #include "PannelloElenco.h"
 #include "ScansioneArchivio.h"
-#include "StileElenchi.h"
 
 #include "desktop/Messaggi.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
+#include "widgets/CursoreAttesa.h"
 
 void fogliContattoDaElenco(QWidget *finestra, AperturaFinestre &aperture, const PannelloElenco &elenco,
                            const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,

@@ -16,6 +16,7 @@
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
+#include "widgets/CursoreAttesa.h"
 
 #include <QKeyEvent>
 #include <QLabel>

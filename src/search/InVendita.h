@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/Report.h"
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 class AperturaFinestre;
 class CatalogoAperto;

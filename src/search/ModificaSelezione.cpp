@@ -3,12 +3,12 @@
 #include "PannelloElenco.h"
 #include "ScansioneArchivio.h"
 
-#include "StileElenchi.h"
 #include "changes/ModificaMultipla.h"
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
+#include "widgets/CursoreAttesa.h"
 
 #include <QListView>
 #include <QScrollBar>

@@ -2,7 +2,6 @@
 
 #include "widgets/Controlli.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
@@ -73,14 +72,4 @@ bool tastoFinestraElenco(QDialog *finestra, QKeyEvent *evento)
     default:
         return false;
     }
-}
-
-CursoreAttesa::CursoreAttesa()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-CursoreAttesa::~CursoreAttesa()
-{
-    QApplication::restoreOverrideCursor();
 }

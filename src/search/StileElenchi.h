@@ -32,13 +32,3 @@ QLabel *creaIstruzioni(QWidget *padre, const char *nome, const QString &testo, c
 // Escape does not close these windows (only their buttons do), and Return
 // presses the focused button. True when the key was handled.
 bool tastoFinestraElenco(QDialog *finestra, QKeyEvent *evento);
-
-// The waiting cursor for as long as a reading of the catalogue lasts.
-class CursoreAttesa
-{
-public:
-    CursoreAttesa();
-    ~CursoreAttesa();
-    CursoreAttesa(const CursoreAttesa &) = delete;
-    CursoreAttesa &operator=(const CursoreAttesa &) = delete;
-};

@@ -20,6 +20,7 @@
 #include "store/Codifica1252.h"
 #include "store/MessaggiArchivio.h"
 #include "widgets/Controlli.h"
+#include "widgets/CursoreAttesa.h"
 #include "widgets/Disegno.h"
 #include "widgets/EventiCampo.h"
 #include "widgets/EvidenziaCampo.h"

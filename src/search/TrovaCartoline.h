@@ -3,7 +3,7 @@
 #include "FiltriRicerca.h"
 
 #include "report/Report.h"
-#include "widgets/Finestra.h"
+#include "widgets/FinestraDialogo.h"
 
 #include <array>
 

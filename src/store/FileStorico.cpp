@@ -293,11 +293,11 @@ void accoda(const QString &percorsoCatalogo, Tipo tipo, const QList<qint64> &pos
     voce.lotto = ultimoLotto(percorsoCatalogo) + 1;
     voce.quando = QDateTime::currentDateTimeUtc();
     voce.tipo = tipo;
+    // One batch, one time: the start of its lines is made once.
+    const QByteArray inizio = inizioRiga(voce);
     QByteArray righe;
-    for (qint64 posizione : posizioni) {
-        voce.posizione = posizione;
-        righe.append(riga(voce));
-    }
+    for (qint64 posizione : posizioni)
+        accodaRiga(righe, inizio, posizione, voce.campo, voce.prima, voce.dopo);
     Giornale::scriviDa(percorso(percorsoCatalogo), lunghezzaIntegra(percorsoCatalogo), righe);
 }
 

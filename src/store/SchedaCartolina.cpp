@@ -84,8 +84,19 @@ QString TSchedaCartolina::campo(Campo c) const
 
 void TSchedaCartolina::impostaCampo(Campo c, const QString &testo)
 {
+    scriviCampo(c, Codifica1252::codifica(taglia(testo), kCampiCostruiti[std::size_t(c)].capacita));
+}
+
+void TSchedaCartolina::impostaCampoCodificato(Campo c, QByteArrayView byte)
+{
+    // One byte a character: trimming and cutting the bytes is trimming and cutting the text.
+    const QByteArrayView testo = taglia(byte);
+    scriviCampo(c, testo.first(std::min<qsizetype>(testo.size(), kCampiCostruiti[std::size_t(c)].capacita)));
+}
+
+void TSchedaCartolina::scriviCampo(Campo c, QByteArrayView byte)
+{
     const DefinizioneCampo &d = kCampiCostruiti[std::size_t(c)];
-    const QByteArray byte = Codifica1252::codifica(taglia(testo), d.capacita);
     byte_[std::size_t(d.offset)] = char(byte.size());
-    std::memcpy(byte_.data() + d.offset + 1, byte.constData(), std::size_t(byte.size()));
+    std::memcpy(byte_.data() + d.offset + 1, byte.data(), std::size_t(byte.size()));
 }

@@ -73,6 +73,8 @@ public:
     // Trims, encodes ('?' for characters outside the code page), cuts to the
     // capacity and stores the length. The bytes after the text are left as they were.
     void impostaCampo(Campo c, const QString &testo);
+    // The same for a text already encoded whole with Codifica1252::codifica().
+    void impostaCampoCodificato(Campo c, QByteArrayView byte);
 
     const char *dati() const { return byte_.data(); }
     char *dati() { return byte_.data(); }
@@ -84,6 +86,9 @@ public:
     static QByteArrayView byteCampoDa(const char *record, Campo c);
 
 private:
+    // Stores the bytes, already cut to the capacity, and their length.
+    void scriviCampo(Campo c, QByteArrayView byte);
+
     std::array<char, kDimensioneScheda> byte_;
 };
 static_assert(sizeof(TSchedaCartolina) == kDimensioneScheda);

@@ -1,6 +1,6 @@
 #include "Flusso.h"
 
-#include "Finestra.h"
+#include "FinestraShell.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -5,6 +5,7 @@
 #include "import/ImportaFoglio.h"
 #include "import/ImportaXlsx.h"
 #include "import/LettoreZip.h"
+#include "import/LetturaAnticipata.h"
 #include "output/DocumentoEsportazione.h"
 
 #include <quazip.h>
@@ -61,6 +62,20 @@ QByteArray cartella(const QByteArray &foglio, const QByteArray &stringhe)
     archivio.close();
     return zip.data();
 }
+
+// A device that gives its bytes, then fails.
+class SorgenteInterrotta : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 readData(char *dati, qint64 massimo) override
+    {
+        const qint64 letti = QBuffer::readData(dati, massimo);
+        return letti > 0 ? letti : -1;
+    }
+};
 
 } // namespace
 
@@ -301,6 +316,44 @@ private slots:
         } catch (const ErroreImportazione &errore) {
             QCOMPARE(errore.messaggio(), messaggio);
         }
+    }
+
+    // Reading ahead hands over every byte in order, however the reader asks
+    // for them, passes a read error on after the bytes before it, and stops
+    // cleanly when the reader leaves early with blocks still waiting.
+    void letturaAnticipata()
+    {
+        QByteArray dati(1'000'003, Qt::Uninitialized);
+        for (qsizetype i = 0; i < dati.size(); ++i)
+            dati[i] = char((i * 7919) >> 3);
+        {
+            auto sorgente = std::make_unique<QBuffer>(&dati);
+            sorgente->open(QIODevice::ReadOnly);
+            LetturaAnticipata anticipata(std::move(sorgente));
+            QByteArray letti;
+            char pezzo[4099];
+            for (qint64 n; (n = anticipata.read(pezzo, qint64(sizeof pezzo))) > 0;)
+                letti.append(pezzo, n);
+            QCOMPARE(letti.size(), dati.size());
+            QVERIFY(letti == dati);
+            QCOMPARE(anticipata.read(pezzo, 1), 0);
+        }
+        {
+            auto sorgente = std::make_unique<SorgenteInterrotta>(&dati);
+            sorgente->open(QIODevice::ReadOnly);
+            LetturaAnticipata anticipata(std::move(sorgente));
+            QCOMPARE(anticipata.readAll().size(), dati.size());
+            char byte = 0;
+            QCOMPARE(anticipata.read(&byte, 1), -1);
+        }
+        {
+            auto sorgente = std::make_unique<QBuffer>(&dati);
+            sorgente->open(QIODevice::ReadOnly);
+            LetturaAnticipata anticipata(std::move(sorgente));
+            char byte = 0;
+            QCOMPARE(anticipata.read(&byte, 1), 1);
+            QCOMPARE(byte, dati[0]);
+        } // leaves with the reading thread waiting on a full queue
     }
 
     // A damaged entry inside a sound zip: the sheet's compressed bytes changed.

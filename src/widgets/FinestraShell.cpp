@@ -1,4 +1,4 @@
-#include "Finestra.h"
+#include "FinestraShell.h"
 
 #include "IconaGuida.h"
 
@@ -32,26 +32,6 @@ void FinestraShell::closeEvent(QCloseEvent *evento)
 }
 
 void FinestraShell::paintEvent(QPaintEvent *)
-{
-    dipingiSfondo(this, aspetto_);
-}
-
-FinestraDialogo::FinestraDialogo(const AspettoFinestra &aspetto, QWidget *padre)
-    : QDialog(padre)
-    , aspetto_(aspetto)
-{
-    applicaAspetto(this, aspetto_);
-    collegaTastoGuida(this);
-    setModal(true);
-}
-
-int FinestraDialogo::mostraModale()
-{
-    preparaMostra(this, aspetto_);
-    return exec();
-}
-
-void FinestraDialogo::paintEvent(QPaintEvent *)
 {
     dipingiSfondo(this, aspetto_);
 }
