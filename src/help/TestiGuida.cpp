@@ -116,5 +116,5 @@ QList<ArgomentoGuida> tuttiGliArgomenti()
             argomentoEsportazione(), argomentoImportazione(),    argomentoScanner(),
             argomentoWebCam(),       argomentoSfogliaDoppioni(), argomentoModificaStorico(),
             argomentoPubblica(),     argomentoBackup(),          argomentoStatistiche(),
-            argomentoMappa()};
+            argomentoMappa(),        argomentoSerie()};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/SchedaCartolina.h"
 #include "widgets/Finestra.h"
+
+#include <QList>
 
 class CatalogoAperto;
 class QCheckBox;
@@ -10,7 +13,9 @@ class QListWidget;
 class QPushButton;
 
 // The editor's catalogue as a web gallery in a folder: its title, the folder,
-// which fields are published, the back and whether its address is hidden.
+// which fields are published, the back and whether its address is hidden;
+// and, in the same folder with the same fields, the pocket catalogue for a
+// phone, with tiny thumbnails when asked.
 class TfrmGalleriaWeb : public FinestraDialogo
 {
     Q_OBJECT
@@ -24,12 +29,17 @@ public:
     QListWidget *lstCampi = nullptr;
     QCheckBox *chkRetro = nullptr;
     QCheckBox *chkNascondiIndirizzo = nullptr;
+    QCheckBox *chkMiniatureTascabile = nullptr;
+    QPushButton *btnTascabile = nullptr;
     QPushButton *btnCrea = nullptr;
     QPushButton *btnChiudi = nullptr;
 
     void btnSfogliaClick();
     void btnCreaClick();
+    void btnTascabileClick();
 
 private:
+    QList<Campo> campiScelti() const;
+
     CatalogoAperto &catalogo_;
 };

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/Interruzione.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The series of a collection: its cards grouped by publisher (compared by
+// chiaveNome()) and by the prefix or letter of their number (chiaveSerie()),
+// with the numbers owned, the range they should cover and what is missing.
+
+struct Intervallo {
+    qint64 da = 0;
+    qint64 a = 0;
+    qint64 quanti() const { return a - da + 1; }
+    bool operator==(const Intervallo &) const = default;
+};
+
+struct SerieTrovata {
+    QString chiaveEditore;
+    QString chiaveSerie;
+    QString editore; // as the first card of the series spells it
+    QString serie;   // the prefix as the first card spells it; empty for plain numbers
+    std::vector<qint64> numeri; // owned, each once, ascending
+    std::vector<qint64> posizioni; // of the cards, in file order
+
+    QString chiave() const { return chiaveEditore + u'\t' + chiaveSerie; }
+};
+
+// Collects cards one at a time; serie() gives the series ordered by
+// publisher, then series, A to Z.
+class RaccoltaSerie
+{
+public:
+    // A card with neither a publisher nor a series prefix belongs to no series.
+    void aggiungi(qint64 posizione, const QString &editore, const QString &campoSerie);
+    std::vector<SerieTrovata> serie() const;
+
+private:
+    std::vector<SerieTrovata> serie_;
+    QHash<QString, std::size_t> indice_;
+    QHash<QString, QString> chiaviEditori_; // the publisher as written -> its key
+};
+
+// Every series of the catalogue, reading its records once. Stops early, with
+// what it has, once `interruzione` is raised. Throws ErroreIO.
+std::vector<SerieTrovata> serieDelCatalogo(const QString &percorsoCatalogo, const Avanzamento &avanzamento = {},
+                                           const Interruzione &interruzione = {});
+
+struct Completezza {
+    Intervallo intervallo;       // the one given, or from the lowest to the highest number owned
+    qint64 possedute = 0;        // owned numbers inside the range
+    qint64 mancanti = 0;
+    std::vector<Intervallo> buchi; // the missing numbers as runs
+    double percento() const { return intervallo.quanti() > 0 ? 100.0 * double(possedute) / double(intervallo.quanti()) : 0; }
+};
+
+Completezza completezza(const std::vector<qint64> &numeri, std::optional<Intervallo> scelto = std::nullopt);
+
+// "12-15, 18, 40-57".
+QString testoIntervalli(const std::vector<Intervallo> &intervalli);
+
+// "87,5 %": one decimal, never 100 while a number is missing.
+QString testoPercento(const Completezza &c);
