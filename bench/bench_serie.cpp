@@ -55,8 +55,13 @@ QList<Cercata> cercateDiProva()
 {
     QList<Cercata> cercate;
     for (int i = 1; i <= 100; ++i)
-        cercate.append({QStringLiteral("Ed. Fratelli Bellandi - Firenze"), QStringLiteral("Serie B"),
-                        QString::number(i * 3), {}, QStringLiteral("4,00"), {}, 0});
+        cercate.append({QStringLiteral("Ed. Fratelli Bellandi - Firenze"),
+                        QStringLiteral("Serie B"),
+                        QString::number(i * 3),
+                        {},
+                        QStringLiteral("4,00"),
+                        {},
+                        0});
     return cercate;
 }
 
@@ -76,7 +81,8 @@ void misuraTascabile(const QString &cartella)
                 "%s\n",
                 double(piccola.size()) / 1e6, piccola.size() < 3'000'000 ? "raggiunto" : "MANCATO");
 
-    const QString centomila = MisuraBench::catalogoDiProva(cartella + QStringLiteral("/tascabile-100000"), 100000, kSeme);
+    const QString centomila =
+        MisuraBench::catalogoDiProva(cartella + QStringLiteral("/tascabile-100000"), 100000, kSeme);
     QTemporaryDir uscita;
     const QString pagina = PaginaTascabile::scrivi(uscita.path(), paginaDi(centomila));
     std::printf("Catalogo tascabile di 100.000 cartoline: %.2f MB\n", double(QFileInfo(pagina).size()) / 1e6);
@@ -84,8 +90,7 @@ void misuraTascabile(const QString &cartella)
     for (const QString &testo : {QStringLiteral("2572"), QStringLiteral("bellandi firenze"), QStringLiteral("como")}) {
         QProcess processo;
         processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processo.start(QStringLiteral("python3"),
-                       {QStringLiteral(VESTALURIA_CERCA_TASCABILE), pagina, testo});
+        processo.start(QStringLiteral("python3"), {QStringLiteral(VESTALURIA_CERCA_TASCABILE), pagina, testo});
         if (!processo.waitForFinished(300000) || processo.exitCode() != 0) {
             std::printf("Chromium: la ricerca di \"%s\" non è riuscita\n", qPrintable(testo));
             continue;

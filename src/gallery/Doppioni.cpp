@@ -447,8 +447,8 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
             voce->setIcon(QPixmap::fromImage(risposta.immagine));
     }
     if (!sullaLista.isEmpty())
-        lblCercata->setText(QStringLiteral("È nella lista delle cartoline cercate: %1.")
-                                .arg(sullaLista.join(QStringLiteral("; "))));
+        lblCercata->setText(
+            QStringLiteral("È nella lista delle cartoline cercate: %1.").arg(sullaLista.join(QStringLiteral("; "))));
     if (lstSimili->count() == 0)
         Messaggi::informazione(this, QStringLiteral("Nessuna cartolina dell'archivio ha una foto da confrontare."));
 }

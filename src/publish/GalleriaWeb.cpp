@@ -136,9 +136,9 @@ void TfrmGalleriaWeb::btnTascabileClick()
             this, windowTitle().trimmed(), QStringLiteral("Preparazione del catalogo tascabile..."), 0, 300,
             [](qint64 fatte, qint64 tutte) { return QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte); },
             [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
-                possedute = PaginaTascabile::leggiPossedute(catalogo_.percorso(), catalogo_.nome(),
-                                                            Foto::preparaCartellaFoto(), opzioni, avanzamento,
-                                                            interruzione);
+                possedute =
+                    PaginaTascabile::leggiPossedute(catalogo_.percorso(), catalogo_.nome(), Foto::preparaCartellaFoto(),
+                                                    opzioni, avanzamento, interruzione);
                 if (!interruzione.richiesta())
                     scritto = PaginaTascabile::scrivi(cartella, PaginaTascabile::pagina(possedute, cercate, opzioni));
             });

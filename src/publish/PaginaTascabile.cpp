@@ -167,9 +167,9 @@ std::vector<Posseduta> leggiPossedute(const QString &percorsoCatalogo, const QSt
             else if (const std::optional<Luogo> luogo = luogoDelTitolo(p.titolo))
                 p.luogo = luogo->nome;
             if (opzioni.miniature)
-                p.miniatura = leggiFotoWeb(Foto::percorsoFoto(cartellaFoto, nomeCatalogo, QString::number(p.posizione),
-                                                              LatoFoto::Fronte),
-                                           QSize(kLatoMiniatura, kLatoMiniatura));
+                p.miniatura = leggiFotoWeb(
+                    Foto::percorsoFoto(cartellaFoto, nomeCatalogo, QString::number(p.posizione), LatoFoto::Fronte),
+                    QSize(kLatoMiniatura, kLatoMiniatura));
         }
     });
     return possedute;

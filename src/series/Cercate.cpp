@@ -1,5 +1,6 @@
 #include "Cercate.h"
 
+#include "ControlliSerie.h"
 #include "RigheSerie.h"
 
 #include "desktop/Messaggi.h"
@@ -24,14 +25,6 @@ const AspettoFinestra kAspetto{
     .area = QSize(980, 560),
 };
 
-const QString kStile = QStringLiteral(R"(
-    QTableWidget#grdCercate { background: white; alternate-background-color: #EAF2FA; gridline-color: #C5D6E8;
-        border: 1px solid #71A1C9; selection-background-color: #3D7CC9; }
-    QHeaderView::section { background: #DCE8F4; color: #1F3A5F; border: 0; border-right: 1px solid #B5CBE1;
-                           border-bottom: 1px solid #B5CBE1; padding: 2px 4px; font-weight: bold; }
-    QLabel#lblStato { color: #1F3A5F; }
-)");
-
 enum Colonna { Editore, Serie, Numero, Titolo, Prezzo, Nota, Trovata, Colonne };
 
 QString *campo(Cercata &c, int colonna)
@@ -54,14 +47,6 @@ QString *campo(Cercata &c, int colonna)
     }
 }
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = creaControllo<QPushButton>(padre, nome);
-    p->setText(testo);
-    p->setAutoDefault(false);
-    return p;
-}
-
 } // namespace
 
 TfrmCercate::TfrmCercate(CatalogoAperto &catalogo, QWidget *padre)
@@ -70,18 +55,12 @@ TfrmCercate::TfrmCercate(CatalogoAperto &catalogo, QWidget *padre)
     , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmCercate"));
-    setStyleSheet(kStile);
+    setStyleSheet(stileSerie());
     lblStato = creaControllo<QLabel>(this, "lblStato");
-    grdCercate = creaControllo<QTableWidget>(this, "grdCercate");
-    grdCercate->setColumnCount(Colonne);
-    grdCercate->setHorizontalHeaderLabels({QStringLiteral("Editore"), QStringLiteral("Serie"),
-                                           QStringLiteral("Numero"), QStringLiteral("Titolo"),
-                                           QStringLiteral("Prezzo massimo"), QStringLiteral("Nota"),
-                                           QStringLiteral("Trovata")});
-    grdCercate->setAlternatingRowColors(true);
-    grdCercate->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCercate->verticalHeader()->hide();
-    grdCercate->verticalHeader()->setDefaultSectionSize(22);
+    grdCercate = grigliaSerie(this, "grdCercate",
+                              {QStringLiteral("Editore"), QStringLiteral("Serie"), QStringLiteral("Numero"),
+                               QStringLiteral("Titolo"), QStringLiteral("Prezzo massimo"), QStringLiteral("Nota"),
+                               QStringLiteral("Trovata")});
     grdCercate->setColumnWidth(Editore, 180);
     grdCercate->setColumnWidth(Serie, 100);
     grdCercate->setColumnWidth(Numero, 70);
@@ -89,10 +68,10 @@ TfrmCercate::TfrmCercate(CatalogoAperto &catalogo, QWidget *padre)
     grdCercate->setColumnWidth(Prezzo, 110);
     grdCercate->setColumnWidth(Nota, 150);
     grdCercate->setColumnWidth(Trovata, 110);
-    btnAggiungi = pulsante(this, "btnAggiungi", QStringLiteral("Aggiungi"));
-    btnElimina = pulsante(this, "btnElimina", QStringLiteral("Elimina"));
-    btnStampa = pulsante(this, "btnStampa", QStringLiteral("Stampa"));
-    btnChiudi = pulsante(this, "btnChiudi", QStringLiteral("Chiudi"));
+    btnAggiungi = pulsanteSerie(this, "btnAggiungi", QStringLiteral("Aggiungi"));
+    btnElimina = pulsanteSerie(this, "btnElimina", QStringLiteral("Elimina"));
+    btnStampa = pulsanteSerie(this, "btnStampa", QStringLiteral("Stampa"));
+    btnChiudi = pulsanteSerie(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *basso = new QHBoxLayout;
     basso->addWidget(creaIconaGuida(this));
@@ -124,8 +103,8 @@ void TfrmCercate::mostra()
         Cercata &c = cercate_[r];
         for (int k = 0; k < Trovata; ++k)
             grdCercate->setItem(r, k, new QTableWidgetItem(*campo(c, k)));
-        auto *trovata = new QTableWidgetItem(
-            c.trovata > 0 ? QStringLiteral("Sì, scheda %1").arg(c.trovata) : QString());
+        auto *trovata =
+            new QTableWidgetItem(c.trovata > 0 ? QStringLiteral("Sì, scheda %1").arg(c.trovata) : QString());
         trovata->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grdCercate->setItem(r, Trovata, trovata);
         if (c.trovata > 0)
@@ -140,7 +119,8 @@ void TfrmCercate::aggiornaStato()
     qsizetype trovate = 0;
     for (const Cercata &c : cercate_)
         trovate += c.trovata > 0;
-    lblStato->setText(QStringLiteral("Cartoline cercate: %1 · trovate: %2").arg(cercate_.size() - trovate).arg(trovate));
+    lblStato->setText(
+        QStringLiteral("Cartoline cercate: %1 · trovate: %2").arg(cercate_.size() - trovate).arg(trovate));
     btnElimina->setEnabled(!cercate_.isEmpty());
     btnStampa->setEnabled(cercate_.size() > trovate);
 }

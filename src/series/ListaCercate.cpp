@@ -11,8 +11,8 @@
 
 namespace {
 
-const QByteArray kIntestazione =
-    QByteArrayLiteral("# cartoline cercate: editore, serie, numero, titolo, prezzo massimo, nota, trovata nella scheda");
+const QByteArray kIntestazione = QByteArrayLiteral(
+    "# cartoline cercate: editore, serie, numero, titolo, prezzo massimo, nota, trovata nella scheda");
 constexpr int kColonne = 7;
 
 // A text written back must read as one field of one line.

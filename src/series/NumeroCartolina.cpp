@@ -8,7 +8,7 @@ namespace {
 
 // The marks that stand for "number" before it, lower case A to Z.
 const std::array<QStringView, 13> kSegniNumero = {u"numero", u"num.", u"num", u"n.ro", u"nr.", u"nr", u"no.",
-                                                  u"no",     u"n°",   u"nº",  u"n.",   u"n",  u"#"};
+                                                  u"no",     u"n°",   u"nº",  u"n.",   u"n",   u"#"};
 // What after a number marks a variant of the same card, not another series.
 const std::array<QStringView, 3> kVarianti = {u"bis", u"ter", u"quater"};
 

@@ -11,8 +11,8 @@
 // what stands before it (less a number mark such as "N." or "n°") names the
 // series, and so does a letter after it ("12/A", "12 b").
 struct NumeroCartolina {
-    QString serie;      // the series' prefix or letter as written, "Serie A", "Tav.", "A"; empty for plain numbers
-    qint64 numero = 0;  // 1 to kNumeroMassimo
+    QString serie;     // the series' prefix or letter as written, "Serie A", "Tav.", "A"; empty for plain numbers
+    qint64 numero = 0; // 1 to kNumeroMassimo
 };
 
 inline constexpr qint64 kNumeroMassimo = 999999;

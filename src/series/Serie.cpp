@@ -1,5 +1,6 @@
 #include "Serie.h"
 
+#include "ControlliSerie.h"
 #include "FileSerie.h"
 #include "ListaCercate.h"
 #include "NumeroCartolina.h"
@@ -35,15 +36,6 @@ const AspettoFinestra kAspetto{
     .area = QSize(960, 620),
 };
 
-const QString kStile = QStringLiteral(R"(
-    QTableWidget#grdSerie, QListWidget#lstMancanti { background: white; alternate-background-color: #EAF2FA;
-        gridline-color: #C5D6E8; border: 1px solid #71A1C9; selection-background-color: #3D7CC9; }
-    QHeaderView::section { background: #DCE8F4; color: #1F3A5F; border: 0; border-right: 1px solid #B5CBE1;
-                           border-bottom: 1px solid #B5CBE1; padding: 2px 4px; font-weight: bold; }
-    QLabel#lblStato, QLabel[titoletto="true"] { color: #1F3A5F; }
-    QLabel[titoletto="true"] { font-weight: bold; }
-)");
-
 // Beyond this many numbers, adding the missing ones to the want list is asked first.
 constexpr qint64 kMancantiSenzaDomanda = 200;
 
@@ -65,14 +57,6 @@ QLabel *titoletto(QWidget *padre, const QString &testo)
     return etichetta;
 }
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = creaControllo<QPushButton>(padre, nome);
-    p->setText(testo);
-    p->setAutoDefault(false);
-    return p;
-}
-
 } // namespace
 
 TfrmSerie::TfrmSerie(CatalogoAperto &catalogo, QWidget *padre)
@@ -81,21 +65,15 @@ TfrmSerie::TfrmSerie(CatalogoAperto &catalogo, QWidget *padre)
     , catalogo_(catalogo)
 {
     setObjectName(QStringLiteral("TfrmSerie"));
-    setStyleSheet(kStile);
+    setStyleSheet(stileSerie());
 
     lblStato = creaControllo<QLabel>(this, "lblStato");
     lblStato->setWordWrap(true);
-    grdSerie = creaControllo<QTableWidget>(this, "grdSerie");
-    grdSerie->setColumnCount(Colonne);
-    grdSerie->setHorizontalHeaderLabels({QStringLiteral("Editore"), QStringLiteral("Serie"),
-                                         QStringLiteral("Possedute"), QStringLiteral("Dal n."),
-                                         QStringLiteral("Al n."), QStringLiteral("Mancanti"),
-                                         QStringLiteral("Completezza")});
-    grdSerie->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdSerie = grigliaSerie(this, "grdSerie",
+                            {QStringLiteral("Editore"), QStringLiteral("Serie"), QStringLiteral("Possedute"),
+                             QStringLiteral("Dal n."), QStringLiteral("Al n."), QStringLiteral("Mancanti"),
+                             QStringLiteral("Completezza")});
     grdSerie->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdSerie->setAlternatingRowColors(true);
-    grdSerie->verticalHeader()->hide();
-    grdSerie->verticalHeader()->setDefaultSectionSize(22);
     grdSerie->horizontalHeader()->setSectionResizeMode(Editore, QHeaderView::Stretch);
     grdSerie->setColumnWidth(SerieColonna, 150);
     for (int c = Possedute; c < Colonne; ++c)
@@ -111,11 +89,11 @@ TfrmSerie::TfrmSerie(CatalogoAperto &catalogo, QWidget *padre)
     }
     lstMancanti = creaControllo<QListWidget>(this, "lstMancanti");
     lstMancanti->setUniformItemSizes(true);
-    btnAggiungiCercate = pulsante(this, "btnAggiungiCercate", QStringLiteral("Aggiungi alle cercate"));
+    btnAggiungiCercate = pulsanteSerie(this, "btnAggiungiCercate", QStringLiteral("Aggiungi alle cercate"));
     btnAggiungiCercate->setToolTip(QStringLiteral("Mette i numeri mancanti nella lista delle cartoline cercate"));
     btnAggiungiCercate->setEnabled(false);
-    btnStampa = pulsante(this, "btnStampa", QStringLiteral("Stampa"));
-    btnChiudi = pulsante(this, "btnChiudi", QStringLiteral("Chiudi"));
+    btnStampa = pulsanteSerie(this, "btnStampa", QStringLiteral("Stampa"));
+    btnChiudi = pulsanteSerie(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *intervallo = new QHBoxLayout;
     intervallo->addWidget(new QLabel(QStringLiteral("Dal n."), this));
@@ -203,10 +181,9 @@ void TfrmSerie::mostraSerie()
     qint64 cartoline = 0;
     for (const SerieTrovata &s : serie_)
         cartoline += qint64(s.posizioni.size());
-    lblStato->setText(serie_.empty() ? QStringLiteral("Nessuna cartolina dell'archivio ha un numero di serie.")
-                                     : QStringLiteral("%1 serie, %2 cartoline numerate.")
-                                           .arg(serie_.size())
-                                           .arg(cartoline));
+    lblStato->setText(serie_.empty()
+                          ? QStringLiteral("Nessuna cartolina dell'archivio ha un numero di serie.")
+                          : QStringLiteral("%1 serie, %2 cartoline numerate.").arg(serie_.size()).arg(cartoline));
     btnStampa->setEnabled(!serie_.empty());
     if (!serie_.empty())
         grdSerie->selectRow(0);

@@ -68,8 +68,7 @@ std::vector<SerieTrovata> serieDelCatalogo(const QString &percorsoCatalogo, cons
             const QByteArrayView byteEditore = TSchedaCartolina::byteCampoDa(record, Campo::Editore);
             auto editore = editori.constFind(byteEditore.toByteArray());
             if (editore == editori.constEnd())
-                editore = editori.insert(byteEditore.toByteArray(),
-                                         TSchedaCartolina::campoDa(record, Campo::Editore));
+                editore = editori.insert(byteEditore.toByteArray(), TSchedaCartolina::campoDa(record, Campo::Editore));
             raccolta.aggiungi(posizione, *editore, TSchedaCartolina::campoDa(record, Campo::Serie));
         }
         if (posizione % 8192 == 0) {

@@ -22,9 +22,9 @@ struct Intervallo {
 struct SerieTrovata {
     QString chiaveEditore;
     QString chiaveSerie;
-    QString editore; // as the first card of the series spells it
-    QString serie;   // the prefix as the first card spells it; empty for plain numbers
-    std::vector<qint64> numeri; // owned, each once, ascending
+    QString editore;               // as the first card of the series spells it
+    QString serie;                 // the prefix as the first card spells it; empty for plain numbers
+    std::vector<qint64> numeri;    // owned, each once, ascending
     std::vector<qint64> posizioni; // of the cards, in file order
 
     QString chiave() const { return chiaveEditore + u'\t' + chiaveSerie; }
@@ -51,11 +51,14 @@ std::vector<SerieTrovata> serieDelCatalogo(const QString &percorsoCatalogo, cons
                                            const Interruzione &interruzione = {});
 
 struct Completezza {
-    Intervallo intervallo;       // the one given, or from the lowest to the highest number owned
-    qint64 possedute = 0;        // owned numbers inside the range
+    Intervallo intervallo; // the one given, or from the lowest to the highest number owned
+    qint64 possedute = 0;  // owned numbers inside the range
     qint64 mancanti = 0;
     std::vector<Intervallo> buchi; // the missing numbers as runs
-    double percento() const { return intervallo.quanti() > 0 ? 100.0 * double(possedute) / double(intervallo.quanti()) : 0; }
+    double percento() const
+    {
+        return intervallo.quanti() > 0 ? 100.0 * double(possedute) / double(intervallo.quanti()) : 0;
+    }
 };
 
 Completezza completezza(const std::vector<qint64> &numeri, std::optional<Intervallo> scelto = std::nullopt);

@@ -203,8 +203,8 @@ private Q_SLOTS:
         QTest::newRow("TfrmMappa") << std::function<QWidget *()>(
             [] { return new TfrmMappa(Finestre::catalogo(), Finestre::registro()); });
         QTest::newRow("TfrmSerie") << std::function<QWidget *()>([] { return new TfrmSerie(Finestre::catalogo()); });
-        QTest::newRow("TfrmCercate")
-            << std::function<QWidget *()>([] { return new TfrmCercate(Finestre::catalogo()); });
+        QTest::newRow("TfrmCercate") << std::function<QWidget *()>(
+            [] { return new TfrmCercate(Finestre::catalogo()); });
     }
 
     void iconaDelleFinestreAggiunte()

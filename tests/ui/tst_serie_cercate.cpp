@@ -4,6 +4,7 @@
 // a wanted card answers, and the files kept beside the catalogue.
 #include "app/Finestre.h"
 #include "desktop/Messaggi.h"
+#include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
 #include "series/Cercate.h"
 #include "series/FileSerie.h"
@@ -13,6 +14,7 @@
 #include "store/CatalogoAperto.h"
 #include "store/FileCatalogo.h"
 #include "support/SupportoFinestre.h"
+#include "support/SupportoPdf.h"
 #include "widgets/EtichettaCliccabile.h"
 
 #include <QApplication>
@@ -30,8 +32,8 @@ namespace {
 void scriviCatalogo(const QString &percorso)
 {
     const std::pair<const char *, const char *> carte[] = {
-        {"Ed. Traldi - Milano", "N. 1"},  {"ED. TRALDI, MILANO", "n°2"}, {"Ed.Traldi Milano", "5"},
-        {"Ed. Traldi - Milano", "N. 9"},  {"Alterocca - Terni", "Tav. 1"}, {"Alterocca - Terni", "Tav. 2"},
+        {"Ed. Traldi - Milano", "N. 1"},         {"ED. TRALDI, MILANO", "n°2"},   {"Ed.Traldi Milano", "5"},
+        {"Ed. Traldi - Milano", "N. 9"},         {"Alterocca - Terni", "Tav. 1"}, {"Alterocca - Terni", "Tav. 2"},
         {"Ed. Traldi - Milano", "Serie A n. 4"}, {"", "Ricordo di Como"},
     };
     Archivio archivio = ApriArchivio(percorso);
@@ -93,7 +95,11 @@ private Q_SLOTS:
         Messaggi::Prova::azzera();
     }
 
-    void cleanup() { applicazione.reset(); }
+    void cleanup()
+    {
+        Stampante::Prova::disattiva();
+        applicazione.reset();
+    }
 
     // Series, range, want list and the notice on saving, through the windows.
     void dalleSerieAllaCartolinaTrovata()
@@ -119,8 +125,7 @@ private Q_SLOTS:
             QCOMPARE(finestra->txtA->text(), QStringLiteral("9"));
             scrivi(finestra->txtA, QStringLiteral("12"));
             mancantiDopo = righeLista(finestra->lstMancanti);
-            QCOMPARE(rigaGriglia(finestra->grdSerie, 1).mid(2),
-                     (QStringList{"4", "1", "12", "8", "33,3 %"}));
+            QCOMPARE(rigaGriglia(finestra->grdSerie, 1).mid(2), (QStringList{"4", "1", "12", "8", "33,3 %"}));
             QTest::mouseClick(finestra->btnAggiungiCercate, Qt::LeftButton);
             QTest::mouseClick(finestra->btnChiudi, Qt::LeftButton);
         });
@@ -222,6 +227,38 @@ private Q_SLOTS:
         finestra.txtIntervalloExit();
         QCOMPARE(finestra.grdSerie->item(1, 4)->text(), QStringLiteral("9"));
         QVERIFY(FileSerie::leggi(percorso).isEmpty());
+    }
+
+    // Both lists print through the report engine: the series with their gaps,
+    // the cards still wanted (not those found).
+    void stampe()
+    {
+        QVERIFY(ListaCercate::salva(
+            percorso, {{QStringLiteral("Ed. Traldi - Milano"), {}, QStringLiteral("3"), {}, QStringLiteral("5,00"),
+                        QStringLiteral("banco 12"), 0},
+                       {{}, {}, {}, QStringLiteral("Terni - Cascata delle Marmore"), {}, {}, 6}}));
+        const QString pdfSerie = applicazione->percorso(QStringLiteral("serie.pdf"));
+        Stampante::Prova::stampaSuPdf(pdfSerie);
+        TfrmSerie serie(Finestre::catalogo(), editor);
+        serie.show();
+        QTRY_VERIFY(serie.letta());
+        serie.btnStampa->click();
+        const QString testoSerie = SupportoPdf::testo(pdfSerie).simplified();
+        // pdftotext gives the columns apart: each value is looked for on its own.
+        for (const QString &atteso : {QStringLiteral("Serie e completezza"), QStringLiteral("Ed. Traldi - Milano"),
+                                      QStringLiteral("44,4 %"), QStringLiteral("Mancano: 3-4, 6-8"),
+                                      QStringLiteral("Alterocca - Terni"), QStringLiteral("Tav.")})
+            QVERIFY2(testoSerie.contains(atteso), qPrintable(testoSerie));
+
+        const QString pdfCercate = applicazione->percorso(QStringLiteral("cercate.pdf"));
+        Stampante::Prova::stampaSuPdf(pdfCercate);
+        TfrmCercate cercate(Finestre::catalogo(), editor);
+        cercate.btnStampa->click();
+        const QString testoCercate = SupportoPdf::testo(pdfCercate).simplified();
+        for (const QString &atteso :
+             {QStringLiteral("Cartoline cercate"), QStringLiteral("Ed. Traldi - Milano"), QStringLiteral("banco 12")})
+            QVERIFY2(testoCercate.contains(atteso), qPrintable(testoCercate));
+        QVERIFY(!testoCercate.contains(QStringLiteral("Cascata")));
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "series/ListaCercate.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
+#include "store/Foto.h"
 #include "support/SupportoFinestre.h"
 
 #include <QCheckBox>
@@ -74,8 +75,13 @@ private Q_SLOTS:
         applicazione = std::make_unique<ApplicazioneDiProva>(ApplicazioneDiProva::Dialoghi::DiProva);
         percorso = applicazione->percorso(QStringLiteral("Fiera.dbc"));
         scriviCatalogo(percorso);
-        QVERIFY(ListaCercate::salva(percorso, {{QStringLiteral("Ed. Traldi - Milano"), {}, QStringLiteral("2574"), {},
-                                                QStringLiteral("5,00"), QStringLiteral("banco 12"), 0}}));
+        QVERIFY(ListaCercate::salva(percorso, {{QStringLiteral("Ed. Traldi - Milano"),
+                                                {},
+                                                QStringLiteral("2574"),
+                                                {},
+                                                QStringLiteral("5,00"),
+                                                QStringLiteral("banco 12"),
+                                                0}}));
         Finestre::catalogo().apri(percorso, QStringLiteral("Fiera"));
         Messaggi::Prova::azzera();
     }
@@ -113,6 +119,16 @@ private Q_SLOTS:
         QVERIFY(conNomi.contains("Giuseppe Verdi"));
         QVERIFY(!conNomi.contains("Via Roma"));
         QVERIFY(!conNomi.contains("Cari saluti"));
+        QVERIFY(!conNomi.contains("data:image/jpeg"));
+
+        // Tiny thumbnails, inside the file, when asked: of the cards that have a front photo.
+        QVERIFY(Foto::scriviJpeg(tinta(QSize(600, 400), Qt::darkCyan),
+                                 Foto::percorsoFoto(Foto::preparaCartellaFoto(), QStringLiteral("Fiera"),
+                                                    QStringLiteral("1"), LatoFoto::Fronte)));
+        finestra.chkMiniatureTascabile->setChecked(true);
+        Messaggi::Prova::accodaRisposta(false);
+        QTest::mouseClick(finestra.btnTascabile, Qt::LeftButton);
+        QCOMPARE(leggiFile(pagina).count("data:image/jpeg;base64,"), 1);
     }
 
     // Typed key by key in Chromium at 390 pixels: a number, then the page's own trap.
@@ -121,13 +137,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QStringList>("possedute"); // the first line of each, the title
         QTest::addColumn<QStringList>("cercate");
-        QTest::newRow("un numero") << QStringLiteral("257")
-                                   << QStringList{"MILANO - Duomo", "Saluti da Como"}
+        QTest::newRow("un numero") << QStringLiteral("257") << QStringList{"MILANO - Duomo", "Saluti da Como"}
                                    << QStringList{"Ed. Traldi - Milano · n. 2574"};
-        QTest::newRow("editore e numero") << QStringLiteral("traldi 2572") << QStringList{"MILANO - Duomo"}
-                                          << QStringList{};
-        QTest::newRow("un titolo che non è codice") << QStringLiteral("script") << QStringList{kScript}
-                                                    << QStringList{};
+        QTest::newRow("editore e numero")
+            << QStringLiteral("traldi 2572") << QStringList{"MILANO - Duomo"} << QStringList{};
+        QTest::newRow("un titolo che non è codice")
+            << QStringLiteral("script") << QStringList{kScript} << QStringList{};
     }
 
     void cercataInChromium()
@@ -141,18 +156,18 @@ private Q_SLOTS:
         PaginaTascabile::Opzioni opzioni;
         opzioni.campi = {Campo::Editore, Campo::Serie, Campo::Anno};
         const QString pagina = PaginaTascabile::scrivi(
-            cartella, PaginaTascabile::pagina(PaginaTascabile::leggiPossedute(percorso, QStringLiteral("Fiera"), {},
-                                                                              opzioni),
-                                              ListaCercate::leggi(percorso), opzioni));
+            cartella,
+            PaginaTascabile::pagina(PaginaTascabile::leggiPossedute(percorso, QStringLiteral("Fiera"), {}, opzioni),
+                                    ListaCercate::leggi(percorso), opzioni));
         QVERIFY(!pagina.isEmpty());
         QStringList argomenti{QStringLiteral(VESTALURIA_CERCA_TASCABILE), pagina, testo, QStringLiteral("--chromium"),
                               chromium};
         if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
             argomenti << QStringLiteral("--schermata")
-                      << qEnvironmentVariable("VESTALURIA_SCHERMATE") + QStringLiteral("/tascabile-%1.png")
-                                                                           .arg(QString::fromLatin1(
-                                                                               QTest::currentDataTag()))
-                                                                           .replace(u' ', u'_');
+                      << qEnvironmentVariable("VESTALURIA_SCHERMATE")
+                             + QStringLiteral("/tascabile-%1.png")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                   .replace(u' ', u'_');
         QProcess processo;
         processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo.start(QStringLiteral(VESTALURIA_PYTHON3), argomenti);

@@ -325,7 +325,8 @@ private Q_SLOTS:
               "cartoline cercate %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte",
               arresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
               conteggi.sovrascrittureNuove, interrotte.value('L'), conteggi.lottiNuovi, interrotte.value('I'),
-              interrotte.value('P'), interrotte.value('C'), conteggi.code, conteggi.codeAggiunte, conteggi.codeSovrascritte);
+              interrotte.value('P'), interrotte.value('C'), conteggi.code, conteggi.codeAggiunte,
+              conteggi.codeSovrascritte);
         qInfo("al più %d file nuovi incompiuti dopo un arresto", int(avanziVisti_));
         QVERIFY(conteggi.codeSovrascritte > 0);
         impostaCartellaApplicazione({});

@@ -72,8 +72,7 @@ private Q_SLOTS:
             {"12/ABC", false, "", 0},
         };
         for (const auto &c : casi)
-            QTest::newRow(c.campo) << QString::fromUtf8(c.campo) << c.letto << QString::fromUtf8(c.chiave)
-                                   << c.numero;
+            QTest::newRow(c.campo) << QString::fromUtf8(c.campo) << c.letto << QString::fromUtf8(c.chiave) << c.numero;
     }
 
     void leggiNumero()
@@ -96,9 +95,15 @@ private Q_SLOTS:
     {
         RaccoltaSerie raccolta;
         const QList<std::pair<const char *, const char *>> carte = {
-            {"Ed. Traldi - Milano", "N. 12"},   {"ED. TRALDI, MILANO", "n°15"},  {"Ed.Traldi Milano", "12"},
-            {"Ed. Traldi - Milano", "Serie A n. 3"}, {"ed traldi milano", "3/A"}, {"Ed. Traldi - Milano", "Tav. 1"},
-            {"Alterocca Terni", "N. 12"},       {"Alterocca Terni", "Ricordo di Terni"}, {"", "2572"},
+            {"Ed. Traldi - Milano", "N. 12"},
+            {"ED. TRALDI, MILANO", "n°15"},
+            {"Ed.Traldi Milano", "12"},
+            {"Ed. Traldi - Milano", "Serie A n. 3"},
+            {"ed traldi milano", "3/A"},
+            {"Ed. Traldi - Milano", "Tav. 1"},
+            {"Alterocca Terni", "N. 12"},
+            {"Alterocca Terni", "Ricordo di Terni"},
+            {"", "2572"},
             {"", "Serie B n. 4"},
         };
         qint64 posizione = 0;
@@ -162,8 +167,7 @@ private Q_SLOTS:
         QFETCH(std::vector<qint64>, numeri);
         QFETCH(qint64, da);
         QFETCH(qint64, a);
-        const Completezza c =
-            ::completezza(numeri, da > 0 ? std::optional(Intervallo{da, a}) : std::nullopt);
+        const Completezza c = ::completezza(numeri, da > 0 ? std::optional(Intervallo{da, a}) : std::nullopt);
         QTEST(c.possedute, "possedute");
         QTEST(c.mancanti, "mancanti");
         QTEST(testoIntervalli(c.buchi), "buchi");
@@ -203,7 +207,11 @@ private Q_SLOTS:
              {"%1", "N. %1", "n°%1", "No. %1", "nr.%1"},
              400,
              {}},
-            {{"Ed. Traldi - Milano", "ED TRALDI MILANO"}, "A", {"Serie A n. %1", "%1/A", "serie a N.%1", "A-%1"}, 60, {}},
+            {{"Ed. Traldi - Milano", "ED TRALDI MILANO"},
+             "A",
+             {"Serie A n. %1", "%1/A", "serie a N.%1", "A-%1"},
+             60,
+             {}},
             {{"Alterocca, Terni", "ALTEROCCA - TERNI"}, "TAV", {"Tav. %1", "TAV %1", "tav.%1"}, 90, {}},
             // The same series letter at another publisher is another series.
             {{"Stab. Alterocca Terni"}, "A", {"%1 A", "Serie A - %1"}, 25, {}},
