@@ -28,7 +28,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,11 +82,11 @@ void misuraTascabile(const QString &cartella)
 
     const QString centomila =
         MisuraBench::catalogoDiProva(cartella + QStringLiteral("/tascabile-100000"), 100000, kSeme);
-    QTemporaryDir uscita;
-    const QString pagina = PaginaTascabile::scrivi(uscita.path(), paginaDi(centomila));
+    // Kept beside its catalogue, to be looked at by hand.
+    const QString pagina = PaginaTascabile::scrivi(QFileInfo(centomila).absolutePath(), paginaDi(centomila));
     std::printf("Catalogo tascabile di 100.000 cartoline: %.2f MB\n", double(QFileInfo(pagina).size()) / 1e6);
     // Typed key by key as a user types: a number, a publisher and a place.
-    for (const QString &testo : {QStringLiteral("2572"), QStringLiteral("bellandi firenze"), QStringLiteral("como")}) {
+    for (const QString &testo : {QStringLiteral("123"), QStringLiteral("bellandi firenze"), QStringLiteral("como")}) {
         QProcess processo;
         processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo.start(QStringLiteral("python3"), {QStringLiteral(VESTALURIA_CERCA_TASCABILE), pagina, testo});
@@ -100,10 +99,14 @@ void misuraTascabile(const QString &cartella)
         for (const QJsonValue &t : esito.value(QStringLiteral("tempi")).toArray())
             tempi.push_back(t.toDouble());
         const double peggiore = tempi.empty() ? 0 : *std::max_element(tempi.begin(), tempi.end());
-        std::printf("  \"%s\": %zu tasti, risposta per tasto mediana %.1f ms, peggiore %.1f ms (%s); pagina caricata "
+        QStringList perTasto;
+        for (double t : tempi)
+            perTasto.append(QString::number(t, 'f', 1));
+        std::printf("  \"%s\": %zu tasti (%s ms), mediana %.1f ms, peggiore %.1f ms (%s); pagina caricata "
                     "in %.0f ms; %s\n",
-                    qPrintable(testo), tempi.size(), mediana(tempi), peggiore,
-                    peggiore < 50 ? "entro 50 ms" : "OLTRE 50 ms", esito.value(QStringLiteral("caricataMs")).toDouble(),
+                    qPrintable(testo), tempi.size(), qPrintable(perTasto.join(QStringLiteral(" "))), mediana(tempi),
+                    peggiore, peggiore < 50 ? "entro 50 ms" : "OLTRE 50 ms",
+                    esito.value(QStringLiteral("caricataMs")).toDouble(),
                     qPrintable(esito.value(QStringLiteral("conta")).toString()));
     }
 }

@@ -59,17 +59,21 @@ function prepara(v,campi){return v.map(function(r){return {r:r,k:" "+piega(campi
 var P=prepara(POSSEDUTE,function(r){return [r[0],r[1],r[2],r[3],r[4]]});
 var C=prepara(CERCATE,function(r){return [r[0],r[1],r[2],r[3],r[5]]});
 var MASSIMO=100;
-function trova(voci,parole){var esito=[];for(var i=0;i<voci.length;i++){var k=voci[i].k,ok=true;for(var j=0;j<parole.length;j++){if(k.indexOf(parole[j])<0){ok=false;break}}if(ok)esito.push(voci[i].r)}return esito}
+// The first MASSIMO cards that hold every word, and how many hold them all.
+function trova(voci,parole){var primi=[],n=0;for(var i=0;i<voci.length;i++){var k=voci[i].k,ok=true;for(var j=0;j<parole.length;j++){if(k.indexOf(parole[j])<0){ok=false;break}}if(ok){if(n<MASSIMO)primi.push(voci[i].r);n++}}return {primi:primi,n:n}}
 function riga(t,d,img,classe){var li=document.createElement("li");if(classe)li.className=classe;if(img){var im=document.createElement("img");im.src=img;im.alt="";li.appendChild(im)}var div=document.createElement("div");var a=document.createElement("div");a.className="t";a.textContent=t;div.appendChild(a);if(d){var b=document.createElement("div");b.className="d";b.textContent=d;div.appendChild(b)}li.appendChild(div);return li}
 function unisci(a){return a.filter(function(x){return x}).join(" \u00b7 ")}
-function mostra(lista,altre,voci,fai){var ol=document.getElementById(lista);ol.textContent="";var f=document.createDocumentFragment();for(var i=0;i<voci.length&&i<MASSIMO;i++)f.appendChild(fai(voci[i]));ol.appendChild(f);document.getElementById(altre).textContent=voci.length>MASSIMO?"e altre "+(voci.length-MASSIMO)+": scrivere di pi\u00f9 per restringere":(voci.length?"":"Nessuna")}
+function mostra(lista,altre,trovate,fai){var ol=document.getElementById(lista);ol.textContent="";var f=document.createDocumentFragment();for(var i=0;i<trovate.primi.length;i++)f.appendChild(fai(trovate.primi[i]));ol.appendChild(f);document.getElementById(altre).textContent=trovate.n>MASSIMO?"e altre "+(trovate.n-MASSIMO)+": scrivere di pi\u00f9 per restringere":(trovate.n?"":"Nessuna")}
 function numero(n){return n?(/^[0-9]/.test(n)?"n. "+n:n):""}
 function cerca(){var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" "):[];
 var p=trova(P,parole),c=trova(C,parole);
 mostra("possedute","altrePossedute",p,function(r){return riga(r[0]||"(senza titolo)",unisci([r[1],numero(r[2]),r[3],r[4],r[5]]),r[6],"")});
 mostra("cercate","altreCercate",c,function(r){return riga(r[3]||unisci([r[0],numero(r[2])]),unisci([r[0],r[1],numero(r[2]),r[4]?"max "+r[4]:"",r[5]]),"",r[6]?"trovata":"cercata")});
-document.getElementById("conta").textContent=p.length+" possedute \u00b7 "+c.length+" cercate";}
+document.getElementById("conta").textContent=p.n+" possedute \u00b7 "+c.n+" cercate";}
 document.getElementById("cerca").addEventListener("input",cerca);
+// A first search over every card with a word none holds, so that the browser
+// has compiled the loop before the first key.
+trova(P,["\u0000"]);trova(C,["\u0000"]);
 cerca();
 </script>
 </body>

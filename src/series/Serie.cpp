@@ -75,9 +75,9 @@ TfrmSerie::TfrmSerie(CatalogoAperto &catalogo, QWidget *padre)
                              QStringLiteral("Completezza")});
     grdSerie->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSerie->horizontalHeader()->setSectionResizeMode(Editore, QHeaderView::Stretch);
-    grdSerie->setColumnWidth(SerieColonna, 150);
+    grdSerie->setColumnWidth(SerieColonna, 140);
     for (int c = Possedute; c < Colonne; ++c)
-        grdSerie->setColumnWidth(c, 86);
+        grdSerie->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 
     txtDa = creaControllo<QLineEdit>(this, "txtDa");
     txtA = creaControllo<QLineEdit>(this, "txtA");
@@ -89,6 +89,7 @@ TfrmSerie::TfrmSerie(CatalogoAperto &catalogo, QWidget *padre)
     }
     lstMancanti = creaControllo<QListWidget>(this, "lstMancanti");
     lstMancanti->setUniformItemSizes(true);
+    lstMancanti->setFixedWidth(210);
     btnAggiungiCercate = pulsanteSerie(this, "btnAggiungiCercate", QStringLiteral("Aggiungi alle cercate"));
     btnAggiungiCercate->setToolTip(QStringLiteral("Mette i numeri mancanti nella lista delle cartoline cercate"));
     btnAggiungiCercate->setEnabled(false);
@@ -109,9 +110,9 @@ TfrmSerie::TfrmSerie(CatalogoAperto &catalogo, QWidget *padre)
     destra->addWidget(lstMancanti, 1);
     destra->addWidget(btnAggiungiCercate);
     auto *corpo = new QHBoxLayout;
-    corpo->addWidget(grdSerie, 3);
+    corpo->addWidget(grdSerie, 1);
     corpo->addSpacing(12);
-    corpo->addLayout(destra, 1);
+    corpo->addLayout(destra);
     auto *basso = new QHBoxLayout;
     basso->addWidget(creaIconaGuida(this));
     basso->addWidget(lblStato, 1);

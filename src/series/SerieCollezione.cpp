@@ -3,6 +3,7 @@
 #include "NumeroCartolina.h"
 
 #include "store/Archivio.h"
+#include "store/LetturaParallela.h"
 #include "store/Maiuscole.h"
 
 #include <algorithm>
@@ -25,7 +26,15 @@ void RaccoltaSerie::aggiungi(qint64 posizione, const QString &editore, const QSt
     auto posto = indice_.constFind(chiave);
     if (posto == indice_.constEnd()) {
         posto = indice_.insert(chiave, serie_.size());
-        serie_.push_back({chiaveEditore, chiaveDiSerie, editore.trimmed(), letto->serie, {}, {}});
+        serie_.push_back({chiaveEditore, chiaveDiSerie, {}, {}, {}, {}});
+        grafie_.emplace_back();
+    }
+    Grafie &g = grafie_[*posto];
+    for (auto &[grafie, testo] : {std::pair{&g.editori, editore.trimmed()}, std::pair{&g.serie, letto->serie}}) {
+        auto conteggio = grafie->find(testo);
+        if (conteggio == grafie->end())
+            conteggio = grafie->insert(testo, {0, qint64(grafie->size())});
+        ++conteggio->first;
     }
     SerieTrovata &s = serie_[*posto];
     s.numeri.push_back(letto->numero);
@@ -34,7 +43,22 @@ void RaccoltaSerie::aggiungi(qint64 posizione, const QString &editore, const QSt
 
 std::vector<SerieTrovata> RaccoltaSerie::serie() const
 {
+    // The spelling most cards use, the first of them on a tie.
+    const auto piuUsata = [](const QHash<QString, std::pair<qint64, qint64>> &grafie) {
+        QString scelta;
+        std::pair<qint64, qint64> migliore{-1, 0};
+        for (auto g = grafie.cbegin(); g != grafie.cend(); ++g)
+            if (g->first > migliore.first || (g->first == migliore.first && g->second < migliore.second)) {
+                migliore = *g;
+                scelta = g.key();
+            }
+        return scelta;
+    };
     std::vector<SerieTrovata> tutte = serie_;
+    for (std::size_t i = 0; i < tutte.size(); ++i) {
+        tutte[i].editore = piuUsata(grafie_[i].editori);
+        tutte[i].serie = piuUsata(grafie_[i].serie);
+    }
     for (SerieTrovata &s : tutte) {
         std::sort(s.numeri.begin(), s.numeri.end());
         s.numeri.erase(std::unique(s.numeri.begin(), s.numeri.end()), s.numeri.end());
@@ -50,35 +74,77 @@ std::vector<SerieTrovata> RaccoltaSerie::serie() const
     return tutte;
 }
 
+void RaccoltaSerie::unisci(const RaccoltaSerie &dopo)
+{
+    for (std::size_t i = 0; i < dopo.serie_.size(); ++i) {
+        const SerieTrovata &sua = dopo.serie_[i];
+        auto posto = indice_.constFind(sua.chiave());
+        if (posto == indice_.constEnd()) {
+            posto = indice_.insert(sua.chiave(), serie_.size());
+            serie_.push_back({sua.chiaveEditore, sua.chiaveSerie, {}, {}, {}, {}});
+            grafie_.emplace_back();
+        }
+        SerieTrovata &mia = serie_[*posto];
+        mia.numeri.insert(mia.numeri.end(), sua.numeri.begin(), sua.numeri.end());
+        mia.posizioni.insert(mia.posizioni.end(), sua.posizioni.begin(), sua.posizioni.end());
+        // The spellings seen later come after those seen here, in their own order.
+        Grafie &g = grafie_[*posto];
+        const Grafie &altre = dopo.grafie_[i];
+        for (auto [mie, loro] : {std::pair{&g.editori, &altre.editori}, std::pair{&g.serie, &altre.serie}}) {
+            const qint64 dopoLeMie = qint64(mie->size());
+            for (auto l = loro->cbegin(); l != loro->cend(); ++l) {
+                auto conteggio = mie->find(l.key());
+                if (conteggio == mie->end())
+                    mie->insert(l.key(), {l->first, dopoLeMie + l->second});
+                else
+                    conteggio->first += l->first;
+            }
+        }
+    }
+    for (auto e = dopo.chiaviEditori_.cbegin(); e != dopo.chiaviEditori_.cend(); ++e)
+        chiaviEditori_.insert(e.key(), e.value());
+}
+
 std::vector<SerieTrovata> serieDelCatalogo(const QString &percorsoCatalogo, const Avanzamento &avanzamento,
                                            const Interruzione &interruzione)
 {
     Archivio archivio = ApriArchivio(percorsoCatalogo);
-    const qint64 totale = archivio.NumeroSchede();
-    LetturaSequenziale lettura(archivio, 1024);
-    RaccoltaSerie raccolta;
-    // Each spelling of a publisher is decoded once, and the series field only
-    // where it holds a digit.
-    QHash<QByteArray, QString> editori;
-    qint64 posizione = 0;
-    while (const char *record = lettura.prossima()) {
-        ++posizione;
-        const QByteArrayView serie = TSchedaCartolina::byteCampoDa(record, Campo::Serie);
-        if (std::any_of(serie.begin(), serie.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            const QByteArrayView byteEditore = TSchedaCartolina::byteCampoDa(record, Campo::Editore);
-            auto editore = editori.constFind(byteEditore.toByteArray());
-            if (editore == editori.constEnd())
-                editore = editori.insert(byteEditore.toByteArray(), TSchedaCartolina::campoDa(record, Campo::Editore));
-            raccolta.aggiungi(posizione, *editore, TSchedaCartolina::campoDa(record, Campo::Serie));
+    const LetturaParallela lettura(archivio);
+    const qint64 totale = lettura.totale();
+    // The two halves of a long file at once, each collected apart, then joined in file order.
+    std::array<RaccoltaSerie, 2> meta = leggiAMeta(lettura, [&](LetturaParallela::Parte parte) {
+        RaccoltaSerie raccolta;
+        // Each spelling of a publisher is decoded once, and the series field only
+        // where it holds a digit.
+        QHash<QByteArray, QString> editori;
+        QByteArray ultimoEditore;
+        QString ultimo;
+        qint64 lette = 0;
+        while (const char *record = parte.prossima()) {
+            const QByteArrayView serie = TSchedaCartolina::byteCampoDa(record, Campo::Serie);
+            if (std::any_of(serie.begin(), serie.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                const QByteArrayView byteEditore = TSchedaCartolina::byteCampoDa(record, Campo::Editore);
+                if (byteEditore != QByteArrayView(ultimoEditore)) {
+                    ultimoEditore = byteEditore.toByteArray();
+                    auto editore = editori.constFind(ultimoEditore);
+                    if (editore == editori.constEnd())
+                        editore = editori.insert(ultimoEditore, TSchedaCartolina::campoDa(record, Campo::Editore));
+                    ultimo = *editore;
+                }
+                raccolta.aggiungi(parte.posizione(), ultimo, TSchedaCartolina::campoDa(record, Campo::Serie));
+            }
+            if (++lette % 8192 == 0) {
+                // The first half tells for both: they go at the same pace.
+                if (avanzamento && parte.posizione() == lette)
+                    avanzamento(std::min(totale, 2 * lette), totale);
+                if (interruzione.richiesta())
+                    break;
+            }
         }
-        if (posizione % 8192 == 0) {
-            if (avanzamento)
-                avanzamento(posizione, totale);
-            if (interruzione.richiesta())
-                break;
-        }
-    }
-    return raccolta.serie();
+        return raccolta;
+    });
+    meta[0].unisci(meta[1]);
+    return meta[0].serie();
 }
 
 Completezza completezza(const std::vector<qint64> &numeri, std::optional<Intervallo> scelto)

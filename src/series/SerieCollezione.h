@@ -22,8 +22,8 @@ struct Intervallo {
 struct SerieTrovata {
     QString chiaveEditore;
     QString chiaveSerie;
-    QString editore;               // as the first card of the series spells it
-    QString serie;                 // the prefix as the first card spells it; empty for plain numbers
+    QString editore;               // as most of its cards spell it (the first such card's spelling on a tie)
+    QString serie;                 // the prefix likewise; empty for plain numbers
     std::vector<qint64> numeri;    // owned, each once, ascending
     std::vector<qint64> posizioni; // of the cards, in file order
 
@@ -38,9 +38,18 @@ public:
     // A card with neither a publisher nor a series prefix belongs to no series.
     void aggiungi(qint64 posizione, const QString &editore, const QString &campoSerie);
     std::vector<SerieTrovata> serie() const;
+    // Adds the cards another collection gathered from later in the file.
+    void unisci(const RaccoltaSerie &dopo);
 
 private:
+    // How often each spelling of the publisher and of the prefix occurs, and in which order they came.
+    struct Grafie {
+        QHash<QString, std::pair<qint64, qint64>> editori; // spelling -> (cards, first seen)
+        QHash<QString, std::pair<qint64, qint64>> serie;
+    };
+
     std::vector<SerieTrovata> serie_;
+    std::vector<Grafie> grafie_;
     QHash<QString, std::size_t> indice_;
     QHash<QString, QString> chiaviEditori_; // the publisher as written -> its key
 };

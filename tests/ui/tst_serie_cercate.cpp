@@ -233,10 +233,15 @@ private Q_SLOTS:
     // the cards still wanted (not those found).
     void stampe()
     {
-        QVERIFY(ListaCercate::salva(
-            percorso, {{QStringLiteral("Ed. Traldi - Milano"), {}, QStringLiteral("3"), {}, QStringLiteral("5,00"),
-                        QStringLiteral("banco 12"), 0},
-                       {{}, {}, {}, QStringLiteral("Terni - Cascata delle Marmore"), {}, {}, 6}}));
+        QVERIFY(
+            ListaCercate::salva(percorso, {{QStringLiteral("Ed. Traldi - Milano"),
+                                            {},
+                                            QStringLiteral("3"),
+                                            {},
+                                            QStringLiteral("5,00"),
+                                            QStringLiteral("banco 12"),
+                                            0},
+                                           {{}, {}, {}, QStringLiteral("Terni - Cascata delle Marmore"), {}, {}, 6}}));
         const QString pdfSerie = applicazione->percorso(QStringLiteral("serie.pdf"));
         Stampante::Prova::stampaSuPdf(pdfSerie);
         TfrmSerie serie(Finestre::catalogo(), editor);
@@ -245,9 +250,9 @@ private Q_SLOTS:
         serie.btnStampa->click();
         const QString testoSerie = SupportoPdf::testo(pdfSerie).simplified();
         // pdftotext gives the columns apart: each value is looked for on its own.
-        for (const QString &atteso : {QStringLiteral("Serie e completezza"), QStringLiteral("Ed. Traldi - Milano"),
-                                      QStringLiteral("44,4 %"), QStringLiteral("Mancano: 3-4, 6-8"),
-                                      QStringLiteral("Alterocca - Terni"), QStringLiteral("Tav.")})
+        for (const QString &atteso :
+             {QStringLiteral("Serie e completezza"), QStringLiteral("Ed. Traldi - Milano"), QStringLiteral("44,4 %"),
+              QStringLiteral("Mancano: 3-4, 6-8"), QStringLiteral("Alterocca - Terni"), QStringLiteral("Tav.")})
             QVERIFY2(testoSerie.contains(atteso), qPrintable(testoSerie));
 
         const QString pdfCercate = applicazione->percorso(QStringLiteral("cercate.pdf"));

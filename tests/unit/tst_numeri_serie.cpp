@@ -95,9 +95,10 @@ private Q_SLOTS:
     {
         RaccoltaSerie raccolta;
         const QList<std::pair<const char *, const char *>> carte = {
-            {"Ed. Traldi - Milano", "N. 12"},
             {"ED. TRALDI, MILANO", "n°15"},
+            {"Ed. Traldi - Milano", "N. 12"},
             {"Ed.Traldi Milano", "12"},
+            {"Ed. Traldi - Milano", "N. 20"},
             {"Ed. Traldi - Milano", "Serie A n. 3"},
             {"ed traldi milano", "3/A"},
             {"Ed. Traldi - Milano", "Tav. 1"},
@@ -117,14 +118,33 @@ private Q_SLOTS:
         }
         const QMap<QString, std::vector<qint64>> attese{
             {"ALTEROCCA TERNI\t", {12}},
-            {"ED TRALDI MILANO\t", {12, 15}},
+            {"ED TRALDI MILANO\t", {12, 15, 20}},
             {"ED TRALDI MILANO\tA", {3}},
             {"ED TRALDI MILANO\tTAV", {1}},
             {"\tB", {4}},
         };
         QCOMPARE(trovate, attese);
-        // Named as their first card spells them.
+        // Named as most of their cards spell them, the first such card on a tie.
+        QCOMPARE(nomi.value("ED TRALDI MILANO\t"), QStringLiteral("Ed. Traldi - Milano|"));
         QCOMPARE(nomi.value("ED TRALDI MILANO\tA"), QStringLiteral("Ed. Traldi - Milano|Serie A"));
+        // Two halves of the file collected apart and joined give the same series.
+        for (qsizetype meta = 1; meta < carte.size(); ++meta) {
+            RaccoltaSerie prima, dopo;
+            for (qsizetype i = 0; i < carte.size(); ++i)
+                (i < meta ? prima : dopo)
+                    .aggiungi(i + 1, QString::fromUtf8(carte[i].first), QString::fromUtf8(carte[i].second));
+            prima.unisci(dopo);
+            const std::vector<SerieTrovata> unite = prima.serie();
+            const std::vector<SerieTrovata> intere = raccolta.serie();
+            QCOMPARE(unite.size(), intere.size());
+            for (std::size_t k = 0; k < unite.size(); ++k) {
+                QCOMPARE(unite[k].chiave(), intere[k].chiave());
+                QCOMPARE(unite[k].editore, intere[k].editore);
+                QCOMPARE(unite[k].serie, intere[k].serie);
+                QCOMPARE(unite[k].numeri, intere[k].numeri);
+                QCOMPARE(unite[k].posizioni, intere[k].posizioni);
+            }
+        }
         QCOMPARE(chiaveNome(QStringLiteral("  Ed.  Fratelli Alinari—Firenze ")),
                  QStringLiteral("ED FRATELLI ALINARI FIRENZE"));
     }
