@@ -65,7 +65,8 @@ function riga(t,d,img,classe){var li=document.createElement("li");if(classe)li.c
 function unisci(a){return a.filter(function(x){return x}).join(" \u00b7 ")}
 function mostra(lista,altre,trovate,fai){var ol=document.getElementById(lista);ol.textContent="";var f=document.createDocumentFragment();for(var i=0;i<trovate.primi.length;i++)f.appendChild(fai(trovate.primi[i]));ol.appendChild(f);document.getElementById(altre).textContent=trovate.n>MASSIMO?"e altre "+(trovate.n-MASSIMO)+": scrivere di pi\u00f9 per restringere":(trovate.n?"":"Nessuna")}
 function numero(n){return n?(/^[0-9]/.test(n)?"n. "+n:n):""}
-function cerca(){var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" "):[];
+// Each word typed is the start of a word of the card: "14" finds n. 14 and n. 140, not the year 1914.
+function cerca(){var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" ").map(function(p){return " "+p}):[];
 var p=trova(P,parole),c=trova(C,parole);
 mostra("possedute","altrePossedute",p,function(r){return riga(r[0]||"(senza titolo)",unisci([r[1],numero(r[2]),r[3],r[4],r[5]]),r[6],"")});
 mostra("cercate","altreCercate",c,function(r){return riga(r[3]||unisci([r[0],numero(r[2])]),unisci([r[0],r[1],numero(r[2]),r[4]?"max "+r[4]:"",r[5]]),"",r[6]?"trovata":"cercata")});

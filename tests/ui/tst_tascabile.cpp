@@ -137,6 +137,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QStringList>("possedute"); // the first line of each, the title
         QTest::addColumn<QStringList>("cercate");
+        // A word typed starts a word of the card: n. 12, not the year 1912 (the note "banco 12" of the wanted one).
+        QTest::newRow("un numero, non un anno")
+            << QStringLiteral("12") << QStringList{"Buon Natale"} << QStringList{"Ed. Traldi - Milano · n. 2574"};
         QTest::newRow("un numero") << QStringLiteral("257") << QStringList{"MILANO - Duomo", "Saluti da Como"}
                                    << QStringList{"Ed. Traldi - Milano · n. 2574"};
         QTest::newRow("editore e numero")
