@@ -26,9 +26,9 @@ pacchetti=(
   fontconfig fontconfig-config fonts-dejavu-core fonts-liberation2
   # tests and screenshots
   xvfb xauth xdotool openbox poppler-utils imagemagick
-  # the web gallery's pages are checked with the HTML validator in the tests (a headless
-  # browser, Debian's chromium, serves only to look at them by hand)
-  tidy
+  # the web gallery's pages are checked with the HTML validator in the tests; the pocket
+  # catalogue is searched in headless chromium by a python3 script that types into it
+  tidy chromium python3
   # the Debian package and its checks (scripts/pacchetto.sh); starting it from its
   # desktop entry in tests by hand (gio launch)
   dpkg-dev desktop-file-utils appstream lintian libglib2.0-bin

@@ -21,6 +21,7 @@
 #include "publish/GalleriaWeb.h"
 #include "scan/Scanner.h"
 #include "scan/WebCam.h"
+#include "series/Serie.h"
 #include "stats/Statistiche.h"
 
 #include "store/Archivio.h"
@@ -192,6 +193,8 @@ void scriviCatalogo(const QString &cartella)
         const QString numero = QString::number(indice);
         // The double is the same card photographed again: a little darker.
         const int originale = indice == 8 ? 2 : indice;
+        // Each card a number of its publisher's series, the double the same as its original.
+        scheda.impostaCampo(Campo::Serie, QStringLiteral("N. %1").arg(100 + 7 * originale));
         QImage immagineFronte = fronte(c, originale);
         if (indice == 8)
             immagineFronte = immagineFronte.scaled(590, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -351,6 +354,9 @@ QList<FiguraFinestra> fotografieFinestre()
              fotografaDialogo<TfrmStatistiche>(
                  [](TfrmStatistiche &) {},
                  [](TfrmStatistiche &statistiche) { return statistiche.btnStampa->isEnabled(); }, 3000));
+
+    aggiungi("TfrmSerie",
+             fotografaDialogo<TfrmSerie>([](TfrmSerie &) {}, [](TfrmSerie &serie) { return serie.letta(); }, 3000));
 
     aggiungi("TfrmMappa",
              fotografaDialogo<TfrmMappa>([](TfrmMappa &) {}, [](TfrmMappa &mappa) { return mappa.pronta(); }, 5000));

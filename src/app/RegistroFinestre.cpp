@@ -26,6 +26,9 @@
 #include "scan/WebCam.h"
 #include "search/InVendita.h"
 #include "search/TrovaCartoline.h"
+#include "series/AvvisoCercate.h"
+#include "series/Cercate.h"
+#include "series/Serie.h"
 #include "stats/Statistiche.h"
 #include "store/CatalogoAperto.h"
 #include "widgets/AperturaFinestre.h"
@@ -126,4 +129,9 @@ void compilaRegistroFinestre(AperturaFinestre &r, CatalogoAperto &c)
     };
     r.galleriaWeb = [&](QWidget *p) { mostraModale(std::make_unique<TfrmGalleriaWeb>(c, p)); };
     r.mappa = [&](QWidget *p) { mostraModale(std::make_unique<TfrmMappa>(c, r, p)); };
+    r.serie = [&](QWidget *p) { mostraModale(std::make_unique<TfrmSerie>(c, p)); };
+    r.cercate = [&](QWidget *p) { mostraModale(std::make_unique<TfrmCercate>(c, p)); };
+    r.schedaSalvata = [&](QWidget *p, qint64 posizione, const TSchedaCartolina &scheda) {
+        segnaCercateTrovate(p, c.percorso(), posizione, scheda);
+    };
 }

@@ -10,7 +10,6 @@
 #include "store/CopiaDurevole.h"
 #include "store/Durevole.h"
 #include "store/FileCatalogo.h"
-#include "store/FileStorico.h"
 #include "store/InParallelo.h"
 #include "store/Somme.h"
 #include "store/StatoFile.h"
@@ -86,9 +85,8 @@ void ruota(const QString &cartellaCatalogo, const QDateTime &adesso)
         // The version goes first: a manifest alone counts for nothing.
         if (!tenere[i] && QFile::remove(versioni[i].percorso)) {
             QFile::remove(VersioniBackup::percorsoManifesto(versioni[i].percorso));
-            QFile::remove(FileCatalogo::percorsoNonDoppioni(versioni[i].percorso));
-            QFile::remove(FileCatalogo::percorsoLuoghi(versioni[i].percorso));
-            QFile::remove(FileStorico::percorso(versioni[i].percorso));
+            for (const QString &accanto : FileCatalogo::percorsiAccanto(versioni[i].percorso))
+                QFile::remove(accanto);
         }
     }
 }
@@ -287,32 +285,26 @@ Esito esegui(const QString &percorsoCatalogo, const QString &cartellaBackup, con
         esito.versione = percorsoVersione;
         ruota(cartella.path(), controllo.adesso);
     }
-    // The pairs set apart belong to the version's positions: they go beside
-    // it (the last version when the catalogue had not changed, as they may have).
+    // The files beside the catalogue belong to the version's positions: they
+    // go beside it (the last version when the catalogue had not changed, as
+    // they may have): the pairs set apart, the places chosen, the history that
+    // tells what each record held before, the series' ranges and the want list.
     const QString versioneFatta = comeUltima ? precedenti.constFirst().percorso : percorsoVersione;
-    const QString nonDoppioni = FileCatalogo::percorsoNonDoppioni(percorsoCatalogo);
-    const bool nonDoppioniCopiati =
-        !QFileInfo::exists(nonDoppioni)
-        || CopiaDurevole::copia(nonDoppioni, FileCatalogo::percorsoNonDoppioni(versioneFatta));
-    // So do the places the user chose for its records.
-    const QString luoghi = FileCatalogo::percorsoLuoghi(percorsoCatalogo);
-    const bool luoghiCopiati =
-        !QFileInfo::exists(luoghi) || CopiaDurevole::copia(luoghi, FileCatalogo::percorsoLuoghi(versioneFatta));
-    // So does the history, which tells what each of those records held before.
-    const QString storico = FileStorico::percorso(percorsoCatalogo);
-    const bool storicoCopiato =
-        !QFileInfo::exists(storico) || CopiaDurevole::copia(storico, FileStorico::percorso(versioneFatta));
+    const QStringList accanto = FileCatalogo::percorsiAccanto(percorsoCatalogo);
+    const QStringList accantoVersione = FileCatalogo::percorsiAccanto(versioneFatta);
+    QString nonCopiato;
+    for (qsizetype k = 0; k < accanto.size(); ++k)
+        if (QFileInfo::exists(accanto[k]) && !CopiaDurevole::copia(accanto[k], accantoVersione[k])
+            && nonCopiato.isEmpty())
+            nonCopiato = accanto[k];
     esito.fileCopiati = foto.copiati + allegati.copiati;
     if (!foto.riuscito || !allegati.riuscito) {
         esito.stato = Stato::Fallito;
         esito.errore =
             QStringLiteral("Non è stato possibile copiare %1.").arg(foto.riuscito ? allegati.errore : foto.errore);
-    } else if (!nonDoppioniCopiati || !luoghiCopiati || !storicoCopiato) {
+    } else if (!nonCopiato.isEmpty()) {
         esito.stato = Stato::Fallito;
-        esito.errore = QStringLiteral("Non è stato possibile copiare %1.")
-                           .arg(!nonDoppioniCopiati ? nonDoppioni
-                                : !luoghiCopiati    ? luoghi
-                                                    : storico);
+        esito.errore = QStringLiteral("Non è stato possibile copiare %1.").arg(nonCopiato);
     } else if (foto.annullato || allegati.annullato) {
         esito.stato = Stato::Annullato;
     }

@@ -127,25 +127,15 @@ Risultato ripristina(const QString &percorsoVersione, const QString &nomeNuovo)
     if ((risultato.foto > 0 || risultato.allegati > 0) && !CopiaDurevole::sincronizzaFileSystem(cartellaApplicazione()))
         return risultato;
 
-    // The pairs set apart in that version, and none left by an earlier
-    // catalogue of the new name.
-    const QString nonDoppioni = FileCatalogo::percorsoNonDoppioni(risultato.percorso);
-    const QString nonDoppioniVersione = FileCatalogo::percorsoNonDoppioni(versione.percorso);
-    if (QFileInfo::exists(nonDoppioniVersione) ? !CopiaDurevole::copia(nonDoppioniVersione, nonDoppioni)
-                                               : QFileInfo::exists(nonDoppioni) && !QFile::remove(nonDoppioni))
-        return risultato;
-    // The places chosen in that version likewise.
-    const QString luoghi = FileCatalogo::percorsoLuoghi(risultato.percorso);
-    const QString luoghiVersione = FileCatalogo::percorsoLuoghi(versione.percorso);
-    if (QFileInfo::exists(luoghiVersione) ? !CopiaDurevole::copia(luoghiVersione, luoghi)
-                                          : QFileInfo::exists(luoghi) && !QFile::remove(luoghi))
-        return risultato;
-    // The history of that version likewise, to which the restore is added below.
-    const QString storico = FileStorico::percorso(risultato.percorso);
-    const QString storicoVersione = FileStorico::percorso(versione.percorso);
-    if (QFileInfo::exists(storicoVersione) ? !CopiaDurevole::copia(storicoVersione, storico)
-                                           : QFileInfo::exists(storico) && !QFile::remove(storico))
-        return risultato;
+    // The files beside that version (the pairs set apart, the places, the
+    // history to which the restore is added below, the series' ranges, the want
+    // list), and none left by an earlier catalogue of the new name.
+    const QStringList accanto = FileCatalogo::percorsiAccanto(risultato.percorso);
+    const QStringList accantoVersione = FileCatalogo::percorsiAccanto(versione.percorso);
+    for (qsizetype k = 0; k < accanto.size(); ++k)
+        if (QFileInfo::exists(accantoVersione[k]) ? !CopiaDurevole::copia(accantoVersione[k], accanto[k])
+                                                  : QFileInfo::exists(accanto[k]) && !QFile::remove(accanto[k]))
+            return risultato;
 
     // The catalogue last, never over a file that appeared meanwhile.
     if (!CopiaDurevole::copia(versione.percorso, risultato.percorso, {.sovrascrivi = false})) {

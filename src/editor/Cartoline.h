@@ -104,6 +104,8 @@ public:
     EtichettaCliccabile *cmdAnnullaModifica = nullptr;
     EtichettaCliccabile *cmdGalleriaWeb = nullptr;
     EtichettaCliccabile *cmdMappa = nullptr;
+    EtichettaCliccabile *cmdSerie = nullptr;
+    EtichettaCliccabile *cmdCercate = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -149,6 +151,8 @@ public:
     void cmdAnnullaModificaClick();
     void cmdGalleriaWebClick();
     void cmdMappaClick();
+    void cmdSerieClick();
+    void cmdCercateClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

@@ -42,6 +42,8 @@ void TfrmCartoline::collegaComandi()
         {cmdAnnullaModifica, &TfrmCartoline::cmdAnnullaModificaClick},
         {cmdGalleriaWeb, &TfrmCartoline::cmdGalleriaWebClick},
         {cmdMappa, &TfrmCartoline::cmdMappaClick},
+        {cmdSerie, &TfrmCartoline::cmdSerieClick},
+        {cmdCercate, &TfrmCartoline::cmdCercateClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

@@ -128,6 +128,16 @@ void TfrmCartoline::cmdMappaClick()
     aperture_.mappa(this);
 }
 
+void TfrmCartoline::cmdSerieClick()
+{
+    aperture_.serie(this);
+}
+
+void TfrmCartoline::cmdCercateClick()
+{
+    aperture_.cercate(this);
+}
+
 void TfrmCartoline::cmdGuidaClick()
 {
     mostraArgomentoGuida(this, argomentoEditor());

@@ -82,4 +82,6 @@ void TfrmCartoline::cmdSalvaClick()
     Messaggi::informazione(this, nuova ? kInserita : kModificata);
     if (!fotoScritte)
         Messaggi::avviso(this, kFotoNonScritte);
+    if (aperture_.schedaSalvata && catalogo_.posizione())
+        aperture_.schedaSalvata(this, *catalogo_.posizione(), scheda);
 }

@@ -38,6 +38,8 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdAnnullaModifica"), QStringLiteral("Annulla l'ultima modifica")},
         {QStringLiteral("cmdGalleriaWeb"), QStringLiteral("Pubblica la collezione come galleria di pagine web.")},
         {QStringLiteral("cmdMappa"), QStringLiteral("Visualizza le cartoline sulla mappa dei luoghi che raffigurano.")},
+        {QStringLiteral("cmdSerie"), QStringLiteral("Visualizza le serie della collezione e i numeri mancanti.")},
+        {QStringLiteral("cmdCercate"), QStringLiteral("Visualizza la lista delle cartoline cercate.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

@@ -10,6 +10,7 @@
 #include "desktop/Messaggi.h"
 #include "editor/CaricaScheda.h"
 #include "editor/Cartoline.h"
+#include "series/ListaCercate.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
@@ -51,6 +52,7 @@ const QSize kIconaElenco(64, 48);
 const QString kStile = QStringLiteral(R"(
     QTreeView#treeGruppi, QListWidget#lstSimili { background: white; border: 1px solid #9DB8D4; border-radius: 6px; }
     QLabel#lblStato { color: #1F3A5F; }
+    QLabel#lblCercata { color: #8A4B00; font-weight: bold; }
     QLabel[titoletto="true"] { color: #1F3A5F; font-weight: bold; }
 )");
 
@@ -101,6 +103,8 @@ TfrmDoppioni::TfrmDoppioni(CatalogoAperto &catalogo, TfrmCartoline &editor, Aper
     lstSimili = creaControllo<QListWidget>(this, "lstSimili");
     lstSimili->setIconSize(kIconaElenco);
     lstSimili->setUniformItemSizes(true);
+    lblCercata = creaControllo<QLabel>(this, "lblCercata");
+    lblCercata->setWordWrap(true);
     btnNonDoppioni = creaControllo<QPushButton>(this, "btnNonDoppioni");
     btnNonDoppioni->setText(QStringLiteral("Non sono doppioni"));
     btnNonDoppioni->setToolTip(
@@ -135,6 +139,7 @@ TfrmDoppioni::TfrmDoppioni(CatalogoAperto &catalogo, TfrmCartoline &editor, Aper
     destra->addWidget(titoletto(this, QStringLiteral("Ce l'ho già?")));
     destra->addLayout(cerca);
     destra->addWidget(lstSimili, 1);
+    destra->addWidget(lblCercata);
     auto *corpo = new QHBoxLayout;
     corpo->addLayout(sinistra, 3);
     corpo->addSpacing(12);
@@ -412,6 +417,9 @@ void TfrmDoppioni::btnCercaWebcamClick()
 void TfrmDoppioni::cercaSimili(const QImage &foto)
 {
     lstSimili->clear();
+    lblCercata->clear();
+    const QList<Cercata> cercate = ListaCercate::leggi(percorsoCatalogo_);
+    QStringList sullaLista;
     FotoCercata cercata;
     cercata.impronta = improntaMiniatura(foto);
     cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
@@ -431,6 +439,11 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
             grassetto.setBold(true);
             voce->setFont(grassetto);
             voce->setToolTip(QStringLiteral("Stessa cartolina: i particolari della foto coincidono"));
+            // The card asked about is this record: is it also wanted?
+            const SchedaDoppioni &scheda = schede_[std::size_t(simile.posizione - 1)];
+            for (qsizetype i : ListaCercate::corrispondenti(cercate, scheda.editore, scheda.serie, scheda.titolo))
+                if (!sullaLista.contains(ListaCercate::descrizione(cercate[i])))
+                    sullaLista.append(ListaCercate::descrizione(cercate[i]));
         } else {
             voce->setToolTip(QStringLiteral("Somiglianza d'insieme: i particolari non confermano"));
         }
@@ -438,6 +451,9 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
         if (risposta.stato == ServizioMiniature::Stato::Pronta)
             voce->setIcon(QPixmap::fromImage(risposta.immagine));
     }
+    if (!sullaLista.isEmpty())
+        lblCercata->setText(
+            QStringLiteral("È nella lista delle cartoline cercate: %1.").arg(sullaLista.join(QStringLiteral("; "))));
     if (lstSimili->count() == 0)
         Messaggi::informazione(this, QStringLiteral("Nessuna cartolina dell'archivio ha una foto da confrontare."));
 }

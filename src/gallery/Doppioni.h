@@ -46,6 +46,8 @@ public:
     QPushButton *btnCercaFoto = nullptr;
     QPushButton *btnCercaWebcam = nullptr;
     QListWidget *lstSimili = nullptr;
+    // Whether the card found is also on the want list.
+    QLabel *lblCercata = nullptr;
     QPushButton *btnNonDoppioni = nullptr;
     QPushButton *btnListaScambi = nullptr;
     QPushButton *btnFogliContatto = nullptr;

@@ -338,8 +338,8 @@ QString chiaveCampi(const QString &titolo, const QString &editore, const QString
     if (t.isEmpty())
         return {};
     const QChar separatore(0x1F);
-    return maiuscoleAZ(t) + separatore + maiuscoleAZ(editore.trimmed()) + separatore + maiuscoleAZ(serie.trimmed())
-           + separatore + maiuscoleAZ(anno.trimmed());
+    return maiuscoleAZ(t) + separatore + chiaveNome(editore) + separatore + maiuscoleAZ(serie.trimmed()) + separatore
+           + maiuscoleAZ(anno.trimmed());
 }
 
 std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia)

@@ -50,7 +50,8 @@ struct GruppoDoppioni {
     std::vector<qint64> posizioni() const;
 };
 
-// Title, publisher, series and year trimmed and folded A to Z, joined. Empty
+// Title, series and year trimmed and folded A to Z, the publisher by its
+// chiaveNome() (case, spacing and punctuation folded), joined. Empty
 // when the title is empty: records without a title are not doubles of each
 // other by their fields alone.
 QString chiaveCampi(const QString &titolo, const QString &editore, const QString &serie, const QString &anno);

@@ -58,7 +58,8 @@ std::vector<SchedaDoppioni> leggiSchedeDoppioni(const QString &percorsoCatalogo)
         s.titolo = TSchedaCartolina::campoDa(record, Campo::Titolo);
         s.editore = TSchedaCartolina::campoDa(record, Campo::Editore);
         s.anno = TSchedaCartolina::campoDa(record, Campo::Anno);
-        s.chiave = chiaveCampi(s.titolo, s.editore, TSchedaCartolina::campoDa(record, Campo::Serie), s.anno);
+        s.serie = TSchedaCartolina::campoDa(record, Campo::Serie);
+        s.chiave = chiaveCampi(s.titolo, s.editore, s.serie, s.anno);
         schede.push_back(std::move(s));
     });
     return schede;

@@ -24,6 +24,7 @@ QStringList leggiTitoliDa(const QString &percorsoCatalogo, qint64 prima, qint64 
 struct SchedaDoppioni {
     QString titolo;
     QString editore;
+    QString serie;
     QString anno;
     QString chiave; // chiaveCampi() of the record
 };

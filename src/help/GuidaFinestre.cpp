@@ -37,6 +37,8 @@ QList<GuidaFinestra> guideFinestre()
         {"TfrmBackup", argomentoBackup},
         {"TfrmStatistiche", argomentoStatistiche},
         {"TfrmMappa", argomentoMappa},
+        {"TfrmSerie", argomentoSerie},
+        {"TfrmCercate", argomentoSerie},
     };
 }
 

@@ -112,9 +112,8 @@ ArgomentoGuida argomentoEsportazione()
 
 QList<ArgomentoGuida> tuttiGliArgomenti()
 {
-    return {argomentoAvvio(),        argomentoCatalogo(),        argomentoEditor(),
-            argomentoEsportazione(), argomentoImportazione(),    argomentoScanner(),
-            argomentoWebCam(),       argomentoSfogliaDoppioni(), argomentoModificaStorico(),
-            argomentoPubblica(),     argomentoBackup(),          argomentoStatistiche(),
-            argomentoMappa()};
+    return {argomentoAvvio(),           argomentoCatalogo(), argomentoEditor(), argomentoEsportazione(),
+            argomentoImportazione(),    argomentoScanner(),  argomentoWebCam(), argomentoSfogliaDoppioni(),
+            argomentoModificaStorico(), argomentoPubblica(), argomentoBackup(), argomentoStatistiche(),
+            argomentoMappa(),           argomentoSerie()};
 }

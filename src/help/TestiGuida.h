@@ -20,6 +20,7 @@ ArgomentoGuida argomentoPubblica();
 ArgomentoGuida argomentoBackup();
 ArgomentoGuida argomentoStatistiche();
 ArgomentoGuida argomentoMappa();
+ArgomentoGuida argomentoSerie();
 
 // Every topic, in the order of the user manual's chapters.
 QList<ArgomentoGuida> tuttiGliArgomenti();

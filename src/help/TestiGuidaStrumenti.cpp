@@ -168,3 +168,19 @@ ArgomentoGuida argomentoMappa()
                 "Se l'archivio non può essere letto, appare il messaggio di errore di lettura del programma e la mappa si chiude. Se la scelta di un luogo non può essere salvata, appare il messaggio \"Impossibile salvare il luogo della cartolina.\", che invita ad accertarsi di possedere i privilegi di scrittura nella cartella dell'archivio. Il messaggio \"Impossibile scrivere il file\" indica che la mappa non può essere salvata nella cartella scelta."),
         }};
 }
+
+ArgomentoGuida argomentoSerie()
+{
+    return {
+        QStringLiteral("Serie e cartoline cercate"),
+        {
+            QStringLiteral(
+                "La finestra Serie e completezza raccoglie le cartoline numerate dell'archivio aperto nelle loro serie. Si apre dalla schermata dell'archivio con il pulsante delle serie, accanto alla striscia dei suggerimenti. Il numero di ogni cartolina si legge dal campo Serie, scritto in uno dei modi usati dai collezionisti: \"2572\", \"N. 2572\", \"n°2572\", \"Serie A n. 12\", \"12/A\", \"Tav. 5\". Una serie è fatta dalle cartoline dello stesso editore con lo stesso prefisso o la stessa lettera; il nome dell'editore è confrontato senza badare a maiuscole, spazi e punteggiatura, così \"Ed. Traldi - Milano\" e \"ED. TRALDI, MILANO\" sono lo stesso editore."),
+            QStringLiteral(
+                "Per ogni serie l'elenco riporta l'editore, la serie, quanti numeri si possiedono, l'intervallo (dal numero più basso al più alto posseduto), quanti numeri mancano e la completezza in percentuale. Scelta una serie, nelle caselle Dal n. e al n. si può indicare l'intervallo completo della serie, se è noto: la scelta viene conservata accanto all'archivio, nel file delle serie. Svuotando entrambe le caselle si torna all'intervallo dei numeri posseduti. L'elenco Numeri mancanti riporta i numeri che mancano, raccolti in intervalli come \"12-15\"; il pulsante Aggiungi alle cercate li mette nella lista delle cartoline cercate. Il pulsante Stampa stampa l'elenco delle serie con i numeri mancanti."),
+            QStringLiteral(
+                "La finestra Cartoline cercate, che si apre con il pulsante accanto a quello delle serie, contiene la lista delle cartoline che si stanno cercando: editore, serie, numero, titolo, il prezzo massimo che si è disposti a pagare e una nota. Il pulsante Aggiungi aggiunge una riga, che si compila scrivendo nelle sue caselle; il pulsante Elimina toglie le righe scelte. Ogni modifica viene salvata subito accanto all'archivio, nel file delle cartoline cercate, che i backup conservano con l'archivio. Il pulsante Stampa stampa le cartoline ancora cercate; la finestra Lista scambi può stamparle insieme alle cartoline da scambiare, da portare a una fiera."),
+            QStringLiteral(
+                "Quando si salva una scheda che corrisponde a una cartolina cercata (stesso editore, serie e numero, oppure stesso titolo), il programma lo segnala e la cartolina viene segnata come trovata, con il numero della scheda. Nella finestra dei doppioni, la parte Ce l'ho già? avverte quando la cartolina cercata con una foto è anche nella lista delle cartoline cercate."),
+        }};
+}

@@ -1,6 +1,7 @@
 #include "GalleriaWeb.h"
 
 #include "IndirizzoGalleria.h"
+#include "PaginaTascabile.h"
 #include "ScritturaGalleria.h"
 
 #include "ControlliPubblica.h"
@@ -31,7 +32,7 @@ namespace {
 
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Galleria web"),
-    .area = QSize(560, 560),
+    .area = QSize(560, 590),
 };
 
 } // namespace
@@ -68,6 +69,11 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre)
     chkNascondiIndirizzo->setChecked(true);
     connect(chkRetro, &QCheckBox::toggled, chkNascondiIndirizzo, &QWidget::setEnabled);
     btnCrea = pulsantePubblica(this, "btnCrea", QStringLiteral("Crea la galleria"));
+    btnTascabile = pulsantePubblica(this, "btnTascabile", QStringLiteral("Catalogo tascabile"));
+    btnTascabile->setToolTip(QStringLiteral("Scrive nella cartella il file tascabile.html, da aprire sul telefono "
+                                            "anche senza collegamento: le cartoline possedute e quelle cercate"));
+    chkMiniatureTascabile = creaControllo<QCheckBox>(this, "chkMiniatureTascabile");
+    chkMiniatureTascabile->setText(QStringLiteral("Miniature nel catalogo tascabile"));
     btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
 
     auto *griglia = new QGridLayout;
@@ -82,6 +88,7 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre)
     auto *pulsanti = new QHBoxLayout;
     pulsanti->addWidget(creaIconaGuida(this)); // at the left of the buttons
     pulsanti->addStretch(1);
+    pulsanti->addWidget(btnTascabile);
     pulsanti->addWidget(btnCrea);
     pulsanti->addWidget(btnChiudi);
     auto *colonna = new QVBoxLayout(this);
@@ -91,10 +98,12 @@ TfrmGalleriaWeb::TfrmGalleriaWeb(CatalogoAperto &catalogo, QWidget *padre)
     colonna->addWidget(lstCampi, 1);
     colonna->addWidget(chkRetro);
     colonna->addWidget(chkNascondiIndirizzo);
+    colonna->addWidget(chkMiniatureTascabile);
     colonna->addLayout(pulsanti);
 
     connect(btnSfoglia, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnSfogliaClick);
     connect(btnCrea, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnCreaClick);
+    connect(btnTascabile, &QPushButton::clicked, this, &TfrmGalleriaWeb::btnTascabileClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -104,6 +113,60 @@ void TfrmGalleriaWeb::btnSfogliaClick()
         DialoghiFile::cartella(this, QStringLiteral("Cartella della galleria web"), txtCartella->text());
     if (!scelta.isEmpty())
         txtCartella->setText(scelta);
+}
+
+QList<Campo> TfrmGalleriaWeb::campiScelti() const
+{
+    QList<Campo> campi;
+    for (int i = 0; i < lstCampi->count(); ++i)
+        if (lstCampi->item(i)->checkState() == Qt::Checked)
+            campi.append(Campo(lstCampi->item(i)->data(Qt::UserRole).toInt()));
+    return campi;
+}
+
+void TfrmGalleriaWeb::btnTascabileClick()
+{
+    const QString cartella = txtCartella->text().trimmed();
+    if (cartella.isEmpty()) {
+        Messaggi::avviso(this, QStringLiteral("Indicare la cartella in cui scrivere il catalogo tascabile."));
+        return;
+    }
+    PaginaTascabile::Opzioni opzioni;
+    opzioni.titolo =
+        txtTitoloGalleria->text().trimmed().isEmpty() ? opzioni.titolo : txtTitoloGalleria->text().trimmed();
+    opzioni.campi = campiScelti();
+    opzioni.miniature = chkMiniatureTascabile->isChecked();
+    const QList<Cercata> cercate = ListaCercate::leggi(catalogo_.percorso());
+    std::vector<PaginaTascabile::Posseduta> possedute;
+    QString scritto;
+    try {
+        const bool completo = eseguiConAvanzamento(
+            this, windowTitle().trimmed(), QStringLiteral("Preparazione del catalogo tascabile..."), 0, 300,
+            [](qint64 fatte, qint64 tutte) { return QStringLiteral("Cartolina %1 di %2").arg(fatte).arg(tutte); },
+            [&](const Avanzamento &avanzamento, const Interruzione &interruzione) {
+                possedute =
+                    PaginaTascabile::leggiPossedute(catalogo_.percorso(), catalogo_.nome(), Foto::preparaCartellaFoto(),
+                                                    opzioni, avanzamento, interruzione);
+                if (!interruzione.richiesta())
+                    scritto = PaginaTascabile::scrivi(cartella, PaginaTascabile::pagina(possedute, cercate, opzioni));
+            });
+        if (!completo)
+            return;
+    } catch (const ErroreIO &) {
+        Messaggi::errore(this, messaggioErroreIO());
+        return;
+    }
+    if (scritto.isEmpty()) {
+        Messaggi::avviso(this, avvisoScrittura(QDir(cartella).filePath(PaginaTascabile::kNomeFile), false));
+        return;
+    }
+    if (Messaggi::domanda(this, QStringLiteral("Il catalogo tascabile, con %1 cartoline possedute e %2 cercate, è "
+                                               "nel file:\r\n%3\r\n\r\nSi apre anche sul telefono, senza "
+                                               "collegamento. Aprirlo ora nel browser?")
+                                    .arg(possedute.size())
+                                    .arg(cercate.size())
+                                    .arg(QDir::toNativeSeparators(scritto))))
+        TMisc::Open(QUrl::fromLocalFile(scritto).toString());
 }
 
 void TfrmGalleriaWeb::btnCreaClick()
@@ -129,9 +192,7 @@ void TfrmGalleriaWeb::btnCreaClick()
     ScritturaGalleria::Opzioni opzioni;
     opzioni.titolo =
         txtTitoloGalleria->text().trimmed().isEmpty() ? opzioni.titolo : txtTitoloGalleria->text().trimmed();
-    for (int i = 0; i < lstCampi->count(); ++i)
-        if (lstCampi->item(i)->checkState() == Qt::Checked)
-            opzioni.campi.append(Campo(lstCampi->item(i)->data(Qt::UserRole).toInt()));
+    opzioni.campi = campiScelti();
     opzioni.retro = chkRetro->isChecked();
     opzioni.nascondiIndirizzo = chkNascondiIndirizzo->isChecked();
     opzioni.indirizzoBase = txtIndirizzoBase->text().trimmed();

@@ -8,6 +8,7 @@
 #include "desktop/Messaggi.h"
 #include "search/RiepilogoReport.h"
 #include "search/StampaRiepilogo.h"
+#include "series/RigheSerie.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
 #include "store/MessaggiArchivio.h"
@@ -25,7 +26,7 @@ namespace {
 
 const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Lista scambi"),
-    .area = QSize(420, 170),
+    .area = QSize(420, 200),
 };
 
 } // namespace
@@ -40,6 +41,8 @@ TfrmListaScambi::TfrmListaScambi(CatalogoAperto &catalogo, QWidget *padre)
     lblConteggio->setWordWrap(true);
     chkAncheInVendita = creaControllo<QCheckBox>(this, "chkAncheInVendita");
     chkAncheInVendita->setText(QStringLiteral("Aggiungi le cartoline in vendita"));
+    chkAncheCercate = creaControllo<QCheckBox>(this, "chkAncheCercate");
+    chkAncheCercate->setText(QStringLiteral("Stampa anche le cartoline cercate"));
     btnStampa = pulsantePubblica(this, "btnStampa", QStringLiteral("Stampa"));
     btnEsporta = pulsantePubblica(this, "btnEsporta", QStringLiteral("Esporta in Excel..."));
     btnChiudi = pulsantePubblica(this, "btnChiudi", QStringLiteral("Chiudi"));
@@ -54,6 +57,7 @@ TfrmListaScambi::TfrmListaScambi(CatalogoAperto &catalogo, QWidget *padre)
     colonna->setContentsMargins(16, 16, 16, 16);
     colonna->addWidget(lblConteggio);
     colonna->addWidget(chkAncheInVendita);
+    colonna->addWidget(chkAncheCercate);
     colonna->addStretch(1);
     colonna->addLayout(pulsanti);
 
@@ -102,9 +106,16 @@ void TfrmListaScambi::btnStampaClick()
     std::vector<SchedaPubblicata> schede;
     if (!leggi(schede))
         return;
-    const QString titolo = chkAncheInVendita->isChecked() ? QStringLiteral("Lista scambi e cartoline in vendita")
-                                                          : QStringLiteral("Lista scambi");
-    stampaRiepilogo(frxReport, CopieScambio::righe(schede), titolo, this);
+    QString titolo = chkAncheInVendita->isChecked() ? QStringLiteral("Lista scambi e cartoline in vendita")
+                                                    : QStringLiteral("Lista scambi");
+    QStringList righe = CopieScambio::righe(schede);
+    // The two lists a collector takes to a fair: what is offered, then what is looked for.
+    if (chkAncheCercate->isChecked()) {
+        titolo += QStringLiteral(" · Cartoline cercate");
+        righe << QString() << QStringLiteral("CARTOLINE CERCATE")
+              << righeCercate(ListaCercate::leggi(catalogo_.percorso()));
+    }
+    stampaRiepilogo(frxReport, righe, titolo, this);
 }
 
 void TfrmListaScambi::btnEsportaClick()

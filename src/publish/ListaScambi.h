@@ -27,6 +27,7 @@ public:
 
     QLabel *lblConteggio = nullptr;
     QCheckBox *chkAncheInVendita = nullptr;
+    QCheckBox *chkAncheCercate = nullptr;
     QPushButton *btnStampa = nullptr;
     QPushButton *btnEsporta = nullptr;
     QPushButton *btnChiudi = nullptr;

@@ -31,7 +31,7 @@ bool eAvanzo(const QString &nomeFile)
 {
     static const QRegularExpression kModello(
         QStringLiteral(
-            "^(\\.(allegato|copia)-|.+\\.(jpg|dbc|dll|xls|ini|manifesto|indice|giornale)\\.)[A-Za-z0-9]{6}$"),
+            "^(\\.(allegato|copia)-|.+\\.(jpg|dbc|dll|xls|ini|manifesto|indice|giornale|nondoppioni|luoghi|serie|cercate)\\.)[A-Za-z0-9]{6}$"),
         QRegularExpression::CaseInsensitiveOption);
     return kModello.match(nomeFile).hasMatch();
 }

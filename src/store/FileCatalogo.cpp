@@ -33,9 +33,8 @@ bool elimina(const QString &percorso)
         return false;
     if (!QFile::remove(percorso))
         return false;
-    QFile::remove(percorsoNonDoppioni(percorso));
-    QFile::remove(percorsoLuoghi(percorso));
-    QFile::remove(FileStorico::percorso(percorso));
+    for (const QString &accanto : percorsiAccanto(percorso))
+        QFile::remove(accanto);
     return true;
 }
 
@@ -47,6 +46,23 @@ QString percorsoNonDoppioni(const QString &percorsoCatalogo)
 QString percorsoLuoghi(const QString &percorsoCatalogo)
 {
     return percorsoCatalogo + QStringLiteral(".luoghi");
+}
+
+QString percorsoSerie(const QString &percorsoCatalogo)
+{
+    return percorsoCatalogo + QStringLiteral(".serie");
+}
+
+QString percorsoCercate(const QString &percorsoCatalogo)
+{
+    return percorsoCatalogo + QStringLiteral(".cercate");
+}
+
+QStringList percorsiAccanto(const QString &percorsoCatalogo)
+{
+    return {percorsoNonDoppioni(percorsoCatalogo), percorsoLuoghi(percorsoCatalogo),
+            FileStorico::percorso(percorsoCatalogo), percorsoSerie(percorsoCatalogo),
+            percorsoCercate(percorsoCatalogo)};
 }
 
 } // namespace FileCatalogo

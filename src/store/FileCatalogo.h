@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Creating and deleting a catalogue file, and the files kept beside it.
 namespace FileCatalogo {
@@ -25,5 +26,16 @@ QString percorsoNonDoppioni(const QString &percorsoCatalogo);
 // The places the user chose for records ("<catalogue>.luoghi"), by position
 // like the pairs above, so backups carry them too.
 QString percorsoLuoghi(const QString &percorsoCatalogo);
+
+// The ranges the user set for series ("<catalogue>.serie") and the want list
+// ("<catalogue>.cercate"), kept and carried like the places.
+QString percorsoSerie(const QString &percorsoCatalogo);
+QString percorsoCercate(const QString &percorsoCatalogo);
+
+// Every file kept beside a catalogue, always in the same order: the pairs set
+// apart, the places, the history, the series' ranges, the want list. A backup
+// copies each beside its version, a restore brings each back (or removes one
+// the version lacks), and deleting the catalogue deletes them all.
+QStringList percorsiAccanto(const QString &percorsoCatalogo);
 
 } // namespace FileCatalogo

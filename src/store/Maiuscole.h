@@ -16,3 +16,9 @@ inline char16_t minuscolaAZ(char16_t c)
 
 QString maiuscoleAZ(QString testo);
 QString minuscoleAZ(QString testo);
+
+// The key two names are compared by where spelling varies but the name does
+// not: letters A to Z folded to capitals, punctuation read as a blank, runs of
+// blanks as one, none at the ends ("Ed. Traldi - Milano" and "ED TRALDI,
+// MILANO" give "ED TRALDI MILANO"). Letters of other alphabets and digits stay.
+QString chiaveNome(const QString &testo);

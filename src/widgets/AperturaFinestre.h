@@ -10,6 +10,7 @@ class FinestraShell;
 class QImage;
 class QString;
 class QWidget;
+class TSchedaCartolina;
 
 // How a window opens the others without including them: the application's
 // register of windows fills these in, making each window with what it needs,
@@ -60,4 +61,11 @@ public:
     std::function<void(QWidget *proprietario)> galleriaWeb;
     // The open catalogue on a map of the places its cards show.
     std::function<void(QWidget *proprietario)> mappa;
+    // The series of the open catalogue and how complete each is.
+    std::function<void(QWidget *proprietario)> serie;
+    // The want list of the open catalogue.
+    std::function<void(QWidget *proprietario)> cercate;
+    // A record of the open catalogue was saved at this position: the cards of
+    // the want list it answers are marked found, and the user told.
+    std::function<void(QWidget *proprietario, qint64 posizione, const TSchedaCartolina &scheda)> schedaSalvata;
 };

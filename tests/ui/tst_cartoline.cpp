@@ -586,7 +586,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 35);
+        QCOMPARE(comandi.size(), 37);
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
@@ -653,6 +653,12 @@ private Q_SLOTS:
         QTest::newRow("mappa") << "cmdMappa"
                                << "TfrmMappa"
                                << "";
+        QTest::newRow("serie") << "cmdSerie"
+                               << "TfrmSerie"
+                               << "";
+        QTest::newRow("cercate") << "cmdCercate"
+                                 << "TfrmCercate"
+                                 << "";
         QTest::newRow("guida") << "cmdGuida"
                                << "TfrmGuida"
                                << "";

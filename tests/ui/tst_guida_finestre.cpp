@@ -18,6 +18,8 @@
 #include "publish/ListaScambi.h"
 #include "scan/Scanner.h"
 #include "scan/WebCam.h"
+#include "series/Cercate.h"
+#include "series/Serie.h"
 #include "stats/Statistiche.h"
 #include "support/SupportoProve.h"
 #include "widgets/EtichettaCliccabile.h"
@@ -132,6 +134,8 @@ private Q_SLOTS:
             {"TfrmBackup", QStringLiteral("Backup e ripristino degli archivi")},
             {"TfrmStatistiche", QStringLiteral("Statistiche della collezione")},
             {"TfrmMappa", QStringLiteral("Mappa della collezione")},
+            {"TfrmSerie", QStringLiteral("Serie e cartoline cercate")},
+            {"TfrmCercate", QStringLiteral("Serie e cartoline cercate")},
         };
         for (const auto &riga : righe)
             QTest::newRow(riga.finestra) << riga.titolo;
@@ -198,6 +202,9 @@ private Q_SLOTS:
             [] { return new TfrmStatistiche(Finestre::catalogo()); });
         QTest::newRow("TfrmMappa") << std::function<QWidget *()>(
             [] { return new TfrmMappa(Finestre::catalogo(), Finestre::registro()); });
+        QTest::newRow("TfrmSerie") << std::function<QWidget *()>([] { return new TfrmSerie(Finestre::catalogo()); });
+        QTest::newRow("TfrmCercate") << std::function<QWidget *()>(
+            [] { return new TfrmCercate(Finestre::catalogo()); });
     }
 
     void iconaDelleFinestreAggiunte()

@@ -1,7 +1,7 @@
 // A writer killed with SIGKILL at random moments, 200 times (or as many as
 // VESTALURIA_ARRESTI says): a child process (this executable run with --scrivi)
 // appends and overwrites records, changes many records at once, replaces a
-// photo and rewrites the password store in a loop, announcing each operation
+// photo, rewrites the password store and the want list beside the catalogue in a loop, announcing each operation
 // before it starts and when it ends. After each kill the test opens the
 // catalogue as the program does (which completes or discards an overwrite's
 // journal) and checks that every record is intact byte for byte and the one
@@ -13,8 +13,10 @@
 #include "access/DepositoPassword.h"
 #include "search/FiltriRicerca.h"
 #include "search/ScansioneArchivio.h"
+#include "series/ListaCercate.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/FileCatalogo.h"
 #include "store/FileStorico.h"
 #include "store/Foto.h"
 #include "store/Giornale.h"
@@ -81,6 +83,18 @@ QImage fotoDi(int quale)
     return immagine;
 }
 
+// A want list of a size and texts of its own for each generation.
+QList<Cercata> cercateDi(qint64 generazione)
+{
+    QList<Cercata> cercate;
+    for (qint64 i = 0; i < 40 + generazione % 60; ++i)
+        cercate.append({QStringLiteral("Ed. Traldi - Milano"), QStringLiteral("Serie %1").arg(generazione),
+                        QString::number(i + 1), QStringLiteral("Veduta %1/%2").arg(generazione).arg(i),
+                        QStringLiteral("%1,00").arg(generazione % 90), QStringLiteral("nota %1").arg(generazione),
+                        i % 3 == 0 ? generazione : 0});
+    return cercate;
+}
+
 QString valorePassword(qint64 generazione)
 {
     return QStringLiteral("%1").arg(generazione, 8, 16, QLatin1Char('0')).toUpper();
@@ -101,8 +115,8 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
     annuncia("PRONTO");
     try {
         for (;; ++generazione) {
-            const int scelta = int(caso.bounded(12));
-            if (scelta >= 10) {
+            const int scelta = int(caso.bounded(13));
+            if (scelta == 10 || scelta == 11) {
                 Archivio archivio = ApriArchivio(percorsoCatalogo());
                 if (archivio.NumeroSchede() == 0)
                     continue;
@@ -135,6 +149,10 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
                 annuncia(QStringLiteral("I %1").arg(generazione % 2).toLatin1());
                 if (!Foto::scriviJpeg(fotoDi(int(generazione % 2)), percorsoFoto()))
                     return 1;
+            } else if (scelta == 12) {
+                annuncia(QStringLiteral("C %1").arg(generazione).toLatin1());
+                if (!ListaCercate::salva(percorsoCatalogo(), cercateDi(generazione)))
+                    return 1;
             } else {
                 annuncia(QStringLiteral("P %1").arg(generazione).toLatin1());
                 if (!DepositoPassword::scriviValore(valorePassword(generazione)))
@@ -149,7 +167,7 @@ int scrittore(const QString &cartella, qint64 generazione, quint32 seme)
 }
 
 struct Operazione {
-    char tipo = 0; // A append, S overwrite, L many records at once, I photo, P password
+    char tipo = 0; // A append, S overwrite, L many records at once, I photo, P password, C want list
     qint64 posizione = 0;
     qint64 generazione = 0;
     QList<qint64> posizioni; // of a change of many records
@@ -187,6 +205,7 @@ struct Atteso {
     QList<qint64> generazioni; // index = position - 1
     int foto = 0;
     qint64 password = 0;
+    qint64 cercate = 0;
     qint64 lotti = 0;          // changes of many records in the history
     QList<qint64> ultimoLotto; // the positions of the last of them
 
@@ -203,6 +222,8 @@ struct Atteso {
             generazioni[op.posizione - 1] = op.generazione;
         else if (op.tipo == 'I')
             foto = int(op.generazione);
+        else if (op.tipo == 'C')
+            cercate = op.generazione;
         else
             password = op.generazione;
     }
@@ -234,6 +255,7 @@ private Q_SLOTS:
         Atteso atteso;
         QVERIFY(Foto::scriviJpeg(fotoDi(0), percorsoFoto()));
         QVERIFY(DepositoPassword::scriviValore(valorePassword(0)));
+        QVERIFY(ListaCercate::salva(percorsoCatalogo(), cercateDi(0)));
 
         QRandomGenerator caso(20261213);
         qint64 generazione = 1;
@@ -291,7 +313,7 @@ private Q_SLOTS:
             verificaArchivio(atteso, inCorso, accodate, conteggi);
             if (QTest::currentTestFailed())
                 return;
-            verificaFotoEPassword(atteso, inCorso);
+            verificaFotoPasswordCercate(atteso, inCorso);
             if (QTest::currentTestFailed())
                 return;
             verificaAvanzi(radice);
@@ -299,11 +321,12 @@ private Q_SLOTS:
                 return;
         }
         qInfo("%d arresti: %d schede; arresti durante un accodamento %d, una sovrascrittura %d (%d poi con la "
-              "scheda nuova), una modifica di più schede %d (%d poi intera), una foto %d, la password %d; %d code a "
-              "metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte",
+              "scheda nuova), una modifica di più schede %d (%d poi intera), una foto %d, la password %d, le "
+              "cartoline cercate %d; %d code a metà lasciate dagli arresti e %d aggiunte, %d poi sovrascritte",
               arresti, int(atteso.generazioni.size()), interrotte.value('A'), interrotte.value('S'),
               conteggi.sovrascrittureNuove, interrotte.value('L'), conteggi.lottiNuovi, interrotte.value('I'),
-              interrotte.value('P'), conteggi.code, conteggi.codeAggiunte, conteggi.codeSovrascritte);
+              interrotte.value('P'), interrotte.value('C'), conteggi.code, conteggi.codeAggiunte,
+              conteggi.codeSovrascritte);
         qInfo("al più %d file nuovi incompiuti dopo un arresto", int(avanziVisti_));
         QVERIFY(conteggi.codeSovrascritte > 0);
         impostaCartellaApplicazione({});
@@ -317,8 +340,11 @@ private:
         const QStringList foto = QDir(radice + Cartelle::kCartellaFoto)
                                      .entryList(QDir::Files | QDir::Hidden)
                                      .filter(QStringLiteral(".jpg."));
-        const QStringList archivio =
-            QDir(radice).entryList({Cartelle::kDepositoPassword + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        // The password store and the want list share the application folder.
+        const QStringList archivio = QDir(radice).entryList(
+            {Cartelle::kDepositoPassword + QStringLiteral(".*"),
+             QFileInfo(FileCatalogo::percorsoCercate(percorsoCatalogo())).fileName() + QStringLiteral(".*")},
+            QDir::Files | QDir::Hidden);
         QVERIFY2(foto.size() <= 1, qPrintable(foto.join(QLatin1Char(' '))));
         QVERIFY2(archivio.size() <= 1, qPrintable(archivio.join(QLatin1Char(' '))));
         avanziVisti_ = std::max<qsizetype>(avanziVisti_, foto.size() + archivio.size());
@@ -403,7 +429,7 @@ private:
         }
     }
 
-    void verificaFotoEPassword(Atteso &atteso, const std::optional<Operazione> &inCorso)
+    void verificaFotoPasswordCercate(Atteso &atteso, const std::optional<Operazione> &inCorso)
     {
         const QImage foto = Foto::decodifica(percorsoFoto());
         QVERIFY2(!foto.isNull(), "foto illeggibile");
@@ -415,6 +441,13 @@ private:
         if (inCorso && inCorso->tipo == 'P' && password == valorePassword(inCorso->generazione))
             atteso.password = inCorso->generazione;
         QCOMPARE(password, valorePassword(atteso.password));
+
+        // The want list is whole, the old one or the new one.
+        const QList<Cercata> cercate = ListaCercate::leggi(percorsoCatalogo());
+        if (inCorso && inCorso->tipo == 'C' && cercate == cercateDi(inCorso->generazione))
+            atteso.cercate = inCorso->generazione;
+        QVERIFY2(cercate == cercateDi(atteso.cercate),
+                 qPrintable(QStringLiteral("cartoline cercate né vecchie né nuove (%1 righe)").arg(cercate.size())));
     }
 };
 

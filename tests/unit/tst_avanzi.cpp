@@ -24,6 +24,12 @@ private Q_SLOTS:
         QTest::newRow("esportazione") << QStringLiteral("Archivio_Cartoline.xls.a1b2c3") << true;
         QTest::newRow("versione") << QStringLiteral("Viaggi 2026-12-13 10.15.30.dbc.QwErTy") << true;
         QTest::newRow("indice dello specchio") << QStringLiteral("Foto_Cartoline.indice.Ab12Cd") << true;
+        // The files beside a catalogue, written whole like the others.
+        QTest::newRow("cartoline cercate") << QStringLiteral("Viaggi.dbc.cercate.Ab12Cd") << true;
+        QTest::newRow("intervalli delle serie") << QStringLiteral("Viaggi.dbc.serie.Ab12Cd") << true;
+        QTest::newRow("luoghi scelti") << QStringLiteral("Viaggi.dbc.luoghi.Ab12Cd") << true;
+        QTest::newRow("non doppioni") << QStringLiteral("Viaggi.dbc.nondoppioni.Ab12Cd") << true;
+        QTest::newRow("cartoline cercate stesse") << QStringLiteral("Viaggi.dbc.cercate") << false;
         QTest::newRow("copia") << QStringLiteral(".copia-a1B2c3") << true;
         QTest::newRow("allegato") << QStringLiteral(".allegato-a1B2c3") << true;
         QTest::newRow("la foto stessa") << QStringLiteral("Viaggi_Foto_A_3.jpg") << false;

@@ -18,6 +18,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+// Where one of the files kept beside a catalogue lies.
+using PercorsoAccanto = QString (*)(const QString &);
+Q_DECLARE_METATYPE(PercorsoAccanto)
+
 namespace {
 
 const QDateTime kAdesso(QDate(2026, 12, 13), QTime(10, 15, 30));
@@ -329,27 +333,37 @@ private Q_SLOTS:
         QCOMPARE(risultato.allegati, 1);
     }
 
-    // The pairs set apart in the doubles window go with each version, follow
+    // The files kept beside a catalogue (the pairs set apart in the doubles
+    // window, the series' ranges, the want list) go with each version, follow
     // a change made while the catalogue stayed the same, come back with a
     // restore, and leave with the catalogue when it is deleted.
-    void nonDoppioniNelBackup()
+    void fileAccantoNelBackup_data()
     {
-        const QString accanto = FileCatalogo::percorsoNonDoppioni(catalogo);
+        QTest::addColumn<PercorsoAccanto>("percorso");
+        QTest::newRow("non doppioni") << &FileCatalogo::percorsoNonDoppioni;
+        QTest::newRow("intervalli delle serie") << &FileCatalogo::percorsoSerie;
+        QTest::newRow("cartoline cercate") << &FileCatalogo::percorsoCercate;
+    }
+
+    void fileAccantoNelBackup()
+    {
+        QFETCH(PercorsoAccanto, percorso);
+        const QString accanto = percorso(catalogo);
         QVERIFY(scriviFile(accanto, "1 2\n"));
         const QString versione = esegui().versione;
-        QCOMPARE(leggiFile(FileCatalogo::percorsoNonDoppioni(versione)), QByteArray("1 2\n"));
+        QCOMPARE(leggiFile(percorso(versione)), QByteArray("1 2\n"));
         QVERIFY(scriviFile(accanto, "1 2\n3 4\n"));
         QVERIFY(esegui(kAdesso.addSecs(60)).versione.isEmpty()); // same records: no new version
-        QCOMPARE(leggiFile(FileCatalogo::percorsoNonDoppioni(versione)), QByteArray("1 2\n3 4\n"));
+        QCOMPARE(leggiFile(percorso(versione)), QByteArray("1 2\n3 4\n"));
 
         const QString vecchio = Cartelle::percorsoCatalogo(QStringLiteral("Nuovo"));
-        QVERIFY(scriviFile(FileCatalogo::percorsoNonDoppioni(vecchio), "7 8\n")); // left by a deleted catalogue
+        QVERIFY(scriviFile(percorso(vecchio), "7 8\n")); // left by a deleted catalogue
         const Ripristino::Risultato risultato = Ripristino::ripristina(versione, QStringLiteral("Nuovo"));
         QCOMPARE(risultato.esito, Ripristino::Esito::Fatto);
-        QCOMPARE(leggiFile(FileCatalogo::percorsoNonDoppioni(risultato.percorso)), QByteArray("1 2\n3 4\n"));
+        QCOMPARE(leggiFile(percorso(risultato.percorso)), QByteArray("1 2\n3 4\n"));
 
         QVERIFY(FileCatalogo::elimina(risultato.percorso));
-        QVERIFY(!QFileInfo::exists(FileCatalogo::percorsoNonDoppioni(risultato.percorso)));
+        QVERIFY(!QFileInfo::exists(percorso(risultato.percorso)));
     }
 
     // The history goes with each version and comes back with a restore, which

@@ -1,0 +1,210 @@
+#include "PaginaTascabile.h"
+
+#include "FotoWeb.h"
+#include "TestoHtml.h"
+
+#include "places/FileLuoghi.h"
+#include "places/LuoghiCollezione.h"
+#include "store/Archivio.h"
+#include "store/FileFirmato.h"
+#include "store/Foto.h"
+#include "store/InParallelo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+// The page's style and script: no outside resource, no request of any kind
+// (the content security policy forbids them), the search over the data in the page.
+const char kTesta[] = R"HTML(<!DOCTYPE html>
+<html lang="it">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'">
+<title>%TITOLO%</title>
+<style>
+*{box-sizing:border-box}
+body{margin:0;font:16px/1.35 system-ui,-apple-system,"DejaVu Sans",sans-serif;color:#1d2b3a;background:#f4f7fb}
+header{position:sticky;top:0;background:#24507f;color:#fff;padding:10px 12px 12px;box-shadow:0 2px 6px rgba(0,0,0,.25)}
+h1{font-size:18px;margin:0 0 8px;font-weight:600}
+input{width:100%;font-size:18px;padding:9px 12px;border:0;border-radius:8px}
+#conta{font-size:13px;margin-top:6px;opacity:.9}
+h2{font-size:14px;text-transform:uppercase;letter-spacing:.05em;color:#24507f;margin:16px 12px 6px}
+ol{list-style:none;margin:0;padding:0 8px}
+li{background:#fff;border-radius:8px;margin:0 0 6px;padding:8px 10px;display:flex;gap:10px;align-items:center;box-shadow:0 1px 2px rgba(0,0,0,.08)}
+li img{width:48px;height:48px;object-fit:contain;flex:none}
+.t{font-weight:600}
+.d{font-size:14px;color:#50627a}
+.cercata{border-left:4px solid #c0392b}
+.trovata{border-left:4px solid #2e7d32}
+.altre{font-size:13px;color:#50627a;margin:4px 12px 10px}
+</style>
+</head>
+<body>
+<header><h1>%TITOLO%</h1>
+<input id="cerca" type="search" placeholder="Cerca per titolo, editore o numero" autocomplete="off" aria-label="Cerca">
+<div id="conta"></div></header>
+<h2>Ce l'ho</h2><ol id="possedute"></ol><div class="altre" id="altrePossedute"></div>
+<h2>La cerco</h2><ol id="cercate"></ol><div class="altre" id="altreCercate"></div>
+<script>
+)HTML";
+
+const char kCoda[] = R"HTML(
+// Lower case, accents off, signs as blanks: "Ed. Città" finds "ed citta".
+function piega(s){return s.normalize("NFD").replace(/[\u0300-\u036f]/g,"").toLowerCase().replace(/[^a-z0-9]+/g," ")}
+function prepara(v,campi){return v.map(function(r){return {r:r,k:" "+piega(campi(r).join(" "))+" "}})}
+var P=prepara(POSSEDUTE,function(r){return [r[0],r[1],r[2],r[3],r[4]]});
+var C=prepara(CERCATE,function(r){return [r[0],r[1],r[2],r[3],r[5]]});
+var MASSIMO=100;
+// The first MASSIMO cards that hold every word, and how many hold them all.
+function trova(voci,parole){var primi=[],n=0;for(var i=0;i<voci.length;i++){var k=voci[i].k,ok=true;for(var j=0;j<parole.length;j++){if(k.indexOf(parole[j])<0){ok=false;break}}if(ok){if(n<MASSIMO)primi.push(voci[i].r);n++}}return {primi:primi,n:n}}
+function riga(t,d,img,classe){var li=document.createElement("li");if(classe)li.className=classe;if(img){var im=document.createElement("img");im.src=img;im.alt="";li.appendChild(im)}var div=document.createElement("div");var a=document.createElement("div");a.className="t";a.textContent=t;div.appendChild(a);if(d){var b=document.createElement("div");b.className="d";b.textContent=d;div.appendChild(b)}li.appendChild(div);return li}
+function unisci(a){return a.filter(function(x){return x}).join(" \u00b7 ")}
+function mostra(lista,altre,trovate,fai){var ol=document.getElementById(lista);ol.textContent="";var f=document.createDocumentFragment();for(var i=0;i<trovate.primi.length;i++)f.appendChild(fai(trovate.primi[i]));ol.appendChild(f);document.getElementById(altre).textContent=trovate.n>MASSIMO?"e altre "+(trovate.n-MASSIMO)+": scrivere di pi\u00f9 per restringere":(trovate.n?"":"Nessuna")}
+function numero(n){return n?(/^[0-9]/.test(n)?"n. "+n:n):""}
+// Each word typed is the start of a word of the card: "14" finds n. 14 and n. 140, not the year 1914.
+function cerca(){var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" ").map(function(p){return " "+p}):[];
+var p=trova(P,parole),c=trova(C,parole);
+mostra("possedute","altrePossedute",p,function(r){return riga(r[0]||"(senza titolo)",unisci([r[1],numero(r[2]),r[3],r[4],r[5]]),r[6],"")});
+mostra("cercate","altreCercate",c,function(r){return riga(r[3]||unisci([r[0],numero(r[2])]),unisci([r[0],r[1],numero(r[2]),r[4]?"max "+r[4]:"",r[5]]),"",r[6]?"trovata":"cercata")});
+document.getElementById("conta").textContent=p.n+" possedute \u00b7 "+c.n+" cercate";}
+document.getElementById("cerca").addEventListener("input",cerca);
+// A first search over every card with a word none holds, so that the browser
+// has compiled the loop before the first key.
+trova(P,["\u0000"]);trova(C,["\u0000"]);
+cerca();
+</script>
+</body>
+</html>
+)HTML";
+
+QString jsRiga(const QStringList &campi)
+{
+    QStringList voci;
+    voci.reserve(campi.size());
+    for (const QString &c : campi)
+        voci.append(PaginaTascabile::stringaJs(c));
+    return u'[' + voci.join(u',') + u']';
+}
+
+QString datiImmagine(const QImage &miniatura)
+{
+    if (miniatura.isNull())
+        return {};
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    miniatura.save(&buffer, "JPEG", 60);
+    return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
+}
+
+} // namespace
+
+namespace PaginaTascabile {
+
+QString stringaJs(const QString &testo)
+{
+    QString js;
+    js.reserve(testo.size() + 2);
+    js += u'"';
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\')
+            js += u'\\', js += c;
+        else if (u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == 0x2028 || u == 0x2029 || u == 0x7F)
+            js += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            js += c;
+    }
+    js += u'"';
+    return js;
+}
+
+Posseduta daScheda(qint64 posizione, const char *record, const Opzioni &opzioni)
+{
+    const auto pubblicato = [&](Campo c) {
+        return opzioni.campi.contains(c) ? TSchedaCartolina::campoDa(record, c) : QString();
+    };
+    Posseduta p;
+    p.posizione = posizione;
+    p.titolo = TSchedaCartolina::campoDa(record, Campo::Titolo);
+    p.editore = pubblicato(Campo::Editore);
+    p.numero = pubblicato(Campo::Serie);
+    p.anno = pubblicato(Campo::Anno);
+    QStringList nomi;
+    for (Campo c : {Campo::Mittente, Campo::Destinatario})
+        if (const QString nome = pubblicato(c); !nome.isEmpty())
+            nomi.append(nome);
+    p.nomi = nomi.join(QStringLiteral(", "));
+    return p;
+}
+
+std::vector<Posseduta> leggiPossedute(const QString &percorsoCatalogo, const QString &nomeCatalogo,
+                                      const QString &cartellaFoto, const Opzioni &opzioni,
+                                      const Avanzamento &avanzamento, const Interruzione &interruzione)
+{
+    std::vector<Posseduta> possedute;
+    {
+        Archivio archivio = ApriArchivio(percorsoCatalogo);
+        const qint64 totale = archivio.NumeroSchede();
+        possedute.reserve(std::size_t(totale));
+        LetturaSequenziale lettura(archivio, 1024);
+        while (const char *record = lettura.prossima()) {
+            possedute.push_back(daScheda(lettura.posizione(), record, opzioni));
+            if (possedute.size() % 4096 == 0) {
+                if (avanzamento)
+                    avanzamento(qint64(possedute.size()), totale);
+                if (interruzione.richiesta())
+                    return possedute;
+            }
+        }
+    }
+    // The place the user chose for a card, else the one its title names.
+    const QHash<qint64, Luogo> scelti = FileLuoghi::leggi(percorsoCatalogo);
+    perOgniElemento(QThread::idealThreadCount(), qint64(possedute.size()), 256, [&](int, qint64 da, qint64 a) {
+        for (qint64 i = da; i < a && !interruzione.richiesta(); ++i) {
+            Posseduta &p = possedute[std::size_t(i)];
+            if (const auto scelto = scelti.constFind(p.posizione); scelto != scelti.constEnd())
+                p.luogo = scelto->nome;
+            else if (const std::optional<Luogo> luogo = luogoDelTitolo(p.titolo))
+                p.luogo = luogo->nome;
+            if (opzioni.miniature)
+                p.miniatura = leggiFotoWeb(
+                    Foto::percorsoFoto(cartellaFoto, nomeCatalogo, QString::number(p.posizione), LatoFoto::Fronte),
+                    QSize(kLatoMiniatura, kLatoMiniatura));
+        }
+    });
+    return possedute;
+}
+
+QByteArray pagina(const std::vector<Posseduta> &possedute, const QList<Cercata> &cercate, const Opzioni &opzioni)
+{
+    QString dati = QStringLiteral("var POSSEDUTE=[\n");
+    // Title, publisher, number, year, place, names, thumbnail.
+    for (const Posseduta &p : possedute)
+        dati += jsRiga({p.titolo, p.editore, p.numero, p.anno, p.luogo, p.nomi, datiImmagine(p.miniatura)})
+                + QStringLiteral(",\n");
+    dati += QStringLiteral("];\nvar CERCATE=[\n");
+    // Publisher, series, number, title, top price, note, found.
+    for (const Cercata &c : cercate)
+        dati += jsRiga({c.editore, c.serie, c.numero, c.titolo, c.prezzoMassimo, c.nota,
+                        c.trovata > 0 ? QStringLiteral("1") : QString()})
+                + QStringLiteral(",\n");
+    dati += QStringLiteral("];\n");
+    QByteArray testa(kTesta);
+    testa.replace("%TITOLO%", testoHtml(opzioni.titolo).toUtf8());
+    return testa + dati.toUtf8() + QByteArray(kCoda);
+}
+
+QString scrivi(const QString &cartella, const QByteArray &pagina)
+{
+    if (!QDir().mkpath(cartella))
+        return {};
+    const QString percorso = QDir(cartella).filePath(kNomeFile);
+    return FileFirmato::scrivi(percorso, pagina, FileFirmato::Scrittura::Durevole) ? percorso : QString();
+}
+
+} // namespace PaginaTascabile
