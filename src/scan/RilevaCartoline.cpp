@@ -560,8 +560,10 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             if (comune <= kSovrapposizione * candidate[i].area)
                 continue;
             libera = false;
-            // The same card twice: the outline on sharper edges.
-            if (comune >= kStessaCarta * candidate[s].area && meglioDi(i, s))
+            // The same card twice (each covering most of the other): the
+            // outline on sharper edges; not the whole of cards laid touching
+            // against one of them.
+            if (comune >= kStessaCarta * std::max(candidate[s].area, candidate[i].area) && meglioDi(i, s))
                 s = i;
             break;
         }
@@ -569,14 +571,10 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             scelte.push_back(i);
     };
     for (const std::size_t i : valide) {
-        if (candidate[i].daRegione) {
-            if (!tagliata(candidate[i]))
-                prendi(i);
-            continue;
-        }
         // Cards laid together are none of them, whatever their edges: their
-        // own rectangles are the cards.
-        if (diRegioni(i) || tagliata(candidate[i]))
+        // own rectangles are the cards. A region away from the lid may be
+        // cards laid touching too, that no inward corner of its outline showed.
+        if ((!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
             continue;
         // One that overlaps a card taken is no set of cards (and its parts are looked at on their own).
         const bool sovrapposta = std::any_of(scelte.begin(), scelte.end(), [&](std::size_t s) {
