@@ -527,7 +527,9 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> parti;
         for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
             parti.push_back(dentro[k]);
-        // Each seam inside the whole runs from one of its edges to the other.
+        // Each seam inside the whole shows its edge up to one end at least,
+        // where a divider printed on a back or a picture's edge inside its
+        // margin stops short of both.
         const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
         for (const std::size_t parte : parti)
             for (std::size_t l = 0; l < 4; ++l) {
@@ -723,7 +725,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const double ombraMassima = kOmbraMassima * std::max(sorgente.width(), sorgente.height());
     RicercaCartoline risultato;
     const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
-        return spigoloFinoAiCapi(distanze.differenza, a, b, rumoreDifferenza);
+        return capiDelloSpigolo(distanze.differenza, a, b, rumoreDifferenza) >= 1;
     };
     const auto rovesciati = [&](const Quadrilatero &q) {
         return latiRovesciati(liscia, distanze.superficie, q, soglia);

@@ -81,25 +81,29 @@ private Q_SLOTS:
     }
 
     // A step down the middle of a picture of differences from the lid: right
-    // up to both ends as between two cards, or stopping short as a divider.
-    void cucituraFinoAiCapi_data()
+    // up to both ends as between two cards, up to one end only where the
+    // other is too faint to see, or stopping short of both as a divider.
+    void capiDellaCucitura_data()
     {
-        QTest::addColumn<int>("corto"); // pixels the line stops short of each end
-        QTest::addColumn<bool>("atteso");
-        QTest::newRow("da un bordo all'altro") << 0 << true;
-        QTest::newRow("un divisorio che si ferma a 8 pixel") << 8 << false;
-        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << 6 << false;
+        QTest::addColumn<int>("cortoSopra"); // pixels the line stops short of each end
+        QTest::addColumn<int>("cortoSotto");
+        QTest::addColumn<int>("capi");
+        QTest::newRow("da un bordo all'altro") << 0 << 0 << 2;
+        QTest::newRow("fino a un bordo solo") << 0 << 10 << 1;
+        QTest::newRow("un divisorio che si ferma a 8 pixel") << 8 << 8 << 0;
+        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << 6 << 6 << 0;
     }
 
-    void cucituraFinoAiCapi()
+    void capiDellaCucitura()
     {
-        QFETCH(int, corto);
-        QFETCH(bool, atteso);
+        QFETCH(int, cortoSopra);
+        QFETCH(int, cortoSotto);
+        QFETCH(int, capi);
         // The pair of cards spans rows 20 to 120; outside it, the lid.
         cv::Mat differenza(140, 80, CV_32F, cv::Scalar(0));
         differenza.rowRange(20, 120).setTo(cv::Scalar(-4));
-        differenza(cv::Range(20 + corto, 120 - corto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
-        QCOMPARE(spigoloFinoAiCapi(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), atteso);
+        differenza(cv::Range(20 + cortoSopra, 120 - cortoSotto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
+        QCOMPARE(capiDelloSpigolo(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), capi);
     }
 
     // A white lid; a cream card from row 20 to 80, its grey shadow in the gap
