@@ -68,9 +68,41 @@ struct Ricerca {
 
 double areaComune(const Quadrilatero &a, const Quadrilatero &b)
 {
-    std::vector<cv::Point2f> comune;
-    return cv::intersectConvexConvex(std::vector<cv::Point2f>(a.begin(), a.end()),
-                                     std::vector<cv::Point2f>(b.begin(), b.end()), comune, true);
+    // a clipped by each side of b in turn (Sutherland and Hodgman), in double
+    // precision: OpenCV's intersection of convex polygons gives nothing for
+    // some pairs of nearly equal rectangles, one a hair inside the other.
+    const auto segno = [](const Quadrilatero &q) {
+        double doppia = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            doppia += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+        return doppia < 0 ? -1.0 : 1.0;
+    };
+    const double verso = segno(b);
+    std::vector<cv::Point2d> dentro(a.begin(), a.end());
+    for (std::size_t i = 0; i < 4 && !dentro.empty(); ++i) {
+        const cv::Point2d p(b[i]);
+        const cv::Point2d q(b[(i + 1) % 4]);
+        // How far inside the side from p to q a point lies (positive inside).
+        const auto lato = [&](const cv::Point2d &r) { return verso * ((q - p).cross(r - p)); };
+        std::vector<cv::Point2d> ritagliato;
+        for (std::size_t k = 0; k < dentro.size(); ++k) {
+            const cv::Point2d &u = dentro[k];
+            const cv::Point2d &v = dentro[(k + 1) % dentro.size()];
+            const double du = lato(u);
+            const double dv = lato(v);
+            if (du >= 0)
+                ritagliato.push_back(u);
+            if ((du >= 0) != (dv >= 0))
+                ritagliato.push_back(u + (v - u) * (du / (du - dv)));
+        }
+        dentro = std::move(ritagliato);
+    }
+    if (dentro.size() < 3)
+        return 0;
+    double doppia = 0;
+    for (std::size_t k = 0; k < dentro.size(); ++k)
+        doppia += dentro[k].cross(dentro[(k + 1) % dentro.size()]);
+    return std::abs(doppia) / 2;
 }
 
 std::vector<std::size_t> carteAccostate(const Quadrilatero &insieme, const std::vector<Quadrilatero> &dentro,

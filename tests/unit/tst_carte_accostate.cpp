@@ -20,6 +20,15 @@ Quadrilatero rettangolo(float x, float y, float larghezza, float altezza)
             cv::Point2f(x, y + altezza)};
 }
 
+// The shoelace area of a quadrilateral.
+double superficie(const Quadrilatero &q)
+{
+    double doppia = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        doppia += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+    return std::abs(doppia) / 2;
+}
+
 double area(const std::vector<Quadrilatero> &tutti, const std::vector<std::size_t> &quali)
 {
     double somma = 0;
@@ -31,6 +40,7 @@ double area(const std::vector<Quadrilatero> &tutti, const std::vector<std::size_
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Quadrilatero>)
+Q_DECLARE_METATYPE(Quadrilatero)
 
 class TestCarteAccostate : public QObject
 {
@@ -78,6 +88,34 @@ private Q_SLOTS:
         for (std::size_t a = 0; a < trovate.size(); ++a)
             for (std::size_t b = a + 1; b < trovate.size(); ++b)
                 QVERIFY(areaComune(dentro[trovate[a]], dentro[trovate[b]]) < 0.1 * 100 * 70);
+    }
+
+    // The area two rectangles share, whichever way round their corners run:
+    // two outlines of one card, a hair apart and turned (a pair OpenCV's own
+    // intersection gave nothing for), one inside the other, apart, half over.
+    void areaInComune_data()
+    {
+        QTest::addColumn<Quadrilatero>("a");
+        QTest::addColumn<Quadrilatero>("b");
+        QTest::addColumn<double>("attesa");
+        const Quadrilatero grande = {cv::Point2f(92, 486), cv::Point2f(356, 463), cv::Point2f(320, 53),
+                                     cv::Point2f(57, 76)};
+        const Quadrilatero quasiUguale = {cv::Point2f(92, 481), cv::Point2f(57, 86), cv::Point2f(319, 63),
+                                          cv::Point2f(353, 458)};
+        // The smaller lies inside the larger but for a sliver under a pixel wide.
+        QTest::newRow("due contorni di una carta") << grande << quasiUguale << superficie(quasiUguale);
+        QTest::newRow("una dentro l'altra") << rettangolo(0, 0, 100, 80) << rettangolo(10, 10, 30, 20) << 600.0;
+        QTest::newRow("separate") << rettangolo(0, 0, 100, 80) << rettangolo(120, 0, 30, 20) << 0.0;
+        QTest::newRow("mezza sopra") << rettangolo(0, 0, 100, 80) << rettangolo(50, 40, 100, 80) << 2000.0;
+    }
+
+    void areaInComune()
+    {
+        QFETCH(Quadrilatero, a);
+        QFETCH(Quadrilatero, b);
+        QFETCH(double, attesa);
+        for (const double comune : {areaComune(a, b), areaComune(b, a)})
+            QVERIFY2(comune <= attesa + 1e-6 && comune >= 0.995 * attesa - 1e-6, qPrintable(QString::number(comune)));
     }
 
     // A step down the middle of a picture of differences from the lid: right
