@@ -527,9 +527,10 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> parti;
         for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
             parti.push_back(dentro[k]);
-        // Each seam inside the whole shows its edge up to one end at least,
+        // Each seam inside the whole shows its edge up to both its ends,
         // where a divider printed on a back or a picture's edge inside its
-        // margin stops short of both.
+        // margin stops short (a seam seen at one end only cuts a card in
+        // two as often as it parts two).
         const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
         for (const std::size_t parte : parti)
             for (std::size_t l = 0; l < 4; ++l) {
@@ -725,7 +726,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const double ombraMassima = kOmbraMassima * std::max(sorgente.width(), sorgente.height());
     RicercaCartoline risultato;
     const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
-        return capiDelloSpigolo(distanze.differenza, a, b, rumoreDifferenza) >= 1;
+        return capiDelloSpigolo(distanze.differenza, a, b, rumoreDifferenza) == 2;
     };
     const auto rovesciati = [&](const Quadrilatero &q) {
         return latiRovesciati(liscia, distanze.superficie, q, soglia);

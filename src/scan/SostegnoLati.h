@@ -35,8 +35,7 @@ Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, 
 // reduced copy shows an edge right up to the end: the seam between two cards
 // laid touching runs from one edge of the pair to the other, where a divider
 // printed on a back, or the edge of a picture inside its white margin, stops
-// short of both. Where two pale papers meet, one end of the seam may be too
-// faint to see.
+// short of both.
 int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore);
 
 // Whether a straight edge crosses the quadrilateral from side to side,
