@@ -24,6 +24,7 @@ double area(const Quadrilatero &q)
 struct Ricerca {
     std::vector<double> aree;            // largest first
     std::vector<std::vector<bool>> urta; // whether two overlap
+    std::vector<std::vector<double>> comune; // the area two share
     std::vector<double> restoDa;         // the area of every rectangle from i on
     double serve = 0;
     int prove = 0;
@@ -49,8 +50,15 @@ struct Ricerca {
                 return;
             if (std::any_of(scelti.begin(), scelti.end(), [&](std::size_t s) { return urta[s][i]; }))
                 continue;
+            // What two share counts against the set twice: once as covered
+            // twice, once as a gap a set that tiles the whole has not; so two
+            // halves that meet on the seam beat a half and a rectangle that
+            // reaches over it.
+            double sovrapposte = 0;
+            for (const std::size_t s : scelti)
+                sovrapposte += comune[s][i];
             scelti.push_back(i);
-            cerca(i + 1, coperta + aree[i]);
+            cerca(i + 1, coperta + aree[i] - 2 * sovrapposte);
             scelti.pop_back();
         }
     }
@@ -60,9 +68,41 @@ struct Ricerca {
 
 double areaComune(const Quadrilatero &a, const Quadrilatero &b)
 {
-    std::vector<cv::Point2f> comune;
-    return cv::intersectConvexConvex(std::vector<cv::Point2f>(a.begin(), a.end()),
-                                     std::vector<cv::Point2f>(b.begin(), b.end()), comune, true);
+    // a clipped by each side of b in turn (Sutherland and Hodgman), in double
+    // precision: OpenCV's intersection of convex polygons gives nothing for
+    // some pairs of nearly equal rectangles, one a hair inside the other.
+    const auto segno = [](const Quadrilatero &q) {
+        double doppia = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            doppia += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+        return doppia < 0 ? -1.0 : 1.0;
+    };
+    const double verso = segno(b);
+    std::vector<cv::Point2d> dentro(a.begin(), a.end());
+    for (std::size_t i = 0; i < 4 && !dentro.empty(); ++i) {
+        const cv::Point2d p(b[i]);
+        const cv::Point2d q(b[(i + 1) % 4]);
+        // How far inside the side from p to q a point lies (positive inside).
+        const auto lato = [&](const cv::Point2d &r) { return verso * ((q - p).cross(r - p)); };
+        std::vector<cv::Point2d> ritagliato;
+        for (std::size_t k = 0; k < dentro.size(); ++k) {
+            const cv::Point2d &u = dentro[k];
+            const cv::Point2d &v = dentro[(k + 1) % dentro.size()];
+            const double du = lato(u);
+            const double dv = lato(v);
+            if (du >= 0)
+                ritagliato.push_back(u);
+            if ((du >= 0) != (dv >= 0))
+                ritagliato.push_back(u + (v - u) * (du / (du - dv)));
+        }
+        dentro = std::move(ritagliato);
+    }
+    if (dentro.size() < 3)
+        return 0;
+    double doppia = 0;
+    for (std::size_t k = 0; k < dentro.size(); ++k)
+        doppia += dentro[k].cross(dentro[(k + 1) % dentro.size()]);
+    return std::abs(doppia) / 2;
 }
 
 std::vector<std::size_t> carteAccostate(const Quadrilatero &insieme, const std::vector<Quadrilatero> &dentro,
@@ -78,15 +118,19 @@ std::vector<std::size_t> carteAccostate(const Quadrilatero &insieme, const std::
     ricerca.serve = riempie * area(insieme);
     const std::size_t n = ordine.size();
     ricerca.urta.assign(n, std::vector<bool>(n, false));
+    ricerca.comune.assign(n, std::vector<double>(n, 0));
     ricerca.restoDa.assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i)
         ricerca.aree.push_back(aree[ordine[i]]);
     for (std::size_t i = n; i-- > 0;)
         ricerca.restoDa[i] = ricerca.restoDa[i + 1] + ricerca.aree[i];
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-            ricerca.urta[i][j] = ricerca.urta[j][i] = areaComune(dentro[ordine[i]], dentro[ordine[j]])
-                                                      > sovrapposizione * std::min(ricerca.aree[i], ricerca.aree[j]);
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const double comune = areaComune(dentro[ordine[i]], dentro[ordine[j]]);
+            ricerca.comune[i][j] = ricerca.comune[j][i] = comune;
+            ricerca.urta[i][j] = ricerca.urta[j][i] =
+                comune > sovrapposizione * std::min(ricerca.aree[i], ricerca.aree[j]);
+        }
     ricerca.cerca(0, 0);
     std::vector<std::size_t> risultato;
     for (const std::size_t i : ricerca.migliori)

@@ -527,7 +527,10 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> parti;
         for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
             parti.push_back(dentro[k]);
-        // Each seam inside the whole runs from one of its edges to the other.
+        // Each seam inside the whole shows its edge up to both its ends,
+        // where a divider printed on a back or a picture's edge inside its
+        // margin stops short (a seam seen at one end only cuts a card in
+        // two as often as it parts two).
         const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
         for (const std::size_t parte : parti)
             for (std::size_t l = 0; l < 4; ++l) {
@@ -560,8 +563,10 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             if (comune <= kSovrapposizione * candidate[i].area)
                 continue;
             libera = false;
-            // The same card twice: the outline on sharper edges.
-            if (comune >= kStessaCarta * candidate[s].area && meglioDi(i, s))
+            // The same card twice (each covering most of the other): the
+            // outline on sharper edges; not the whole of cards laid touching
+            // against one of them.
+            if (comune >= kStessaCarta * std::max(candidate[s].area, candidate[i].area) && meglioDi(i, s))
                 s = i;
             break;
         }
@@ -569,14 +574,10 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             scelte.push_back(i);
     };
     for (const std::size_t i : valide) {
-        if (candidate[i].daRegione) {
-            if (!tagliata(candidate[i]))
-                prendi(i);
-            continue;
-        }
         // Cards laid together are none of them, whatever their edges: their
-        // own rectangles are the cards.
-        if (diRegioni(i) || tagliata(candidate[i]))
+        // own rectangles are the cards. A region away from the lid may be
+        // cards laid touching too, that no inward corner of its outline showed.
+        if ((!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
             continue;
         // One that overlaps a card taken is no set of cards (and its parts are looked at on their own).
         const bool sovrapposta = std::any_of(scelte.begin(), scelte.end(), [&](std::size_t s) {
@@ -725,7 +726,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const double ombraMassima = kOmbraMassima * std::max(sorgente.width(), sorgente.height());
     RicercaCartoline risultato;
     const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
-        return spigoloFinoAiCapi(distanze.differenza, a, b, rumoreDifferenza);
+        return capiDelloSpigolo(distanze.differenza, a, b, rumoreDifferenza) == 2;
     };
     const auto rovesciati = [&](const Quadrilatero &q) {
         return latiRovesciati(liscia, distanze.superficie, q, soglia);

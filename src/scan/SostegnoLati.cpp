@@ -153,31 +153,33 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
 
 } // namespace
 
-bool spigoloFinoAiCapi(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
+int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
 {
     const double lunghezza = cv::norm(b - a);
     if (lunghezza < 4 * kCapoSpigolo)
-        return false;
+        return 0;
     const cv::Point2f lungo = (b - a) / float(lunghezza);
     const cv::Point2f fuori(-lungo.y, lungo.x);
     Lettura lettura;
     lettura.rumore = rumore;
+    int capi = 0;
     for (const double inizio : {kInizioCapo, lunghezza - kInizioCapo - kCapoSpigolo}) {
         std::vector<double> profilo(std::size_t(2 * lettura.largo + 1), 0.0);
         int campioni = 0;
-        for (double t = inizio; t < inizio + kCapoSpigolo; t += 1, ++campioni)
+        bool fuoriDalVetro = false;
+        for (double t = inizio; t < inizio + kCapoSpigolo && !fuoriDalVetro; t += 1, ++campioni)
             for (int d = -lettura.largo; d <= lettura.largo; ++d) {
                 const float v = campione(differenza, a + lungo * float(t) + fuori * float(d));
-                if (std::isnan(v))
-                    return false;
+                fuoriDalVetro = fuoriDalVetro || std::isnan(v);
                 profilo[std::size_t(d + lettura.largo)] += v;
             }
+        if (fuoriDalVetro)
+            continue;
         for (double &v : profilo)
             v /= campioni;
-        if (!mostraLoSpigolo(profilo, campioni, lettura))
-            return false;
+        capi += mostraLoSpigolo(profilo, campioni, lettura);
     }
-    return true;
+    return capi;
 }
 
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto)

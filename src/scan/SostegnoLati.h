@@ -31,11 +31,12 @@ struct Sostegno {
 // The sides after one less sustained than bastaSotto are not read.
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto = 0);
 
-// Whether the straight line from a to b on the reduced copy shows an edge
-// right up to both its ends: the seam between two cards laid touching runs
-// from one edge of the pair to the other, where a divider printed on a back,
-// or the edge of a picture inside its white margin, stops short.
-bool spigoloFinoAiCapi(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore);
+// At how many of its two ends (0-2) the straight line from a to b on the
+// reduced copy shows an edge right up to the end: the seam between two cards
+// laid touching runs from one edge of the pair to the other, where a divider
+// printed on a back, or the edge of a picture inside its white margin, stops
+// short of both.
+int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore);
 
 // Whether a straight edge crosses the quadrilateral from side to side,
 // parallel to two of its sides and at least latoMinimo pixels from both: the

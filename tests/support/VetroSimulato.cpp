@@ -264,8 +264,13 @@ void disegnaFronte(QPainter &p, Caso &caso, const Carta &carta, QSizeF px, doubl
 QImage disegnaCarta(Caso &caso, const Carta &carta, int dpi, const QStringList &fotografie)
 {
     const double mm = dpi / 25.4;
-    const QSizeF px = carta.mm * mm;
-    QImage immagine(px.toSize(), QImage::Format_RGB32);
+    // The card is drawn over the whole picture, to its last column and row:
+    // a paper filling a fraction of a pixel less would blend its edge with
+    // whatever the memory held, and the same seed would not give the same glass.
+    const QSize intera = (carta.mm * mm).toSize();
+    const QSizeF px(intera);
+    QImage immagine(intera, QImage::Format_RGB32);
+    immagine.fill(Qt::white);
     QPainter p(&immagine);
     p.setRenderHint(QPainter::Antialiasing);
     if (carta.tipo == Tipo::Retro)

@@ -20,6 +20,15 @@ Quadrilatero rettangolo(float x, float y, float larghezza, float altezza)
             cv::Point2f(x, y + altezza)};
 }
 
+// The shoelace area of a quadrilateral.
+double superficie(const Quadrilatero &q)
+{
+    double doppia = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        doppia += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+    return std::abs(doppia) / 2;
+}
+
 double area(const std::vector<Quadrilatero> &tutti, const std::vector<std::size_t> &quali)
 {
     double somma = 0;
@@ -31,6 +40,7 @@ double area(const std::vector<Quadrilatero> &tutti, const std::vector<std::size_
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Quadrilatero>)
+Q_DECLARE_METATYPE(Quadrilatero)
 
 class TestCarteAccostate : public QObject
 {
@@ -80,26 +90,58 @@ private Q_SLOTS:
                 QVERIFY(areaComune(dentro[trovate[a]], dentro[trovate[b]]) < 0.1 * 100 * 70);
     }
 
-    // A step down the middle of a picture of differences from the lid: right
-    // up to both ends as between two cards, or stopping short as a divider.
-    void cucituraFinoAiCapi_data()
+    // The area two rectangles share, whichever way round their corners run:
+    // two outlines of one card, a hair apart and turned (a pair OpenCV's own
+    // intersection gave nothing for), one inside the other, apart, half over.
+    void areaInComune_data()
     {
-        QTest::addColumn<int>("corto"); // pixels the line stops short of each end
-        QTest::addColumn<bool>("atteso");
-        QTest::newRow("da un bordo all'altro") << 0 << true;
-        QTest::newRow("un divisorio che si ferma a 8 pixel") << 8 << false;
-        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << 6 << false;
+        QTest::addColumn<Quadrilatero>("a");
+        QTest::addColumn<Quadrilatero>("b");
+        QTest::addColumn<double>("attesa");
+        const Quadrilatero grande = {cv::Point2f(92, 486), cv::Point2f(356, 463), cv::Point2f(320, 53),
+                                     cv::Point2f(57, 76)};
+        const Quadrilatero quasiUguale = {cv::Point2f(92, 481), cv::Point2f(57, 86), cv::Point2f(319, 63),
+                                          cv::Point2f(353, 458)};
+        // The smaller lies inside the larger but for a sliver under a pixel wide.
+        QTest::newRow("due contorni di una carta") << grande << quasiUguale << superficie(quasiUguale);
+        QTest::newRow("una dentro l'altra") << rettangolo(0, 0, 100, 80) << rettangolo(10, 10, 30, 20) << 600.0;
+        QTest::newRow("separate") << rettangolo(0, 0, 100, 80) << rettangolo(120, 0, 30, 20) << 0.0;
+        QTest::newRow("mezza sopra") << rettangolo(0, 0, 100, 80) << rettangolo(50, 40, 100, 80) << 2000.0;
     }
 
-    void cucituraFinoAiCapi()
+    void areaInComune()
     {
-        QFETCH(int, corto);
-        QFETCH(bool, atteso);
+        QFETCH(Quadrilatero, a);
+        QFETCH(Quadrilatero, b);
+        QFETCH(double, attesa);
+        for (const double comune : {areaComune(a, b), areaComune(b, a)})
+            QVERIFY2(comune <= attesa + 1e-6 && comune >= 0.995 * attesa - 1e-6, qPrintable(QString::number(comune)));
+    }
+
+    // A step down the middle of a picture of differences from the lid: right
+    // up to both ends as between two cards, up to one end only where the
+    // other is too faint to see, or stopping short of both as a divider.
+    void capiDellaCucitura_data()
+    {
+        QTest::addColumn<int>("cortoSopra"); // pixels the line stops short of each end
+        QTest::addColumn<int>("cortoSotto");
+        QTest::addColumn<int>("capi");
+        QTest::newRow("da un bordo all'altro") << 0 << 0 << 2;
+        QTest::newRow("fino a un bordo solo") << 0 << 10 << 1;
+        QTest::newRow("un divisorio che si ferma a 8 pixel") << 8 << 8 << 0;
+        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << 6 << 6 << 0;
+    }
+
+    void capiDellaCucitura()
+    {
+        QFETCH(int, cortoSopra);
+        QFETCH(int, cortoSotto);
+        QFETCH(int, capi);
         // The pair of cards spans rows 20 to 120; outside it, the lid.
         cv::Mat differenza(140, 80, CV_32F, cv::Scalar(0));
         differenza.rowRange(20, 120).setTo(cv::Scalar(-4));
-        differenza(cv::Range(20 + corto, 120 - corto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
-        QCOMPARE(spigoloFinoAiCapi(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), atteso);
+        differenza(cv::Range(20 + cortoSopra, 120 - cortoSotto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
+        QCOMPARE(capiDelloSpigolo(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), capi);
     }
 
     // A white lid; a cream card from row 20 to 80, its grey shadow in the gap

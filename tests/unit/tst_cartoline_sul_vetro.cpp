@@ -24,9 +24,10 @@ namespace {
 const QSet<QString> &nonAncoraRiuscite()
 {
     static const QSet<QString> righe = {
-        QStringLiteral("cielo 7"),    QStringLiteral("cielo 7 irregolare"),
-        QStringLiteral("retri 8"),    QStringLiteral("retri 8 irregolare"),
-        QStringLiteral("griglia 19"), QStringLiteral("griglia 19 irregolare"),
+        QStringLiteral("cielo 7"),
+        QStringLiteral("cielo 7 irregolare"),
+        QStringLiteral("retri 8 irregolare"),
+        QStringLiteral("griglia 19 irregolare"),
         QStringLiteral("mista 6"), // a small front placed 1.04 % off
     };
     return righe;
