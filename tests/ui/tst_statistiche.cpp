@@ -168,7 +168,8 @@ private Q_SLOTS:
         bool servito = false;
         QTimer::singleShot(0, [&servito] { servito = true; });
         QTRY_VERIFY(servito);
-        QVERIFY(finito.wait(20000));
+        // The figures may already be there: wait() would wait for a second signal.
+        QTRY_VERIFY_WITH_TIMEOUT(!finito.isEmpty(), 20000);
         QVERIFY(!finestra.prgAvanzamento->isVisible());
         QCOMPARE(finestra.figure().schede, 30000);
         QCOMPARE(finestra.lblTotali->text().split(QLatin1Char('\n')).at(4),
