@@ -24,7 +24,7 @@ private Q_SLOTS:
         QTest::newRow("modifica e storico")
             << 8 << QStringLiteral("Modifica di più schede e storico delle modifiche") << 8;
         QTest::newRow("fogli, scambi e galleria")
-            << 9 << QStringLiteral("Fogli di contatto, lista scambi e galleria web") << 5;
+            << 9 << QStringLiteral("Fogli di contatto, lista scambi e galleria web") << 6;
         QTest::newRow("backup") << 10 << QStringLiteral("Backup e ripristino degli archivi") << 5;
         QTest::newRow("statistiche") << 11 << QStringLiteral("Statistiche della collezione") << 4;
         QTest::newRow("mappa") << 12 << QStringLiteral("Mappa della collezione") << 5;
