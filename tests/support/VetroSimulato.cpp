@@ -656,7 +656,11 @@ Vetro simula(const Richiesta &richiesta)
                 k = (k + 7) & (tabella.size() - 1);
                 return int(std::clamp(std::lround(valore * f + tabella[k]), 0L, 255L));
             };
-            riga[x] = qRgb(canale(qRed(riga[x])), canale(qGreen(riga[x])), canale(qBlue(riga[x])));
+            // One statement each: the three take turns along the noise table.
+            const int rosso = canale(qRed(riga[x]));
+            const int verde = canale(qGreen(riga[x]));
+            const int blu = canale(qBlue(riga[x]));
+            riga[x] = qRgb(rosso, verde, blu);
         }
     }
     vetro.immagine.setDotsPerMeterX(qRound(richiesta.dpi / 0.0254));
