@@ -67,7 +67,7 @@ struct Conteggio {
 
 struct Lato {
     double sostegno = 0;
-    bool capi = false; // the edge seen near both ends
+    int capi = 0; // how many of its two ends show the edge
 };
 
 // How a side is read: the profile across it spans largo pixels either way of
@@ -81,6 +81,9 @@ struct Lettura {
     int fossoDa = 2;
     int fossoA = 2;
     double rumore = 0; // the grain of one sample, in levels
+    // Whether a pale line counts as well as a dark one: the lid showing
+    // through where two darker papers laid touching part a little.
+    bool ancheChiara = false;
 };
 
 // Whether a profile across a side, the mean of so many samples along it,
@@ -93,8 +96,10 @@ bool mostraLoSpigolo(const std::vector<double> &profilo, int campioni, const Let
         const std::size_t i = std::size_t(d + lettura.largo);
         const std::size_t g = std::size_t(lettura.gradino);
         forza = std::max(forza, std::abs(profilo[i + g] - profilo[i - g]));
-        for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w)
-            forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
+        for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w) {
+            const double fosso = (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i];
+            forza = std::max(forza, lettura.ancheChiara ? std::abs(fosso) : fosso);
+        }
     }
     return forza >= soglia;
 }
@@ -138,7 +143,7 @@ Lato sostegnoLungoIlLato(QPointF a, QPointF b, QPointF fuori, const Lettura &let
             v /= campioni;
         conteggio.letto(dove, mostraLoSpigolo(profilo, campioni, lettura));
     }
-    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
+    return {conteggio.quota(), int(conteggio.primo) + int(conteggio.ultimo)};
 }
 
 Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv::Point2f fuori, double rumore)
@@ -153,23 +158,27 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
 
 } // namespace
 
-int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
+namespace {
+
+// At how many of its two ends the straight line from a to b shows an edge, a
+// step or a thin line dark or pale, in the strip from inizio to inizio + capo
+// from each end. valore(p): the difference from the lid at p (NaN off the glass).
+template <typename Valore>
+int capiLungo(QPointF a, QPointF b, const Lettura &lettura, double inizio, double capo, const Valore &valore)
 {
-    const double lunghezza = cv::norm(b - a);
-    if (lunghezza < 4 * kCapoSpigolo)
+    const double lunghezza = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (lunghezza < 4 * capo)
         return 0;
-    const cv::Point2f lungo = (b - a) / float(lunghezza);
-    const cv::Point2f fuori(-lungo.y, lungo.x);
-    Lettura lettura;
-    lettura.rumore = rumore;
+    const QPointF lungo = (b - a) / lunghezza;
+    const QPointF fuori(-lungo.y(), lungo.x());
     int capi = 0;
-    for (const double inizio : {kInizioCapo, lunghezza - kInizioCapo - kCapoSpigolo}) {
+    for (const double da : {inizio, lunghezza - inizio - capo}) {
         std::vector<double> profilo(std::size_t(2 * lettura.largo + 1), 0.0);
         int campioni = 0;
         bool fuoriDalVetro = false;
-        for (double t = inizio; t < inizio + kCapoSpigolo && !fuoriDalVetro; t += 1, ++campioni)
+        for (double t = da; t < da + capo && !fuoriDalVetro; t += 1, ++campioni)
             for (int d = -lettura.largo; d <= lettura.largo; ++d) {
-                const float v = campione(differenza, a + lungo * float(t) + fuori * float(d));
+                const double v = valore(a + lungo * t + fuori * double(d));
                 fuoriDalVetro = fuoriDalVetro || std::isnan(v);
                 profilo[std::size_t(d + lettura.largo)] += v;
             }
@@ -180,6 +189,17 @@ int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, do
         capi += mostraLoSpigolo(profilo, campioni, lettura);
     }
     return capi;
+}
+
+} // namespace
+
+int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
+{
+    Lettura lettura;
+    lettura.rumore = rumore;
+    lettura.ancheChiara = true;
+    return capiLungo(QPointF(a.x, a.y), QPointF(b.x, b.y), lettura, kInizioCapo, kCapoSpigolo,
+                     [&](QPointF p) { return double(campione(differenza, cv::Point2f(float(p.x()), float(p.y())))); });
 }
 
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto)
@@ -199,7 +219,7 @@ Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, 
         const Lato lato = sostegnoDelLato(differenza, a, b, fuori, rumore);
         sostegno.lati[i] = lato.sostegno;
         sostegno.capi[i] = lato.capi;
-        sostegno.finoAgliAngoli = sostegno.finoAgliAngoli && lato.capi;
+        sostegno.finoAgliAngoli = sostegno.finoAgliAngoli && lato.capi == 2;
         sostegno.minimo = std::min(sostegno.minimo, sostegno.lati[i]);
         sostegno.medio += sostegno.lati[i] / 4;
         if (lato.sostegno < bastaSotto) {

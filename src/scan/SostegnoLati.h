@@ -18,7 +18,7 @@
 // a white lid that no single pixel shows.
 struct Sostegno {
     std::array<double, 4> lati{}; // the share of each side's pieces that found the edge
-    std::array<bool, 4> capi{};   // whether each side found it near both its ends
+    std::array<int, 4> capi{};    // how many of its two ends each side found it near
     double minimo = 0;
     double medio = 0;
     // Whether every side shows its edge near both its ends: a card's edge runs
@@ -32,7 +32,8 @@ struct Sostegno {
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto = 0);
 
 // At how many of its two ends (0-2) the straight line from a to b on the
-// reduced copy shows an edge right up to the end: the seam between two cards
+// reduced copy shows an edge (a step, or a thin line darker or paler than
+// both sides: the lid showing where two papers part) right up to the end: the seam between two cards
 // laid touching runs from one edge of the pair to the other, where a divider
 // printed on a back, or the edge of a picture inside its white margin, stops
 // short of both.
@@ -54,7 +55,7 @@ bool attraversataDaUnTaglio(const cv::Mat &differenza, const Quadrilatero &angol
 // one pixel, in levels.
 struct SostegnoFine {
     double quota = 0;
-    bool capi = false; // the edge seen near both ends
+    int capi = 0; // how many of its two ends show the edge
 };
 SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::array<double, 3>(QPointF)> &lid, QPointF a,
                           QPointF b, QPointF fuori, double scarto, double rumore);
