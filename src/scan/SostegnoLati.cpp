@@ -81,9 +81,6 @@ struct Lettura {
     int fossoDa = 2;
     int fossoA = 2;
     double rumore = 0; // the grain of one sample, in levels
-    // Whether a pale line counts as well as a dark one: the lid showing
-    // through where two darker papers laid touching part a little.
-    bool ancheChiara = false;
 };
 
 // Whether a profile across a side, the mean of so many samples along it,
@@ -96,10 +93,8 @@ bool mostraLoSpigolo(const std::vector<double> &profilo, int campioni, const Let
         const std::size_t i = std::size_t(d + lettura.largo);
         const std::size_t g = std::size_t(lettura.gradino);
         forza = std::max(forza, std::abs(profilo[i + g] - profilo[i - g]));
-        for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w) {
-            const double fosso = (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i];
-            forza = std::max(forza, lettura.ancheChiara ? std::abs(fosso) : fosso);
-        }
+        for (int w = lettura.fossoDa; w <= lettura.fossoA; ++w)
+            forza = std::max(forza, (profilo[i - std::size_t(w)] + profilo[i + std::size_t(w)]) / 2 - profilo[i]);
     }
     return forza >= soglia;
 }
@@ -158,27 +153,23 @@ Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv
 
 } // namespace
 
-namespace {
-
-// At how many of its two ends the straight line from a to b shows an edge, a
-// step or a thin line dark or pale, in the strip from inizio to inizio + capo
-// from each end. valore(p): the difference from the lid at p (NaN off the glass).
-template <typename Valore>
-int capiLungo(QPointF a, QPointF b, const Lettura &lettura, double inizio, double capo, const Valore &valore)
+int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
 {
-    const double lunghezza = std::hypot(b.x() - a.x(), b.y() - a.y());
-    if (lunghezza < 4 * capo)
+    const double lunghezza = cv::norm(b - a);
+    if (lunghezza < 4 * kCapoSpigolo)
         return 0;
-    const QPointF lungo = (b - a) / lunghezza;
-    const QPointF fuori(-lungo.y(), lungo.x());
+    const cv::Point2f lungo = (b - a) / float(lunghezza);
+    const cv::Point2f fuori(-lungo.y, lungo.x);
+    Lettura lettura;
+    lettura.rumore = rumore;
     int capi = 0;
-    for (const double da : {inizio, lunghezza - inizio - capo}) {
+    for (const double inizio : {kInizioCapo, lunghezza - kInizioCapo - kCapoSpigolo}) {
         std::vector<double> profilo(std::size_t(2 * lettura.largo + 1), 0.0);
         int campioni = 0;
         bool fuoriDalVetro = false;
-        for (double t = da; t < da + capo && !fuoriDalVetro; t += 1, ++campioni)
+        for (double t = inizio; t < inizio + kCapoSpigolo && !fuoriDalVetro; t += 1, ++campioni)
             for (int d = -lettura.largo; d <= lettura.largo; ++d) {
-                const double v = valore(a + lungo * t + fuori * double(d));
+                const float v = campione(differenza, a + lungo * float(t) + fuori * float(d));
                 fuoriDalVetro = fuoriDalVetro || std::isnan(v);
                 profilo[std::size_t(d + lettura.largo)] += v;
             }
@@ -189,17 +180,6 @@ int capiLungo(QPointF a, QPointF b, const Lettura &lettura, double inizio, doubl
         capi += mostraLoSpigolo(profilo, campioni, lettura);
     }
     return capi;
-}
-
-} // namespace
-
-int capiDelloSpigolo(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, double rumore)
-{
-    Lettura lettura;
-    lettura.rumore = rumore;
-    lettura.ancheChiara = true;
-    return capiLungo(QPointF(a.x, a.y), QPointF(b.x, b.y), lettura, kInizioCapo, kCapoSpigolo,
-                     [&](QPointF p) { return double(campione(differenza, cv::Point2f(float(p.x()), float(p.y())))); });
 }
 
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto)

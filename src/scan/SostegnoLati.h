@@ -32,8 +32,7 @@ struct Sostegno {
 Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, double rumore, double bastaSotto = 0);
 
 // At how many of its two ends (0-2) the straight line from a to b on the
-// reduced copy shows an edge (a step, or a thin line darker or paler than
-// both sides: the lid showing where two papers part) right up to the end: the seam between two cards
+// reduced copy shows an edge right up to the end: the seam between two cards
 // laid touching runs from one edge of the pair to the other, where a divider
 // printed on a back, or the edge of a picture inside its white margin, stops
 // short of both.
