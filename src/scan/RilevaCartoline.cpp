@@ -408,6 +408,9 @@ struct Candidata {
     Sostegno sostegno = {};
     double area = 0;
     int rovesciati = -1; // sides with the lid inside and something else outside, once counted
+    // A card only among cards laid touching: one side shows its edge up to
+    // one end only, as the seam between two pale papers that meet unseen at the other.
+    bool soloInsieme = false;
 };
 
 // The sides of a rectangle of straight edges too faint on the reduced copy,
@@ -433,7 +436,7 @@ void rivediSulloScan(Candidata &c, const QImage &scansione, const Coperchio &lid
             c.sostegno.lati[i] = fine.quota;
             c.sostegno.capi[i] = fine.capi;
         }
-        c.sostegno.finoAgliAngoli = c.sostegno.finoAgliAngoli && c.sostegno.capi[i];
+        c.sostegno.finoAgliAngoli = c.sostegno.finoAgliAngoli && c.sostegno.capi[i] == 2;
         c.sostegno.minimo = std::min(c.sostegno.minimo, c.sostegno.lati[i]);
         c.sostegno.medio += c.sostegno.lati[i] / 4;
     }
@@ -458,6 +461,20 @@ bool qualcosaSenzaContorno(const std::vector<Candidata> &candidate, const std::v
             return true;
     }
     return false;
+}
+
+// Whether every side shows its edge near both its ends but one, which shows
+// it near one end: where two cards of one paper laid touching meet a little
+// turned, the gap between them, and their seam, closes towards one end.
+bool unLatoAUnCapo(const Sostegno &sostegno)
+{
+    int aUnCapo = 0;
+    for (const int capi : sostegno.capi) {
+        if (capi == 0)
+            return false;
+        aUnCapo += capi == 1;
+    }
+    return aUnCapo <= 1;
 }
 
 // The support of the second weakest side: the weakest may be a seam between
@@ -485,7 +502,9 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         c.area = cv::contourArea(std::vector<cv::Point2f>(c.angoli.begin(), c.angoli.end()));
         // A region cut from cards of one paper laid touching has a side on no edge.
         const bool sostenuta = c.daRegione ? secondoLatoPiuDebole(c.sostegno) >= kSostegnoRegione
-                                           : c.sostegno.minimo >= kSostegnoLinee && c.sostegno.finoAgliAngoli;
+                                           : c.sostegno.minimo >= kSostegnoLinee
+                                                 && (c.sostegno.finoAgliAngoli || unLatoAUnCapo(c.sostegno));
+        c.soloInsieme = !c.daRegione && !c.sostegno.finoAgliAngoli;
         if (sostenuta && c.area <= kAreaMassima * areaVetro && c.area > 0)
             valide.push_back(i);
     }
@@ -514,12 +533,26 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
     // Rectangles of straight edges side by side inside a larger one and
     // filling it all but its seams: the cards laid touching it takes for one.
     const auto accostate = [&](std::size_t b) {
+        // Each seam inside the whole shows its edge up to its ends, where a
+        // divider printed on a back or a picture's edge inside its margin
+        // stops short: a rectangle with a side inside that is no seam is no
+        // card of the set, and the set is looked for among the others.
+        const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
+        const auto suCuciture = [&](const Quadrilatero &q) {
+            for (std::size_t l = 0; l < 4; ++l) {
+                const cv::Point2f da = q[l];
+                const cv::Point2f a = q[(l + 1) % 4];
+                if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
+                    return false;
+            }
+            return true;
+        };
         std::vector<std::size_t> dentro;
         std::vector<Quadrilatero> angoli;
         for (const std::size_t a : valide) {
             const Candidata &parte = candidate[a];
             if (!parte.daRegione && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
-                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area) {
+                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area && suCuciture(parte.angoli)) {
                 dentro.push_back(a);
                 angoli.push_back(parte.angoli);
             }
@@ -527,18 +560,6 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> parti;
         for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
             parti.push_back(dentro[k]);
-        // Each seam inside the whole shows its edge up to both its ends,
-        // where a divider printed on a back or a picture's edge inside its
-        // margin stops short (a seam seen at one end only cuts a card in
-        // two as often as it parts two).
-        const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
-        for (const std::size_t parte : parti)
-            for (std::size_t l = 0; l < 4; ++l) {
-                const cv::Point2f da = candidate[parte].angoli[l];
-                const cv::Point2f a = candidate[parte].angoli[(l + 1) % 4];
-                if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
-                    return std::vector<std::size_t>{};
-            }
         return parti;
     };
     std::vector<std::size_t> scelte;
@@ -577,7 +598,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         // Cards laid together are none of them, whatever their edges: their
         // own rectangles are the cards. A region away from the lid may be
         // cards laid touching too, that no inward corner of its outline showed.
-        if ((!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
+        if (candidate[i].soloInsieme || (!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
             continue;
         // One that overlaps a card taken is no set of cards (and its parts are looked at on their own).
         const bool sovrapposta = std::any_of(scelte.begin(), scelte.end(), [&](std::size_t s) {

@@ -67,7 +67,7 @@ struct Conteggio {
 
 struct Lato {
     double sostegno = 0;
-    bool capi = false; // the edge seen near both ends
+    int capi = 0; // how many of its two ends show the edge
 };
 
 // How a side is read: the profile across it spans largo pixels either way of
@@ -138,7 +138,7 @@ Lato sostegnoLungoIlLato(QPointF a, QPointF b, QPointF fuori, const Lettura &let
             v /= campioni;
         conteggio.letto(dove, mostraLoSpigolo(profilo, campioni, lettura));
     }
-    return {conteggio.quota(), conteggio.primo && conteggio.ultimo};
+    return {conteggio.quota(), int(conteggio.primo) + int(conteggio.ultimo)};
 }
 
 Lato sostegnoDelLato(const cv::Mat &differenza, cv::Point2f a, cv::Point2f b, cv::Point2f fuori, double rumore)
@@ -199,7 +199,7 @@ Sostegno sostegnoDeiLati(const cv::Mat &differenza, const Quadrilatero &angoli, 
         const Lato lato = sostegnoDelLato(differenza, a, b, fuori, rumore);
         sostegno.lati[i] = lato.sostegno;
         sostegno.capi[i] = lato.capi;
-        sostegno.finoAgliAngoli = sostegno.finoAgliAngoli && lato.capi;
+        sostegno.finoAgliAngoli = sostegno.finoAgliAngoli && lato.capi == 2;
         sostegno.minimo = std::min(sostegno.minimo, sostegno.lati[i]);
         sostegno.medio += sostegno.lati[i] / 4;
         if (lato.sostegno < bastaSotto) {

@@ -18,7 +18,7 @@
 // a white lid that no single pixel shows.
 struct Sostegno {
     std::array<double, 4> lati{}; // the share of each side's pieces that found the edge
-    std::array<bool, 4> capi{};   // whether each side found it near both its ends
+    std::array<int, 4> capi{};    // how many of its two ends each side found it near
     double minimo = 0;
     double medio = 0;
     // Whether every side shows its edge near both its ends: a card's edge runs
@@ -54,7 +54,7 @@ bool attraversataDaUnTaglio(const cv::Mat &differenza, const Quadrilatero &angol
 // one pixel, in levels.
 struct SostegnoFine {
     double quota = 0;
-    bool capi = false; // the edge seen near both ends
+    int capi = 0; // how many of its two ends show the edge
 };
 SostegnoFine sostegnoFine(const QImage &scansione, const std::function<std::array<double, 3>(QPointF)> &lid, QPointF a,
                           QPointF b, QPointF fuori, double scarto, double rumore);

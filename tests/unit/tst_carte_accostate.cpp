@@ -120,27 +120,39 @@ private Q_SLOTS:
 
     // A step down the middle of a picture of differences from the lid: right
     // up to both ends as between two cards, up to one end only where the
-    // other is too faint to see, or stopping short of both as a divider.
+    // other is too faint to see, or stopping short of both as a divider. Or,
+    // between two cards of one grey paper, a pale line two pixels wide where
+    // the lid shows between them.
     void capiDellaCucitura_data()
     {
+        QTest::addColumn<bool>("rigaChiara");
         QTest::addColumn<int>("cortoSopra"); // pixels the line stops short of each end
         QTest::addColumn<int>("cortoSotto");
         QTest::addColumn<int>("capi");
-        QTest::newRow("da un bordo all'altro") << 0 << 0 << 2;
-        QTest::newRow("fino a un bordo solo") << 0 << 10 << 1;
-        QTest::newRow("un divisorio che si ferma a 8 pixel") << 8 << 8 << 0;
-        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << 6 << 6 << 0;
+        QTest::newRow("da un bordo all'altro") << false << 0 << 0 << 2;
+        QTest::newRow("fino a un bordo solo") << false << 0 << 10 << 1;
+        QTest::newRow("un divisorio che si ferma a 8 pixel") << false << 8 << 8 << 0;
+        QTest::newRow("la figura in un margine di 6 pixel (2 mm)") << false << 6 << 6 << 0;
+        QTest::newRow("il coperchio tra due retri, a un capo") << true << 10 << 0 << 1;
+        QTest::newRow("una riga chiara che si ferma a 8 pixel") << true << 8 << 8 << 0;
     }
 
     void capiDellaCucitura()
     {
+        QFETCH(bool, rigaChiara);
         QFETCH(int, cortoSopra);
         QFETCH(int, cortoSotto);
         QFETCH(int, capi);
         // The pair of cards spans rows 20 to 120; outside it, the lid.
         cv::Mat differenza(140, 80, CV_32F, cv::Scalar(0));
-        differenza.rowRange(20, 120).setTo(cv::Scalar(-4));
-        differenza(cv::Range(20 + cortoSopra, 120 - cortoSotto), cv::Range(40, 80)).setTo(cv::Scalar(-12));
+        const cv::Range righe(20 + cortoSopra, 120 - cortoSotto);
+        if (rigaChiara) {
+            differenza.rowRange(20, 120).setTo(cv::Scalar(-12));
+            differenza(righe, cv::Range(39, 41)).setTo(cv::Scalar(0));
+        } else {
+            differenza.rowRange(20, 120).setTo(cv::Scalar(-4));
+            differenza(righe, cv::Range(40, 80)).setTo(cv::Scalar(-12));
+        }
         QCOMPARE(capiDelloSpigolo(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), capi);
     }
 

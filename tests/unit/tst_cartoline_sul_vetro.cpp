@@ -61,7 +61,7 @@ private Q_SLOTS:
             QList<quint32> semi;
         } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12}},
                     {"cielo", Disposizione::FrontiConCielo, {7}},
-                    {"retri", Disposizione::RetriAccostati, {8}},
+                    {"retri", Disposizione::RetriAccostati, {8, 38}},
                     {"griglia", Disposizione::Griglia, {19}}};
         for (const auto &tipo : tipi)
             for (const quint32 seme : tipo.semi)
