@@ -80,9 +80,9 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
 // The word proposals a grouping looks at, at most: a few per card, so that
 // a collection of many copies keeps its pairs (a fixed 4,000 cut 300 true
 // pairs of the 1,040 cards cut from real photos), but never more than
-// kProposteParoleTetto. Each costs a millisecond or so of matching and may
-// read two cards' features: a large catalogue keeps the pairs sharing most
-// words, and the window still answers in seconds.
+// kProposteParoleTetto. Each costs up to a millisecond or so of matching and
+// may read two cards' features: a large catalogue keeps the pairs sharing
+// most words, so that its grouping stays bounded (tens of seconds at most).
 inline constexpr std::size_t kProposteParoleMinime = 4000;
 inline constexpr std::size_t kProposteParolePerVoce = 8;
 inline constexpr std::size_t kProposteParoleTetto = 40000;
