@@ -27,8 +27,12 @@ inline constexpr int kBit = 24;
 // words propose share four or more in all but 9 of 10,600.
 inline constexpr int kVotiMinimi = 4;
 // A picture is proposed with the few others that share most words with it:
-// its copies share far more than any other card.
-inline constexpr int kPerVoce = 8;
+// its copies share far more than any other card, but a card of ten copies
+// cut from a view with several other cards has more than eight such others.
+// On cards cut from real photos (bench/qualita_doppioni), the true pairs
+// that the words and the hashes propose together: 0.906 with eight, 0.950
+// with twelve, 0.960 with sixteen, for 5,100, 8,200 and 10,900 pairs.
+inline constexpr int kPerVoce = 12;
 
 // The part of a picture's strongest descriptors that its words come from
 // (their first 128 bits, two numbers each): kept beside its thumbnail, so

@@ -380,8 +380,15 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
     return coppie;
 }
 
+std::size_t proposteParoleMassime(std::size_t voci)
+{
+    return std::clamp(voci * kProposteParolePerVoce, kProposteParoleMinime, kProposteParoleTetto);
+}
+
 std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole)
 {
+    if (massimoParole == 0)
+        massimoParole = proposteParoleMassime(voci.size());
     std::vector<Candidata> coppie = candidate(voci, soglia);
     ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
     bool conParole = false;

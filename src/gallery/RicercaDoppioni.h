@@ -77,17 +77,22 @@ struct Candidata {
 // when they are many. Ordered by a, then b.
 std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int soglia);
 
-// The word proposals a grouping looks at, at most. Each costs milliseconds
-// of matching and may read two cards' features, so a large catalogue keeps
-// the pairs sharing most words and the window still answers in seconds.
-inline constexpr std::size_t kProposteParoleMassime = 4000;
+// The word proposals a grouping looks at, at most: a few per card, so that
+// a collection of many copies keeps its pairs (a fixed 4,000 cut 300 true
+// pairs of the 1,040 cards cut from real photos), but never more than
+// kProposteParoleTetto. Each costs up to a millisecond or so of matching and
+// may read two cards' features: a large catalogue keeps the pairs sharing
+// most words, so that its grouping stays bounded (tens of seconds at most).
+inline constexpr std::size_t kProposteParoleMinime = 4000;
+inline constexpr std::size_t kProposteParolePerVoce = 8;
+inline constexpr std::size_t kProposteParoleTetto = 40000;
+std::size_t proposteParoleMassime(std::size_t voci);
 
 // The pairs to look at: those of the hashes within `soglia` and those of the
-// features' words (at most `massimoParole`), each once, ordered by a, then b.
-// A pair the words alone propose carries the distance of its hashes (64
-// without them).
-std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia,
-                                std::size_t massimoParole = kProposteParoleMassime);
+// features' words (at most `massimoParole`; 0: proposteParoleMassime() of
+// the list), each once, ordered by a, then b. A pair the words alone propose
+// carries the distance of its hashes (64 without them).
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole = 0);
 
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
