@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ErroreImportazione::ErroreImportazione(const QString &messaggio)
     : std::runtime_error(messaggio.toStdString())
@@ -107,30 +108,37 @@ void Foglio::aggiungiRiga(int numero, const QStringList &celle)
 
 void Foglio::aggiungiRigaUtf8(int numero, std::span<const QByteArray> celle)
 {
-    QByteArray riga;
+    // The row is written in place: the cells, one separator between two. A
+    // cleaned cell is never longer than the cell.
     qsizetype lunghezza = qsizetype(celle.size());
     for (const QByteArray &cella : celle)
         lunghezza += cella.size();
-    riga.reserve(lunghezza);
+    QByteArray riga(lunghezza, Qt::Uninitialized);
+    char *uscita = riga.data();
+    const auto copia = [&uscita](const QByteArray &testo) {
+        std::memcpy(uscita, testo.constData(), std::size_t(testo.size()));
+        uscita += testo.size();
+    };
     bool vuota = true;
     for (std::size_t i = 0; i < celle.size(); ++i) {
         if (i > 0)
-            riga += kSeparatore;
+            *uscita++ = kSeparatore;
         const QByteArray &cella = celle[i];
         if (!daPulire(cella)) {
             vuota = vuota && soloBianchi(cella);
-            riga += cella;
+            copia(cella);
             continue;
         }
         QByteArray pulita = cella;
         pulisci(pulita);
         vuota = vuota && soloBianchi(pulita);
-        riga += pulita;
+        copia(pulita);
     }
     if (vuota)
         return;
+    riga.truncate(uscita - riga.constData());
     numeri_.push_back(numero);
-    righe_.push_back(riga);
+    righe_.push_back(std::move(riga));
 }
 
 QStringList Foglio::celle(int indice) const

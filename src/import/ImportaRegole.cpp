@@ -6,6 +6,7 @@
 #include "editor/Valore.h"
 #include "store/Codifica1252.h"
 #include "store/Foto.h"
+#include "store/InParallelo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -161,15 +162,38 @@ bool convertiRighe(const Foglio &foglio, const QList<int> &mappatura, const QStr
                    const std::function<void(int numero, SchedaImportata &&scheda)> &pronta,
                    const Avanzamento &avanzamento, const Interruzione &interruzione)
 {
-    for (int riga = 1; riga < foglio.righe(); ++riga) {
-        if (interruzione.richiesta())
-            return false;
-        if (avanzamento && riga % kRighePerAvanzamento == 0)
-            avanzamento(riga, foglio.righe());
-        const int numero = foglio.numeroRiga(riga);
-        SchedaImportata scheda = converti(numero, foglio.celle(riga), mappatura, cartellaFile, avvisi);
-        if (scheda.valida)
-            pronta(numero, std::move(scheda));
+    // Rows are converted a block at a time on every processor, then handed on
+    // in their order, with their warnings, on this thread.
+    constexpr int kRighePerBlocco = 1024;
+    const int parti = foglio.righe() > 2 * kRighePerAvanzamento ? partiPerProcessori(4) : 1;
+    std::vector<SchedaImportata> schede;
+    std::vector<QStringList> avvisiDelleRighe;
+    for (int primaRiga = 1; primaRiga < foglio.righe(); primaRiga += kRighePerBlocco) {
+        const int quante = std::min(kRighePerBlocco, foglio.righe() - primaRiga);
+        schede.assign(std::size_t(quante), {});
+        avvisiDelleRighe.assign(avvisi ? std::size_t(quante) : 0, {});
+        perOgniElemento(
+            parti, quante, 32,
+            [&](int, qint64 da, qint64 a) {
+                for (qint64 i = da; i < a; ++i) {
+                    const int riga = primaRiga + int(i);
+                    schede[std::size_t(i)] =
+                        converti(foglio.numeroRiga(riga), foglio.celle(riga), mappatura, cartellaFile,
+                                 avvisi ? &avvisiDelleRighe[std::size_t(i)] : nullptr);
+                }
+            },
+            interruzione);
+        for (int i = 0; i < quante; ++i) {
+            const int riga = primaRiga + i;
+            if (interruzione.richiesta())
+                return false;
+            if (avanzamento && riga % kRighePerAvanzamento == 0)
+                avanzamento(riga, foglio.righe());
+            if (avvisi)
+                avvisi->append(avvisiDelleRighe[std::size_t(i)]);
+            if (schede[std::size_t(i)].valida)
+                pronta(foglio.numeroRiga(riga), std::move(schede[std::size_t(i)]));
+        }
     }
     if (avanzamento)
         avanzamento(foglio.righe(), foglio.righe());

@@ -9,6 +9,35 @@
 
 namespace {
 
+// Byte classes, looked up once per byte in the long runs of text, names and values.
+enum Classe : unsigned char {
+    kTesto = 1,      // text that needs no second look: ASCII printable but '&', '<' and ']'
+    kValore = 2,     // the same inside a quoted value, where ']' is plain
+    kInizioNome = 4, // a letter or '_'
+    kNome = 8,       // a letter, a digit, '_', '-' or '.'
+};
+
+constexpr std::array<unsigned char, 256> kClassi = [] {
+    std::array<unsigned char, 256> classi{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        if (c != '&' && c != '<' && c != ']')
+            classi[std::size_t(c)] |= kTesto;
+        if (c != '&' && c != '<')
+            classi[std::size_t(c)] |= kValore;
+        const bool lettera = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (lettera)
+            classi[std::size_t(c)] |= kInizioNome;
+        if (lettera || (c >= '0' && c <= '9') || c == '-' || c == '.')
+            classi[std::size_t(c)] |= kNome;
+    }
+    return classi;
+}();
+
+bool di(char c, Classe classe)
+{
+    return kClassi[static_cast<unsigned char>(c)] & classe;
+}
+
 // The XML that spreadsheet programs write, walked without a general parser:
 // UTF-8, elements and attributes with ASCII names, the five predefined
 // entities, namespace prefixes declared on the root. Anything else, and
@@ -90,11 +119,11 @@ private:
         std::size_t inizio = pos_;
         std::size_t i = pos_;
         while (i < fine) {
-            const unsigned char c = static_cast<unsigned char>(buf_[i]);
-            if (c >= 0x20 && c < 0x80 && c != '&' && c != ']') {
+            while (i < fine && di(buf_[i], kTesto))
                 ++i;
-                continue;
-            }
+            if (i == fine)
+                break;
+            const unsigned char c = static_cast<unsigned char>(buf_[i]);
             if (c == '&') {
                 const std::size_t puntoVirgola = buf_.find(';', i);
                 if (puntoVirgola == std::string::npos || puntoVirgola > fine)
@@ -189,8 +218,8 @@ private:
 
     bool fuoriDallaRadice() const { return inizi_.empty(); }
 
-    static bool inizioNome(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-    static bool carattereNome(char c) { return inizioNome(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+    static bool inizioNome(char c) { return di(c, kInizioNome); }
+    static bool carattereNome(char c) { return di(c, kNome); }
 
     // A name with at most one prefix at i: its end (the end of the block when
     // it may go on), or npos when it is none of ours; `duePunti` is where the
@@ -349,17 +378,15 @@ private:
         if (fineValore == std::string::npos)
             return Esito::Incompleto;
         for (std::size_t k = j + 1; k < fineValore;) {
-            const unsigned char c = static_cast<unsigned char>(buf_[k]);
-            if (c >= 0x80) {
-                const std::size_t lunghezza = utf8(k, fineValore);
-                if (lunghezza == 0)
-                    return Esito::Fuori;
-                k += lunghezza;
-            } else if (c < 0x20 || c == '<' || c == '&') {
-                return Esito::Fuori;
-            } else {
+            if (di(buf_[k], kValore)) {
                 ++k;
+                continue;
             }
+            // Beyond ASCII a whole character; a control, '<' or '&' is left to expat.
+            const std::size_t lunghezza = utf8(k, fineValore);
+            if (lunghezza == 0)
+                return Esito::Fuori;
+            k += lunghezza;
         }
         const std::string_view qualificato = std::string_view(buf_).substr(i, fineNome - i);
         const std::string_view valore = std::string_view(buf_).substr(j + 1, fineValore - j - 1);

@@ -56,25 +56,28 @@ const char kCoda[] = R"HTML(
 // Lower case, accents off, signs as blanks: "Ed. Città" finds "ed citta".
 function piega(s){return s.normalize("NFD").replace(/[\u0300-\u036f]/g,"").toLowerCase().replace(/[^a-z0-9]+/g," ")}
 function prepara(v,campi){return v.map(function(r){return {r:r,k:" "+piega(campi(r).join(" "))+" "}})}
-var P=prepara(POSSEDUTE,function(r){return [r[0],r[1],r[2],r[3],r[4]]});
-var C=prepara(CERCATE,function(r){return [r[0],r[1],r[2],r[3],r[5]]});
 var MASSIMO=100;
+var P=indicizza(prepara(POSSEDUTE,function(r){return [r[0],r[1],r[2],r[3],r[4]]}));
+var C=indicizza(prepara(CERCATE,function(r){return [r[0],r[1],r[2],r[3],r[5]]}));
 // The first MASSIMO cards that hold every word, and how many hold them all.
-function trova(voci,parole){var primi=[],n=0;for(var i=0;i<voci.length;i++){var k=voci[i].k,ok=true;for(var j=0;j<parole.length;j++){if(k.indexOf(parole[j])<0){ok=false;break}}if(ok){if(n<MASSIMO)primi.push(voci[i].r);n++}}return {primi:primi,n:n}}
+// Typing on narrows the last answer instead of reading every card again.
+function trova(ind,q,parole){var voci=ind.voci,u=ind.ultima,base=parole.length&&u&&u.q&&q.lastIndexOf(u.q,0)===0?u.indici:null;
+var quante=base?base.length:voci.length,indici=[],primi=[];for(var t=0;t<quante;t++){var i=base?base[t]:t,k=voci[i].k,ok=true;for(var j=0;j<parole.length;j++){if(k.indexOf(parole[j])<0){ok=false;break}}if(ok){if(indici.length<MASSIMO)primi.push(voci[i].r);indici.push(i)}}
+ind.ultima={q:q,indici:indici};return {primi:primi,n:indici.length}}
+// A first search over every card with a word none holds, so that the browser
+// has compiled the loop before the first key.
+function indicizza(voci){var ind={voci:voci,ultima:null};trova(ind,"\u0000",["\u0000"]);ind.ultima=null;return ind}
 function riga(t,d,img,classe){var li=document.createElement("li");if(classe)li.className=classe;if(img){var im=document.createElement("img");im.src=img;im.alt="";li.appendChild(im)}var div=document.createElement("div");var a=document.createElement("div");a.className="t";a.textContent=t;div.appendChild(a);if(d){var b=document.createElement("div");b.className="d";b.textContent=d;div.appendChild(b)}li.appendChild(div);return li}
 function unisci(a){return a.filter(function(x){return x}).join(" \u00b7 ")}
 function mostra(lista,altre,trovate,fai){var ol=document.getElementById(lista);ol.textContent="";var f=document.createDocumentFragment();for(var i=0;i<trovate.primi.length;i++)f.appendChild(fai(trovate.primi[i]));ol.appendChild(f);document.getElementById(altre).textContent=trovate.n>MASSIMO?"e altre "+(trovate.n-MASSIMO)+": scrivere di pi\u00f9 per restringere":(trovate.n?"":"Nessuna")}
 function numero(n){return n?(/^[0-9]/.test(n)?"n. "+n:n):""}
 // Each word typed is the start of a word of the card: "14" finds n. 14 and n. 140, not the year 1914.
 function cerca(){var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" ").map(function(p){return " "+p}):[];
-var p=trova(P,parole),c=trova(C,parole);
+var p=trova(P,q,parole),c=trova(C,q,parole);
 mostra("possedute","altrePossedute",p,function(r){return riga(r[0]||"(senza titolo)",unisci([r[1],numero(r[2]),r[3],r[4],r[5]]),r[6],"")});
 mostra("cercate","altreCercate",c,function(r){return riga(r[3]||unisci([r[0],numero(r[2])]),unisci([r[0],r[1],numero(r[2]),r[4]?"max "+r[4]:"",r[5]]),"",r[6]?"trovata":"cercata")});
 document.getElementById("conta").textContent=p.n+" possedute \u00b7 "+c.n+" cercate";}
 document.getElementById("cerca").addEventListener("input",cerca);
-// A first search over every card with a word none holds, so that the browser
-// has compiled the loop before the first key.
-trova(P,["\u0000"]);trova(C,["\u0000"]);
 cerca();
 </script>
 </body>

@@ -3,25 +3,44 @@
 #include "NumeroCartolina.h"
 
 #include "store/Archivio.h"
+#include "store/Codifica1252.h"
 #include "store/LetturaParallela.h"
 #include "store/Maiuscole.h"
 
 #include <algorithm>
 #include <cmath>
 
-void RaccoltaSerie::aggiungi(qint64 posizione, const QString &editore, const QString &campoSerie)
+std::size_t RaccoltaSerie::Grafie::indice(const QString &testo)
 {
-    const std::optional<NumeroCartolina> letto = leggiNumero(campoSerie);
-    if (!letto)
-        return;
+    auto trovata = posto.constFind(testo);
+    if (trovata == posto.constEnd()) {
+        trovata = posto.insert(testo, testi.size());
+        testi.push_back(testo);
+        carte.push_back(0);
+    }
+    return *trovata;
+}
+
+QString RaccoltaSerie::Grafie::piuUsata() const
+{
+    // The spelling most cards use, the first of them on a tie.
+    std::size_t scelta = 0;
+    for (std::size_t i = 1; i < carte.size(); ++i)
+        if (carte[i] > carte[scelta])
+            scelta = i;
+    return testi.empty() ? QString() : testi[scelta];
+}
+
+std::optional<std::size_t> RaccoltaSerie::posto(const QString &editore, const NumeroCartolina &letto)
+{
     // Few publishers, many cards: each spelling is folded once.
     auto trovato = chiaviEditori_.constFind(editore);
     if (trovato == chiaviEditori_.constEnd())
         trovato = chiaviEditori_.insert(editore, chiaveNome(editore));
     const QString &chiaveEditore = *trovato;
-    const QString chiaveDiSerie = chiaveSerie(letto->serie);
+    const QString chiaveDiSerie = chiaveSerie(letto.serie);
     if (chiaveEditore.isEmpty() && chiaveDiSerie.isEmpty())
-        return;
+        return std::nullopt;
     const QString chiave = chiaveEditore + u'\t' + chiaveDiSerie;
     auto posto = indice_.constFind(chiave);
     if (posto == indice_.constEnd()) {
@@ -29,35 +48,76 @@ void RaccoltaSerie::aggiungi(qint64 posizione, const QString &editore, const QSt
         serie_.push_back({chiaveEditore, chiaveDiSerie, {}, {}, {}, {}});
         grafie_.emplace_back();
     }
-    Grafie &g = grafie_[*posto];
-    for (auto &[grafie, testo] : {std::pair{&g.editori, editore.trimmed()}, std::pair{&g.serie, letto->serie}}) {
-        auto conteggio = grafie->find(testo);
-        if (conteggio == grafie->end())
-            conteggio = grafie->insert(testo, {0, qint64(grafie->size())});
-        ++conteggio->first;
-    }
-    SerieTrovata &s = serie_[*posto];
-    s.numeri.push_back(letto->numero);
+    return *posto;
+}
+
+void RaccoltaSerie::conta(std::size_t serie, qint64 posizione, qint64 numero, std::size_t editore,
+                          std::size_t prefisso)
+{
+    ++grafie_[serie].editori.carte[editore];
+    ++grafie_[serie].serie.carte[prefisso];
+    SerieTrovata &s = serie_[serie];
+    s.numeri.push_back(numero);
     s.posizioni.push_back(posizione);
+}
+
+void RaccoltaSerie::aggiungi(qint64 posizione, const QString &editore, const QString &campoSerie)
+{
+    const std::optional<NumeroCartolina> letto = leggiNumero(campoSerie);
+    if (!letto)
+        return;
+    const std::optional<std::size_t> serie = posto(editore, *letto);
+    if (!serie)
+        return;
+    Gruppo &g = grafie_[*serie];
+    conta(*serie, posizione, letto->numero, g.editori.indice(editore.trimmed()), g.serie.indice(letto->serie));
+}
+
+void RaccoltaSerie::aggiungiByte(qint64 posizione, QByteArrayView editore, QByteArrayView campoSerie)
+{
+    // The number is the last run of digits (only ASCII digits are digits in
+    // the code page); what comes before and after it decides the series.
+    const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+    qsizetype fine = campoSerie.size();
+    while (fine > 0 && !cifra(campoSerie[fine - 1]))
+        --fine;
+    qsizetype inizio = fine;
+    while (inizio > 0 && cifra(campoSerie[inizio - 1]))
+        --inizio;
+    if (inizio == fine || fine - inizio > 6)
+        return;
+    qint64 numero = 0;
+    for (qsizetype i = inizio; i < fine; ++i)
+        numero = numero * 10 + (campoSerie[i] - '0');
+    if (numero < 1 || numero > kNumeroMassimo)
+        return;
+    chiaveScorciatoia_.resize(0);
+    chiaveScorciatoia_.append(editore).append('\0').append(campoSerie.first(inizio)).append('\0').append(
+        campoSerie.sliced(fine));
+    auto scorciatoia = scorciatoie_.constFind(chiaveScorciatoia_);
+    if (scorciatoia == scorciatoie_.constEnd()) {
+        Scorciatoia nuova;
+        const QString testoEditore = Codifica1252::decodifica(editore.data(), int(editore.size()));
+        const std::optional<NumeroCartolina> letto =
+            leggiNumero(Codifica1252::decodifica(campoSerie.data(), int(campoSerie.size())));
+        if (letto) {
+            if (const std::optional<std::size_t> serie = posto(testoEditore, *letto)) {
+                Gruppo &g = grafie_[*serie];
+                nuova = {qsizetype(*serie), g.editori.indice(testoEditore.trimmed()), g.serie.indice(letto->serie)};
+            }
+        }
+        scorciatoia = scorciatoie_.insert(chiaveScorciatoia_, nuova);
+    }
+    if (scorciatoia->serie >= 0)
+        conta(std::size_t(scorciatoia->serie), posizione, numero, scorciatoia->editore, scorciatoia->prefisso);
 }
 
 std::vector<SerieTrovata> RaccoltaSerie::serie() const
 {
-    // The spelling most cards use, the first of them on a tie.
-    const auto piuUsata = [](const QHash<QString, std::pair<qint64, qint64>> &grafie) {
-        QString scelta;
-        std::pair<qint64, qint64> migliore{-1, 0};
-        for (auto g = grafie.cbegin(); g != grafie.cend(); ++g)
-            if (g->first > migliore.first || (g->first == migliore.first && g->second < migliore.second)) {
-                migliore = *g;
-                scelta = g.key();
-            }
-        return scelta;
-    };
     std::vector<SerieTrovata> tutte = serie_;
     for (std::size_t i = 0; i < tutte.size(); ++i) {
-        tutte[i].editore = piuUsata(grafie_[i].editori);
-        tutte[i].serie = piuUsata(grafie_[i].serie);
+        tutte[i].editore = grafie_[i].editori.piuUsata();
+        tutte[i].serie = grafie_[i].serie.piuUsata();
     }
     for (SerieTrovata &s : tutte) {
         std::sort(s.numeri.begin(), s.numeri.end());
@@ -88,18 +148,11 @@ void RaccoltaSerie::unisci(const RaccoltaSerie &dopo)
         mia.numeri.insert(mia.numeri.end(), sua.numeri.begin(), sua.numeri.end());
         mia.posizioni.insert(mia.posizioni.end(), sua.posizioni.begin(), sua.posizioni.end());
         // The spellings seen later come after those seen here, in their own order.
-        Grafie &g = grafie_[*posto];
-        const Grafie &altre = dopo.grafie_[i];
-        for (auto [mie, loro] : {std::pair{&g.editori, &altre.editori}, std::pair{&g.serie, &altre.serie}}) {
-            const qint64 dopoLeMie = qint64(mie->size());
-            for (auto l = loro->cbegin(); l != loro->cend(); ++l) {
-                auto conteggio = mie->find(l.key());
-                if (conteggio == mie->end())
-                    mie->insert(l.key(), {l->first, dopoLeMie + l->second});
-                else
-                    conteggio->first += l->first;
-            }
-        }
+        Gruppo &g = grafie_[*posto];
+        const Gruppo &altre = dopo.grafie_[i];
+        for (auto [mie, loro] : {std::pair{&g.editori, &altre.editori}, std::pair{&g.serie, &altre.serie}})
+            for (std::size_t k = 0; k < loro->testi.size(); ++k)
+                mie->carte[mie->indice(loro->testi[k])] += loro->carte[k];
     }
     for (auto e = dopo.chiaviEditori_.cbegin(); e != dopo.chiaviEditori_.cend(); ++e)
         chiaviEditori_.insert(e.key(), e.value());
@@ -114,25 +167,10 @@ std::vector<SerieTrovata> serieDelCatalogo(const QString &percorsoCatalogo, cons
     // The two halves of a long file at once, each collected apart, then joined in file order.
     std::array<RaccoltaSerie, 2> meta = leggiAMeta(lettura, [&](LetturaParallela::Parte parte) {
         RaccoltaSerie raccolta;
-        // Each spelling of a publisher is decoded once, and the series field only
-        // where it holds a digit.
-        QHash<QByteArray, QString> editori;
-        QByteArray ultimoEditore;
-        QString ultimo;
         qint64 lette = 0;
         while (const char *record = parte.prossima()) {
-            const QByteArrayView serie = TSchedaCartolina::byteCampoDa(record, Campo::Serie);
-            if (std::any_of(serie.begin(), serie.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-                const QByteArrayView byteEditore = TSchedaCartolina::byteCampoDa(record, Campo::Editore);
-                if (byteEditore != QByteArrayView(ultimoEditore)) {
-                    ultimoEditore = byteEditore.toByteArray();
-                    auto editore = editori.constFind(ultimoEditore);
-                    if (editore == editori.constEnd())
-                        editore = editori.insert(ultimoEditore, TSchedaCartolina::campoDa(record, Campo::Editore));
-                    ultimo = *editore;
-                }
-                raccolta.aggiungi(parte.posizione(), ultimo, TSchedaCartolina::campoDa(record, Campo::Serie));
-            }
+            raccolta.aggiungiByte(parte.posizione(), TSchedaCartolina::byteCampoDa(record, Campo::Editore),
+                                  TSchedaCartolina::byteCampoDa(record, Campo::Serie));
             if (++lette % 8192 == 0) {
                 // The first half tells for both: they go at the same pace.
                 if (avanzamento && parte.posizione() == lette)

@@ -2,6 +2,7 @@
 
 #include "store/Interruzione.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -18,6 +19,8 @@ struct Intervallo {
     qint64 quanti() const { return a - da + 1; }
     bool operator==(const Intervallo &) const = default;
 };
+
+struct NumeroCartolina;
 
 struct SerieTrovata {
     QString chiaveEditore;
@@ -37,21 +40,45 @@ class RaccoltaSerie
 public:
     // A card with neither a publisher nor a series prefix belongs to no series.
     void aggiungi(qint64 posizione, const QString &editore, const QString &campoSerie);
+    // The same from the stored bytes of the two fields: each spelling of a
+    // publisher with a prefix is read once, then only the number is.
+    void aggiungiByte(qint64 posizione, QByteArrayView editore, QByteArrayView campoSerie);
     std::vector<SerieTrovata> serie() const;
     // Adds the cards another collection gathered from later in the file.
     void unisci(const RaccoltaSerie &dopo);
 
 private:
-    // How often each spelling of the publisher and of the prefix occurs, and in which order they came.
+    // The spellings of the publisher or of the prefix in one series, in the
+    // order they came, and how many cards use each.
     struct Grafie {
-        QHash<QString, std::pair<qint64, qint64>> editori; // spelling -> (cards, first seen)
-        QHash<QString, std::pair<qint64, qint64>> serie;
+        QHash<QString, std::size_t> posto;
+        std::vector<QString> testi;
+        std::vector<qint64> carte;
+        std::size_t indice(const QString &testo);
+        QString piuUsata() const;
+    };
+    struct Gruppo {
+        Grafie editori;
+        Grafie serie;
+    };
+    // What a publisher's bytes with a prefix's bytes come to: the series and
+    // the two spellings, or no series (serie < 0).
+    struct Scorciatoia {
+        qsizetype serie = -1;
+        std::size_t editore = 0;
+        std::size_t prefisso = 0;
     };
 
+    // The series of the two keys, new when not seen yet; null when both are empty.
+    std::optional<std::size_t> posto(const QString &editore, const NumeroCartolina &letto);
+    void conta(std::size_t serie, qint64 posizione, qint64 numero, std::size_t editore, std::size_t prefisso);
+
     std::vector<SerieTrovata> serie_;
-    std::vector<Grafie> grafie_;
+    std::vector<Gruppo> grafie_;
     QHash<QString, std::size_t> indice_;
     QHash<QString, QString> chiaviEditori_; // the publisher as written -> its key
+    QHash<QByteArray, Scorciatoia> scorciatoie_;
+    QByteArray chiaveScorciatoia_; // reused from card to card
 };
 
 // Every series of the catalogue, reading its records once. Stops early, with

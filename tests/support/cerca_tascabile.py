@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Opens the pocket catalogue in headless Chromium at a phone's width, types a
-search into its box key by key as a user does, and prints as JSON what the page
+search into its box key by key as a user does (a "\\b" in the text is the
+Backspace key), and prints as JSON what the page
 lists after the last key, with the time each key took to be answered (the
 page's search and the layout of its lists, measured inside the page).
 
@@ -114,6 +115,11 @@ def cerca(pagina, testo, larghezza, schermata, eseguibile):
               document.body.getBoundingClientRect();window.__tempi.push(performance.now()-window.__t0)});
             document.getElementById('cerca').focus();true""")
         for carattere in testo:
+            if carattere == "\b":  # the key that takes back the last character
+                tasto = {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8}
+                browser.invia("Input.dispatchKeyEvent", dict(tasto, type="rawKeyDown"))
+                browser.invia("Input.dispatchKeyEvent", dict(tasto, type="keyUp"))
+                continue
             browser.invia("Input.dispatchKeyEvent", {"type": "keyDown", "text": carattere, "key": carattere,
                                                      "unmodifiedText": carattere})
             browser.invia("Input.dispatchKeyEvent", {"type": "keyUp", "key": carattere})

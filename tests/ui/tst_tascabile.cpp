@@ -142,6 +142,9 @@ private Q_SLOTS:
             << QStringLiteral("12") << QStringList{"Buon Natale"} << QStringList{"Ed. Traldi - Milano · n. 2574"};
         QTest::newRow("un numero") << QStringLiteral("257") << QStringList{"MILANO - Duomo", "Saluti da Como"}
                                    << QStringList{"Ed. Traldi - Milano · n. 2574"};
+        // Typing on narrows the last answer; taking a key back widens it again.
+        QTest::newRow("un tasto ripreso") << QStringLiteral("2572\b") << QStringList{"MILANO - Duomo", "Saluti da Como"}
+                                          << QStringList{"Ed. Traldi - Milano · n. 2574"};
         QTest::newRow("editore e numero")
             << QStringLiteral("traldi 2572") << QStringList{"MILANO - Duomo"} << QStringList{};
         QTest::newRow("un titolo che non è codice")
@@ -177,7 +180,10 @@ private Q_SLOTS:
         QVERIFY(processo.waitForFinished(120000));
         QCOMPARE(processo.exitCode(), 0);
         const QJsonObject esito = QJsonDocument::fromJson(processo.readAllStandardOutput()).object();
-        QCOMPARE(esito.value(QStringLiteral("casella")).toString(), testo);
+        QString scritto = testo;
+        while (scritto.contains(u'\b'))
+            scritto.remove(scritto.indexOf(u'\b') - 1, 2);
+        QCOMPARE(esito.value(QStringLiteral("casella")).toString(), scritto);
         QStringList titoli;
         for (const QString &voce : testi(esito.value(QStringLiteral("possedute"))))
             titoli.append(voce.section(u'\n', 0, 0));

@@ -6,6 +6,7 @@
 #include "series/SerieCollezione.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
+#include "store/Codifica1252.h"
 #include "store/Maiuscole.h"
 
 #include "support/SupportoProve.h"
@@ -106,6 +107,9 @@ private Q_SLOTS:
             {"Alterocca Terni", "Ricordo di Terni"},
             {"", "2572"},
             {"", "Serie B n. 4"},
+            {"Ed. Traldi - Milano", "N. 0"},
+            {"Ed. Traldi - Milano", "N. 1234567"},
+            {"Ed. Traldi - Milano", "N. 12 Como"},
         };
         qint64 posizione = 0;
         for (const auto &[editore, serie] : carte)
@@ -127,15 +131,7 @@ private Q_SLOTS:
         // Named as most of their cards spell them, the first such card on a tie.
         QCOMPARE(nomi.value("ED TRALDI MILANO\t"), QStringLiteral("Ed. Traldi - Milano|"));
         QCOMPARE(nomi.value("ED TRALDI MILANO\tA"), QStringLiteral("Ed. Traldi - Milano|Serie A"));
-        // Two halves of the file collected apart and joined give the same series.
-        for (qsizetype meta = 1; meta < carte.size(); ++meta) {
-            RaccoltaSerie prima, dopo;
-            for (qsizetype i = 0; i < carte.size(); ++i)
-                (i < meta ? prima : dopo)
-                    .aggiungi(i + 1, QString::fromUtf8(carte[i].first), QString::fromUtf8(carte[i].second));
-            prima.unisci(dopo);
-            const std::vector<SerieTrovata> unite = prima.serie();
-            const std::vector<SerieTrovata> intere = raccolta.serie();
+        const auto stesse = [](const std::vector<SerieTrovata> &unite, const std::vector<SerieTrovata> &intere) {
             QCOMPARE(unite.size(), intere.size());
             for (std::size_t k = 0; k < unite.size(); ++k) {
                 QCOMPARE(unite[k].chiave(), intere[k].chiave());
@@ -144,7 +140,27 @@ private Q_SLOTS:
                 QCOMPARE(unite[k].numeri, intere[k].numeri);
                 QCOMPARE(unite[k].posizioni, intere[k].posizioni);
             }
+        };
+        // Two halves of the file collected apart and joined give the same series.
+        for (qsizetype meta = 1; meta < carte.size(); ++meta) {
+            RaccoltaSerie prima, dopo;
+            for (qsizetype i = 0; i < carte.size(); ++i)
+                (i < meta ? prima : dopo)
+                    .aggiungi(i + 1, QString::fromUtf8(carte[i].first), QString::fromUtf8(carte[i].second));
+            prima.unisci(dopo);
+            stesse(prima.serie(), raccolta.serie());
+            if (QTest::currentTestFailed())
+                return;
         }
+        // So do the stored bytes of the fields, each card after the first of its
+        // publisher and prefix taking the short way.
+        RaccoltaSerie dalleSchede;
+        for (qsizetype i = 0; i < carte.size(); ++i)
+            dalleSchede.aggiungiByte(i + 1, Codifica1252::codifica(QString::fromUtf8(carte[i].first)),
+                                     Codifica1252::codifica(QString::fromUtf8(carte[i].second)));
+        stesse(dalleSchede.serie(), raccolta.serie());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(chiaveNome(QStringLiteral("  Ed.  Fratelli Alinari—Firenze ")),
                  QStringLiteral("ED FRATELLI ALINARI FIRENZE"));
     }
