@@ -1,0 +1,30 @@
+#include "LetturaCartolina.h"
+
+namespace {
+
+void leggiLato(const QImage &foto, LatoCartolina lato, const Interruzione &interruzione,
+               std::vector<RigaLetta> &righe)
+{
+    if (foto.isNull())
+        return;
+    // Made grey once for all its lines.
+    const QImage grigio = foto.convertToFormat(QImage::Format_Grayscale8);
+    for (const RigaTrovata &r : trovaRighe(grigio, lato)) {
+        if (interruzione.richiesta())
+            return;
+        const QImage immagine = immagineRiga(grigio, r);
+        if (immagine.isNull())
+            continue;
+        righe.push_back({lato, r, leggiRiga(immagine)});
+    }
+}
+
+} // namespace
+
+std::vector<RigaLetta> leggiCartolina(const QImage &fronte, const QImage &retro, const Interruzione &interruzione)
+{
+    std::vector<RigaLetta> righe;
+    leggiLato(fronte, LatoCartolina::Fronte, interruzione, righe);
+    leggiLato(retro, LatoCartolina::Retro, interruzione, righe);
+    return righe;
+}
