@@ -87,7 +87,8 @@ void valuta(const Insieme &insieme, int quante)
                                     insieme.fonts);
         QElapsedTimer t;
         t.start();
-        const std::vector<Proposta> p = proposteDellaCartolina(leggiCartolina(c.fronte, c.retro), editoriCatalogo());
+        const std::vector<RigaLetta> righe = leggiCartolina(c.fronte, c.retro);
+        const std::vector<Proposta> p = proposteDellaCartolina(righe, editoriCatalogo());
         ms += t.elapsed();
 
         const QString fronte = QStringLiteral("fronte, ") + nomeStile(c.stileDidascalia);
@@ -118,6 +119,12 @@ void valuta(const Insieme &insieme, int quante)
                         qPrintable(c.didascalia), luogo ? qPrintable(luogo->letto) : "-",
                         qPrintable(c.editoreStampato), c.numero, editore ? qPrintable(editore->testo) : "-",
                         serie ? qPrintable(serie->testo) : "-");
+        if (qEnvironmentVariableIsSet("LETTURA_RIGHE"))
+            for (const RigaLetta &r : righe)
+                std::printf("      %s z%d q%d (%.0f,%.0f %.0fx%.0f) %d: %s\n", r.lato == LatoCartolina::Fronte ? "F" : "R",
+                            int(r.riga.zona), r.riga.quarti, r.riga.rettangolo.x(), r.riga.rettangolo.y(),
+                            r.riga.rettangolo.width(), r.riga.rettangolo.height(), r.letto.fiducia,
+                            qPrintable(r.letto.testo));
     }
     std::printf("\n%s: %d cartoline, %.0f ms a cartolina\n", qPrintable(insieme.nome), quante, double(ms) / quante);
     for (auto it = conti.cbegin(); it != conti.cend(); ++it)

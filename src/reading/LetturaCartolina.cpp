@@ -2,6 +2,25 @@
 
 namespace {
 
+// Below this confidence a line is read again in its other forms, and the
+// surest reading kept.
+constexpr int kFiduciaSicura = 85;
+
+TestoLetto leggiMeglio(const QImage &immagine)
+{
+    TestoLetto migliore = leggiRiga(immagine);
+    if (migliore.fiducia >= kFiduciaSicura)
+        return migliore;
+    for (const QImage &altra : {rigaBinaria(immagine), rigaRovesciata(immagine)}) {
+        const TestoLetto letto = leggiRiga(altra);
+        if (letto.fiducia > migliore.fiducia)
+            migliore = letto;
+        if (migliore.fiducia >= kFiduciaSicura)
+            break;
+    }
+    return migliore;
+}
+
 void leggiLato(const QImage &foto, LatoCartolina lato, const Interruzione &interruzione,
                std::vector<RigaLetta> &righe)
 {
@@ -15,7 +34,7 @@ void leggiLato(const QImage &foto, LatoCartolina lato, const Interruzione &inter
         const QImage immagine = immagineRiga(grigio, r);
         if (immagine.isNull())
             continue;
-        righe.push_back({lato, r, leggiRiga(immagine)});
+        righe.push_back({lato, r, leggiMeglio(immagine)});
     }
 }
 

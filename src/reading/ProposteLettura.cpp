@@ -60,9 +60,10 @@ QString titoloPulito(const QString &riga)
     static const QRegularExpression trattino(
         QStringLiteral("(?<=\\S)(?:\\s+[-–—_~=]+\\s*|\\s*[-–—_~=]+\\s+)(?=\\S)"));
     t.replace(trattino, QStringLiteral(" - "));
-    // Marks at the ends that a caption does not print: bars, dashes, commas.
-    static const QRegularExpression testa(QStringLiteral("^[^\\p{L}\\p{N}(«\"']+"));
-    static const QRegularExpression coda(QStringLiteral("[^\\p{L}\\p{N})».!\"']+$"));
+    // Marks at the ends that a caption does not print: bars, quotes, dashes, a
+    // full stop the reader saw in a speck.
+    static const QRegularExpression testa(QStringLiteral("^[^\\p{L}\\p{N}(]+"));
+    static const QRegularExpression coda(QStringLiteral("[^\\p{L}\\p{N})]+$"));
     t.remove(testa);
     t.remove(coda);
     // Single marks standing alone between words ("Roma | Foro").

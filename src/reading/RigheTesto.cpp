@@ -112,11 +112,11 @@ std::vector<Blocco> uniti(std::vector<Blocco> blocchi)
     return blocchi;
 }
 
-// Blobs shaped like a line of print: long, mostly filled, not as tall as a
+// Blobs shaped like a line of print (a number alone, "N. 12", included): long, mostly filled, not as tall as a
 // picture's detail.
 bool formaDiRiga(const Blocco &b)
 {
-    return b.rect.width >= 3 * b.rect.height && b.pieno >= 0.45 && b.rect.height <= kAltezzaMassima * 1.4;
+    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height <= kAltezzaMassima * 1.4;
 }
 
 struct Trovata {
@@ -231,5 +231,26 @@ QImage immagineRiga(const QImage &foto, const RigaTrovata &riga)
     QImage immagine(pezzo.cols, pezzo.rows, QImage::Format_Grayscale8);
     for (int y = 0; y < pezzo.rows; ++y)
         std::copy_n(pezzo.ptr<uchar>(y), pezzo.cols, immagine.scanLine(y));
+    return immagine;
+}
+
+QImage rigaRovesciata(const QImage &riga)
+{
+    QImage r = riga.convertToFormat(QImage::Format_Grayscale8);
+    r.invertPixels();
+    return r;
+}
+
+QImage rigaBinaria(const QImage &riga)
+{
+    const QImage g = riga.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat m(g.height(), g.width(), CV_8UC1, const_cast<uchar *>(g.constBits()), std::size_t(g.bytesPerLine()));
+    cv::Mat bin;
+    // A threshold of its own for each part of the line: a picture behind the
+    // letters is lighter here and darker there.
+    cv::adaptiveThreshold(m, bin, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, (kAltezzaLettere | 1) * 2 + 1, 8);
+    QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < bin.rows; ++y)
+        std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
     return immagine;
 }

@@ -32,3 +32,9 @@ std::vector<RigaTrovata> trovaRighe(const QImage &foto, LatoCartolina lato, int 
 // light ground, scaled so that its letters are about 36 pixels tall: what the
 // reader is given.
 QImage immagineRiga(const QImage &foto, const RigaTrovata &riga);
+
+// Two other ways of showing a line to the reader when the first is read
+// unsurely: its grey turned over (light letters taken for the ground), and
+// black on white by a threshold that follows the picture behind the letters.
+QImage rigaRovesciata(const QImage &riga);
+QImage rigaBinaria(const QImage &riga);

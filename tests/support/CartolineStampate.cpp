@@ -159,7 +159,7 @@ QString variante(const QString &editore, Dadi &d)
 QString marcaNumero(qint64 n, Dadi &d)
 {
     static const std::array<const char *, 4> marche{"N. ", "N.", "n° ", "No. "};
-    return QString::fromLatin1(marche[std::size_t(d.intero(0, 3))]) + QString::number(n);
+    return QString::fromUtf8(marche[std::size_t(d.intero(0, 3))]) + QString::number(n);
 }
 
 } // namespace
