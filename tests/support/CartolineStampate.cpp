@@ -362,4 +362,31 @@ Cartolina disegna(const QImage &foto, quint32 seme, const QStringList &fonts)
     return c;
 }
 
+QImage latoConRiga(bool figura, const QString &testo, QPoint dove, Modo modo, int pixel)
+{
+    QImage img(1200, 800, QImage::Format_RGB32);
+    img.fill(QColor(242, 236, 222));
+    QPainter p(&img);
+    if (figura)
+        for (int x = 0; x < 1200; x += 60)
+            p.fillRect(QRect(x, 0, 30, 560), QColor(70 + x % 120, 90, 60));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixel);
+    p.setFont(f);
+    if (modo == Modo::Bianca) {
+        p.fillRect(QRect(dove.x() - 20, dove.y() - pixel - 20, 700, pixel + 50), QColor(40, 60, 45));
+        p.setPen(Qt::white);
+    } else {
+        p.setPen(QColor(30, 25, 20));
+    }
+    if (modo == Modo::Girata) {
+        p.translate(dove);
+        p.rotate(-90);
+        p.drawText(0, 0, testo);
+    } else {
+        p.drawText(dove, testo);
+    }
+    return img;
+}
+
 } // namespace CartolineStampate

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -47,5 +48,12 @@ QStringList editoriCatalogo();
 // One card from `foto` (any size, at least 600 pixels across), all its
 // choices drawn from `seme` with the faces of `fonts`.
 Cartolina disegna(const QImage &foto, quint32 seme, const QStringList &fonts);
+
+// A 1200 x 800 side with one line of text whose baseline starts at `dove`:
+// dark letters, white letters on a dark patch, or dark letters printed
+// upwards; over a picture of stripes (edges everywhere, as a photo has) or a
+// plain ground. Small fixtures for the line finder and the windows.
+enum class Modo { Scura, Bianca, Girata };
+QImage latoConRiga(bool figura, const QString &testo, QPoint dove, Modo modo, int pixel = 34);
 
 } // namespace CartolineStampate
