@@ -5,6 +5,7 @@
 // photographs, other faces, other seeds); and the time a card takes on one
 // core against plain Tesseract run on the whole of both photos.
 //   bench_lettura [cards per set, 60] [cards timed against plain Tesseract, 6]
+//   bench_lettura FRONT.jpg BACK.jpg: the lines found on two photos, as read, and the proposals
 
 #include "support/CartolineStampate.h"
 #include "support/FotoVere.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMap>
@@ -85,6 +87,11 @@ void valuta(const Insieme &insieme, int quante)
     for (int i = 0; i < quante; ++i) {
         const Cartolina c = disegna(fotografie[std::size_t(i) % fotografie.size()], insieme.seme + quint32(i),
                                     insieme.fonts);
+        // LETTURA_SCRIVI=<folder>: the cards are also written there, to look at.
+        if (const QString cartella = qEnvironmentVariable("LETTURA_SCRIVI"); !cartella.isEmpty()) {
+            c.fronte.save(QDir(cartella).filePath(QStringLiteral("%1_%2_fronte.jpg").arg(insieme.seme).arg(i)));
+            c.retro.save(QDir(cartella).filePath(QStringLiteral("%1_%2_retro.jpg").arg(insieme.seme).arg(i)));
+        }
         QElapsedTimer t;
         t.start();
         const std::vector<RigaLetta> righe = leggiCartolina(c.fronte, c.retro);
@@ -162,6 +169,18 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        const std::vector<RigaLetta> righe =
+            leggiCartolina(QImage(QString::fromLocal8Bit(argv[1])), QImage(QString::fromLocal8Bit(argv[2])));
+        for (const RigaLetta &r : righe)
+            std::printf("%s zona %d, %d quarti, (%.0f, %.0f) %.0f x %.0f, fiducia %d: %s\n",
+                        r.lato == LatoCartolina::Fronte ? "fronte" : "retro", int(r.riga.zona), r.riga.quarti,
+                        r.riga.rettangolo.x(), r.riga.rettangolo.y(), r.riga.rettangolo.width(),
+                        r.riga.rettangolo.height(), r.letto.fiducia, qPrintable(r.letto.testo));
+        for (const Proposta &p : proposteDellaCartolina(righe, {}))
+            std::printf("%s: %s\n", qPrintable(nomeCampoProposta(p.campo)), qPrintable(p.testo));
+        return 0;
+    }
     const int quante = argc > 1 ? std::atoi(argv[1]) : 60;
     const int cronometrate = argc > 2 ? std::atoi(argv[2]) : 6;
     if (!letturaDisponibile()) {

@@ -1,5 +1,7 @@
 #include "LetturaCartolina.h"
 
+#include <functional>
+
 namespace {
 
 // Below this confidence a line is read again in its other forms, and the
@@ -11,8 +13,12 @@ TestoLetto leggiMeglio(const QImage &immagine)
     TestoLetto migliore = leggiRiga(immagine);
     if (migliore.fiducia >= kFiduciaSicura)
         return migliore;
-    for (const QImage &altra : {rigaBinaria(immagine), rigaRovesciata(immagine)}) {
-        const TestoLetto letto = leggiRiga(altra);
+    const std::function<QImage()> altre[] = {
+        [&] { return rigaBinaria(immagine); },
+        [&] { return rigaRovesciata(immagine); },
+    };
+    for (const auto &altra : altre) {
+        const TestoLetto letto = leggiRiga(altra());
         if (letto.fiducia > migliore.fiducia)
             migliore = letto;
         if (migliore.fiducia >= kFiduciaSicura)

@@ -58,33 +58,75 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
     cv::findContours(chiuso, contorni, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     std::vector<Blocco> blocchi;
     for (const auto &c : contorni) {
+        // Small blobs are kept for now: a dash, a dot or a short word ("Il")
+        // between the words of a caption keeps them together.
         const cv::Rect r = cv::boundingRect(c);
-        if (r.height < kAltezzaMinima || r.width < 12)
+        if (r.height < 3 || r.width < 2 || r.height > kAltezzaMassima * 1.4)
             continue;
-        const cv::RotatedRect ruotato = cv::minAreaRect(c);
-        double angolo = ruotato.angle;
-        cv::Size2f lati = ruotato.size;
-        if (lati.width < lati.height) {
-            std::swap(lati.width, lati.height);
-            angolo += 90;
+        double angolo = 0;
+        if (r.height >= kAltezzaMinima && r.width >= 12) {
+            const cv::RotatedRect ruotato = cv::minAreaRect(c);
+            angolo = ruotato.angle;
+            cv::Size2f lati = ruotato.size;
+            if (lati.width < lati.height) {
+                std::swap(lati.width, lati.height);
+                angolo += 90;
+            }
+            while (angolo > 45)
+                angolo -= 180;
+            while (angolo < -45)
+                angolo += 180;
+            if (std::abs(angolo) > 8 || lati.height > kAltezzaMassima)
+                continue;
         }
-        while (angolo > 45)
-            angolo -= 180;
-        while (angolo < -45)
-            angolo += 180;
-        if (std::abs(angolo) > 8 || lati.height > kAltezzaMassima || lati.height < kAltezzaMinima)
-            continue;
         const double pieno = cv::countNonZero(chiuso(r)) / double(r.area());
         blocchi.push_back({r, angolo, pieno});
     }
     return blocchi;
 }
 
-// The words of one line may be separate blobs: those side by side on one
-// line, no further apart than twice their height, become one.
-std::vector<Blocco> uniti(std::vector<Blocco> blocchi)
+bool piccolo(const Blocco &b)
 {
-    std::sort(blocchi.begin(), blocchi.end(), [](const Blocco &a, const Blocco &b) { return a.rect.x < b.rect.x; });
+    return b.rect.height < kAltezzaMinima || b.rect.width < 12;
+}
+
+// Whether a small blob (a dash, a dot, a short word such as "Il") stands in
+// the gap between two words of a line.
+bool nelVuoto(const Blocco &segno, const cv::Rect &a, const cv::Rect &b)
+{
+    const cv::Rect &sinistra = a.x <= b.x ? a : b;
+    const cv::Rect &destra = a.x <= b.x ? b : a;
+    const cv::Rect &s = segno.rect;
+    const int sopra = std::min(a.y, b.y);
+    const int sotto = std::max(a.y + a.height, b.y + b.height);
+    return s.x >= sinistra.x + sinistra.width - 2 && s.x + s.width <= destra.x + 2 && s.y >= sopra - 2 &&
+           s.y + s.height <= sotto + 2;
+}
+
+// The words of one line may be separate blobs: those side by side on one
+// line, no further apart than twice their height (three times when a small
+// mark stands between them), become one. Small blobs join nothing themselves,
+// so that a picture's specks beside a caption do not lengthen it.
+std::vector<Blocco> uniti(std::vector<Blocco> tutti)
+{
+    std::vector<Blocco> blocchi;
+    std::vector<Blocco> segni;
+    for (Blocco &b : tutti)
+        (piccolo(b) ? segni : blocchi).push_back(b);
+    const auto perX = [](const Blocco &a, const Blocco &b) { return a.rect.x < b.rect.x; };
+    std::sort(blocchi.begin(), blocchi.end(), perX);
+    // A picture gives thousands of marks: those in a gap are found by their x.
+    std::sort(segni.begin(), segni.end(), perX);
+    const auto segnoNelVuoto = [&](const cv::Rect &a, const cv::Rect &b) {
+        const int da = std::min(a.x + a.width, b.x + b.width) - 2;
+        const int finoA = std::max(a.x, b.x) + 2;
+        auto it = std::lower_bound(segni.cbegin(), segni.cend(), da,
+                                   [](const Blocco &s, int x) { return s.rect.x < x; });
+        for (; it != segni.cend() && it->rect.x <= finoA; ++it)
+            if (nelVuoto(*it, a, b))
+                return true;
+        return false;
+    };
     bool unito = true;
     while (unito) {
         unito = false;
@@ -99,7 +141,8 @@ std::vector<Blocco> uniti(std::vector<Blocco> blocchi)
                 if (sotto - sopra < 0.6 * minore || maggiore > 1.8 * minore)
                     continue;
                 const int distanza = std::max(a.x, b.x) - std::min(a.x + a.width, b.x + b.width);
-                if (distanza > 2 * maggiore)
+                // The marks are looked through only for a gap that needs them.
+                if (distanza > 3 * maggiore || (distanza > 2 * maggiore && !segnoNelVuoto(a, b)))
                     continue;
                 const double area = a.area() + b.area();
                 blocchi[i].angolo = (blocchi[i].angolo * a.area() + blocchi[j].angolo * b.area()) / area;
@@ -116,7 +159,8 @@ std::vector<Blocco> uniti(std::vector<Blocco> blocchi)
 // picture's detail.
 bool formaDiRiga(const Blocco &b)
 {
-    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height <= kAltezzaMassima * 1.4;
+    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height >= kAltezzaMinima &&
+           b.rect.height <= kAltezzaMassima * 1.4;
 }
 
 struct Trovata {
