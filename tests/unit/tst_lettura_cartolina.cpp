@@ -6,6 +6,7 @@
 #include "reading/ProposteLettura.h"
 #include "support/CartolineStampate.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -72,6 +73,24 @@ private Q_SLOTS:
         QVERIFY2(trovata != righe.cend(), qPrintable(QStringLiteral("%1 righe, nessuna su quel testo").arg(righe.size())));
         QCOMPARE(int(trovata->zona), zona);
         QVERIFY(trovata->rettangolo.height() < 80);
+    }
+
+    // A dash and a short word between the words of a caption do not cut it in two.
+    void didascaliaConParolaBreve()
+    {
+        const QString testo = u"COMO - I Ponti"_qs;
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(40);
+        const int fine = 300 + QFontMetrics(f).horizontalAdvance(testo);
+        const std::vector<RigaTrovata> righe =
+            ::trovaRighe(latoConRiga(true, testo, {300, 720}, Modo::Scura, 40), LatoCartolina::Fronte);
+        QVERIFY(!righe.empty());
+        QCOMPARE(int(righe.front().zona), int(ZonaRiga::Margine));
+        QVERIFY2(righe.front().rettangolo.left() < 305 && righe.front().rettangolo.right() > fine - 5,
+                 qPrintable(QStringLiteral("riga da %1 a %2, testo da 300 a %3")
+                                .arg(righe.front().rettangolo.left())
+                                .arg(righe.front().rettangolo.right())
+                                .arg(fine)));
     }
 
     void fotoSenzaTestoNonDaRighe()
