@@ -39,6 +39,11 @@ pacchetti=(
   # a second set of photographs, by other hands and of other subjects, held out from the
   # tuning of the search of doubles
   lomiri-wallpapers-16.04
+  # the text printed on cards (captions, publishers, numbers) read by Tesseract with its
+  # Italian and English models
+  libtesseract-dev libleptonica-dev tesseract-ocr-ita tesseract-ocr-eng
+  # faces of the captions and backs drawn on real photographs, on which the reading is measured
+  fonts-urw-base35 fonts-dejavu-extra fonts-freefont-ttf fonts-linuxlibertine
   # the check of the user manual's structure and bookmarks
   qpdf
   # the sanitizer build and the fuzz targets

@@ -19,6 +19,7 @@
 #include "output/ExpCartoline.h"
 #include "publish/FogliContatto.h"
 #include "publish/GalleriaWeb.h"
+#include "reading/Proposte.h"
 #include "scan/Scanner.h"
 #include "scan/WebCam.h"
 #include "series/Serie.h"
@@ -357,6 +358,9 @@ QList<FiguraFinestra> fotografieFinestre()
 
     aggiungi("TfrmSerie",
              fotografaDialogo<TfrmSerie>([](TfrmSerie &) {}, [](TfrmSerie &serie) { return serie.letta(); }, 3000));
+
+    aggiungi("TfrmProposte", fotografaDialogo<TfrmProposte>([](TfrmProposte &) {},
+                                                            [](TfrmProposte &proposte) { return proposte.letta(); }, 5000));
 
     aggiungi("TfrmMappa",
              fotografaDialogo<TfrmMappa>([](TfrmMappa &) {}, [](TfrmMappa &mappa) { return mappa.pronta(); }, 5000));

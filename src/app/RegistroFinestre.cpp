@@ -21,6 +21,7 @@
 #include "publish/FogliContatto.h"
 #include "publish/GalleriaWeb.h"
 #include "publish/ListaScambi.h"
+#include "reading/Proposte.h"
 #include "scan/ConsegnaScheda.h"
 #include "scan/Scanner.h"
 #include "scan/WebCam.h"
@@ -131,6 +132,7 @@ void compilaRegistroFinestre(AperturaFinestre &r, CatalogoAperto &c)
     r.mappa = [&](QWidget *p) { mostraModale(std::make_unique<TfrmMappa>(c, r, p)); };
     r.serie = [&](QWidget *p) { mostraModale(std::make_unique<TfrmSerie>(c, p)); };
     r.cercate = [&](QWidget *p) { mostraModale(std::make_unique<TfrmCercate>(c, p)); };
+    r.leggiCartolina = [&](QWidget *p) { mostraModale(std::make_unique<TfrmProposte>(c, editor(), p)); };
     r.schedaSalvata = [&](QWidget *p, qint64 posizione, const TSchedaCartolina &scheda) {
         segnaCercateTrovate(p, c.percorso(), posizione, scheda);
     };

@@ -170,7 +170,7 @@ TfrmCartoline::TfrmCartoline(CatalogoAperto &catalogo, AperturaFinestre &apertur
 
     // The hint strip leaves the bottom right corner to the tools group.
     panInfo = creaControllo<QLabel>(pannello_, "panInfo");
-    panInfo->setGeometry(8, 648, 553, 34); // ends before the tools group
+    panInfo->setGeometry(8, 648, 512, 34); // ends before the tools group
     panInfo->setFont(carattere(12, false, QStringLiteral("Tahoma")));
     panInfo->setText(suggerimentoIniziale());
 
@@ -241,8 +241,8 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     cmdEsci = creaComando(gruppo, "cmdEsci", icona("esci"), posto(46));
 
     // The top strip is full: the tools that work on the whole collection sit
-    // beside the hint strip, ten slots of 41 pixels from x = 5.
-    gruppo = creaGruppo(pannello, QRect(569, 643, 420, 44), "grpStrumenti");
+    // beside the hint strip, eleven slots of 41 pixels from x = 5.
+    gruppo = creaGruppo(pannello, QRect(528, 643, 461, 44), "grpStrumenti");
     const auto strumento = [](int x) { return QRect(QPoint(x, 4), QSize(37, 36)); };
     cmdImporta = creaComando(gruppo, "cmdImporta", icona("importa"), strumento(5));
     cmdSfoglia = creaComando(gruppo, "cmdSfoglia", icona("sfoglia"), strumento(46));
@@ -254,6 +254,7 @@ void TfrmCartoline::creaComandi(QWidget *pannello)
     cmdMappa = creaComando(gruppo, "cmdMappa", icona("mappa"), strumento(292));
     cmdSerie = creaComando(gruppo, "cmdSerie", icona("serie"), strumento(333));
     cmdCercate = creaComando(gruppo, "cmdCercate", icona("cercate"), strumento(374));
+    cmdLeggi = creaComando(gruppo, "cmdLeggi", icona("leggi"), strumento(415));
 }
 
 void TfrmCartoline::creaColonnaFoto(QWidget *pannello)
@@ -399,6 +400,7 @@ RiquadroFoto *TfrmCartoline::segnaposto(LatoFoto lato) const
 
 void TfrmCartoline::subNuovaScheda()
 {
+    azioneAlSalvataggio = {};
     for (QLineEdit *campo : edit_)
         campo->clear();
     txtValore->setText(QStringLiteral("0,00"));

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class AperturaFinestre;
@@ -106,6 +107,7 @@ public:
     EtichettaCliccabile *cmdMappa = nullptr;
     EtichettaCliccabile *cmdSerie = nullptr;
     EtichettaCliccabile *cmdCercate = nullptr;
+    EtichettaCliccabile *cmdLeggi = nullptr;
 
     // Photo buttons, front then back.
     EtichettaCliccabile *btnCaricaFoto = nullptr;
@@ -120,6 +122,12 @@ public:
     EtichettaCliccabile *btnZoomFoto02 = nullptr;
     EtichettaCliccabile *cmdScannerFronte = nullptr;
     EtichettaCliccabile *cmdScannerRetro = nullptr;
+
+    // What another window leaves to be done once the shown record is saved,
+    // with the position it was saved at (the place a reading proposed goes into
+    // the places file then, not before); false when it could not be done.
+    // Dropped when another record is shown or a new one begun.
+    std::function<bool(qint64 posizione)> azioneAlSalvataggio;
 
     // The edit of a text field; nullptr for the fields without one.
     QLineEdit *edit(Campo campo) const;
@@ -153,6 +161,7 @@ public:
     void cmdMappaClick();
     void cmdSerieClick();
     void cmdCercateClick();
+    void cmdLeggiClick();
 
     // The photo buttons of one side.
     void btnCaricaFotoClick(LatoFoto lato);

@@ -44,6 +44,7 @@ void TfrmCartoline::collegaComandi()
         {cmdMappa, &TfrmCartoline::cmdMappaClick},
         {cmdSerie, &TfrmCartoline::cmdSerieClick},
         {cmdCercate, &TfrmCartoline::cmdCercateClick},
+        {cmdLeggi, &TfrmCartoline::cmdLeggiClick},
     };
     for (const auto &[comando, gestore] : comandi)
         connect(comando, &EtichettaCliccabile::clic, this, gestore);

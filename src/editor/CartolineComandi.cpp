@@ -138,6 +138,11 @@ void TfrmCartoline::cmdCercateClick()
     aperture_.cercate(this);
 }
 
+void TfrmCartoline::cmdLeggiClick()
+{
+    aperture_.leggiCartolina(this);
+}
+
 void TfrmCartoline::cmdGuidaClick()
 {
     mostraArgomentoGuida(this, argomentoEditor());

@@ -9,6 +9,7 @@
 
 void MostraScheda(TfrmCartoline &editor, const TSchedaCartolina &scheda)
 {
+    editor.azioneAlSalvataggio = {};
     const ContenutoScheda contenuto = contenutoDaScheda(scheda);
     for (std::size_t i = 0; i < kCampiTesto.size(); ++i) {
         QLineEdit *campo = editor.edit(kCampiTesto[i].campo);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 const QString kInserita = QStringLiteral("La scheda corrente è stata inserita in archivio.");
@@ -82,6 +83,12 @@ void TfrmCartoline::cmdSalvaClick()
     Messaggi::informazione(this, nuova ? kInserita : kModificata);
     if (!fotoScritte)
         Messaggi::avviso(this, kFotoNonScritte);
+    if (azioneAlSalvataggio && catalogo_.posizione()) {
+        const auto azione = std::exchange(azioneAlSalvataggio, {});
+        if (!azione(*catalogo_.posizione()))
+            Messaggi::avviso(this, QStringLiteral("La scheda è salvata, ma il luogo proposto non è stato scritto nel "
+                                                  "file dei luoghi dell'archivio."));
+    }
     if (aperture_.schedaSalvata && catalogo_.posizione())
         aperture_.schedaSalvata(this, *catalogo_.posizione(), scheda);
 }

@@ -40,6 +40,8 @@ QHash<QString, QString> costruisciSuggerimenti()
         {QStringLiteral("cmdMappa"), QStringLiteral("Visualizza le cartoline sulla mappa dei luoghi che raffigurano.")},
         {QStringLiteral("cmdSerie"), QStringLiteral("Visualizza le serie della collezione e i numeri mancanti.")},
         {QStringLiteral("cmdCercate"), QStringLiteral("Visualizza la lista delle cartoline cercate.")},
+        {QStringLiteral("cmdLeggi"),
+         QStringLiteral("Leggi la cartolina: propone titolo, località, editore e numero dal testo stampato.")},
         {QStringLiteral("btnCaricaFoto"), caricaFoto},
         {QStringLiteral("btnCaricaFoto02"), caricaFoto},
         {QStringLiteral("btnAcquisisciFoto"), webcam},

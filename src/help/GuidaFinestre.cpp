@@ -39,6 +39,7 @@ QList<GuidaFinestra> guideFinestre()
         {"TfrmMappa", argomentoMappa},
         {"TfrmSerie", argomentoSerie},
         {"TfrmCercate", argomentoSerie},
+        {"TfrmProposte", argomentoLettura},
     };
 }
 

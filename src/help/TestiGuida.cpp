@@ -115,5 +115,5 @@ QList<ArgomentoGuida> tuttiGliArgomenti()
     return {argomentoAvvio(),           argomentoCatalogo(), argomentoEditor(), argomentoEsportazione(),
             argomentoImportazione(),    argomentoScanner(),  argomentoWebCam(), argomentoSfogliaDoppioni(),
             argomentoModificaStorico(), argomentoPubblica(), argomentoBackup(), argomentoStatistiche(),
-            argomentoMappa(),           argomentoSerie()};
+            argomentoMappa(),           argomentoSerie(),    argomentoLettura()};
 }

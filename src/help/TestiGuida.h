@@ -21,6 +21,7 @@ ArgomentoGuida argomentoBackup();
 ArgomentoGuida argomentoStatistiche();
 ArgomentoGuida argomentoMappa();
 ArgomentoGuida argomentoSerie();
+ArgomentoGuida argomentoLettura();
 
 // Every topic, in the order of the user manual's chapters.
 QList<ArgomentoGuida> tuttiGliArgomenti();

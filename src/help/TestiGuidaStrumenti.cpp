@@ -186,3 +186,17 @@ ArgomentoGuida argomentoSerie()
                 "Quando si salva una scheda che corrisponde a una cartolina cercata (stesso editore, serie e numero, oppure stesso titolo), il programma lo segnala e la cartolina viene segnata come trovata, con il numero della scheda. Nella finestra dei doppioni, la parte Ce l'ho già? avverte quando la cartolina cercata con una foto è anche nella lista delle cartoline cercate."),
         }};
 }
+
+ArgomentoGuida argomentoLettura()
+{
+    return {
+        QStringLiteral("Leggi la cartolina"),
+        {
+            QStringLiteral(
+                "Il pulsante Leggi la cartolina, tra gli strumenti accanto alla striscia dei suggerimenti, legge il testo stampato sulle foto della scheda mostrata: la didascalia sul fronte (\"ROMA - Fontana di Trevi\", \"Saluti da Bellagio\"), nel margine bianco o sulla figura, e sul retro l'editore e il numero della cartolina, lungo il bordo in basso o lungo la linea che divide il retro, anche scritti in verticale. Le righe di testo vengono cercate e lette una per una."),
+            QStringLiteral(
+                "La finestra elenca una proposta per riga: il campo (Titolo, Località, Editore, Serie, Data spedizione), il testo proposto, il testo letto e la fiducia della lettura. La località è cercata tra i luoghi della mappa, anche sotto i nomi antichi (\"Girgenti\" è Agrigento); l'editore è cercato prima tra gli editori già presenti nell'archivio, poi in un piccolo elenco di editori noti. Una proposta compare solo quando la lettura è sicura e il testo corrisponde a qualcosa di noto: meglio nessuna proposta che una sbagliata."),
+            QStringLiteral(
+                "Sono spuntate le proposte dei campi ancora vuoti. Il testo di una proposta si può correggere nella sua casella prima di accettarlo. Il pulsante Accetta scrive le proposte spuntate nei campi della scheda; la località va nel file dei luoghi dell'archivio quando la scheda viene salvata. Nulla viene salvato finché non si salva la scheda; il pulsante Annulla chiude la finestra senza cambiare nulla."),
+        }};
+}

@@ -63,6 +63,8 @@ public:
     std::function<void(QWidget *proprietario)> mappa;
     // The series of the open catalogue and how complete each is.
     std::function<void(QWidget *proprietario)> serie;
+    // What the printed text of the editor's card proposes for its fields.
+    std::function<void(QWidget *proprietario)> leggiCartolina;
     // The want list of the open catalogue.
     std::function<void(QWidget *proprietario)> cercate;
     // A record of the open catalogue was saved at this position: the cards of

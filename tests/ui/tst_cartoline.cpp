@@ -586,7 +586,7 @@ private Q_SLOTS:
 
         // Every command and photo button has its hint.
         const QList<EtichettaCliccabile *> comandi = editor->findChildren<EtichettaCliccabile *>();
-        QCOMPARE(comandi.size(), 37);
+        QCOMPARE(comandi.size(), 38);
         for (EtichettaCliccabile *c : comandi) {
             editor->panInfo->clear();
             entra(c);
