@@ -1,6 +1,7 @@
 #include "TelaMappa.h"
 
 #include "DisegnoMappa.h"
+#include "DisegnoViaggi.h"
 #include "MappaBase.h"
 #include "Proiezione.h"
 
@@ -69,6 +70,49 @@ void TelaMappa::impostaCollezione(std::shared_ptr<const CollezioneMappa> collezi
     collezione_ = collezione ? std::move(collezione) : std::make_shared<CollezioneMappa>();
     grappoli_.impostaPunti(collezione_->punti());
     update();
+}
+
+void TelaMappa::impostaViaggi(std::shared_ptr<const ViaggiMappa> viaggi)
+{
+    viaggi_ = std::move(viaggi);
+    grappoliViaggi_.impostaPunti(viaggi_ ? viaggi_->estremi.punti() : std::vector<PuntoMappa>());
+    grappoliRotte_ = nullptr;
+    update();
+}
+
+void TelaMappa::mostraViaggi(bool mostra)
+{
+    mostraViaggi_ = mostra;
+    update();
+}
+
+void TelaMappa::impostaAnni(int da, int a)
+{
+    annoDa_ = da;
+    annoA_ = a;
+    update();
+}
+
+const std::vector<Grappolo> &TelaMappa::grappoliViaggi()
+{
+    return grappoliViaggi_.aScala(scala_);
+}
+
+const std::vector<Rotta> &TelaMappa::rotteMostrate()
+{
+    static const std::vector<Rotta> nessuna;
+    if (!viaggi_)
+        return nessuna;
+    const std::vector<Grappolo> &grappoli = grappoliViaggi();
+    // The clusters of one half-octave step are kept in one place: the same
+    // address means the same clusters.
+    if (grappoliRotte_ != &grappoli || daRotte_ != annoDa_ || aRotte_ != annoA_) {
+        rotte_ = rotte(*viaggi_, grappoli, annoDa_, annoA_);
+        grappoliRotte_ = &grappoli;
+        daRotte_ = annoDa_;
+        aRotte_ = annoA_;
+    }
+    return rotte_;
 }
 
 const std::vector<Grappolo> &TelaMappa::grappoli()
@@ -151,6 +195,12 @@ void TelaMappa::sposta(const QPointF &pixel)
 void TelaMappa::paintEvent(QPaintEvent *)
 {
     QPainter pittore(this);
+    if (mostraViaggi_ && viaggi_) {
+        static const CollezioneMappa vuota;
+        DisegnoMappa::disegna(pittore, inquadratura(), base_, vuota, {}, &segni_);
+        DisegnoViaggi::disegna(pittore, inquadratura(), *viaggi_, grappoliViaggi(), rotteMostrate());
+        return;
+    }
     DisegnoMappa::disegna(pittore, inquadratura(), base_, *collezione_, grappoli(), &segni_);
 }
 
@@ -174,7 +224,8 @@ void TelaMappa::mousePressEvent(QMouseEvent *evento)
 void TelaMappa::mouseMoveEvent(QMouseEvent *evento)
 {
     if (!premutoSinistro_) {
-        const int sotto = DisegnoMappa::grappoloSotto(evento->position(), inquadratura(), grappoli());
+        const int sotto = mostraViaggi_ ? DisegnoViaggi::rottaSotto(evento->position(), inquadratura(), rotteMostrate())
+                                        : DisegnoMappa::grappoloSotto(evento->position(), inquadratura(), grappoli());
         setCursor(sotto >= 0 ? Qt::PointingHandCursor : Qt::OpenHandCursor);
         return;
     }
@@ -197,6 +248,14 @@ void TelaMappa::mouseReleaseEvent(QMouseEvent *evento)
     if (trascina_) {
         trascina_ = false;
         setCursor(Qt::OpenHandCursor);
+        return;
+    }
+    if (mostraViaggi_) {
+        const std::vector<Rotta> &r = rotteMostrate();
+        const int rotta = DisegnoViaggi::rottaSotto(evento->position(), inquadratura(), r);
+        if (rotta >= 0 && viaggi_)
+            Q_EMIT rottaCliccata(r[std::size_t(rotta)].posizioni,
+                                 nomeRotta(*viaggi_, grappoliViaggi(), r[std::size_t(rotta)]));
         return;
     }
     const std::vector<Grappolo> &marchi = grappoli();
