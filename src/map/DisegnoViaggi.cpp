@@ -15,6 +15,8 @@ const QColor kArcoIncerto(0xE0, 0x8A, 0x1E, 170);
 const QColor kPunto(0x1F, 0x3A, 0x5F);
 const QColor kNome(0x24, 0x3B, 0x55);
 constexpr double kLarghezzaMassima = 9;
+// Routes thinner than this are drawn as hair lines.
+constexpr double kLarghezzaSottile = 2;
 // How far an arc bows from the straight line, as a share of its length.
 constexpr double kCurvatura = 0.18;
 // Names are drawn for the marks with most journeys, this many at most.
@@ -48,9 +50,11 @@ namespace DisegnoViaggi {
 
 double larghezza(qint64 schede, qint64 massimo)
 {
+    // By the square root of the share of the busiest route: a route of a
+    // sixty-fourth of its cards is as thin as a hair.
     if (massimo <= 1)
         return 1.5;
-    return 1.5 + (kLarghezzaMassima - 1.5) * std::sqrt(double(schede - 1) / double(massimo - 1));
+    return 1.0 + (kLarghezzaMassima - 1.0) * std::sqrt(double(schede) / double(massimo));
 }
 
 QPainterPath arco(const QPointF &inizio, const QPointF &fine)
@@ -69,10 +73,16 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
     pittore.setRenderHint(QPainter::Antialiasing, true);
     pittore.setBrush(Qt::NoBrush);
     const qint64 massimo = rotte.empty() ? 1 : qint64(rotte.front().posizioni.size());
-    // The thin routes first, the busy ones on top; a route off the screen is not drawn.
+    // Most routes of a large collection carry a card or two: they are drawn as
+    // hair lines, which the painter draws without stroking an outline, the
+    // few busy ones as arcs of their width on top. A route off the screen is
+    // not drawn.
+    constexpr int kPassi = 12;
+    std::vector<QPolygonF> sottili;
+    sottili.reserve(rotte.size());
+    std::vector<const Rotta *> larghe;
     std::vector<qint64> perMarchio(grappoli.size(), 0);
-    for (auto it = rotte.rbegin(); it != rotte.rend(); ++it) {
-        const Rotta &r = *it;
+    for (const Rotta &r : rotte) {
         const qint64 schede = qint64(r.posizioni.size());
         perMarchio[std::size_t(r.da)] += schede;
         perMarchio[std::size_t(r.a)] += schede;
@@ -82,10 +92,28 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
         const QRectF area = QRectF(a, b).normalized().united(QRectF(c, c)).adjusted(-10, -10, 10, 10);
         if (!area.intersects(schermo))
             continue;
+        if (larghezza(schede, massimo) >= kLarghezzaSottile) {
+            larghe.push_back(&r);
+            continue;
+        }
+        QPolygonF linea;
+        linea.reserve(kPassi + 1);
+        for (int k = 0; k <= kPassi; ++k)
+            linea.append(suArco(a, c, b, double(k) / kPassi));
+        sottili.push_back(std::move(linea));
+    }
+    QPen capello(kArco, 0);
+    capello.setCosmetic(true);
+    pittore.setPen(capello);
+    for (const QPolygonF &linea : sottili)
+        pittore.drawPolyline(linea);
+    for (auto it = larghe.rbegin(); it != larghe.rend(); ++it) {
+        const Rotta &r = **it;
+        const qint64 schede = qint64(r.posizioni.size());
         QPen penna(r.incerte * 2 > schede ? kArcoIncerto : kArco, larghezza(schede, massimo));
         penna.setCapStyle(Qt::RoundCap);
         pittore.setPen(penna);
-        pittore.drawPath(arco(a, b));
+        pittore.drawPath(arco(q.suSchermo(r.inizio), q.suSchermo(r.fine)));
     }
     // A dot on each mark the routes join, and the names of the busiest.
     std::vector<int> ordine;

@@ -108,6 +108,7 @@ const std::vector<Rotta> &TelaMappa::rotteMostrate()
     // address means the same clusters.
     if (grappoliRotte_ != &grappoli || daRotte_ != annoDa_ || aRotte_ != annoA_) {
         rotte_ = rotte(*viaggi_, grappoli, annoDa_, annoA_);
+        ++versioneRotte_;
         grappoliRotte_ = &grappoli;
         daRotte_ = annoDa_;
         aRotte_ = annoA_;
@@ -198,10 +199,34 @@ void TelaMappa::paintEvent(QPaintEvent *)
     if (mostraViaggi_ && viaggi_) {
         static const CollezioneMappa vuota;
         DisegnoMappa::disegna(pittore, inquadratura(), base_, vuota, {}, &segni_);
-        DisegnoViaggi::disegna(pittore, inquadratura(), *viaggi_, grappoliViaggi(), rotteMostrate());
+        dipingiViaggi(pittore);
         return;
     }
     DisegnoMappa::disegna(pittore, inquadratura(), base_, *collezione_, grappoli(), &segni_);
+}
+
+void TelaMappa::dipingiViaggi(QPainter &pittore)
+{
+    const std::vector<Rotta> &r = rotteMostrate();
+    const QPointF spostamento = (strato_.centro - centro_) * scala_;
+    const bool valido = !strato_.immagine.isNull() && strato_.scala == scala_ && strato_.dimensione == size()
+                        && strato_.versione == versioneRotte_ && std::abs(spostamento.x()) <= width() / 2.0
+                        && std::abs(spostamento.y()) <= height() / 2.0;
+    if (!valido) {
+        const qreal rapporto = devicePixelRatioF();
+        strato_.immagine = QImage(size() * 2 * rapporto, QImage::Format_ARGB32_Premultiplied);
+        strato_.immagine.setDevicePixelRatio(rapporto);
+        strato_.immagine.fill(Qt::transparent);
+        QPainter sopra(&strato_.immagine);
+        DisegnoViaggi::disegna(sopra, {centro_, scala_, QSizeF(size() * 2)}, *viaggi_, grappoliViaggi(), r);
+        sopra.end();
+        strato_.centro = centro_;
+        strato_.scala = scala_;
+        strato_.dimensione = size();
+        strato_.versione = versioneRotte_;
+    }
+    const QPointF origine = (strato_.centro - centro_) * scala_ - QPointF(width() / 2.0, height() / 2.0);
+    pittore.drawImage(origine, strato_.immagine);
 }
 
 void TelaMappa::wheelEvent(QWheelEvent *evento)

@@ -6,6 +6,7 @@
 #include "Inquadratura.h"
 #include "ViaggiMappa.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -82,6 +83,17 @@ private:
     const std::vector<Grappolo> *grappoliRotte_ = nullptr;
     int daRotte_ = -1;
     int aRotte_ = -1;
+    int versioneRotte_ = 0;
+    // The journeys layer painted once for a framing twice the window's size,
+    // so that a pan within its margin copies it instead of painting anew.
+    struct Strato {
+        QImage immagine;
+        QPointF centro;
+        double scala = 0;
+        QSize dimensione;
+        int versione = -1;
+    } strato_;
+    void dipingiViaggi(QPainter &pittore);
     QPointF centro_;
     double scala_ = 4;
     QPointF premuto_;

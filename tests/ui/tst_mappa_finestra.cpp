@@ -21,6 +21,7 @@
 #include "widgets/EtichettaCliccabile.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
@@ -89,6 +90,17 @@ void conserva(const QString &file, const QString &nome)
 {
     if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
         QFile::copy(file, qEnvironmentVariable("VESTALURIA_SCHERMATE") + QLatin1Char('/') + nome);
+}
+
+// The screen as it is, window frames and all, when VESTALURIA_SCHERMATE names a
+// folder (run under a real display server to see the windows as a user does).
+void schermata(const QString &nome)
+{
+    if (qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
+        return;
+    QTest::qWait(300); // the window manager's frame and the first paint
+    QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("VESTALURIA_SCHERMATE") + QLatin1Char('/')
+                                                          + nome);
 }
 
 } // namespace
@@ -322,8 +334,7 @@ private Q_SLOTS:
         QCOMPARE(finestra.lblAnni->text(),
                  QStringLiteral("1910–1919: 3 viaggi; 1 cartolina viaggiata senza mittente o destinatario noto."));
         QCOMPARE(tela->rotteMostrate().size(), std::size_t(2));
-        if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
-            finestra.grab().save(qEnvironmentVariable("VESTALURIA_SCHERMATE") + QStringLiteral("/viaggi_finestra.png"));
+        schermata(QStringLiteral("viaggi_finestra.png"));
 
         // A click on the middle of the arc Torino → Roma shows its two cards.
         const Inquadratura q = tela->inquadratura();
@@ -339,6 +350,7 @@ private Q_SLOTS:
             QTRY_VERIFY(sfoglia->lstMiniature->model());
             for (int r = 0; r < sfoglia->lstMiniature->model()->rowCount(); ++r)
                 posizioni.append(sfoglia->lstMiniature->model()->index(r, 0).data(Qt::UserRole).toLongLong());
+            schermata(QStringLiteral("viaggi_parete.png"));
             sfoglia->btnChiudi->click();
         });
         QTest::mouseClick(tela, Qt::LeftButton, {}, mezzo);
