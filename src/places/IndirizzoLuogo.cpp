@@ -100,7 +100,7 @@ Scelta conIndizio(const QString &nome, const QString &indizio)
 {
     const QString chiaveIndizio = chiaveLuogo(indizio);
     Scelta s = risolviNome(nome, regioneOPaese(chiaveIndizio) ? QString() : indizio);
-    s.incerto = s.incerto || s.omonimi;
+    s.incerto = s.indice >= 0 && (s.incerto || s.omonimi);
     return s;
 }
 
@@ -153,7 +153,7 @@ Scelta sceltaDellIndirizzo(const QString &indirizzo)
         Scelta scelta;
         switch (leggiParte(parti[i], scelta)) {
         case Esito::Luogo:
-            scelta.incerto = scelta.incerto || ignotaDopo;
+            scelta.incerto = scelta.indice >= 0 && (scelta.incerto || ignotaDopo);
             return scelta;
         case Esito::Saltata:
             break;
