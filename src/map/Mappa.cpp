@@ -1,7 +1,9 @@
 #include "Mappa.h"
 
 #include "CalcoloLuoghi.h"
+#include "CalcoloViaggi.h"
 #include "DisegnoMappa.h"
+#include "DisegnoViaggi.h"
 #include "MappaBase.h"
 #include "Proiezione.h"
 #include "ReportMappa.h"
@@ -17,9 +19,11 @@
 #include "store/MessaggiArchivio.h"
 #include "widgets/AperturaFinestre.h"
 #include "widgets/Controlli.h"
+#include "widgets/CursoreIntervallo.h"
 #include "widgets/IconaGuida.h"
 #include "widgets/SalvaDisegno.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -94,6 +98,9 @@ QString nomePunto(double lat, double lon)
 TfrmMappa::TfrmMappa(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidget *padre)
     : FinestraDialogo(kAspetto, padre)
     , telMappa(creaControllo<TelaMappa>(this, "telMappa"))
+    , chkViaggi(creaControllo<QCheckBox>(this, "chkViaggi"))
+    , sldAnni(creaControllo<CursoreIntervallo>(this, "sldAnni"))
+    , lblAnni(creaControllo<QLabel>(this, "lblAnni"))
     , txtCerca(creaControllo<QLineEdit>(this, "txtCerca"))
     , lstRisultati(creaControllo<QListWidget>(this, "lstRisultati"))
     , lblSenzaLuogo(creaControllo<QLabel>(this, "lblSenzaLuogo"))
@@ -107,6 +114,7 @@ TfrmMappa::TfrmMappa(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidg
     , btnChiudi(creaPulsante(this, "btnChiudi", QStringLiteral("Chiudi")))
     , frxReport(Report::carica(ReportMappa::modello()))
     , calcolo_(new CalcoloLuoghi(this))
+    , calcoloViaggi_(new CalcoloViaggi(this))
     , modelloSenzaLuogo_(new QStringListModel(this))
     , catalogo_(catalogo)
     , aperture_(aperture)
@@ -129,7 +137,16 @@ TfrmMappa::TfrmMappa(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidg
     prgAvanzamento->setFixedWidth(160);
     prgAvanzamento->setTextVisible(false);
 
+    chkViaggi->setText(QStringLiteral("Viaggi"));
+    chkViaggi->setToolTip(QStringLiteral("Mostra i viaggi delle cartoline, dal mittente al destinatario"));
+    sldAnni->setEnabled(false);
+    lblAnni->setWordWrap(true);
+
     auto *colonna = new QVBoxLayout;
+    colonna->addWidget(chkViaggi);
+    colonna->addWidget(sldAnni);
+    colonna->addWidget(lblAnni);
+    colonna->addSpacing(8);
     colonna->addWidget(titoletto(this, QStringLiteral("Cerca un luogo")));
     colonna->addWidget(txtCerca);
     colonna->addWidget(lstRisultati);
@@ -171,6 +188,16 @@ TfrmMappa::TfrmMappa(CatalogoAperto &catalogo, AperturaFinestre &aperture, QWidg
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
     connect(telMappa, &TelaMappa::grappoloCliccato, this, &TfrmMappa::apriGrappolo);
     connect(telMappa, &TelaMappa::puntoRichiesto, this, &TfrmMappa::menuPunto);
+    connect(chkViaggi, &QCheckBox::toggled, this, &TfrmMappa::chkViaggiClick);
+    connect(sldAnni, &CursoreIntervallo::intervalloCambiato, this, &TfrmMappa::sldAnniChange);
+    connect(telMappa, &TelaMappa::rottaCliccata, this, &TfrmMappa::apriRotta);
+    connect(calcoloViaggi_, &CalcoloViaggi::completato, this, &TfrmMappa::mostraViaggi);
+    connect(calcoloViaggi_, &CalcoloViaggi::fallito, this, [this] {
+        Messaggi::errore(this, messaggioErroreIO());
+        chkViaggi->setChecked(false);
+        lblAnni->clear();
+        Q_EMIT viaggiPronti();
+    });
     connect(calcolo_, &CalcoloLuoghi::completato, this, &TfrmMappa::mostraCollezione);
     connect(calcolo_, &CalcoloLuoghi::fallito, this, &TfrmMappa::letturaFallita);
     aggiornaPulsanti();
@@ -332,9 +359,66 @@ void TfrmMappa::apriGrappolo(const std::vector<qint64> &posizioni, const QString
     aperture_.sfogliaSchede(this, posizioni, nome);
 }
 
+void TfrmMappa::chkViaggiClick()
+{
+    const bool mostra = chkViaggi->isChecked();
+    telMappa->mostraViaggi(mostra && viaggi_);
+    if (mostra && !viaggi_ && !calcoloViaggi_->inCorso()) {
+        lblAnni->setText(QStringLiteral("Ricerca dei viaggi delle cartoline in corso..."));
+        calcoloViaggi_->avvia(catalogo_.percorso());
+    }
+}
+
+void TfrmMappa::mostraViaggi(const std::shared_ptr<const ViaggiMappa> &viaggi)
+{
+    viaggi_ = viaggi;
+    telMappa->impostaViaggi(viaggi_);
+    sldAnni->impostaLimiti(viaggi_->annoMinimo, viaggi_->annoMassimo);
+    sldAnni->setEnabled(viaggi_->annoMassimo > viaggi_->annoMinimo);
+    telMappa->impostaAnni(sldAnni->da(), sldAnni->a());
+    telMappa->mostraViaggi(chkViaggi->isChecked());
+    lblAnni->setText(testoAnni());
+    Q_EMIT viaggiPronti();
+}
+
+void TfrmMappa::sldAnniChange()
+{
+    telMappa->impostaAnni(sldAnni->da(), sldAnni->a());
+    lblAnni->setText(testoAnni());
+}
+
+QString TfrmMappa::testoAnni() const
+{
+    if (!viaggi_)
+        return {};
+    const qint64 quanti = viaggi_->quantiNelPeriodo(sldAnni->da(), sldAnni->a());
+    const QString viaggi = conteggio(quanti, QStringLiteral("viaggio"), QStringLiteral("viaggi"));
+    if (viaggi_->annoMinimo == 0)
+        return QStringLiteral("Nessuna data: %1.").arg(viaggi);
+    const QString anni = sldAnni->da() == sldAnni->a() ? QString::number(sldAnni->da())
+                                                       : QStringLiteral("%1–%2").arg(sldAnni->da()).arg(sldAnni->a());
+    QString testo = QStringLiteral("%1: %2").arg(anni, viaggi);
+    if (viaggi_->incomplete > 0)
+        testo += QStringLiteral("; %1 senza mittente o destinatario noto")
+                     .arg(conteggio(viaggi_->incomplete, QStringLiteral("cartolina viaggiata"),
+                                    QStringLiteral("cartoline viaggiate")));
+    return testo + u'.';
+}
+
+void TfrmMappa::apriRotta(const std::vector<qint64> &posizioni, const QString &nome)
+{
+    const bool tutti = !viaggi_ || (sldAnni->da() <= viaggi_->annoMinimo && sldAnni->a() >= viaggi_->annoMassimo);
+    aperture_.sfogliaSchede(this, posizioni,
+                            tutti ? nome : QStringLiteral("%1, %2–%3").arg(nome).arg(sldAnni->da()).arg(sldAnni->a()));
+}
+
 void TfrmMappa::dipingiPer(QPainter &pittore, const QSizeF &dimensione) const
 {
     const Inquadratura q = Inquadratura::per(telMappa->inquadratura().area(), dimensione);
+    if (chkViaggi->isChecked() && viaggi_) {
+        DisegnoViaggi::disegnaConBase(pittore, q, MappaBase::predefinita(), *viaggi_, sldAnni->da(), sldAnni->a());
+        return;
+    }
     const CollezioneMappa &c = collezione_ ? *collezione_ : CollezioneMappa();
     DisegnoMappa::disegna(pittore, q, MappaBase::predefinita(), c, raggruppa(c.punti(), q.scala, kRaggioGrappolo));
 }
@@ -361,7 +445,9 @@ void TfrmMappa::btnStampaClick()
 {
     if (!collezione_)
         return;
-    ReportMappa::compila(frxReport, catalogo_.nome(), QDateTime::currentDateTime(), lblStato->text(),
+    const bool viaggi = chkViaggi->isChecked() && viaggi_;
+    ReportMappa::compila(frxReport, catalogo_.nome(), QDateTime::currentDateTime(),
+                         viaggi ? QStringLiteral("Viaggi delle cartoline, ") + lblAnni->text() : lblStato->text(),
                          [this](QPainter &p, const QSizeF &s) { dipingiPer(p, s); });
     frxReport.prepara();
     StampaReport::stampa(frxReport, this);

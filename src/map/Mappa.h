@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollezioneMappa.h"
+#include "ViaggiMappa.h"
 
 #include "report/Report.h"
 #include "widgets/FinestraDialogo.h"
@@ -10,6 +11,9 @@
 class CatalogoAperto;
 class AperturaFinestre;
 class CalcoloLuoghi;
+class CalcoloViaggi;
+class CursoreIntervallo;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -22,7 +26,9 @@ class TelaMappa;
 // The editor's catalogue on a map: a mark for the cards of each place, merged
 // with its neighbours as the map zooms out. A click on a mark shows its cards'
 // thumbnails; the cards without a place are listed, for the user to give each
-// one a place found by name or pinned on the map.
+// one a place found by name or pinned on the map. The journeys layer draws,
+// in place of the marks, an arc from sender to recipient for the cards that
+// travelled in a span of years; a click on an arc shows its cards.
 class TfrmMappa : public FinestraDialogo
 {
     Q_OBJECT
@@ -32,6 +38,9 @@ public:
     ~TfrmMappa() override;
 
     TelaMappa *telMappa;
+    QCheckBox *chkViaggi;
+    CursoreIntervallo *sldAnni;
+    QLabel *lblAnni;
     QLineEdit *txtCerca;
     QListWidget *lstRisultati;
     QLabel *lblSenzaLuogo;
@@ -48,6 +57,11 @@ public:
     // The places of the cards are known (or their reading failed or was cancelled).
     bool pronta() const { return collezione_ != nullptr; }
     const CollezioneMappa *collezione() const { return collezione_.get(); }
+    // The journeys, once read (null before, and when their reading failed).
+    const ViaggiMappa *viaggi() const { return viaggi_.get(); }
+
+    void chkViaggiClick();
+    void sldAnniChange();
 
     void txtCercaChange();
     void lstRisultatiClick();
@@ -60,6 +74,7 @@ public:
 
 Q_SIGNALS:
     void luoghiPronti();
+    void viaggiPronti();
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -74,9 +89,14 @@ private:
     void colloca(const Luogo &luogo);
     void menuPunto(const QPointF &puntoMappa, const QPoint &globale);
     void apriGrappolo(const std::vector<qint64> &posizioni, const QString &nome);
+    void mostraViaggi(const std::shared_ptr<const ViaggiMappa> &viaggi);
+    void apriRotta(const std::vector<qint64> &posizioni, const QString &nome);
+    QString testoAnni() const;
     void dipingiPer(QPainter &pittore, const QSizeF &dimensione) const;
 
     CalcoloLuoghi *calcolo_;
+    CalcoloViaggi *calcoloViaggi_;
+    std::shared_ptr<const ViaggiMappa> viaggi_;
     QStringListModel *modelloSenzaLuogo_;
     std::shared_ptr<CollezioneMappa> collezione_;
     QVector<Luogo> risultati_;

@@ -1,6 +1,7 @@
 #include "TelaMappa.h"
 
 #include "DisegnoMappa.h"
+#include "DisegnoViaggi.h"
 #include "MappaBase.h"
 #include "Proiezione.h"
 
@@ -69,6 +70,50 @@ void TelaMappa::impostaCollezione(std::shared_ptr<const CollezioneMappa> collezi
     collezione_ = collezione ? std::move(collezione) : std::make_shared<CollezioneMappa>();
     grappoli_.impostaPunti(collezione_->punti());
     update();
+}
+
+void TelaMappa::impostaViaggi(std::shared_ptr<const ViaggiMappa> viaggi)
+{
+    viaggi_ = std::move(viaggi);
+    grappoliViaggi_.impostaPunti(viaggi_ ? viaggi_->estremi.punti() : std::vector<PuntoMappa>());
+    grappoliRotte_ = nullptr;
+    update();
+}
+
+void TelaMappa::mostraViaggi(bool mostra)
+{
+    mostraViaggi_ = mostra;
+    update();
+}
+
+void TelaMappa::impostaAnni(int da, int a)
+{
+    annoDa_ = da;
+    annoA_ = a;
+    update();
+}
+
+const std::vector<Grappolo> &TelaMappa::grappoliViaggi()
+{
+    return grappoliViaggi_.aScala(scala_);
+}
+
+const std::vector<Rotta> &TelaMappa::rotteMostrate()
+{
+    static const std::vector<Rotta> nessuna;
+    if (!viaggi_)
+        return nessuna;
+    const std::vector<Grappolo> &grappoli = grappoliViaggi();
+    // The clusters of one half-octave step are kept in one place: the same
+    // address means the same clusters.
+    if (grappoliRotte_ != &grappoli || daRotte_ != annoDa_ || aRotte_ != annoA_) {
+        rotte_ = rotte(*viaggi_, grappoli, annoDa_, annoA_);
+        ++versioneRotte_;
+        grappoliRotte_ = &grappoli;
+        daRotte_ = annoDa_;
+        aRotte_ = annoA_;
+    }
+    return rotte_;
 }
 
 const std::vector<Grappolo> &TelaMappa::grappoli()
@@ -151,7 +196,37 @@ void TelaMappa::sposta(const QPointF &pixel)
 void TelaMappa::paintEvent(QPaintEvent *)
 {
     QPainter pittore(this);
+    if (mostraViaggi_ && viaggi_) {
+        static const CollezioneMappa vuota;
+        DisegnoMappa::disegna(pittore, inquadratura(), base_, vuota, {}, &segni_);
+        dipingiViaggi(pittore);
+        return;
+    }
     DisegnoMappa::disegna(pittore, inquadratura(), base_, *collezione_, grappoli(), &segni_);
+}
+
+void TelaMappa::dipingiViaggi(QPainter &pittore)
+{
+    const std::vector<Rotta> &r = rotteMostrate();
+    const QPointF spostamento = (strato_.centro - centro_) * scala_;
+    const bool valido = !strato_.immagine.isNull() && strato_.scala == scala_ && strato_.dimensione == size()
+                        && strato_.versione == versioneRotte_ && std::abs(spostamento.x()) <= width() / 2.0
+                        && std::abs(spostamento.y()) <= height() / 2.0;
+    if (!valido) {
+        const qreal rapporto = devicePixelRatioF();
+        strato_.immagine = QImage(size() * 2 * rapporto, QImage::Format_ARGB32_Premultiplied);
+        strato_.immagine.setDevicePixelRatio(rapporto);
+        strato_.immagine.fill(Qt::transparent);
+        QPainter sopra(&strato_.immagine);
+        DisegnoViaggi::disegna(sopra, {centro_, scala_, QSizeF(size() * 2)}, *viaggi_, grappoliViaggi(), r);
+        sopra.end();
+        strato_.centro = centro_;
+        strato_.scala = scala_;
+        strato_.dimensione = size();
+        strato_.versione = versioneRotte_;
+    }
+    const QPointF origine = (strato_.centro - centro_) * scala_ - QPointF(width() / 2.0, height() / 2.0);
+    pittore.drawImage(origine, strato_.immagine);
 }
 
 void TelaMappa::wheelEvent(QWheelEvent *evento)
@@ -174,7 +249,8 @@ void TelaMappa::mousePressEvent(QMouseEvent *evento)
 void TelaMappa::mouseMoveEvent(QMouseEvent *evento)
 {
     if (!premutoSinistro_) {
-        const int sotto = DisegnoMappa::grappoloSotto(evento->position(), inquadratura(), grappoli());
+        const int sotto = mostraViaggi_ ? DisegnoViaggi::rottaSotto(evento->position(), inquadratura(), rotteMostrate())
+                                        : DisegnoMappa::grappoloSotto(evento->position(), inquadratura(), grappoli());
         setCursor(sotto >= 0 ? Qt::PointingHandCursor : Qt::OpenHandCursor);
         return;
     }
@@ -197,6 +273,14 @@ void TelaMappa::mouseReleaseEvent(QMouseEvent *evento)
     if (trascina_) {
         trascina_ = false;
         setCursor(Qt::OpenHandCursor);
+        return;
+    }
+    if (mostraViaggi_) {
+        const std::vector<Rotta> &r = rotteMostrate();
+        const int rotta = DisegnoViaggi::rottaSotto(evento->position(), inquadratura(), r);
+        if (rotta >= 0 && viaggi_)
+            Q_EMIT rottaCliccata(r[std::size_t(rotta)].posizioni,
+                                 nomeRotta(*viaggi_, grappoliViaggi(), r[std::size_t(rotta)]));
         return;
     }
     const std::vector<Grappolo> &marchi = grappoli();

@@ -4,7 +4,9 @@
 #include "DisegnoMappa.h"
 #include "Grappoli.h"
 #include "Inquadratura.h"
+#include "ViaggiMappa.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -29,6 +31,15 @@ public:
     const std::vector<Grappolo> &grappoli();
     Inquadratura inquadratura() const;
 
+    // The journeys layer: shown in place of the pictured places' marks, the
+    // routes of the journeys of the years [da, a].
+    void impostaViaggi(std::shared_ptr<const ViaggiMappa> viaggi);
+    void mostraViaggi(bool mostra);
+    bool viaggiMostrati() const { return mostraViaggi_; }
+    void impostaAnni(int da, int a);
+    const std::vector<Rotta> &rotteMostrate();
+    const std::vector<Grappolo> &grappoliViaggi();
+
     void centraSu(const QPointF &puntoMappa, double scala);
     // Frames the land of most cards: a few far-away cards do not shrink the rest to a dot.
     void inquadraCollezione();
@@ -39,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void grappoloCliccato(const std::vector<qint64> &posizioni, const QString &nome);
+    void rottaCliccata(const std::vector<qint64> &posizioni, const QString &nome);
     void puntoRichiesto(const QPointF &puntoMappa, const QPoint &globale);
     void inquadraturaCambiata();
 
@@ -61,6 +73,27 @@ private:
     std::shared_ptr<const CollezioneMappa> collezione_;
     GrappoliMappa grappoli_;
     SegniMappa segni_;
+    std::shared_ptr<const ViaggiMappa> viaggi_;
+    GrappoliMappa grappoliViaggi_;
+    bool mostraViaggi_ = false;
+    int annoDa_ = 0;
+    int annoA_ = 0;
+    // The routes drawn, kept while the clusters and the years stay the same.
+    std::vector<Rotta> rotte_;
+    const std::vector<Grappolo> *grappoliRotte_ = nullptr;
+    int daRotte_ = -1;
+    int aRotte_ = -1;
+    int versioneRotte_ = 0;
+    // The journeys layer painted once for a framing twice the window's size,
+    // so that a pan within its margin copies it instead of painting anew.
+    struct Strato {
+        QImage immagine;
+        QPointF centro;
+        double scala = 0;
+        QSize dimensione;
+        int versione = -1;
+    } strato_;
+    void dipingiViaggi(QPainter &pittore);
     QPointF centro_;
     double scala_ = 4;
     QPointF premuto_;

@@ -109,11 +109,11 @@ bool trattino(QChar c)
 // Where the part starting at `da` ends: at a comma or semicolon, or at a dash
 // with a space on at least one side ("Castelnuovo-Bariano" stays one name).
 // `dopo` is where the next part starts.
-qsizetype fineParte(QStringView t, qsizetype da, qsizetype &dopo)
+qsizetype fineParte(QStringView t, qsizetype da, qsizetype &dopo, bool barra = false)
 {
     for (qsizetype i = da; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c == u',' || c == u';') {
+        if (c == u',' || c == u';' || (barra && (c == u'/' || c == u'\n'))) {
             dopo = i + 1;
             return i;
         }
@@ -181,19 +181,37 @@ bool soggettoComune(const QString &chiave)
     return soggetti.contains(chiave);
 }
 
-PartiTitolo partiDelTitolo(const QString &titolo)
+namespace {
+
+// A piece of a text as a part: its brackets taken out as the hint.
+ParteTesto parteTra(QStringView pezzo)
 {
-    QStringView t = QStringView(titolo).trimmed();
-    if (t.isEmpty())
-        return {};
-    PartiTitolo parti;
+    ParteTesto parte;
+    QString senzaParentesi;
+    const qsizetype aperta = pezzo.indexOf(u'(');
+    const qsizetype chiusa = aperta < 0 ? -1 : pezzo.indexOf(u')', aperta);
+    if (chiusa > aperta) {
+        parte.indizio = pezzo.mid(aperta + 1, chiusa - aperta - 1).trimmed().toString();
+        senzaParentesi = pezzo.left(aperta).toString() + u' ' + pezzo.mid(chiusa + 1).toString();
+        pezzo = senzaParentesi;
+    } else if (aperta >= 0) {
+        pezzo = pezzo.left(aperta); // "Como (Lago di" cut short by the field
+    }
+    parte.testo = ripulito(pezzo);
+    return parte;
+}
+
+QList<ParteTesto> parti(QStringView t, bool saluto, bool barra)
+{
+    t = t.trimmed();
+    QList<ParteTesto> risultato;
     qsizetype da = 0;
     while (da < t.size()) {
         qsizetype dopo = 0;
-        const qsizetype fine = fineParte(t, da, dopo);
+        const qsizetype fine = fineParte(t, da, dopo, barra);
         QStringView pezzo = t.mid(da, fine - da).trimmed();
         // The greeting belongs to the head: "Saluti da Como - Il lago".
-        if (da == 0) {
+        if (saluto && da == 0) {
             for (qsizetype parole = paroleDelSaluto(pezzo); parole > 0; --parole) {
                 qsizetype i = 0;
                 while (i < pezzo.size() && !pezzo[i].isSpace())
@@ -202,28 +220,31 @@ PartiTitolo partiDelTitolo(const QString &titolo)
             }
         }
         da = dopo;
-        QString indizio;
-        QString senzaParentesi;
-        const qsizetype aperta = pezzo.indexOf(u'(');
-        const qsizetype chiusa = aperta < 0 ? -1 : pezzo.indexOf(u')', aperta);
-        if (chiusa > aperta) {
-            indizio = pezzo.mid(aperta + 1, chiusa - aperta - 1).trimmed().toString();
-            senzaParentesi = pezzo.left(aperta).toString() + u' ' + pezzo.mid(chiusa + 1).toString();
-            pezzo = senzaParentesi;
-        } else if (aperta >= 0) {
-            pezzo = pezzo.left(aperta); // "Como (Lago di" cut short by the field
-        }
-        const QString pulito = ripulito(pezzo);
-        if (pulito.isEmpty())
-            continue;
-        if (parti.principale.isEmpty()) {
-            parti.principale = pulito;
-            parti.indizio = indizio;
-        } else {
-            parti.altre.append(pulito);
-        }
+        ParteTesto parte = parteTra(pezzo);
+        if (!parte.testo.isEmpty())
+            risultato.append(std::move(parte));
     }
-    return parti;
+    return risultato;
+}
+
+} // namespace
+
+QList<ParteTesto> partiDelTesto(QStringView testo, bool barra)
+{
+    return parti(testo, false, barra);
+}
+
+PartiTitolo partiDelTitolo(const QString &titolo)
+{
+    const QList<ParteTesto> tutte = parti(titolo, true, false);
+    if (tutte.isEmpty())
+        return {};
+    PartiTitolo risultato;
+    risultato.principale = tutte.first().testo;
+    risultato.indizio = tutte.first().indizio;
+    for (qsizetype i = 1; i < tutte.size(); ++i)
+        risultato.altre.append(tutte[i].testo);
+    return risultato;
 }
 
 qsizetype fineTestaByte(QByteArrayView titolo)

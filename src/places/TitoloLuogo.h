@@ -11,6 +11,19 @@ struct PartiTitolo {
     QStringList altre;  // the title's other parts, tried when the first names no place
 };
 
+// One part of a text split at its commas and dashes: the part cleaned of the
+// marks around it, and what stood in brackets in it ("Bologna (Emilia)").
+struct ParteTesto {
+    QString testo;
+    QString indizio;
+};
+
+// The parts of a text in order, split at each ",", ";" and at a dash with a
+// space on at least one side ("Castelnuovo-Bariano" stays one part); empty
+// parts are left out. Also splits at "/" and at a line's end when `barra` is
+// set, as addresses are written.
+QList<ParteTesto> partiDelTesto(QStringView testo, bool barra = false);
+
 // Splits a title at the first " - ", " – ", "," (the place comes first, as in
 // "BARI - Castello"), or takes what follows "Saluti da", "Ricordo di",
 // "Veduta di" and their like.

@@ -1,6 +1,6 @@
 #include "DescrizioneFigure.h"
 
-const std::array<DescrizioneFigura, 5> kFigure = {{
+const std::array<DescrizioneFigura, kNumeroFigure> kFigure = {{
     {Figura::Decenni, "Decenni", QStringLiteral("Schede per decennio di emissione"), QStringLiteral("Decennio"), true,
      &FigureCollezione::decenni},
     {Figura::Tipologie, "Tipologie", QStringLiteral("Schede per tipologia"), QStringLiteral("Tipologia"), false,
@@ -11,4 +11,12 @@ const std::array<DescrizioneFigura, 5> kFigure = {{
      QStringLiteral("Stato di conservazione"), false, &FigureCollezione::stati},
     {Figura::Rarita, "Rarita", QStringLiteral("Schede per rarità"), QStringLiteral("Rarità"), false,
      &FigureCollezione::rarita},
+    {Figura::Viaggiate, "Viaggiate", QStringLiteral("Cartoline viaggiate e non viaggiate"), QStringLiteral("Cartoline"),
+     false, &FigureCollezione::viaggiate},
+    {Figura::Spedizioni, "Spedizioni", QStringLiteral("Cartoline viaggiate per decennio di spedizione"),
+     QStringLiteral("Decennio"), true, &FigureCollezione::spedizioni},
+    {Figura::Rotte, "Rotte", QStringLiteral("I dieci percorsi più frequenti"), QStringLiteral("Percorso"), false,
+     &FigureCollezione::rotte},
+    {Figura::Partenze, "Partenze", QStringLiteral("I dieci luoghi di spedizione più frequenti"),
+     QStringLiteral("Luogo di spedizione"), false, &FigureCollezione::partenze},
 }};

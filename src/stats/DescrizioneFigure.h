@@ -6,10 +6,10 @@
 
 #include <array>
 
-// The five charts of a collection: what each counts, how it is titled, and
+// The charts of a collection: what each counts, how it is titled, and
 // the name its controls and printed objects carry ("Decenni": grdDecenni,
 // graDecenni, txtGruppiDecenni...).
-enum class Figura { Decenni, Tipologie, Editori, Stati, Rarita };
+enum class Figura { Decenni, Tipologie, Editori, Stati, Rarita, Viaggiate, Spedizioni, Rotte, Partenze };
 
 struct DescrizioneFigura {
     Figura figura;
@@ -20,7 +20,8 @@ struct DescrizioneFigura {
     QList<Gruppo> FigureCollezione::*gruppi;
 };
 
-extern const std::array<DescrizioneFigura, 5> kFigure;
+inline constexpr std::size_t kNumeroFigure = 9;
+extern const std::array<DescrizioneFigura, kNumeroFigure> kFigure;
 
 // Bars shown at most in a chart of groups by number: the rest join "altri"
 // (the table lists them all). Decades are all shown, in time order.

@@ -2,6 +2,7 @@
 
 #include "Centesimi.h"
 
+#include "places/ViaggiCollezione.h"
 #include "search/FiltriRicerca.h"
 #include "store/Archivio.h"
 #include "store/Formati.h"
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include <QHash>
+
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -107,6 +111,58 @@ FigureCollezione RaccoltaFigure::figure() const
     return f;
 }
 
+namespace {
+
+// The groups of a count by key, most first, ties by name; the first `quanti`.
+template <typename Chiave>
+QList<Gruppo> primi(const QHash<Chiave, qint64> &conti, const std::function<QString(const Chiave &)> &nome,
+                    qsizetype quanti)
+{
+    QList<Gruppo> gruppi;
+    for (auto it = conti.cbegin(); it != conti.cend(); ++it)
+        gruppi.append({nome(it.key()), it.value()});
+    std::sort(gruppi.begin(), gruppi.end(), [](const Gruppo &a, const Gruppo &b) {
+        return a.schede != b.schede ? a.schede > b.schede : a.nome < b.nome;
+    });
+    return gruppi.mid(0, quanti);
+}
+
+} // namespace
+
+void aggiungiFigureViaggi(FigureCollezione &figure, const EsitoViaggi &viaggi)
+{
+    qint64 viaggiate = 0;
+    qint64 senzaData = 0;
+    std::map<int, qint64> perDecennio;
+    QHash<qint64, qint64> rotte;
+    QHash<int, qint64> partenze;
+    for (const ViaggioScheda &v : viaggi.schede) {
+        if (!v.viaggiata)
+            continue;
+        ++viaggiate;
+        if (v.anno > 0)
+            ++perDecennio[v.anno / 10];
+        else
+            ++senzaData;
+        if (v.mittente >= 0)
+            ++partenze[v.mittente];
+        if (v.completo())
+            ++rotte[qint64(v.mittente) << 32 | v.destinatario];
+    }
+    figure.viaggiate = {{QStringLiteral("viaggiate"), viaggiate},
+                        {QStringLiteral("non viaggiate"), qint64(viaggi.schede.size()) - viaggiate}};
+    figure.spedizioni.clear();
+    for (const auto &[decennio, schede] : perDecennio)
+        figure.spedizioni.append({nomeDecennio(decennio), schede});
+    if (senzaData > 0)
+        figure.spedizioni.append({kSenzaData, senzaData});
+    const auto nomeLuogo = [&](int i) { return viaggi.luoghi[std::size_t(i)].nome; };
+    figure.rotte = primi<qint64>(
+        rotte, [&](const qint64 &r) { return nomeLuogo(int(r >> 32)) + QStringLiteral(" → ") + nomeLuogo(int(r & 0xFFFFFFFF)); },
+        kViaggiMostrati);
+    figure.partenze = primi<int>(partenze, nomeLuogo, kViaggiMostrati);
+}
+
 ConteggioFoto contaFoto(const QString &cartellaFoto, const QString &nomeCatalogo, qint64 schede)
 {
     ConteggioFoto conteggio;
@@ -149,6 +205,8 @@ FigureCollezione calcolaFigure(const QString &percorsoCatalogo, const QString &c
         }
     }
     FigureCollezione figure = raccolta.figure();
+    if (!interruzione.richiesta())
+        aggiungiFigureViaggi(figure, risolviViaggi(percorsoCatalogo, interruzione));
     const ConteggioFoto foto = contaFoto(cartellaFoto, nomeCatalogo, figure.schede);
     figure.conFotoFronte = foto.fronte;
     figure.conFotoRetro = foto.retro;

@@ -25,12 +25,24 @@ struct FigureCollezione {
     QList<Gruppo> editori; // the 15 most frequent, then "altri"
     QList<Gruppo> stati;
     QList<Gruppo> rarita;
+    // The cards' journeys.
+    QList<Gruppo> viaggiate;   // "viaggiate", "non viaggiate"
+    QList<Gruppo> spedizioni;  // the travelled cards by decade of sending, chronological, "senza data" last
+    QList<Gruppo> rotte;       // the ten most frequent routes, "Torino → Roma"
+    QList<Gruppo> partenze;    // the ten most frequent places of sending
 };
 
 Q_DECLARE_METATYPE(FigureCollezione)
 
 inline const QString kSenzaAnno = QStringLiteral("senza anno");
 inline constexpr qsizetype kEditoriMostrati = 15;
+inline const QString kSenzaData = QStringLiteral("senza data");
+inline constexpr qsizetype kViaggiMostrati = 10;
+
+struct EsitoViaggi;
+
+// The journeys' figures of a reading of the catalogue's journeys.
+void aggiungiFigureViaggi(FigureCollezione &figure, const EsitoViaggi &viaggi);
 
 // The six lines of totals, as the window shows them and the page prints them.
 QStringList righeTotali(const FigureCollezione &figure);
@@ -67,7 +79,7 @@ struct ConteggioFoto {
 // `cartellaFoto`, with one listing of the folder rather than a look-up per record.
 ConteggioFoto contaFoto(const QString &cartellaFoto, const QString &nomeCatalogo, qint64 schede);
 
-// Reads the catalogue once, in order, and counts its photo files, telling
+// Reads the catalogue once, in order, then its journeys, and counts its photo files, telling
 // `avanzamento` now and then the records read. Throws ErroreIO when the file
 // cannot be read. Once `interruzione` is raised the reading stops early and
 // the figures are incomplete.

@@ -115,7 +115,9 @@ TfrmStatistiche::TfrmStatistiche(CatalogoAperto &catalogo, QWidget *padre)
     tabGrafici->setFont(QFont(QStringLiteral("Verdana"), 9));
     tabGrafici->setCornerWidget(creaIconaGuida(tabGrafici));
 
-    std::array<QTableView **, 5> tabelle = {&grdDecenni, &grdTipologie, &grdEditori, &grdStati, &grdRarita};
+    std::array<QTableView **, kNumeroFigure> tabelle = {&grdDecenni,   &grdTipologie, &grdEditori,
+                                                        &grdStati,     &grdRarita,    &grdViaggiate,
+                                                        &grdSpedizioni, &grdRotte,    &grdPartenze};
     for (std::size_t i = 0; i < kFigure.size(); ++i) {
         const DescrizioneFigura &d = kFigure[i];
         auto *pagina = new QWidget(tabGrafici);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DescrizioneFigure.h"
 #include "FigureCollezione.h"
 
 #include "report/Report.h"
@@ -17,7 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-// The statistics of the open catalogue: totals, and five charts each with the
+// The statistics of the open catalogue: totals, and charts each with the
 // table of its figures. The figures are computed on a worker thread while the
 // window shows the progress.
 class TfrmStatistiche : public FinestraDialogo
@@ -32,12 +33,16 @@ public:
     QProgressBar *prgAvanzamento;
     QLabel *lblAvanzamento;
     QTabWidget *tabGrafici;
-    std::array<QChartView *, 5> grafici{}; // graDecenni, graTipologie... in kFigure order
+    std::array<QChartView *, kNumeroFigure> grafici{}; // graDecenni, graTipologie... in kFigure order
     QTableView *grdDecenni = nullptr;
     QTableView *grdTipologie = nullptr;
     QTableView *grdEditori = nullptr;
     QTableView *grdStati = nullptr;
     QTableView *grdRarita = nullptr;
+    QTableView *grdViaggiate = nullptr;
+    QTableView *grdSpedizioni = nullptr;
+    QTableView *grdRotte = nullptr;
+    QTableView *grdPartenze = nullptr;
     QPushButton *btnStampa;
     QPushButton *btnSalva;
     QPushButton *btnChiudi;
@@ -65,7 +70,7 @@ private:
     void letturaFallita();
 
     CalcoloStatistiche *calcolo_;
-    std::array<ModelloGruppi *, 5> modelli_{};
+    std::array<ModelloGruppi *, kNumeroFigure> modelli_{};
     FigureCollezione figure_;
     bool calcolate_ = false;
     CatalogoAperto &catalogo_;

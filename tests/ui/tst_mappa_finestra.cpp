@@ -8,6 +8,7 @@
 #include "desktop/Stampante.h"
 #include "editor/Cartoline.h"
 #include "gallery/Sfoglia.h"
+#include "map/DisegnoViaggi.h"
 #include "map/Mappa.h"
 #include "map/Proiezione.h"
 #include "map/TelaMappa.h"
@@ -16,9 +17,12 @@
 #include "store/Codifica1252.h"
 #include "support/SupportoFinestre.h"
 #include "support/SupportoPdf.h"
+#include "widgets/CursoreIntervallo.h"
 #include "widgets/EtichettaCliccabile.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
@@ -48,6 +52,31 @@ void scriviCatalogo(const QString &percorso)
     }
 }
 
+// Cards that travelled (sender's address or postmark, recipient's address,
+// date), one with an unknown recipient and one that never travelled.
+void scriviCatalogoViaggi(const QString &percorso)
+{
+    const char *const schede[][4] = {
+        {"Via Po 1, Torino", "Sig. Bruno, Via Veneto 3, Roma", "1.2.10", "Torino 1.2.10"},
+        {"Corso Francia 8, Torino", "Roma", "3/4/1912", "Torino 3.4.12"},
+        {"", "Spett. Ditta Esposito, 80100 Napoli", "1915", "Milano 9.9.15"},
+        {"Piazza Navona 2, Roma", "Torino", "ca. 1931", "Roma"},
+        {"Via Tornabuoni 5, Firenze", "Bari (BA)", "05/06/1905", "Firenze"},
+        {"Via Po 1, Torino", "Sig. Neri", "1911", "Torino"},
+        {"", "", "", "Nessuno"},
+    };
+    Archivio archivio = ApriArchivio(percorso);
+    for (const auto &s : schede) {
+        TSchedaCartolina scheda;
+        scheda.impostaCampo(Campo::Titolo, QStringLiteral("Saluti"));
+        scheda.impostaCampo(Campo::IndirizzoMit, QString::fromUtf8(s[0]));
+        scheda.impostaCampo(Campo::IndirizzoDes, QString::fromUtf8(s[1]));
+        scheda.impostaCampo(Campo::Data, QString::fromUtf8(s[2]));
+        scheda.impostaCampo(Campo::Timbro, QString::fromUtf8(s[3]));
+        archivio.AccodaScheda(scheda);
+    }
+}
+
 QStringList elenco(const QListView *lista)
 {
     QStringList righe;
@@ -61,6 +90,17 @@ void conserva(const QString &file, const QString &nome)
 {
     if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
         QFile::copy(file, qEnvironmentVariable("VESTALURIA_SCHERMATE") + QLatin1Char('/') + nome);
+}
+
+// The screen as it is, window frames and all, when VESTALURIA_SCHERMATE names a
+// folder (run under a real display server to see the windows as a user does).
+void schermata(const QString &nome)
+{
+    if (qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
+        return;
+    QTest::qWait(300); // the window manager's frame and the first paint
+    QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("VESTALURIA_SCHERMATE") + QLatin1Char('/')
+                                                          + nome);
 }
 
 } // namespace
@@ -256,6 +296,82 @@ private Q_SLOTS:
             for (int x = pagina.width() / 4; x < pagina.width() * 3 / 4; x += 3)
                 colori.insert(pagina.pixel(x, y));
         QVERIFY2(colori.size() > 10, qPrintable(QString::number(colori.size())));
+    }
+
+    // The journeys layer: the count of each span of years, an arc for each
+    // route, a click on one showing its cards, and the layer saved and printed.
+    void viaggi()
+    {
+        const QString posta = applicazione->percorso(QStringLiteral("Posta.dbc"));
+        scriviCatalogoViaggi(posta);
+        Finestre::catalogo().apri(posta, QStringLiteral("Posta"));
+        TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), editor);
+        finestra.resize(1100, 700);
+        finestra.show();
+        QTRY_VERIFY(finestra.pronta());
+        QVERIFY(!finestra.viaggi());
+        QTest::mouseClick(finestra.chkViaggi, Qt::LeftButton, {}, QPoint(8, finestra.chkViaggi->height() / 2));
+        QTRY_VERIFY(finestra.viaggi());
+        QVERIFY(finestra.telMappa->viaggiMostrati());
+        QCOMPARE(finestra.lblAnni->text(),
+                 QStringLiteral("1905–1931: 5 viaggi; 1 cartolina viaggiata senza mittente o destinatario noto."));
+
+        TelaMappa *tela = finestra.telMappa;
+        tela->centraSu(Proiezione::proietta(42.5, 12.0), 60);
+        QMap<QString, QList<qint64>> rotte;
+        for (const Rotta &r : tela->rotteMostrate())
+            rotte.insert(nomeRotta(*finestra.viaggi(), tela->grappoliViaggi(), r),
+                         QList<qint64>(r.posizioni.begin(), r.posizioni.end()));
+        const QMap<QString, QList<qint64>> attese{{"Torino → Roma", {1, 2}},
+                                                  {"Milano → Napoli", {3}},
+                                                  {"Roma → Torino", {4}},
+                                                  {"Firenze → Bari", {5}}};
+        QCOMPARE(rotte, attese);
+        const double largo = DisegnoViaggi::larghezza(2, 2);
+        QVERIFY(largo > DisegnoViaggi::larghezza(1, 2));
+
+        finestra.sldAnni->impostaIntervallo(1910, 1919);
+        QCOMPARE(finestra.lblAnni->text(),
+                 QStringLiteral("1910–1919: 3 viaggi; 1 cartolina viaggiata senza mittente o destinatario noto."));
+        QCOMPARE(tela->rotteMostrate().size(), std::size_t(2));
+        schermata(QStringLiteral("viaggi_finestra.png"));
+
+        // A click on the middle of the arc Torino → Roma shows its two cards.
+        const Inquadratura q = tela->inquadratura();
+        const QPointF torino = Proiezione::proietta(45.07, 7.69);
+        const QPointF roma = Proiezione::proietta(41.89, 12.48);
+        const QPoint mezzo = DisegnoViaggi::arco(q.suSchermo(torino), q.suSchermo(roma)).pointAtPercent(0.5).toPoint();
+        QList<qint64> posizioni;
+        QString titolo;
+        QTimer::singleShot(0, [&] {
+            auto *sfoglia = qobject_cast<TfrmSfoglia *>(QApplication::activeModalWidget());
+            QVERIFY(sfoglia);
+            titolo = sfoglia->windowTitle();
+            QTRY_VERIFY(sfoglia->lstMiniature->model());
+            for (int r = 0; r < sfoglia->lstMiniature->model()->rowCount(); ++r)
+                posizioni.append(sfoglia->lstMiniature->model()->index(r, 0).data(Qt::UserRole).toLongLong());
+            schermata(QStringLiteral("viaggi_parete.png"));
+            sfoglia->btnChiudi->click();
+        });
+        QTest::mouseClick(tela, Qt::LeftButton, {}, mezzo);
+        QCOMPARE(posizioni, (QList<qint64>{1, 2}));
+        QVERIFY2(titolo.contains(QStringLiteral("Torino → Roma, 1910–1919")), qPrintable(titolo));
+
+        // Saved and printed with the layer and its count.
+        const QString png = applicazione->percorso(QStringLiteral("viaggi.png"));
+        DialoghiFile::Prova::accodaPercorso(png);
+        finestra.btnSalva->click();
+        QCOMPARE(QImageReader(png).size(), tela->size() * 2);
+        conserva(png, QStringLiteral("viaggi.png"));
+        const QString pdf = applicazione->percorso(QStringLiteral("viaggi.pdf"));
+        Stampante::Prova::stampaSuPdf(pdf);
+        finestra.btnStampa->click();
+        QVERIFY(SupportoPdf::testo(pdf).contains(QStringLiteral("Viaggi delle cartoline, 1910–1919: 3 viaggi")));
+        QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+
+        // Without the layer, the marks of the pictured places again.
+        QTest::mouseClick(finestra.chkViaggi, Qt::LeftButton, {}, QPoint(8, finestra.chkViaggi->height() / 2));
+        QVERIFY(!tela->viaggiMostrati());
     }
 
     // "Annulla" stops the search: no marks arrive afterwards.

@@ -148,8 +148,12 @@ private Q_SLOTS:
         QCOMPARE(righe(finestra.grdRarita), (QList<QStringList>{{"Comune", "5"}}));
         QCOMPARE(finestra.grdStati->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Stato di conservazione"));
-        QCOMPARE(finestra.tabGrafici->count(), 5);
-        for (const char *nome : {"graDecenni", "graTipologie", "graEditori", "graStati", "graRarita"})
+        // No stamp, postmark or address: none travelled, and no route.
+        QCOMPARE(righe(finestra.grdViaggiate), (QList<QStringList>{{"viaggiate", "0"}, {"non viaggiate", "5"}}));
+        QCOMPARE(finestra.grdRotte->model()->rowCount(), 0);
+        QCOMPARE(finestra.tabGrafici->count(), 9);
+        for (const char *nome : {"graDecenni", "graTipologie", "graEditori", "graStati", "graRarita", "graViaggiate",
+                                 "graSpedizioni", "graRotte", "graPartenze"})
             QVERIFY2(finestra.findChild<QWidget *>(QLatin1String(nome)), nome);
         QVERIFY(finestra.btnStampa->isEnabled() && finestra.btnSalva->isEnabled());
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
@@ -198,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(finito.wait(5000));
         QTest::mouseClick(finestra.btnStampa, Qt::LeftButton);
         conserva(pdf, QStringLiteral("statistiche.pdf"));
-        QCOMPARE(SupportoPdf::numeroPagine(pdf), 2);
+        QCOMPARE(SupportoPdf::numeroPagine(pdf), 3);
         const QString testo = SupportoPdf::testo(pdf);
         QVERIFY(testo.startsWith(QStringLiteral("Statistiche della collezione")));
         QVERIFY(testo.contains(QStringLiteral("Viaggi")));
@@ -237,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(richiesta.filtro.contains(QStringLiteral("*.svg")));
         QImageReader lettore(png);
         QCOMPARE(lettore.format(), QByteArray("png"));
-        QCOMPARE(lettore.size(), QSize(2240, 2120));
+        QCOMPARE(lettore.size(), QSize(2240, 3480)); // nine charts, two to a row
 
         const QString svg = applicazione->percorso(QStringLiteral("grafici.svg"));
         DialoghiFile::Prova::accodaPercorso(svg);

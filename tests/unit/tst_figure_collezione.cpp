@@ -2,6 +2,7 @@
 // decades, the publishers' cut, photo files, the reading and its worker, the
 // table model and the printed page's bands.
 #include "editor/Valore.h"
+#include "places/ViaggiCollezione.h"
 #include "report/Report.h"
 #include "stats/CalcoloStatistiche.h"
 #include "stats/Centesimi.h"
@@ -209,6 +210,36 @@ private Q_SLOTS:
         QCOMPARE(figureDi(Campo::Editore, testi.mid(0, 20)).editori, (QList<Gruppo>{{"Editore A", 20}}));
     }
 
+    // Travelled or not, by decade of sending (undated last), and the ten most
+    // frequent routes and places of sending, ties by name.
+    void figureDeiViaggi()
+    {
+        EsitoViaggi e;
+        for (int i = 0; i < 13; ++i)
+            e.luoghi.push_back({QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')), "IT", 45, 9, 1000, {}});
+        qint64 posizione = 0;
+        const auto viaggio = [&](int da, int a, int anno, bool viaggiata = true) {
+            e.schede.push_back({++posizione, anno, da, a, false, false, viaggiata});
+        };
+        for (int volte = 0; volte < 3; ++volte)
+            viaggio(0, 1, 1910 + volte); // L00 → L01 three times
+        for (int r = 2; r < 13; ++r)
+            viaggio(r, 0, 1925); // eleven routes of one card each
+        viaggio(1, -1, 0);         // no recipient: a place of sending, no route
+        viaggio(-1, 2, 1899);      // no sender
+        viaggio(3, 4, 1930, false); // not travelled: in no figure but the first
+        FigureCollezione f;
+        aggiungiFigureViaggi(f, e);
+        QCOMPARE(f.viaggiate, (QList<Gruppo>{{"viaggiate", 16}, {"non viaggiate", 1}}));
+        QCOMPARE(f.spedizioni,
+                 (QList<Gruppo>{{"1890-1899", 1}, {"1910-1919", 3}, {"1920-1929", 11}, {"senza data", 1}}));
+        QCOMPARE(f.rotte.size(), 10);
+        QCOMPARE(f.rotte.first(), (Gruppo{"L00 → L01", 3}));
+        QCOMPARE(f.rotte.last(), (Gruppo{"L10 → L00", 1}));
+        QCOMPARE(f.partenze.size(), 10);
+        QCOMPARE(f.partenze.mid(0, 3), (QList<Gruppo>{{"L00", 3}, {"L01", 1}, {"L02", 1}}));
+    }
+
     // Only names that the photo routines would build for this catalogue and a
     // record of the file count.
     void fotoContateDallaCartella()
@@ -306,7 +337,7 @@ private Q_SLOTS:
         ReportStatistiche::compila(breve, f, QStringLiteral("Viaggi"), QDateTime(QDate(2024, 5, 1), QTime(9, 5, 7)),
                                    disegna);
         breve.prepara();
-        QCOMPARE(breve.uscita().numeroPagine(), 2);
+        QCOMPARE(breve.uscita().numeroPagine(), 3); // nine figures, three or four to a page
         QCOMPARE(breve.testo(QStringLiteral("txtTotali")).righe.first(), QStringLiteral("Schede: 0"));
         QVERIFY(breve.testo(QStringLiteral("txtData")).testo().startsWith("Stampa eseguita in data 01/05/2024"));
 

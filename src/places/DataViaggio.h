@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringView>
+
+// The year a card was sent, as collectors write it in the date field
+// ("01/02/1910", "1.2.10", "12.III.1910", "febbraio 1910", "1910",
+// "ca. 1905", "1905?") or as a postmark prints it ("Bologna 12.3.10").
+// A two-digit year is of the 1900s, when nearly all cards travelled. 0 when
+// the text holds no year between 1840 and 2099.
+int annoDellaData(QStringView testo);

@@ -1,0 +1,187 @@
+// Where a card was sent from and to, and when: addresses, postmarks and dates
+// read as collectors write them, whether it travelled, and the user's
+// corrections in the places file beside the catalogue.
+#include "places/DataViaggio.h"
+#include "places/FileLuoghi.h"
+#include "places/Gazzettiere.h"
+#include "places/IndirizzoLuogo.h"
+#include "places/ViaggiCollezione.h"
+#include "store/Archivio.h"
+#include "store/Cartelle.h"
+#include "store/FileCatalogo.h"
+#include "support/SupportoProve.h"
+
+#include <QTest>
+
+namespace {
+
+// "Name PR" of a reading, "?" after it when uncertain; "" for none.
+QString letto(const Scelta &s)
+{
+    if (s.indice < 0)
+        return s.ambiguo ? QStringLiteral("(ambiguo)") : QString();
+    const Luogo &l = Gazzettiere::istanza().luogo(s.indice);
+    return l.nome + (l.provincia.isEmpty() ? QString() : u' ' + l.provincia) + (s.incerto ? QStringLiteral("?") : QString());
+}
+
+struct Campi {
+    QString mittente, destinatario, data, francobollo, timbro, stato;
+};
+
+void accoda(const QString &catalogo, const QList<Campi> &schede)
+{
+    Archivio archivio = ApriArchivio(catalogo);
+    for (const Campi &c : schede) {
+        TSchedaCartolina scheda;
+        scheda.impostaCampo(Campo::IndirizzoMit, c.mittente);
+        scheda.impostaCampo(Campo::IndirizzoDes, c.destinatario);
+        scheda.impostaCampo(Campo::Data, c.data);
+        scheda.impostaCampo(Campo::Francobollo, c.francobollo);
+        scheda.impostaCampo(Campo::Timbro, c.timbro);
+        scheda.impostaCampo(Campo::Stato, c.stato);
+        archivio.AccodaScheda(scheda);
+    }
+}
+
+// "Sender > recipient year" of each record of a reading.
+QStringList viaggi(const EsitoViaggi &e)
+{
+    QStringList righe;
+    const auto nome = [&](int i, bool incerto) {
+        return i < 0 ? QStringLiteral("-") : e.luoghi[std::size_t(i)].nome + (incerto ? QStringLiteral("?") : QString());
+    };
+    for (const ViaggioScheda &v : e.schede)
+        righe.append(QStringLiteral("%1 > %2 %3%4")
+                         .arg(nome(v.mittente, v.mittenteIncerto), nome(v.destinatario, v.destinatarioIncerto))
+                         .arg(v.anno)
+                         .arg(v.viaggiata ? QString() : QStringLiteral(" (non viaggiata)")));
+    return righe;
+}
+
+} // namespace
+
+class TestViaggiCollezione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void indirizzi_data()
+    {
+        QTest::addColumn<QString>("indirizzo");
+        QTest::addColumn<QString>("luogo"); // "" none; "?" after it: uncertain
+        QTest::newRow("via e città") << "Via Mazzini 71, Torino" << "Torino TO";
+        QTest::newRow("persona, trattino, regione") << "Sig. Rossi - Bologna (Emilia)" << "Bologna BO";
+        QTest::newRow("ditta e codice") << "Spett. Ditta Bianchi, Corso Roma 3, 20100 Milano" << "Milano MI";
+        QTest::newRow("codice dopo la città") << "Piazza Garibaldi 2, Napoli 80100" << "Napoli NA";
+        QTest::newRow("codice con la I") << "Viale dei Mille 5, I-50131 Firenze" << "Firenze FI";
+        QTest::newRow("maiuscole e paese") << "Corso Vittorio Emanuele 12, PALERMO, Italia" << "Palermo PA";
+        QTest::newRow("nome vecchio") << "Via Atenea 40, Girgenti" << "Agrigento AG";
+        QTest::newRow("provincia tra parentesi") << "Piazza Vittorio 1, Calliano (AT)" << "Calliano AT";
+        QTest::newRow("città prima della via") << "Genova - Via XX Settembre 8" << "Genova GE";
+        QTest::newRow("a capo e barra") << "Egr. Sig. Mario Bianchi\nVia Dante 4 / Verona" << "Verona VR";
+        QTest::newRow("senza separatore: incerta") << "Via Roma 3 Firenze" << "Firenze FI?";
+        QTest::newRow("parte ignota dopo: incerta") << "Bari, Casa Lomuscio" << "Bari BA?";
+        QTest::newRow("solo la via") << "Via Roma 3" << "";
+        QTest::newRow("solo la persona") << "Sig.ra Maria Roma" << "";
+        QTest::newRow("vuoto") << "" << "";
+        QTest::newRow("nome di molti luoghi") << "Via Chiesa 4, Castelnuovo" << "(ambiguo)";
+    }
+    void indirizzi()
+    {
+        QFETCH(QString, indirizzo);
+        QFETCH(QString, luogo);
+        QCOMPARE(letto(sceltaDellIndirizzo(indirizzo)), luogo);
+    }
+
+    void timbri_data()
+    {
+        QTest::addColumn<QString>("timbro");
+        QTest::addColumn<QString>("luogo");
+        QTest::newRow("città e data") << "Bologna 12.3.10" << "Bologna BO";
+        QTest::newRow("tipo, trattino, città") << "Annullo a doppio cerchio - Roma" << "Roma RM";
+        QTest::newRow("ufficio: incerta") << "ROMA FERROVIA *1.2.1910*" << "Roma RM?";
+        QTest::newRow("timbro di") << "Timbro di Firenze del 12/3/1910" << "Firenze FI";
+        QTest::newRow("nessuno") << "Nessuno" << "";
+        QTest::newRow("illeggibile") << "Annullo muto illeggibile" << "";
+    }
+    void timbri()
+    {
+        QFETCH(QString, timbro);
+        QFETCH(QString, luogo);
+        QCOMPARE(letto(sceltaDelTimbro(timbro)), luogo);
+    }
+
+    void date_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("anno");
+        QTest::newRow("giorno/mese/anno") << "01/02/1910" << 1910;
+        QTest::newRow("punti e anno breve") << "1.2.10" << 1910;
+        QTest::newRow("mese romano") << "12.III.07" << 1907;
+        QTest::newRow("mese e anno") << "febbraio 1910" << 1910;
+        QTest::newRow("mese abbreviato e anno breve") << "febbr. 15" << 1915;
+        QTest::newRow("anno") << "1910" << 1910;
+        QTest::newRow("circa") << "ca. 1905" << 1905;
+        QTest::newRow("apostrofo") << "estate '23" << 1923;
+        QTest::newRow("timbro") << "Bologna 12.3.10" << 1910;
+        QTest::newRow("ISO") << "1938-07-14" << 1938;
+        QTest::newRow("nessuna data") << "s.d." << 0;
+        QTest::newRow("anno impossibile") << "1492" << 0;
+        QTest::newRow("giorno e mese soli") << "12/3" << 0;
+        QTest::newRow("mese impossibile") << "12.13.10" << 0;
+    }
+    void date()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, anno);
+        QCOMPARE(annoDellaData(testo), anno);
+    }
+
+    // A small catalogue: the postmark stands in for a missing sender's address
+    // and for an empty date; a card that did not travel is counted as such;
+    // the user's corrections replace what was read and survive an older
+    // program's writing of the pictured places.
+    void catalogo()
+    {
+        CartellaProva app;
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Viaggi"));
+        accoda(catalogo, {
+                             {"Via Po 1, Torino", "Via Veneto 3, 00187 Roma", "3/4/1911", "Leoni 10 c.", "", ""},
+                             {"", "Bari", "", "", "Milano 2.5.08", ""},
+                             {"Via Roma 3", "Sig. Neri, Venezia", "1925", "Assente", "Nessuno", ""},
+                             {"Como", "Lecco", "1930", "", "", "Ottimo, non viaggiata"},
+                             {"Casa Bianchi", "Sig. Verdi - Napoli", "ca. 1950", "", "", ""},
+                         });
+        EsitoViaggi e = risolviViaggi(catalogo);
+        QCOMPARE(viaggi(e), (QStringList{"Torino > Roma 1911", "Milano > Bari 1908",
+                                         "- > Venezia 1925 (non viaggiata)", "Como > Lecco 1930 (non viaggiata)",
+                                         "- > Napoli 1950"}));
+        QVERIFY(e.schede[0].completo());
+        QVERIFY(!e.schede[3].completo());
+
+        // An older places file, with the pictured place only, still loads and
+        // keeps that place when the corrections are added.
+        QVERIFY(scriviFile(FileCatalogo::percorsoLuoghi(catalogo), "# luoghi scelti\n1\tComo\tIT\tCO\t45.8\t9.08\t84000\n"));
+        const Luogo pisa{QStringLiteral("Pisa"), QStringLiteral("IT"), 43.72, 10.40, 90000, QStringLiteral("PI")};
+        QVERIFY(fissaLuogoViaggio(catalogo, 5, FileLuoghi::Ruolo::Mittente, pisa));
+        QVERIFY(fissaLuogoViaggio(catalogo, 1, FileLuoghi::Ruolo::Destinatario, pisa));
+        QVERIFY(!fissaLuogoViaggio(catalogo, 0, FileLuoghi::Ruolo::Mittente, pisa));
+        e = risolviViaggi(catalogo);
+        QCOMPARE(viaggi(e).value(0), QStringLiteral("Torino > Pisa 1911"));
+        QCOMPARE(viaggi(e).value(4), QStringLiteral("Pisa > Napoli 1950"));
+        QCOMPARE(FileLuoghi::leggi(catalogo).value(1).nome, QStringLiteral("Como"));
+        // Writing the pictured places keeps the journeys' corrections.
+        QHash<qint64, Luogo> raffigurati = FileLuoghi::leggi(catalogo);
+        raffigurati.insert(2, pisa);
+        QVERIFY(FileLuoghi::salva(catalogo, raffigurati));
+        const FileLuoghi::Scelte tutte = FileLuoghi::leggiTutte(catalogo);
+        QCOMPARE(tutte.raffigurati.size(), 2);
+        QCOMPARE(tutte.mittenti.value(5), pisa);
+        QCOMPARE(tutte.destinatari.value(1), pisa);
+        // A role this program does not know is skipped, not read as a pictured place.
+        QCOMPARE(FileLuoghi::scelteDaTesto("3\tPisa\tIT\tPI\t43.7\t10.4\t0\tvisto\n").raffigurati.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestViaggiCollezione)
+#include "tst_viaggi_collezione.moc"
