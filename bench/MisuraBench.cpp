@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -193,6 +194,23 @@ QImage fotoDiProva(QSize dimensione, quint32 seme, int grana)
         }
     }
     return immagine;
+}
+
+double copiaDiUnFotogramma(QSize dimensione)
+{
+    QImage schermo(dimensione, QImage::Format_ARGB32_Premultiplied);
+    QImage pronta(dimensione, QImage::Format_ARGB32_Premultiplied);
+    pronta.fill(Qt::darkCyan);
+    std::vector<double> copie;
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QPainter pittore(&schermo);
+        pittore.drawImage(0, 0, pronta);
+        pittore.end();
+        copie.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return mediana(copie);
 }
 
 } // namespace MisuraBench

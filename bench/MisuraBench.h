@@ -78,4 +78,8 @@ QString catalogoDiProva(const QString &cartella, qint64 schede, quint64 seme);
 // decoding can skip; fine noise is closer to a scanned postcard.
 QImage fotoDiProva(QSize dimensione, quint32 seme = 3, int grana = 24);
 
+// The baseline of the frame timings: the median time of copying a ready
+// picture of `dimensione` onto another, as a window repaints unchanged.
+double copiaDiUnFotogramma(QSize dimensione);
+
 } // namespace MisuraBench

@@ -11,6 +11,7 @@
 // BENCH_MAPPA_SOLO_FOTOGRAMMI=1 measures the frames and the clusters only.
 
 #include "CercaSenzaFiltri.h"
+#include "FotogrammiMappa.h"
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
@@ -72,22 +73,6 @@ struct Vista {
     double lat, lon, scala; // scala 0: the whole world
 };
 
-// Median time of `giri` frames, each after `passo` changed the framing.
-double frame(TelaMappa &tela, QImage &schermo, int giri, const std::function<void(int)> &passo)
-{
-    std::vector<double> tempi;
-    for (int i = 0; i < giri; ++i) {
-        passo(i);
-        QElapsedTimer t;
-        t.start();
-        QPainter pittore(&schermo);
-        tela.render(&pittore);
-        pittore.end();
-        tempi.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return mediana(tempi);
-}
-
 // The window as the user opens it: shown, the places read on its worker, the marks painted.
 qint64 luoghiNellaFinestra()
 {
@@ -114,18 +99,7 @@ int main(int argc, char *argv[])
 
     // Frames.
     QImage schermo(kSchermo, QImage::Format_ARGB32_Premultiplied);
-    QImage pronta(kSchermo, QImage::Format_ARGB32_Premultiplied);
-    pronta.fill(Qt::darkCyan);
-    std::vector<double> copie;
-    for (int i = 0; i < 60; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QPainter pittore(&schermo);
-        pittore.drawImage(0, 0, pronta);
-        pittore.end();
-        copie.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    const double base = mediana(copie);
+    const double base = MisuraBench::copiaDiUnFotogramma(kSchermo);
     std::printf("Fotogrammi di %dx%d: base, copia di un'immagine pronta: %.3f ms\n\n", kSchermo.width(),
                 kSchermo.height(), base);
 
@@ -154,12 +128,13 @@ int main(int argc, char *argv[])
             const double scala = v.scala > 0 ? v.scala : 0;
             tela.centraSu(centro, scala);
             tela.render(&schermo); // the level's clusters ready, as after the first frame
-            const double pan = frame(tela, schermo, 40, [&](int i) { tela.sposta(QPointF(i % 2 ? 7 : -7, 3)); });
+            const double pan =
+                fotogrammiDellaTela(tela, schermo, 40, [&](int i) { tela.sposta(QPointF(i % 2 ? 7 : -7, 3)); });
             // Zooming in and out by wheel notches crosses the half-octave steps, whose clusters are computed then.
             tela.centraSu(centro, scala);
             const double scalaIniziale = tela.scala();
             double massimo = 0;
-            const double zoom = frame(tela, schermo, 16, [&](int i) {
+            const double zoom = fotogrammiDellaTela(tela, schermo, 16, [&](int i) {
                 tela.zoom(i < 8 ? 1.25 : 0.8, QPointF(kSchermo.width() / 2.0, kSchermo.height() / 2.0));
             });
             tela.centraSu(centro, scalaIniziale);

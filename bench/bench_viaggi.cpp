@@ -11,6 +11,7 @@
 // BENCH_VIAGGI_SOLO_FOTOGRAMMI=1 measures the frames only.
 
 #include "CercaSenzaFiltri.h"
+#include "FotogrammiMappa.h"
 #include "MisuraBench.h"
 
 #include "app/Applicazione.h"
@@ -83,22 +84,6 @@ std::shared_ptr<ViaggiMappa> viaggiInventati()
     return std::make_shared<ViaggiMappa>(raccogliViaggi(esito));
 }
 
-// Median time of `giri` frames, each after `passo` changed the framing.
-double fotogrammi(TelaMappa &tela, QImage &schermo, int giri, const std::function<void(int)> &passo)
-{
-    std::vector<double> tempi;
-    for (int i = 0; i < giri; ++i) {
-        passo(i);
-        QElapsedTimer t;
-        t.start();
-        QPainter pittore(&schermo);
-        tela.render(&pittore);
-        pittore.end();
-        tempi.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return mediana(tempi);
-}
-
 // The window as the user opens it and ticks "Viaggi": the journeys read on its worker, the arcs painted.
 qint64 viaggiNellaFinestra()
 {
@@ -125,18 +110,7 @@ int main(int argc, char *argv[])
         return 2;
 
     QImage schermo(kSchermo, QImage::Format_ARGB32_Premultiplied);
-    QImage pronta(kSchermo, QImage::Format_ARGB32_Premultiplied);
-    pronta.fill(Qt::darkCyan);
-    std::vector<double> copie;
-    for (int i = 0; i < 60; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QPainter pittore(&schermo);
-        pittore.drawImage(0, 0, pronta);
-        pittore.end();
-        copie.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    const double base = mediana(copie);
+    const double base = MisuraBench::copiaDiUnFotogramma(kSchermo);
     std::printf("Fotogrammi di %dx%d: base, copia di un'immagine pronta: %.3f ms\n", kSchermo.width(),
                 kSchermo.height(), base);
 
@@ -164,10 +138,11 @@ int main(int argc, char *argv[])
             const QPointF centro = Proiezione::proietta(v.lat, v.lon);
             tela.centraSu(centro, v.scala);
             tela.render(&schermo); // the routes ready, as after the first frame
-            const double pan = fotogrammi(tela, schermo, 40, [&](int i) { tela.sposta(QPointF(i % 2 ? 7 : -7, 3)); });
+            const double pan =
+                fotogrammiDellaTela(tela, schermo, 40, [&](int i) { tela.sposta(QPointF(i % 2 ? 7 : -7, 3)); });
             tela.centraSu(centro, v.scala);
             // Zooming by wheel notches crosses the half-octave steps, whose clusters and routes are computed then.
-            const double zoom = fotogrammi(tela, schermo, 16, [&](int i) {
+            const double zoom = fotogrammiDellaTela(tela, schermo, 16, [&](int i) {
                 tela.zoom(i < 8 ? 1.25 : 0.8, QPointF(kSchermo.width() / 2.0, kSchermo.height() / 2.0));
             });
             double massimo = 0;
