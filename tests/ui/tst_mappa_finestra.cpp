@@ -103,6 +103,23 @@ void schermata(const QString &nome)
                                                           + nome);
 }
 
+// Once the wall of thumbnails opens as a modal window: its title and the
+// positions of its cards, a screenshot when named, then the wall is closed.
+void leggiParete(QString &titolo, QList<qint64> &posizioni, const QString &nomeSchermata)
+{
+    QTimer::singleShot(0, [&titolo, &posizioni, nomeSchermata] {
+        auto *sfoglia = qobject_cast<TfrmSfoglia *>(QApplication::activeModalWidget());
+        QVERIFY(sfoglia);
+        titolo = sfoglia->windowTitle();
+        QTRY_VERIFY(sfoglia->lstMiniature->model());
+        for (int r = 0; r < sfoglia->lstMiniature->model()->rowCount(); ++r)
+            posizioni.append(sfoglia->lstMiniature->model()->index(r, 0).data(Qt::UserRole).toLongLong());
+        if (!nomeSchermata.isEmpty())
+            schermata(nomeSchermata);
+        sfoglia->btnChiudi->click();
+    });
+}
+
 } // namespace
 
 class TestMappaFinestra : public QObject
@@ -161,15 +178,7 @@ private Q_SLOTS:
         const QPoint punto = tela->inquadratura().suSchermo(roma).toPoint();
         QList<qint64> posizioni;
         QString titolo;
-        QTimer::singleShot(0, [&] {
-            auto *sfoglia = qobject_cast<TfrmSfoglia *>(QApplication::activeModalWidget());
-            QVERIFY(sfoglia);
-            titolo = sfoglia->windowTitle();
-            QTRY_VERIFY(sfoglia->lstMiniature->model());
-            for (int r = 0; r < sfoglia->lstMiniature->model()->rowCount(); ++r)
-                posizioni.append(sfoglia->lstMiniature->model()->index(r, 0).data(Qt::UserRole).toLongLong());
-            sfoglia->btnChiudi->click();
-        });
+        leggiParete(titolo, posizioni, {});
         QTest::mouseClick(tela, Qt::LeftButton, {}, punto);
         QCOMPARE(posizioni, (QList<qint64>{1, 2}));
         QVERIFY(titolo.startsWith(QStringLiteral(" Sfoglia le cartoline - ")));
@@ -343,16 +352,7 @@ private Q_SLOTS:
         const QPoint mezzo = DisegnoViaggi::arco(q.suSchermo(torino), q.suSchermo(roma)).pointAtPercent(0.5).toPoint();
         QList<qint64> posizioni;
         QString titolo;
-        QTimer::singleShot(0, [&] {
-            auto *sfoglia = qobject_cast<TfrmSfoglia *>(QApplication::activeModalWidget());
-            QVERIFY(sfoglia);
-            titolo = sfoglia->windowTitle();
-            QTRY_VERIFY(sfoglia->lstMiniature->model());
-            for (int r = 0; r < sfoglia->lstMiniature->model()->rowCount(); ++r)
-                posizioni.append(sfoglia->lstMiniature->model()->index(r, 0).data(Qt::UserRole).toLongLong());
-            schermata(QStringLiteral("viaggi_parete.png"));
-            sfoglia->btnChiudi->click();
-        });
+        leggiParete(titolo, posizioni, QStringLiteral("viaggi_parete.png"));
         QTest::mouseClick(tela, Qt::LeftButton, {}, mezzo);
         QCOMPARE(posizioni, (QList<qint64>{1, 2}));
         QVERIFY2(titolo.contains(QStringLiteral("Torino → Roma, 1910–1919")), qPrintable(titolo));
