@@ -118,6 +118,8 @@ void stampaVarianti(const std::vector<Variante *> &varianti,
 
 double mediana(std::vector<double> valori)
 {
+    if (valori.empty())
+        return 0;
     std::sort(valori.begin(), valori.end());
     const std::size_t n = valori.size();
     return n % 2 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;

@@ -95,17 +95,23 @@ void misuraTascabile(const QString &cartella)
             continue;
         }
         const QJsonObject esito = QJsonDocument::fromJson(processo.readAllStandardOutput()).object();
-        std::vector<double> tempi;
-        for (const QJsonValue &t : esito.value(QStringLiteral("tempi")).toArray())
-            tempi.push_back(t.toDouble());
+        const auto millisecondi = [&](const char *chiave) {
+            std::vector<double> tempi;
+            for (const QJsonValue &t : esito.value(QLatin1String(chiave)).toArray())
+                tempi.push_back(t.toDouble());
+            return tempi;
+        };
+        // The answer shown (a screenful laid out), and the lists whole after their frame.
+        const std::vector<double> tempi = millisecondi("tempi"), interi = millisecondi("interi");
         const double peggiore = tempi.empty() ? 0 : *std::max_element(tempi.begin(), tempi.end());
         QStringList perTasto;
         for (double t : tempi)
             perTasto.append(QString::number(t, 'f', 1));
-        std::printf("  \"%s\": %zu tasti (%s ms), mediana %.1f ms, peggiore %.1f ms (%s); pagina caricata "
-                    "in %.0f ms; %s\n",
+        std::printf("  \"%s\": %zu tasti (%s ms), mediana %.1f ms, peggiore %.1f ms (%s); liste intere: mediana "
+                    "%.1f ms, peggiore %.1f ms; pagina caricata in %.0f ms; %s\n",
                     qPrintable(testo), tempi.size(), qPrintable(perTasto.join(QStringLiteral(" "))), mediana(tempi),
-                    peggiore, peggiore < 50 ? "entro 50 ms" : "OLTRE 50 ms",
+                    peggiore, peggiore < 50 ? "entro 50 ms" : "OLTRE 50 ms", mediana(interi),
+                    interi.empty() ? 0 : *std::max_element(interi.begin(), interi.end()),
                     esito.value(QStringLiteral("caricataMs")).toDouble(),
                     qPrintable(esito.value(QStringLiteral("conta")).toString()));
     }

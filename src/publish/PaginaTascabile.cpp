@@ -55,24 +55,44 @@ li img{width:48px;height:48px;object-fit:contain;flex:none}
 const char kCoda[] = R"HTML(
 // Lower case, accents off, signs as blanks: "Ed. Città" finds "ed citta".
 function piega(s){return s.normalize("NFD").replace(/[\u0300-\u036f]/g,"").toLowerCase().replace(/[^a-z0-9]+/g," ")}
-function prepara(v,campi){return v.map(function(r){return {r:r,k:" "+piega(campi(r).join(" "))+" "}})}
+// The cards and their search keys side by side, without an object per card.
+function prepara(v,campi){return {r:v,k:v.map(function(r){return " "+piega(campi(r).join(" "))+" "})}}
 var MASSIMO=100;
 var P=indicizza(prepara(POSSEDUTE,function(r){return [r[0],r[1],r[2],r[3],r[4]]}));
 var C=indicizza(prepara(CERCATE,function(r){return [r[0],r[1],r[2],r[3],r[5]]}));
+// For every letter and digit, the cards with a word that starts with it, made
+// once when the page opens: a search that cannot narrow an earlier answer reads
+// only the cards its rarest first letter allows, not the whole catalogue.
+function iniziali(k){var conta=new Int32Array(128),ultima=new Int32Array(128).fill(-1),liste=[],c,i,p;
+for(var giro=0;giro<2;giro++){for(i=0;i<k.length;i++){var s=k[i];for(p=s.indexOf(" ")+1;p>0&&p<s.length;p=s.indexOf(" ",p)+1){if((c=s.charCodeAt(p))!==32&&ultima[c]!==i){ultima[c]=i;if(giro)liste[c][conta[c]++]=i;else conta[c]++}}}
+if(!giro){for(c=0;c<128;c++){liste[c]=new Int32Array(conta[c]);conta[c]=0;ultima[c]=-1}}}return liste}
 // The first MASSIMO cards that hold every word, and how many hold them all.
-// Typing on narrows the last answer instead of reading every card again.
-function trova(ind,q,parole){var voci=ind.voci,u=ind.ultima,base=parole.length&&u&&u.q&&q.lastIndexOf(u.q,0)===0?u.indici:null;
-var quante=base?base.length:voci.length,indici=[],primi=[];for(var t=0;t<quante;t++){var i=base?base[t]:t,k=voci[i].k,ok=true;for(var j=0;j<parole.length;j++){if(k.indexOf(parole[j])<0){ok=false;break}}if(ok){if(indici.length<MASSIMO)primi.push(voci[i].r);indici.push(i)}}
-ind.ultima={q:q,indici:indici};return {primi:primi,n:indici.length}}
+// Typing on narrows the last answer instead of reading every card again. The
+// answers go to two buffers made once, in turn: a key allocates nothing the
+// size of the catalogue, so no collection of memory falls in the middle of typing.
+function trova(ind,q,parole){var r=ind.voci.r,k=ind.voci.k,u=ind.ultima,base=parole.length&&u&&u.q&&q.lastIndexOf(u.q,0)===0?u:null;
+var da=base?base.indici:null,quante=base?base.n:k.length;
+// A word of one letter holds for every card of that letter's list: it is not looked for again.
+var salta=-1;if(!base){for(var w=0;w<parole.length;w++){var lista=ind.iniziali[parole[w].charCodeAt(1)]||new Int32Array(0);if(lista.length<quante||!da){da=lista;quante=lista.length;salta=parole[w].length===2?w:-1}}}
+var indici=da===ind.a?ind.b:ind.a,n=0,primi=[];
+for(var t=0;t<quante;t++){var i=da?da[t]:t,chiave=k[i],ok=true;for(var j=0;j<parole.length;j++){if(j!==salta&&chiave.indexOf(parole[j])<0){ok=false;break}}if(ok){if(n<MASSIMO)primi.push(r[i]);indici[n++]=i}}
+ind.ultima={q:q,indici:indici,n:n};return {primi:primi,n:n}}
 // A first search over every card with a word none holds, so that the browser
 // has compiled the loop before the first key.
-function indicizza(voci){var ind={voci:voci,ultima:null};trova(ind,"\u0000",["\u0000"]);ind.ultima=null;return ind}
+function indicizza(voci){var n=voci.k.length,ind={voci:voci,iniziali:iniziali(voci.k),a:new Int32Array(n),b:new Int32Array(n),ultima:null};trova(ind,"\u0000",[" \u0000"]);ind.ultima=null;return ind}
 function riga(t,d,img,classe){var li=document.createElement("li");if(classe)li.className=classe;if(img){var im=document.createElement("img");im.src=img;im.alt="";li.appendChild(im)}var div=document.createElement("div");var a=document.createElement("div");a.className="t";a.textContent=t;div.appendChild(a);if(d){var b=document.createElement("div");b.className="d";b.textContent=d;div.appendChild(b)}li.appendChild(div);return li}
 function unisci(a){return a.filter(function(x){return x}).join(" \u00b7 ")}
-function mostra(lista,altre,trovate,fai){var ol=document.getElementById(lista);ol.textContent="";var f=document.createDocumentFragment();for(var i=0;i<trovate.primi.length;i++)f.appendChild(fai(trovate.primi[i]));ol.appendChild(f);document.getElementById(altre).textContent=trovate.n>MASSIMO?"e altre "+(trovate.n-MASSIMO)+": scrivere di pi\u00f9 per restringere":(trovate.n?"":"Nessuna")}
+// A screenful of lines at once, the rest after the browser has painted them:
+// the answer shows while the lines below the fold are still being laid out.
+// A key typed meanwhile drops the rest of the answer it replaces.
+var SUBITO=20,risposta=0;
+function aggiungi(ol,voci,da,a,fai){var f=document.createDocumentFragment();for(var i=da;i<a;i++)f.appendChild(fai(voci[i]));ol.appendChild(f)}
+function mostra(lista,altre,trovate,fai){var ol=document.getElementById(lista),voci=trovate.primi,subito=Math.min(SUBITO,voci.length),questa=risposta;ol.textContent="";aggiungi(ol,voci,0,subito,fai);
+if(subito<voci.length)requestAnimationFrame(function(){setTimeout(function(){if(questa===risposta)aggiungi(ol,voci,subito,voci.length,fai)},0)});
+document.getElementById(altre).textContent=trovate.n>MASSIMO?"e altre "+(trovate.n-MASSIMO)+": scrivere di pi\u00f9 per restringere":(trovate.n?"":"Nessuna")}
 function numero(n){return n?(/^[0-9]/.test(n)?"n. "+n:n):""}
 // Each word typed is the start of a word of the card: "14" finds n. 14 and n. 140, not the year 1914.
-function cerca(){var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" ").map(function(p){return " "+p}):[];
+function cerca(){risposta++;var q=piega(document.getElementById("cerca").value).trim();var parole=q?q.split(" ").map(function(p){return " "+p}):[];
 var p=trova(P,q,parole),c=trova(C,q,parole);
 mostra("possedute","altrePossedute",p,function(r){return riga(r[0]||"(senza titolo)",unisci([r[1],numero(r[2]),r[3],r[4],r[5]]),r[6],"")});
 mostra("cercate","altreCercate",c,function(r){return riga(r[3]||unisci([r[0],numero(r[2])]),unisci([r[0],r[1],numero(r[2]),r[4]?"max "+r[4]:"",r[5]]),"",r[6]?"trovata":"cercata")});

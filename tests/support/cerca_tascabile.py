@@ -3,10 +3,13 @@
 search into its box key by key as a user does (a "\\b" in the text is the
 Backspace key), and prints as JSON what the page
 lists after the last key, with the time each key took to be answered (the
-page's search and the layout of its lists, measured inside the page).
+page's search and the layout of its first screenful, measured inside the page)
+and the time until its lists were whole (the lines below the fold come after a
+frame). Between keys it waits for the whole answer, as a user typing does,
+unless --di-corsa: then the keys come as fast as the page takes them.
 
     cerca_tascabile.py PAGINA TESTO [--larghezza 390] [--schermata FILE.png]
-                       [--chromium PERCORSO]
+                       [--chromium PERCORSO] [--di-corsa]
 
 Chromium is driven through its DevTools protocol over a pipe
 (--remote-debugging-pipe): no network port, nothing but the standard library.
@@ -93,7 +96,7 @@ class Chromium:
         shutil.rmtree(self.cartella, ignore_errors=True)
 
 
-def cerca(pagina, testo, larghezza, schermata, eseguibile):
+def cerca(pagina, testo, larghezza, schermata, eseguibile, di_corsa=False):
     browser = Chromium(eseguibile, larghezza)
     try:
         bersaglio = browser.invia("Target.createTarget", {"url": "about:blank"}, sessione=False)["targetId"]
@@ -108,21 +111,30 @@ def cerca(pagina, testo, larghezza, schermata, eseguibile):
         caricata_ms = (time.monotonic() - inizio) * 1000
         # Before the page's own listener (capture on window) and after it (on the
         # box, registered later): the time the page took to answer each key,
-        # its lists laid out.
-        browser.valuta("""window.__tempi=[];
-            window.addEventListener('input',function(){window.__t0=performance.now()},true);
+        # its lists laid out. Every change of a list, laid out, moves the time
+        # at which that key's answer was whole.
+        browser.valuta("""window.__tempi=[];window.__interi=[];window.__tasto=-1;
+            window.addEventListener('input',function(){window.__t0=performance.now();window.__tasto++},true);
             document.getElementById('cerca').addEventListener('input',function(){
-              document.body.getBoundingClientRect();window.__tempi.push(performance.now()-window.__t0)});
+              document.body.getBoundingClientRect();window.__tempi[window.__tasto]=performance.now()-window.__t0});
+            var osserva=new MutationObserver(function(){
+              document.body.getBoundingClientRect();window.__interi[window.__tasto]=performance.now()-window.__t0});
+            ['possedute','cercate'].forEach(function(l){osserva.observe(document.getElementById(l),{childList:true})});
             document.getElementById('cerca').focus();true""")
+        # Past the frame after which the page adds the lines below the fold.
+        risposta_intera = "new Promise(function(r){requestAnimationFrame(function(){setTimeout(function(){setTimeout(r,0)},0)})})"
         for carattere in testo:
             if carattere == "\b":  # the key that takes back the last character
                 tasto = {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8}
                 browser.invia("Input.dispatchKeyEvent", dict(tasto, type="rawKeyDown"))
                 browser.invia("Input.dispatchKeyEvent", dict(tasto, type="keyUp"))
-                continue
-            browser.invia("Input.dispatchKeyEvent", {"type": "keyDown", "text": carattere, "key": carattere,
-                                                     "unmodifiedText": carattere})
-            browser.invia("Input.dispatchKeyEvent", {"type": "keyUp", "key": carattere})
+            else:
+                browser.invia("Input.dispatchKeyEvent", {"type": "keyDown", "text": carattere, "key": carattere,
+                                                         "unmodifiedText": carattere})
+                browser.invia("Input.dispatchKeyEvent", {"type": "keyUp", "key": carattere})
+            if not di_corsa:
+                browser.valuta(risposta_intera)
+        browser.valuta(risposta_intera)
         esito = browser.valuta("""({
             casella: document.getElementById('cerca').value,
             conta: document.getElementById('conta').textContent,
@@ -130,10 +142,14 @@ def cerca(pagina, testo, larghezza, schermata, eseguibile):
             cercate: Array.from(document.querySelectorAll('#cercate li')).map(function(l){return l.innerText}),
             altre: document.getElementById('altrePossedute').textContent,
             tempi: window.__tempi,
+            interi: window.__interi,
             scriptIniettati: document.scripts.length,
             larghezza: document.documentElement.scrollWidth
         })""")
         esito["caricataMs"] = caricata_ms
+        # A key that left both lists as they were changed nothing: whole when shown.
+        esito["interi"] = [intero if intero is not None else mostrato
+                           for mostrato, intero in zip(esito["tempi"], esito["interi"] + [None] * len(esito["tempi"]))]
         if schermata:
             immagine = browser.invia("Page.captureScreenshot", {"format": "png"})["data"]
             pathlib.Path(schermata).write_bytes(base64.b64decode(immagine))
@@ -149,9 +165,10 @@ def main():
     parser.add_argument("--larghezza", type=int, default=390)
     parser.add_argument("--schermata")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--di-corsa", action="store_true")
     argomenti = parser.parse_args()
     print(json.dumps(cerca(argomenti.pagina, argomenti.testo, argomenti.larghezza, argomenti.schermata,
-                           argomenti.chromium), ensure_ascii=False))
+                           argomenti.chromium, argomenti.di_corsa), ensure_ascii=False))
 
 
 if __name__ == "__main__":

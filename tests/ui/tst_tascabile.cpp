@@ -53,6 +53,30 @@ void scriviCatalogo(const QString &percorso)
     }
 }
 
+// Runs the script that types into the page in headless Chromium; false, with
+// the reason in the test's log, when it could not.
+bool cercaInChromium(const QString &pagina, const QString &testo, const QStringList &altriArgomenti,
+                     QJsonObject &esito)
+{
+    const QString chromium = QStringLiteral(VESTALURIA_CHROMIUM);
+    if (chromium.isEmpty()) {
+        qWarning("Chromium non trovato: scripts/dipendenze.sh installa il pacchetto chromium");
+        return false;
+    }
+    QProcess processo;
+    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processo.start(QStringLiteral(VESTALURIA_PYTHON3),
+                   QStringList{QStringLiteral(VESTALURIA_CERCA_TASCABILE), pagina, testo, QStringLiteral("--chromium"),
+                               chromium}
+                       + altriArgomenti);
+    if (!processo.waitForFinished(120000) || processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
+        qWarning("la ricerca nella pagina non è riuscita");
+        return false;
+    }
+    esito = QJsonDocument::fromJson(processo.readAllStandardOutput()).object();
+    return true;
+}
+
 QStringList testi(const QJsonValue &valore)
 {
     QStringList elenco;
@@ -156,8 +180,6 @@ private Q_SLOTS:
         QFETCH(QString, testo);
         QFETCH(QStringList, possedute);
         QFETCH(QStringList, cercate);
-        const QString chromium = QStringLiteral(VESTALURIA_CHROMIUM);
-        QVERIFY2(!chromium.isEmpty(), "Chromium non trovato: scripts/dipendenze.sh installa il pacchetto chromium");
         const QString cartella = applicazione->percorso(QStringLiteral("Tascabile"));
         PaginaTascabile::Opzioni opzioni;
         opzioni.campi = {Campo::Editore, Campo::Serie, Campo::Anno};
@@ -166,20 +188,15 @@ private Q_SLOTS:
             PaginaTascabile::pagina(PaginaTascabile::leggiPossedute(percorso, QStringLiteral("Fiera"), {}, opzioni),
                                     ListaCercate::leggi(percorso), opzioni));
         QVERIFY(!pagina.isEmpty());
-        QStringList argomenti{QStringLiteral(VESTALURIA_CERCA_TASCABILE), pagina, testo, QStringLiteral("--chromium"),
-                              chromium};
+        QStringList argomenti;
         if (!qEnvironmentVariableIsEmpty("VESTALURIA_SCHERMATE"))
             argomenti << QStringLiteral("--schermata")
                       << qEnvironmentVariable("VESTALURIA_SCHERMATE")
                              + QStringLiteral("/tascabile-%1.png")
                                    .arg(QString::fromLatin1(QTest::currentDataTag()))
                                    .replace(u' ', u'_');
-        QProcess processo;
-        processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processo.start(QStringLiteral(VESTALURIA_PYTHON3), argomenti);
-        QVERIFY(processo.waitForFinished(120000));
-        QCOMPARE(processo.exitCode(), 0);
-        const QJsonObject esito = QJsonDocument::fromJson(processo.readAllStandardOutput()).object();
+        QJsonObject esito;
+        QVERIFY(cercaInChromium(pagina, testo, argomenti, esito));
         QString scritto = testo;
         while (scritto.contains(u'\b'))
             scritto.remove(scritto.indexOf(u'\b') - 1, 2);
@@ -195,6 +212,55 @@ private Q_SLOTS:
         QCOMPARE(esito.value(QStringLiteral("scriptIniettati")).toInt(), 1);
         QVERIFY2(esito.value(QStringLiteral("larghezza")).toInt() <= 390, "la pagina è più larga del telefono");
         QCOMPARE(esito.value(QStringLiteral("tempi")).toArray().size(), testo.size()); // one answer per key
+    }
+
+    // 150 cards: an answer longer than a screenful shows whole once its frame
+    // has passed, and the rest of an answer a later key replaced is never added
+    // to the later one (typed as fast as the page takes the keys).
+    void risposteLunghe_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("diCorsa");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<QString>("altre");
+        QTest::addColumn<QString>("ultima"); // the title of the last line
+        QTest::newRow("oltre lo schermo") << QStringLiteral("cart") << false << 100
+                                          << QStringLiteral("e altre 50: scrivere di più per restringere")
+                                          << QStringLiteral("Cartolina 100");
+        // "cart 1" answers 61 cards, then "cart 14" only 11: 14 and 140-149.
+        QTest::newRow("di corsa") << QStringLiteral("cart 14") << true << 11 << QString() << QStringLiteral("Cartolina 149");
+        // A word of one letter is answered from the list of the cards with a word that starts with it.
+        QTest::newRow("una lettera") << QStringLiteral("c") << false << 100
+                                     << QStringLiteral("e altre 50: scrivere di più per restringere")
+                                     << QStringLiteral("Cartolina 100");
+        QTest::newRow("una lettera che non apre parole") << QStringLiteral("x") << false << 0
+                                                         << QStringLiteral("Nessuna") << QString();
+    }
+
+    void risposteLunghe()
+    {
+        QFETCH(QString, testo);
+        QFETCH(bool, diCorsa);
+        QFETCH(int, righe);
+        QFETCH(QString, altre);
+        QFETCH(QString, ultima);
+        std::vector<PaginaTascabile::Posseduta> possedute(150);
+        for (int i = 0; i < 150; ++i) {
+            possedute[std::size_t(i)].titolo = QStringLiteral("Cartolina %1").arg(i + 1);
+            possedute[std::size_t(i)].numero = QString::number(i + 1);
+        }
+        const QString pagina =
+            PaginaTascabile::scrivi(applicazione->percorso(QStringLiteral("Lunga")),
+                                    PaginaTascabile::pagina(possedute, {}, PaginaTascabile::Opzioni{}));
+        QVERIFY(!pagina.isEmpty());
+        QJsonObject esito;
+        QVERIFY(cercaInChromium(pagina, testo, diCorsa ? QStringList{QStringLiteral("--di-corsa")} : QStringList{},
+                                esito));
+        const QStringList voci = testi(esito.value(QStringLiteral("possedute")));
+        QCOMPARE(voci.size(), righe);
+        if (righe)
+            QCOMPARE(voci.constLast().section(u'\n', 0, 0), ultima);
+        QCOMPARE(esito.value(QStringLiteral("altre")).toString(), altre);
     }
 
 private:
