@@ -60,26 +60,28 @@ function prepara(v,campi){return {r:v,k:v.map(function(r){return " "+piega(campi
 var MASSIMO=100;
 var P=indicizza(prepara(POSSEDUTE,function(r){return [r[0],r[1],r[2],r[3],r[4]]}));
 var C=indicizza(prepara(CERCATE,function(r){return [r[0],r[1],r[2],r[3],r[5]]}));
-// For every letter and digit, the cards with a word that starts with it, made
-// once when the page opens: a search that cannot narrow an earlier answer reads
-// only the cards its rarest first letter allows, not the whole catalogue.
-function iniziali(k){var conta=new Int32Array(128),ultima=new Int32Array(128).fill(-1),liste=[],c,i,p;
-for(var giro=0;giro<2;giro++){for(i=0;i<k.length;i++){var s=k[i];for(p=s.indexOf(" ")+1;p>0&&p<s.length;p=s.indexOf(" ",p)+1){if((c=s.charCodeAt(p))!==32&&ultima[c]!==i){ultima[c]=i;if(giro)liste[c][conta[c]++]=i;else conta[c]++}}}
-if(!giro){for(c=0;c<128;c++){liste[c]=new Int32Array(conta[c]);conta[c]=0;ultima[c]=-1}}}return liste}
+// For every letter or digit, and every two, the cards with a word that starts
+// with them, made once when the page opens: a search reads only the cards of
+// its rarest word's first two letters, or of the answer it narrows if fewer.
+function inizio(parola){var c=parola.charCodeAt(1);return parola.length>2?128+c*128+parola.charCodeAt(2):c}
+function iniziali(k){var posti=128+128*128,conta=new Int32Array(posti),ultima=new Int32Array(posti).fill(-1),liste=[],c,d,i,p;
+for(var giro=0;giro<2;giro++){for(i=0;i<k.length;i++){var s=k[i];for(p=s.indexOf(" ")+1;p>0&&p<s.length;p=s.indexOf(" ",p)+1){if((c=s.charCodeAt(p))===32)continue;
+for(var posto=c,due=0;due<2;due++){if(ultima[posto]!==i){ultima[posto]=i;if(giro)liste[posto][conta[posto]++]=i;else conta[posto]++}if((d=s.charCodeAt(p+1))===32)break;posto=128+c*128+d}}}
+if(!giro){for(c=0;c<posti;c++){liste[c]=conta[c]?new Int32Array(conta[c]):null;conta[c]=0;ultima[c]=-1}}}return liste}
+var NESSUNA=new Int32Array(0);
 // The first MASSIMO cards that hold every word, and how many hold them all.
-// Typing on narrows the last answer instead of reading every card again. The
-// answers go to two buffers made once, in turn: a key allocates nothing the
+// The answers go to two buffers made once, in turn: a key allocates nothing the
 // size of the catalogue, so no collection of memory falls in the middle of typing.
 function trova(ind,q,parole){var r=ind.voci.r,k=ind.voci.k,u=ind.ultima,base=parole.length&&u&&u.q&&q.lastIndexOf(u.q,0)===0?u:null;
-var da=base?base.indici:null,quante=base?base.n:k.length;
-// A word of one letter holds for every card of that letter's list: it is not looked for again.
-var salta=-1;if(!base){for(var w=0;w<parole.length;w++){var lista=ind.iniziali[parole[w].charCodeAt(1)]||new Int32Array(0);if(lista.length<quante||!da){da=lista;quante=lista.length;salta=parole[w].length===2?w:-1}}}
+var da=base?base.indici:null,quante=base?base.n:k.length,salta=-1;
+// A word of one or two letters holds for every card of its list: it is not looked for again.
+for(var w=0;w<parole.length;w++){var lista=ind.iniziali[inizio(parole[w])]||NESSUNA;if(lista.length<quante||!da){da=lista;quante=lista.length;salta=parole[w].length<=3?w:-1}}
 var indici=da===ind.a?ind.b:ind.a,n=0,primi=[];
 for(var t=0;t<quante;t++){var i=da?da[t]:t,chiave=k[i],ok=true;for(var j=0;j<parole.length;j++){if(j!==salta&&chiave.indexOf(parole[j])<0){ok=false;break}}if(ok){if(n<MASSIMO)primi.push(r[i]);indici[n++]=i}}
 ind.ultima={q:q,indici:indici,n:n};return {primi:primi,n:n}}
-// A first search over every card with a word none holds, so that the browser
-// has compiled the loop before the first key.
-function indicizza(voci){var n=voci.k.length,ind={voci:voci,iniziali:iniziali(voci.k),a:new Int32Array(n),b:new Int32Array(n),ultima:null};trova(ind,"\u0000",[" \u0000"]);ind.ultima=null;return ind}
+// A first search over every card, so that the browser has compiled the loop
+// before the first key.
+function indicizza(voci){var n=voci.k.length,ind={voci:voci,iniziali:iniziali(voci.k),a:new Int32Array(n),b:new Int32Array(n),ultima:null};trova(ind,"",[]);ind.ultima=null;return ind}
 function riga(t,d,img,classe){var li=document.createElement("li");if(classe)li.className=classe;if(img){var im=document.createElement("img");im.src=img;im.alt="";li.appendChild(im)}var div=document.createElement("div");var a=document.createElement("div");a.className="t";a.textContent=t;div.appendChild(a);if(d){var b=document.createElement("div");b.className="d";b.textContent=d;div.appendChild(b)}li.appendChild(div);return li}
 function unisci(a){return a.filter(function(x){return x}).join(" \u00b7 ")}
 // A screenful of lines at once, the rest after the browser has painted them:
