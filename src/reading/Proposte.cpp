@@ -1,6 +1,7 @@
 #include "Proposte.h"
 
 #include "LetturaCartolina.h"
+#include "ProposteInAttesa.h"
 
 #include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
@@ -104,6 +105,11 @@ void TfrmProposte::showEvent(QShowEvent *evento)
 void TfrmProposte::FormShow()
 {
     letta_ = true;
+    // A scanned pair's proposals, read while the user looked at it.
+    if (std::optional<std::vector<Proposta>> attese = ProposteInAttesa::di(editor_).proposte()) {
+        mostraLette(std::move(*attese));
+        return;
+    }
     const QImage fronte = fotoDelLato(editor_.imgFoto, editor_.imgBianco);
     const QImage retro = fotoDelLato(editor_.imgFoto02, editor_.imgBianco02);
     if (fronte.isNull() && retro.isNull()) {
@@ -131,6 +137,11 @@ void TfrmProposte::FormShow()
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
     }
+    mostraLette(std::move(lette));
+}
+
+void TfrmProposte::mostraLette(std::vector<Proposta> lette)
+{
     proposte_ = std::move(lette);
     lblStato->setText(proposte_.empty()
                           ? QStringLiteral("Nessuna proposta: il testo stampato non si legge con sicurezza.")

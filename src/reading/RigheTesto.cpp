@@ -14,6 +14,12 @@ constexpr int kAltezzaMinima = 7;
 constexpr int kAltezzaMassima = 64;
 // The letters' height the reader is given.
 constexpr int kAltezzaLettere = 44;
+// A stroke that runs along a row further than this is a rule (the back's
+// divider and address lines, a picture's frame), never part of a letter: a
+// rule turned 1.5 degrees with the card still runs this far on one row.
+constexpr int kLunghezzaFiletto = 2 * kAltezzaMassima;
+// The least change of grey taken for a stroke's edge.
+constexpr int kSogliaMinima = 28;
 
 cv::Mat grigioDi(const QImage &foto)
 {
@@ -47,8 +53,21 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
     cv::morphologyEx(g, grad, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
     cv::Mat bin;
     const double soglia = cv::threshold(grad, bin, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    if (soglia < 28)
-        cv::threshold(grad, bin, 28, 255, cv::THRESH_BINARY);
+    if (soglia < kSogliaMinima)
+        cv::threshold(grad, bin, kSogliaMinima, 255, cv::THRESH_BINARY);
+    // Rules out before the letters are joined: a thin turned rule would
+    // otherwise be taken for a line of print (and read at length, for nothing),
+    // or lengthen the caption printed beside it.
+    // They are looked for on the faintest strokes kept, so that a rule whose
+    // edges the threshold cuts in pieces still runs whole along its rows.
+    cv::Mat filetti;
+    cv::threshold(grad, filetti, kSogliaMinima, 255, cv::THRESH_BINARY);
+    cv::morphologyEx(filetti, filetti, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, {kLunghezzaFiletto, 1}));
+    if (cv::countNonZero(filetti) > 0) {
+        cv::dilate(filetti, filetti, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+        bin.setTo(0, filetti);
+    }
     cv::Mat chiuso;
     cv::morphologyEx(bin, chiuso, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 1}));
     // Thin joins between a line and what lies above or below it are cut.

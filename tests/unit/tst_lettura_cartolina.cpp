@@ -93,6 +93,28 @@ private Q_SLOTS:
                                 .arg(fine)));
     }
 
+    // The back's divider and address lines, turned a little with the card,
+    // are no lines of print: on drawn backs (blurred, sepia, turned up to 1.5
+    // degrees, as the labelled set's tuning cards) no line found is as long
+    // and thin as a rule.
+    void filettiGiratiNonSonoRighe()
+    {
+        QImage foto(900, 600, QImage::Format_RGB32);
+        foto.fill(QColor(120, 140, 160));
+        for (quint32 seme = 1000; seme < 1016; ++seme) {
+            const CartolineStampate::Cartolina c =
+                CartolineStampate::disegna(foto, seme, CartolineStampate::fontTaratura());
+            for (const RigaTrovata &r : ::trovaRighe(c.retro, LatoCartolina::Retro))
+                QVERIFY2(r.rettangolo.width() < 25 * r.rettangolo.height(),
+                         qPrintable(QStringLiteral("seme %1: riga di %2 x %3 a (%4, %5)")
+                                        .arg(seme)
+                                        .arg(r.rettangolo.width())
+                                        .arg(r.rettangolo.height())
+                                        .arg(r.rettangolo.x())
+                                        .arg(r.rettangolo.y())));
+        }
+    }
+
     void fotoSenzaTestoNonDaRighe()
     {
         QImage vuota(900, 600, QImage::Format_RGB32);
