@@ -1,5 +1,7 @@
 #include "ProposteSchede.h"
 
+#include "GrigliaProposte.h"
+
 #include "desktop/Messaggi.h"
 #include "desktop/PrioritaThread.h"
 #include "editor/CaricaScheda.h"
@@ -9,7 +11,6 @@
 #include "widgets/Controlli.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,14 +27,8 @@ const AspettoFinestra kAspetto{
     .area = QSize(920, 480),
 };
 
-enum Colonna { SchedaColonna, CampoColonna, PropostaColonna, LettoColonna, FiduciaColonna, Colonne };
-
-QTableWidgetItem *cella(const QString &testo, Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable)
-{
-    auto *voce = new QTableWidgetItem(testo);
-    voce->setFlags(flags);
-    return voce;
-}
+// The card's column, before the proposal's.
+constexpr int kPrimaColonnaProposta = 1;
 
 } // namespace
 
@@ -55,19 +50,8 @@ TfrmProposteSchede::TfrmProposteSchede(CatalogoAperto &catalogo, TfrmCartoline &
     btnInterrompi = creaControllo<QPushButton>(this, "btnInterrompi");
     btnInterrompi->setText(QStringLiteral("Interrompi"));
     grdProposte = creaControllo<QTableWidget>(this, "grdProposte");
-    grdProposte->setColumnCount(Colonne);
-    grdProposte->setHorizontalHeaderLabels({QStringLiteral("Scheda"), QStringLiteral("Campo"),
-                                            QStringLiteral("Proposta"), QStringLiteral("Testo letto"),
-                                            QStringLiteral("Fiducia")});
-    grdProposte->verticalHeader()->hide();
-    grdProposte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdProposte->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdProposte->setAlternatingRowColors(true);
-    grdProposte->setColumnWidth(SchedaColonna, 190);
-    grdProposte->setColumnWidth(CampoColonna, 140);
-    grdProposte->setColumnWidth(PropostaColonna, 250);
-    grdProposte->horizontalHeader()->setSectionResizeMode(LettoColonna, QHeaderView::Stretch);
-    grdProposte->horizontalHeader()->setSectionResizeMode(FiduciaColonna, QHeaderView::ResizeToContents);
+    GrigliaProposte::prepara(grdProposte, {QStringLiteral("Scheda")});
+    grdProposte->setColumnWidth(0, 190);
     btnAccetta = creaControllo<QPushButton>(this, "btnAccetta");
     btnAccetta->setText(QStringLiteral("Accetta"));
     btnAccetta->setToolTip(QStringLiteral("Scrive le proposte spuntate nelle schede, come una sola modifica"));
@@ -153,22 +137,12 @@ void TfrmProposteSchede::aggiungi(ProposteScheda letta)
     const std::size_t scheda = lette_.size();
     const QString nome = QStringLiteral("n. %1 %2").arg(letta.posizione).arg(letta.titolo);
     for (std::size_t k = 0; k < letta.proposte.size(); ++k) {
-        const Proposta &p = letta.proposte[k];
         const int r = grdProposte->rowCount();
         grdProposte->insertRow(r);
-        grdProposte->setItem(r, SchedaColonna, cella(k == 0 ? nome : QString()));
-        QTableWidgetItem *campo = cella(nomeCampoProposta(p.campo), Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        campo->setCheckState(letta.campoVuoto[k] ? Qt::Checked : Qt::Unchecked);
-        grdProposte->setItem(r, CampoColonna, campo);
-        // The proposed text may be put right before it is accepted; the place is the gazetteer's.
-        grdProposte->setItem(r, PropostaColonna,
-                             cella(p.testo, p.campo == CampoProposta::Localita
-                                                ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
-        grdProposte->setItem(r, LettoColonna, cella(p.letto));
-        QTableWidgetItem *fiducia = cella(QStringLiteral("%1 %").arg(p.fiducia));
-        fiducia->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grdProposte->setItem(r, FiduciaColonna, fiducia);
+        auto *voce = new QTableWidgetItem(k == 0 ? nome : QString());
+        voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grdProposte->setItem(r, 0, voce);
+        GrigliaProposte::scrivi(grdProposte, r, kPrimaColonnaProposta, letta.proposte[k], letta.campoVuoto[k]);
         righe_.emplace_back(scheda, k);
     }
     lette_.push_back(std::move(letta));
@@ -208,14 +182,14 @@ void TfrmProposteSchede::btnAccettaClick()
 {
     std::vector<ProposteAccettate> accettate;
     for (int r = 0; r < grdProposte->rowCount(); ++r) {
-        if (grdProposte->item(r, CampoColonna)->checkState() != Qt::Checked)
+        if (!GrigliaProposte::spuntata(grdProposte, r, kPrimaColonnaProposta))
             continue;
         const auto [scheda, k] = righe_[std::size_t(r)];
         const ProposteScheda &letta = lette_[scheda];
         if (accettate.empty() || accettate.back().posizione != letta.posizione)
             accettate.push_back({letta.posizione, {}});
         Proposta p = letta.proposte[k];
-        p.testo = grdProposte->item(r, PropostaColonna)->text().trimmed();
+        p.testo = GrigliaProposte::testo(grdProposte, r, kPrimaColonnaProposta);
         accettate.back().proposte.push_back(p);
     }
     if (accettate.empty()) {

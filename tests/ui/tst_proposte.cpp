@@ -45,16 +45,6 @@ void scriviCatalogo(const QString &percorso)
     archivio.AccodaScheda(scheda);
 }
 
-// Rows of the grid as "field|proposal|ticked".
-QStringList righe(const QTableWidget *griglia)
-{
-    QStringList r;
-    for (int i = 0; i < griglia->rowCount(); ++i)
-        r.append(griglia->item(i, 0)->text() + u'|' + griglia->item(i, 1)->text() + u'|' +
-                 (griglia->item(i, 0)->checkState() == Qt::Checked ? u"sì"_qs : u"no"_qs));
-    return r;
-}
-
 } // namespace
 
 class TestProposte : public QObject
@@ -96,7 +86,7 @@ private Q_SLOTS:
             auto *finestra = qobject_cast<TfrmProposte *>(QApplication::activeModalWidget());
             QVERIFY(finestra);
             QTRY_VERIFY_WITH_TIMEOUT(finestra->letta(), 20000);
-            viste = righe(finestra->grdProposte);
+            viste = righeGriglia(finestra->grdProposte, 2, 0);
             QTest::mouseClick(finestra->btnAccetta, Qt::LeftButton);
         });
         QTest::mouseClick(editor->cmdLeggi, Qt::LeftButton);
@@ -157,7 +147,7 @@ private Q_SLOTS:
             auto *finestra = qobject_cast<TfrmProposte *>(QApplication::activeModalWidget());
             QVERIFY(finestra);
             QTRY_VERIFY(finestra->letta());
-            viste = righe(finestra->grdProposte);
+            viste = righeGriglia(finestra->grdProposte, 2, 0);
             QTest::mouseClick(finestra->btnAnnulla, Qt::LeftButton);
         });
         QTest::mouseClick(editor->cmdLeggi, Qt::LeftButton);

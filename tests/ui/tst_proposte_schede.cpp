@@ -56,17 +56,6 @@ bool salvaFoto(const QString &nome, int posizione, const QImage &fronte, const Q
     return Foto::salvaFotoScheda(nome, QString::number(posizione), f, r);
 }
 
-// Rows of the grid as "record|field|proposal|ticked", the record named on its first row only.
-QStringList righe(const QTableWidget *griglia)
-{
-    QStringList r;
-    for (int i = 0; i < griglia->rowCount(); ++i)
-        r.append(griglia->item(i, 0)->text() + u'|' + griglia->item(i, 1)->text() + u'|' +
-                 griglia->item(i, 2)->text() + u'|' +
-                 (griglia->item(i, 1)->checkState() == Qt::Checked ? u"sì"_qs : u"no"_qs));
-    return r;
-}
-
 } // namespace
 
 class TestProposteSchede : public QObject
@@ -122,7 +111,7 @@ private Q_SLOTS:
         QVERIFY2(lettura->lblStato->text().contains(u"Lette 3 di 3 cartoline."_qs), qPrintable(lettura->lblStato->text()));
         QVERIFY(lettura->lblStato->text().contains(u"Senza fotografie: 1."_qs));
         // Record 1's title and record 2's publisher are not empty: their proposals wait unticked.
-        const QStringList viste = righe(lettura->grdProposte);
+        const QStringList viste = righeGriglia(lettura->grdProposte, 3, 1);
         QCOMPARE(viste, (QStringList{
                             u"n. 1 Veduta del lago|Titolo|Saluti da Bellagio|no"_qs,
                             u"|Località|Bellagio (CO)|sì"_qs,
