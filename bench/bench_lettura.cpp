@@ -239,6 +239,8 @@ int main(int argc, char **argv)
     }
     if (!qEnvironmentVariableIsSet("LETTURA_SOLO_VERIFICA"))
         valuta(taratura, quante);
+    if (qEnvironmentVariableIsSet("LETTURA_SOLO_TARATURA"))
+        return 0;
     valuta(verifica, quante);
 
     // The reader holds Tesseract's OpenMP threads to its own thread: the same

@@ -83,7 +83,10 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
         if (r.height < 3 || r.width < 2 || r.height > kAltezzaMassima * 1.4)
             continue;
         double angolo = 0;
-        if (r.height >= kAltezzaMinima && r.width >= 12) {
+        // The slope of a word or two ("n°", "N.") says little: the rectangle
+        // closest about a letter and a raised mark leans whatever the line's
+        // slope. Only a long blob must lie nearly level to be print.
+        if (r.height >= kAltezzaMinima && r.width >= 3 * r.height) {
             const cv::RotatedRect ruotato = cv::minAreaRect(c);
             angolo = ruotato.angle;
             cv::Size2f lati = ruotato.size;

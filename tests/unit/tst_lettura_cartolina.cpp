@@ -115,6 +115,23 @@ private Q_SLOTS:
         }
     }
 
+    // A number printed alone ("n° 108", "N. 47") makes a short blob whose
+    // closest rectangle leans, the mark and its raised "°" or full stop beside
+    // the letter: drawn backs of the tuning cards where it was left out.
+    void numeroDaSoloSulRetro()
+    {
+        if (!letturaDisponibile())
+            QSKIP("tesseract-ocr-ita non installato");
+        QImage foto(900, 600, QImage::Format_RGB32);
+        foto.fill(QColor(120, 140, 160));
+        for (const quint32 seme : {1017u, 1035u, 1042u, 1053u}) {
+            const CartolineStampate::Cartolina c =
+                CartolineStampate::disegna(foto, seme, CartolineStampate::fontTaratura());
+            const std::vector<Proposta> p = proposteDellaCartolina(leggiCartolina(QImage(), c.retro), {});
+            QCOMPARE(proposta(p, CampoProposta::Serie), QStringLiteral("N. %1").arg(c.numero));
+        }
+    }
+
     void fotoSenzaTestoNonDaRighe()
     {
         QImage vuota(900, 600, QImage::Format_RGB32);
