@@ -112,6 +112,14 @@ bool piccolo(const Blocco &b)
     return b.rect.height < kAltezzaMinima || b.rect.width < 12;
 }
 
+// Blobs shaped like a line of print (a number alone, "N. 12", included): long, mostly filled, not as tall as a
+// picture's detail.
+bool formaDiRiga(const Blocco &b)
+{
+    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height >= kAltezzaMinima &&
+           b.rect.height <= kAltezzaMassima * 1.4;
+}
+
 // Whether a small blob (a dash, a dot, a short word such as "Il") stands in
 // the gap between two words of a line.
 bool nelVuoto(const Blocco &segno, const cv::Rect &a, const cv::Rect &b)
@@ -164,7 +172,13 @@ std::vector<Blocco> uniti(std::vector<Blocco> tutti)
                     continue;
                 const int distanza = std::max(a.x, b.x) - std::min(a.x + a.width, b.x + b.width);
                 // The marks are looked through only for a gap that needs them.
-                if (distanza > 3 * maggiore || (distanza > 2 * maggiore && !segnoNelVuoto(a, b)))
+                // Two pieces of print of one height on one line stay one
+                // across a wider gap: a word lost in the picture behind it
+                // (white letters over a bright sky) leaves such a gap.
+                const bool pezziDiRiga = formaDiRiga(blocchi[i]) && formaDiRiga(blocchi[j]) &&
+                                         std::abs(a.y - b.y) <= maggiore / 4 && maggiore <= 1.3 * minore;
+                if (distanza > 4 * maggiore || (distanza > 3 * maggiore && !pezziDiRiga) ||
+                    (distanza > 2 * maggiore && !pezziDiRiga && !segnoNelVuoto(a, b)))
                     continue;
                 const double area = a.area() + b.area();
                 blocchi[i].angolo = (blocchi[i].angolo * a.area() + blocchi[j].angolo * b.area()) / area;
@@ -175,14 +189,6 @@ std::vector<Blocco> uniti(std::vector<Blocco> tutti)
             }
     }
     return blocchi;
-}
-
-// Blobs shaped like a line of print (a number alone, "N. 12", included): long, mostly filled, not as tall as a
-// picture's detail.
-bool formaDiRiga(const Blocco &b)
-{
-    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height >= kAltezzaMinima &&
-           b.rect.height <= kAltezzaMassima * 1.4;
 }
 
 struct Trovata {
@@ -315,6 +321,27 @@ QImage rigaBinaria(const QImage &riga)
     // A threshold of its own for each part of the line: a picture behind the
     // letters is lighter here and darker there.
     cv::adaptiveThreshold(m, bin, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, (kAltezzaLettere | 1) * 2 + 1, 8);
+    QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < bin.rows; ++y)
+        std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
+    return immagine;
+}
+
+QImage rigaEstrema(const QImage &riga)
+{
+    const QImage g = riga.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat m(g.height(), g.width(), CV_8UC1, const_cast<uchar *>(g.constBits()), std::size_t(g.bytesPerLine()));
+    // Letters printed white over a picture are its lightest points, the
+    // darkest once the line is made dark on light: only the darkest part of
+    // what lies below the middle grey is kept.
+    std::vector<uchar> valori(m.begin<uchar>(), m.end<uchar>());
+    if (valori.empty())
+        return {};
+    std::nth_element(valori.begin(), valori.begin() + std::ptrdiff_t(valori.size() / 2), valori.end());
+    const int mediana = valori[valori.size() / 2];
+    const int minimo = *std::min_element(valori.begin(), valori.begin() + std::ptrdiff_t(valori.size() / 2 + 1));
+    cv::Mat bin;
+    cv::threshold(m, bin, minimo + (mediana - minimo) * 0.45, 255, cv::THRESH_BINARY);
     QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
     for (int y = 0; y < bin.rows; ++y)
         std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
