@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("trattino attaccato") << u"COMO -Il Duomo"_qs << u"COMO - Il Duomo"_qs;
         QTest::newRow("trattino in un nome") << u"Sant-Angelo d'Ischia"_qs << u"Sant-Angelo d'Ischia"_qs;
         QTest::newRow("segno isolato") << u"Saluti | da Como"_qs << u"Saluti da Como"_qs;
+        QTest::newRow("lettera sola in testa") << u"i Ricordo di Vercelli"_qs << u"Ricordo di Vercelli"_qs;
+        QTest::newRow("articolo in testa") << u"I Faraglioni"_qs << u"I Faraglioni"_qs;
     }
 
     void titoloPulito()
