@@ -22,8 +22,9 @@ void prepara(QTableWidget *griglia, const QStringList &davanti)
 {
     const int prima = int(davanti.size());
     griglia->setColumnCount(prima + Colonne);
-    griglia->setHorizontalHeaderLabels(davanti + QStringList{QStringLiteral("Campo"), QStringLiteral("Proposta"),
-                                                             QStringLiteral("Testo letto"), QStringLiteral("Fiducia")});
+    griglia->setHorizontalHeaderLabels(davanti
+                                       + QStringList{QStringLiteral("Campo"), QStringLiteral("Proposta"),
+                                                     QStringLiteral("Testo letto"), QStringLiteral("Fiducia")});
     griglia->verticalHeader()->hide();
     griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     griglia->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -59,7 +59,7 @@ void ProposteInAttesa::leggi(const QString &nota)
                           .arg(proposte_->size());
             // After the note of the pair while it is shown, or alone.
             editor_.panInfo->setText(editor_.panInfo->text() == nota && !nota.isEmpty() ? nota + u' ' + avviso
-                                                                                       : avviso);
+                                                                                        : avviso);
             Q_EMIT pronte();
         });
 }

@@ -73,7 +73,8 @@ private Q_SLOTS:
         percorso = applicazione->catalogoNellEditor(QStringLiteral("Laghi"));
         editor = Finestre::frmCartoline;
         // Record 1 has no publisher yet, record 2 has one; record 3 has no photos.
-        originale = record(u"Veduta del lago"_qs, {}) + record({}, u"Alterocca - Terni"_qs) + record(u"Senza foto"_qs, {});
+        originale =
+            record(u"Veduta del lago"_qs, {}) + record({}, u"Alterocca - Terni"_qs) + record(u"Senza foto"_qs, {});
         QVERIFY(scriviFile(percorso, originale));
         QVERIFY(salvaFoto(u"Laghi"_qs, 1, latoConRiga(true, u"Saluti da Bellagio"_qs, {300, 720}, Modo::Scura),
                           latoConRiga(false, u"Ed. A. Traldi - Milano   N. 2572"_qs, {60, 760}, Modo::Scura, 26)));
@@ -108,7 +109,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(lettura->finita(), 60000);
         QCOMPARE(lettura->prbLettura->value(), 3);
         QVERIFY(!lettura->btnInterrompi->isEnabled());
-        QVERIFY2(lettura->lblStato->text().contains(u"Lette 3 di 3 cartoline."_qs), qPrintable(lettura->lblStato->text()));
+        QVERIFY2(lettura->lblStato->text().contains(u"Lette 3 di 3 cartoline."_qs),
+                 qPrintable(lettura->lblStato->text()));
         QVERIFY(lettura->lblStato->text().contains(u"Senza fotografie: 1."_qs));
         // Record 1's title and record 2's publisher are not empty: their proposals wait unticked.
         const QStringList viste = righeGriglia(lettura->grdProposte, 3, 1);
