@@ -11,21 +11,24 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
 
-// A text of the code page read as a place, kept by its bytes: a collection
-// repeats its addresses and postmarks, most records are settled without
-// decoding a field. Emptied when it grows large.
+// What was read from a text of the code page, kept by its bytes: a
+// collection repeats its addresses, postmarks and dates, so most records are
+// settled without decoding a field. Emptied when it grows large.
+template <typename Valore>
 class LettiPerByte
 {
 public:
     template <typename Leggi>
-    const Scelta &scelta(QByteArrayView byte, Leggi leggi)
+    const Valore &letto(QByteArrayView byte, Leggi leggi)
     {
         const std::string_view chiave(byte.data(), std::size_t(byte.size()));
         const auto it = visti_.find(chiave);
@@ -33,8 +36,8 @@ public:
             return it->second;
         if (visti_.size() >= kMassimo)
             visti_.clear();
-        const Scelta s = byte.isEmpty() ? Scelta{} : leggi(Codifica1252::decodifica(byte.data(), int(byte.size())));
-        return visti_.emplace(std::string(chiave), s).first->second;
+        Valore v = leggi(Codifica1252::decodifica(byte.data(), int(byte.size())));
+        return visti_.emplace(std::string(chiave), std::move(v)).first->second;
     }
 
 private:
@@ -43,7 +46,78 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     static constexpr std::size_t kMassimo = 100000;
-    std::unordered_map<std::string, Scelta, Hash, std::equal_to<>> visti_;
+    std::unordered_map<std::string, Valore, Hash, std::equal_to<>> visti_;
+};
+
+bool spazio(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0';
+}
+
+bool trattino(char c)
+{
+    return c == '-' || c == '\x96' || c == '\x97'; // hyphen, en and em dash in the code page
+}
+
+// The last part of an address on its stored bytes, where partiDelTesto()
+// starts it, its blanks and a postal code at its start left out: "Via Roma 3,
+// 20100 Milano" gives "Milano". Most addresses end in their town, and the
+// towns repeat where the streets do not. Empty when a dash with a space
+// beside it starts the part: it may end a name in two languages.
+QByteArrayView ultimaParte(QByteArrayView t)
+{
+    qsizetype inizio = 0;
+    bool dopoTrattino = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == ',' || c == ';' || c == '/' || c == '\n') {
+            inizio = i + 1;
+            dopoTrattino = false;
+        } else if (trattino(c)) {
+            qsizetype j = i;
+            while (j < t.size() && trattino(t[j]))
+                ++j;
+            if ((i > 0 && spazio(t[i - 1])) || (j < t.size() && spazio(t[j]))) {
+                inizio = j;
+                dopoTrattino = true;
+            }
+            i = j - 1;
+        }
+    }
+    if (dopoTrattino)
+        return {};
+    t = t.sliced(inizio);
+    while (!t.isEmpty() && spazio(t.front()))
+        t = t.sliced(1);
+    while (!t.isEmpty() && spazio(t.back()))
+        t.chop(1);
+    // The reading leaves out every postal code of a part: one at the start goes here.
+    if (t.size() > 6 && std::all_of(t.begin(), t.begin() + 5, [](char c) { return c >= '0' && c <= '9'; })
+        && spazio(t[5]))
+        t = t.sliced(6);
+    return t;
+}
+
+// An address read through its last part when that names the town, whole otherwise.
+class LettoreIndirizzi
+{
+public:
+    Scelta scelta(QByteArrayView byte)
+    {
+        if (byte.isEmpty())
+            return {};
+        if (const QByteArrayView ultimaByte = ultimaParte(byte); !ultimaByte.isEmpty()) {
+            const std::optional<Scelta> &ultima =
+                ultime_.letto(ultimaByte, [](const QString &t) { return sceltaDellUltimaParte(t); });
+            if (ultima)
+                return *ultima;
+        }
+        return interi_.letto(byte, [](const QString &t) { return sceltaDellIndirizzo(t); });
+    }
+
+private:
+    LettiPerByte<std::optional<Scelta>> ultime_;
+    LettiPerByte<Scelta> interi_;
 };
 
 // A text that says "none": no stamp, no postmark.
@@ -57,6 +131,14 @@ bool nessuno(QByteArrayView testo)
     return false;
 }
 
+bool contieneSenzaMaiuscole(QByteArrayView testo, QByteArrayView parola)
+{
+    for (qsizetype i = 0; i + parola.size() <= testo.size(); ++i)
+        if (testo.sliced(i, parola.size()).compare(parola, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // One record as read: gazetteer indices, not yet the result's.
 struct Letto {
     qint64 posizione;
@@ -66,38 +148,38 @@ struct Letto {
     bool mittenteIncerto;
     bool destinatarioIncerto;
     bool viaggiata;
+    // The texts of a travelled card's places unknown or guessed, for the list to correct.
+    QString testoMittente;
+    QString testoDestinatario;
 };
+
+QString decodificato(QByteArrayView byte)
+{
+    return Codifica1252::decodifica(byte.data(), int(byte.size()));
+}
 
 struct Lettori {
-    LettiPerByte indirizzi; // senders' and recipients' addresses share one store
-    LettiPerByte timbri;
-    QHash<QByteArray, int> anni;
+    LettoreIndirizzi indirizzi; // senders' and recipients' addresses share one store
+    LettiPerByte<Scelta> timbri;
+    LettiPerByte<int> anni;
 };
 
-int annoDi(QByteArrayView byte, QHash<QByteArray, int> &anni)
+int annoDi(QByteArrayView byte, LettiPerByte<int> &anni)
 {
-    if (byte.isEmpty())
-        return 0;
-    const QByteArray chiave = byte.toByteArray();
-    const auto it = anni.constFind(chiave);
-    if (it != anni.cend())
-        return *it;
-    if (anni.size() >= 100000)
-        anni.clear();
-    return *anni.insert(chiave, annoDellaData(Codifica1252::decodifica(byte.data(), int(byte.size()))));
+    return byte.isEmpty() ? 0 : anni.letto(byte, [](const QString &t) { return annoDellaData(t); });
 }
 
 Letto leggiRecord(const char *record, qint64 posizione, Lettori &l)
 {
-    Letto r{posizione, 0, -1, -1, false, false, schedaViaggiata(record)};
+    Letto r{posizione, 0, -1, -1, false, false, schedaViaggiata(record), {}, {}};
     const QByteArrayView timbro = TSchedaCartolina::byteCampoDa(record, Campo::Timbro);
-    Scelta mittente =
-        l.indirizzi.scelta(TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoMit), sceltaDellIndirizzo);
+    const QByteArrayView indirizzoMit = TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoMit);
+    const QByteArrayView indirizzoDes = TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoDes);
+    Scelta mittente = l.indirizzi.scelta(indirizzoMit);
     // The postmark tells where the card was posted when the address does not.
-    if (mittente.indice < 0)
-        mittente = l.timbri.scelta(timbro, sceltaDelTimbro);
-    const Scelta &destinatario =
-        l.indirizzi.scelta(TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoDes), sceltaDellIndirizzo);
+    if (mittente.indice < 0 && !timbro.isEmpty())
+        mittente = l.timbri.letto(timbro, [](const QString &t) { return sceltaDelTimbro(t); });
+    const Scelta destinatario = l.indirizzi.scelta(indirizzoDes);
     r.mittente = mittente.indice;
     r.mittenteIncerto = mittente.incerto;
     r.destinatario = destinatario.indice;
@@ -105,6 +187,10 @@ Letto leggiRecord(const char *record, qint64 posizione, Lettori &l)
     r.anno = annoDi(TSchedaCartolina::byteCampoDa(record, Campo::Data), l.anni);
     if (r.anno == 0)
         r.anno = annoDi(timbro, l.anni);
+    if (r.viaggiata && (r.mittente < 0 || r.mittenteIncerto))
+        r.testoMittente = decodificato(indirizzoMit.isEmpty() ? timbro : indirizzoMit);
+    if (r.viaggiata && (r.destinatario < 0 || r.destinatarioIncerto))
+        r.testoDestinatario = decodificato(indirizzoDes);
     return r;
 }
 
@@ -162,7 +248,7 @@ private:
 bool schedaViaggiata(const char *record)
 {
     const QByteArrayView stato = TSchedaCartolina::byteCampoDa(record, Campo::Stato);
-    if (stato.size() >= 13 && stato.toByteArray().toLower().contains("non viaggiata"))
+    if (stato.size() >= 13 && contieneSenzaMaiuscole(stato, "non viaggiata"))
         return false;
     const QByteArrayView timbro = TSchedaCartolina::byteCampoDa(record, Campo::Timbro);
     const QByteArrayView francobollo = TSchedaCartolina::byteCampoDa(record, Campo::Francobollo);
@@ -199,10 +285,34 @@ EsitoViaggi risolviViaggi(const QString &percorsoCatalogo, const Interruzione &i
                 v.destinatario = luoghi.scelto(*it);
                 v.destinatarioIncerto = false;
             }
+            if (v.viaggiata && (v.mittente < 0 || v.mittenteIncerto))
+                esito.daVerificare.push_back({v.posizione, FileLuoghi::Ruolo::Mittente, r.testoMittente, v.mittente});
+            if (v.viaggiata && (v.destinatario < 0 || v.destinatarioIncerto))
+                esito.daVerificare.push_back(
+                    {v.posizione, FileLuoghi::Ruolo::Destinatario, r.testoDestinatario, v.destinatario});
             esito.schede.push_back(v);
         }
     esito.luoghi = luoghi.prendi();
     return esito;
+}
+
+void correggiViaggio(EsitoViaggi &esito, qint64 posizione, FileLuoghi::Ruolo ruolo, const Luogo &luogo)
+{
+    const auto scheda = std::lower_bound(esito.schede.begin(), esito.schede.end(), posizione,
+                                         [](const ViaggioScheda &v, qint64 p) { return v.posizione < p; });
+    if (scheda == esito.schede.end() || scheda->posizione != posizione || ruolo == FileLuoghi::Ruolo::Raffigurato)
+        return;
+    esito.luoghi.push_back(luogo);
+    const int indice = int(esito.luoghi.size()) - 1;
+    if (ruolo == FileLuoghi::Ruolo::Mittente) {
+        scheda->mittente = indice;
+        scheda->mittenteIncerto = false;
+    } else {
+        scheda->destinatario = indice;
+        scheda->destinatarioIncerto = false;
+    }
+    std::erase_if(esito.daVerificare,
+                  [&](const PostoDaVerificare &p) { return p.posizione == posizione && p.ruolo == ruolo; });
 }
 
 bool fissaLuogoViaggio(const QString &percorsoCatalogo, qint64 posizione, FileLuoghi::Ruolo ruolo, const Luogo &luogo)
