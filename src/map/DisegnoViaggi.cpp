@@ -3,6 +3,7 @@
 #include "DisegnoMappa.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -44,6 +45,16 @@ double distanzaDalSegmento(const QPointF &p, const QPointF &a, const QPointF &b)
     return std::hypot(d.x(), d.y());
 }
 
+// A text on a pale rounded box, readable over arcs and land.
+void etichettaChiara(QPainter &pittore, const QRectF &riquadro, const QString &testo)
+{
+    pittore.setPen(Qt::NoPen);
+    pittore.setBrush(QColor(255, 255, 255, 215));
+    pittore.drawRoundedRect(riquadro, 3, 3);
+    pittore.setPen(kNome);
+    pittore.drawText(riquadro, Qt::AlignCenter, testo);
+}
+
 } // namespace
 
 namespace DisegnoViaggi {
@@ -64,8 +75,9 @@ QPainterPath arco(const QPointF &inizio, const QPointF &fine)
     return percorso;
 }
 
-void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi, const std::vector<Grappolo> &grappoli,
-             const std::vector<Rotta> &rotte)
+std::vector<int> disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi,
+                         const std::vector<Grappolo> &grappoli, const std::vector<Rotta> &rotte,
+                         Tralasciate *tralasciate)
 {
     const QRectF schermo(QPointF(), q.dimensione);
     pittore.save();
@@ -73,16 +85,15 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
     pittore.setRenderHint(QPainter::Antialiasing, true);
     pittore.setBrush(Qt::NoBrush);
     const qint64 massimo = rotte.empty() ? 1 : qint64(rotte.front().posizioni.size());
-    // Most routes of a large collection carry a card or two: they are drawn as
-    // hair lines, which the painter draws without stroking an outline, the
-    // few busy ones as arcs of their width on top. A route off the screen is
-    // not drawn.
+    // The busiest routes that cross the picture are drawn, as arcs of their
+    // width, the thinnest as hair lines (which the painter draws without
+    // stroking an outline); every route counts in the dots of its marks.
     constexpr int kPassi = 12;
-    std::vector<QPolygonF> sottili;
-    sottili.reserve(rotte.size());
-    std::vector<const Rotta *> larghe;
+    std::vector<int> disegnate;
+    Tralasciate altre;
     std::vector<qint64> perMarchio(grappoli.size(), 0);
-    for (const Rotta &r : rotte) {
+    for (std::size_t i = 0; i < rotte.size(); ++i) {
+        const Rotta &r = rotte[i];
         const qint64 schede = qint64(r.posizioni.size());
         perMarchio[std::size_t(r.da)] += schede;
         perMarchio[std::size_t(r.a)] += schede;
@@ -92,28 +103,34 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
         const QRectF area = QRectF(a, b).normalized().united(QRectF(c, c)).adjusted(-10, -10, 10, 10);
         if (!area.intersects(schermo))
             continue;
-        if (larghezza(schede, massimo) >= kLarghezzaSottile) {
-            larghe.push_back(&r);
+        if (disegnate.size() >= std::size_t(kRotteMassime)) {
+            ++altre.rotte;
+            altre.schede += schede;
             continue;
         }
-        QPolygonF linea;
-        linea.reserve(kPassi + 1);
-        for (int k = 0; k <= kPassi; ++k)
-            linea.append(suArco(a, c, b, double(k) / kPassi));
-        sottili.push_back(std::move(linea));
+        disegnate.push_back(int(i));
     }
     QPen capello(kArco, 0);
     capello.setCosmetic(true);
-    pittore.setPen(capello);
-    for (const QPolygonF &linea : sottili)
-        pittore.drawPolyline(linea);
-    for (auto it = larghe.rbegin(); it != larghe.rend(); ++it) {
-        const Rotta &r = **it;
+    for (auto it = disegnate.rbegin(); it != disegnate.rend(); ++it) {
+        const Rotta &r = rotte[std::size_t(*it)];
         const qint64 schede = qint64(r.posizioni.size());
+        const QPointF a = q.suSchermo(r.inizio);
+        const QPointF b = q.suSchermo(r.fine);
+        if (larghezza(schede, massimo) < kLarghezzaSottile) {
+            const QPointF c = controllo(a, b);
+            QPolygonF linea;
+            linea.reserve(kPassi + 1);
+            for (int k = 0; k <= kPassi; ++k)
+                linea.append(suArco(a, c, b, double(k) / kPassi));
+            pittore.setPen(capello);
+            pittore.drawPolyline(linea);
+            continue;
+        }
         QPen penna(r.incerte * 2 > schede ? kArcoIncerto : kArco, larghezza(schede, massimo));
         penna.setCapStyle(Qt::RoundCap);
         pittore.setPen(penna);
-        pittore.drawPath(arco(q.suSchermo(r.inizio), q.suSchermo(r.fine)));
+        pittore.drawPath(arco(a, b));
     }
     // A dot on each mark the routes join, and the names of the busiest.
     std::vector<int> ordine;
@@ -146,12 +163,29 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
             continue;
         occupati.push_back(etichetta);
         ++nomi;
-        pittore.setPen(Qt::NoPen);
-        pittore.setBrush(QColor(255, 255, 255, 210));
-        pittore.drawRoundedRect(etichetta, 3, 3);
-        pittore.setPen(kNome);
-        pittore.drawText(etichetta, Qt::AlignCenter, testo);
+        etichettaChiara(pittore, etichetta, testo);
     }
+    pittore.restore();
+    if (tralasciate)
+        *tralasciate = altre;
+    return disegnate;
+}
+
+void disegnaNota(QPainter &pittore, const QRectF &area, const Tralasciate &tralasciate)
+{
+    if (tralasciate.rotte <= 0)
+        return;
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QString testo = QStringLiteral("Altre %1 rotte (%2 viaggi) non disegnate: contate nei punti")
+                              .arg(italiano.toString(tralasciate.rotte), italiano.toString(tralasciate.schede));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const QFontMetricsF metrica(font);
+    const QRectF riquadro(area.left() + 8, area.bottom() - metrica.height() - 10, metrica.horizontalAdvance(testo) + 12,
+                          metrica.height() + 4);
+    pittore.save();
+    pittore.setFont(font);
+    etichettaChiara(pittore, riquadro, testo);
     pittore.restore();
 }
 
@@ -160,7 +194,9 @@ void disegnaConBase(QPainter &pittore, const Inquadratura &q, const MappaBase &b
 {
     DisegnoMappa::disegna(pittore, q, base, CollezioneMappa(), {});
     const std::vector<Grappolo> grappoli = raggruppa(viaggi.estremi.punti(), q.scala, kRaggioGrappolo);
-    disegna(pittore, q, viaggi, grappoli, rotte(viaggi, grappoli, da, a));
+    Tralasciate tralasciate;
+    disegna(pittore, q, viaggi, grappoli, rotte(viaggi, grappoli, da, a), &tralasciate);
+    disegnaNota(pittore, QRectF(QPointF(), q.dimensione), tralasciate);
 }
 
 int rottaSotto(const QPointF &punto, const Inquadratura &q, const std::vector<Rotta> &rotte)
