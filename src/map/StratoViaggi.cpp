@@ -1,5 +1,7 @@
 #include "StratoViaggi.h"
 
+#include "desktop/PrioritaThread.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 
@@ -31,6 +33,7 @@ FotogrammaViaggi faiFotogramma(const RichiestaViaggi &richiesta)
 
 StratoViaggi::StratoViaggi(QObject *padre)
     : QObject(padre)
+    , lavoro_(1, cediPrecedenzaAllInterfaccia) // the window's own frames come first on busy processors
 {}
 
 void StratoViaggi::chiedi(RichiestaViaggi richiesta)

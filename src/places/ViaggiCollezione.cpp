@@ -139,6 +139,19 @@ bool contieneSenzaMaiuscole(QByteArrayView testo, QByteArrayView parola)
     return false;
 }
 
+// Whether the fields of a record say that the card travelled, as schedaViaggiata() tells.
+bool viaggiata(QByteArrayView stato, QByteArrayView timbro, QByteArrayView francobollo, QByteArrayView indirizzoDes,
+               QByteArrayView data)
+{
+    if (stato.size() >= 13 && contieneSenzaMaiuscole(stato, "non viaggiata"))
+        return false;
+    if ((!timbro.isEmpty() && !nessuno(timbro)) || (!francobollo.isEmpty() && !nessuno(francobollo)))
+        return true;
+    if (!timbro.isEmpty() || !francobollo.isEmpty())
+        return false; // both say none
+    return !indirizzoDes.isEmpty() && !data.isEmpty();
+}
+
 // One record as read: gazetteer indices, not yet the result's.
 struct Letto {
     qint64 posizione;
@@ -148,9 +161,14 @@ struct Letto {
     bool mittenteIncerto;
     bool destinatarioIncerto;
     bool viaggiata;
-    // The texts of a travelled card's places unknown or guessed, for the list to correct.
-    QString testoMittente;
-    QString testoDestinatario;
+};
+
+// What one half of the catalogue read: every record, and the texts of the
+// travelled cards' places unknown or guessed, for the list to correct (few:
+// kept apart, so that the many records carry no text).
+struct LettiParte {
+    std::vector<Letto> letti;
+    std::vector<PostoDaVerificare> daVerificare; // `forse` still the gazetteer's index
 };
 
 QString decodificato(QByteArrayView byte)
@@ -169,12 +187,16 @@ int annoDi(QByteArrayView byte, LettiPerByte<int> &anni)
     return byte.isEmpty() ? 0 : anni.letto(byte, [](const QString &t) { return annoDellaData(t); });
 }
 
-Letto leggiRecord(const char *record, qint64 posizione, Lettori &l)
+Letto leggiRecord(const char *record, qint64 posizione, Lettori &l, std::vector<PostoDaVerificare> &daVerificare)
 {
-    Letto r{posizione, 0, -1, -1, false, false, schedaViaggiata(record), {}, {}};
     const QByteArrayView timbro = TSchedaCartolina::byteCampoDa(record, Campo::Timbro);
     const QByteArrayView indirizzoMit = TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoMit);
     const QByteArrayView indirizzoDes = TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoDes);
+    const QByteArrayView data = TSchedaCartolina::byteCampoDa(record, Campo::Data);
+    Letto r{posizione, 0, -1, -1, false, false,
+            viaggiata(TSchedaCartolina::byteCampoDa(record, Campo::Stato), timbro,
+                      TSchedaCartolina::byteCampoDa(record, Campo::Francobollo), indirizzoDes, data),
+    };
     Scelta mittente = l.indirizzi.scelta(indirizzoMit);
     // The postmark tells where the card was posted when the address does not.
     if (mittente.indice < 0 && !timbro.isEmpty())
@@ -184,32 +206,56 @@ Letto leggiRecord(const char *record, qint64 posizione, Lettori &l)
     r.mittenteIncerto = mittente.incerto;
     r.destinatario = destinatario.indice;
     r.destinatarioIncerto = destinatario.incerto;
-    r.anno = annoDi(TSchedaCartolina::byteCampoDa(record, Campo::Data), l.anni);
+    r.anno = annoDi(data, l.anni);
     if (r.anno == 0)
         r.anno = annoDi(timbro, l.anni);
     if (r.viaggiata && (r.mittente < 0 || r.mittenteIncerto))
-        r.testoMittente = decodificato(indirizzoMit.isEmpty() ? timbro : indirizzoMit);
+        daVerificare.push_back({posizione, FileLuoghi::Ruolo::Mittente,
+                                decodificato(indirizzoMit.isEmpty() ? timbro : indirizzoMit), r.mittente});
     if (r.viaggiata && (r.destinatario < 0 || r.destinatarioIncerto))
-        r.testoDestinatario = decodificato(indirizzoDes);
+        daVerificare.push_back({posizione, FileLuoghi::Ruolo::Destinatario, decodificato(indirizzoDes), r.destinatario});
     return r;
 }
 
-std::vector<Letto> leggiParte(LetturaParallela::Parte parte, const Interruzione &interruzione)
+LettiParte leggiParte(LetturaParallela::Parte parte, const Interruzione &interruzione)
 {
     constexpr qint64 kPassoAnnulla = 16384;
     Lettori lettori;
-    std::vector<Letto> letti;
-    letti.reserve(std::size_t(parte.quante()));
+    LettiParte letti;
+    letti.letti.reserve(std::size_t(parte.quante()));
     qint64 quante = 0;
     while (const char *record = parte.prossima()) {
         if (++quante % kPassoAnnulla == 0 && interruzione.richiesta())
             break;
-        const Letto r = leggiRecord(record, parte.posizione(), lettori);
-        if (!parte.intatta())
+        const std::size_t daVerificare = letti.daVerificare.size();
+        const Letto r = leggiRecord(record, parte.posizione(), lettori, letti.daVerificare);
+        if (!parte.intatta()) {
+            letti.daVerificare.resize(daVerificare);
             break; // the next prossima() throws
-        letti.push_back(r);
+        }
+        letti.letti.push_back(r);
     }
     return letti;
+}
+
+// The journey of the record at `posizione`; null when there is none.
+ViaggioScheda *schedaIn(EsitoViaggi &esito, qint64 posizione)
+{
+    const auto it = std::lower_bound(esito.schede.begin(), esito.schede.end(), posizione,
+                                     [](const ViaggioScheda &v, qint64 p) { return v.posizione < p; });
+    return it != esito.schede.end() && it->posizione == posizione ? &*it : nullptr;
+}
+
+// Gives a journey's sender or recipient a place the user chose.
+void poni(ViaggioScheda &v, FileLuoghi::Ruolo ruolo, int luogo)
+{
+    if (ruolo == FileLuoghi::Ruolo::Mittente) {
+        v.mittente = luogo;
+        v.mittenteIncerto = false;
+    } else if (ruolo == FileLuoghi::Ruolo::Destinatario) {
+        v.destinatario = luogo;
+        v.destinatarioIncerto = false;
+    }
 }
 
 // The places of the result: the gazetteer's entries named, then the user's own.
@@ -220,11 +266,14 @@ public:
     {
         if (indice < 0)
             return -1;
-        const auto it = perIndice_.constFind(indice);
-        if (it != perIndice_.cend())
-            return *it;
-        luoghi_.push_back(Gazzettiere::istanza().luogo(indice));
-        return *perIndice_.insert(indice, int(luoghi_.size()) - 1);
+        if (perIndice_.empty())
+            perIndice_.assign(std::size_t(Gazzettiere::istanza().quanti()), -1);
+        int &nostro = perIndice_[std::size_t(indice)];
+        if (nostro < 0) {
+            luoghi_.push_back(Gazzettiere::istanza().luogo(indice));
+            nostro = int(luoghi_.size()) - 1;
+        }
+        return nostro;
     }
     int scelto(const Luogo &luogo)
     {
@@ -239,7 +288,7 @@ public:
 
 private:
     std::vector<Luogo> luoghi_;
-    QHash<int, int> perIndice_;
+    std::vector<int> perIndice_; // by the gazetteer's index, -1 for a place not named yet
     QHash<QString, int> perChiave_;
 };
 
@@ -247,17 +296,11 @@ private:
 
 bool schedaViaggiata(const char *record)
 {
-    const QByteArrayView stato = TSchedaCartolina::byteCampoDa(record, Campo::Stato);
-    if (stato.size() >= 13 && contieneSenzaMaiuscole(stato, "non viaggiata"))
-        return false;
-    const QByteArrayView timbro = TSchedaCartolina::byteCampoDa(record, Campo::Timbro);
-    const QByteArrayView francobollo = TSchedaCartolina::byteCampoDa(record, Campo::Francobollo);
-    if ((!timbro.isEmpty() && !nessuno(timbro)) || (!francobollo.isEmpty() && !nessuno(francobollo)))
-        return true;
-    if (!timbro.isEmpty() || !francobollo.isEmpty())
-        return false; // both say none
-    return !TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoDes).isEmpty()
-           && !TSchedaCartolina::byteCampoDa(record, Campo::Data).isEmpty();
+    return viaggiata(TSchedaCartolina::byteCampoDa(record, Campo::Stato),
+                     TSchedaCartolina::byteCampoDa(record, Campo::Timbro),
+                     TSchedaCartolina::byteCampoDa(record, Campo::Francobollo),
+                     TSchedaCartolina::byteCampoDa(record, Campo::IndirizzoDes),
+                     TSchedaCartolina::byteCampoDa(record, Campo::Data));
 }
 
 EsitoViaggi risolviViaggi(const QString &percorsoCatalogo, const Interruzione &interruzione)
@@ -265,52 +308,40 @@ EsitoViaggi risolviViaggi(const QString &percorsoCatalogo, const Interruzione &i
     Gazzettiere::istanza(); // loaded here, not by both threads waiting on each other
     Archivio archivio = ApriArchivio(percorsoCatalogo);
     LetturaParallela lettura(archivio);
-    const std::array<std::vector<Letto>, 2> meta = leggiAMeta(lettura, [&interruzione](LetturaParallela::Parte p) {
+    const std::array<LettiParte, 2> meta = leggiAMeta(lettura, [&interruzione](LetturaParallela::Parte p) {
         return leggiParte(std::move(p), interruzione);
     });
     const FileLuoghi::Scelte scelte = FileLuoghi::leggiTutte(percorsoCatalogo);
 
     EsitoViaggi esito;
     LuoghiNominati luoghi;
-    esito.schede.reserve(meta[0].size() + meta[1].size());
-    for (const std::vector<Letto> &parte : meta)
-        for (const Letto &r : parte) {
-            ViaggioScheda v{r.posizione, r.anno, luoghi.daGazzettiere(r.mittente), luoghi.daGazzettiere(r.destinatario),
-                            r.mittenteIncerto, r.destinatarioIncerto, r.viaggiata};
-            if (const auto it = scelte.mittenti.constFind(r.posizione); it != scelte.mittenti.cend()) {
-                v.mittente = luoghi.scelto(*it);
-                v.mittenteIncerto = false;
-            }
-            if (const auto it = scelte.destinatari.constFind(r.posizione); it != scelte.destinatari.cend()) {
-                v.destinatario = luoghi.scelto(*it);
-                v.destinatarioIncerto = false;
-            }
-            if (v.viaggiata && (v.mittente < 0 || v.mittenteIncerto))
-                esito.daVerificare.push_back({v.posizione, FileLuoghi::Ruolo::Mittente, r.testoMittente, v.mittente});
-            if (v.viaggiata && (v.destinatario < 0 || v.destinatarioIncerto))
-                esito.daVerificare.push_back(
-                    {v.posizione, FileLuoghi::Ruolo::Destinatario, r.testoDestinatario, v.destinatario});
-            esito.schede.push_back(v);
-        }
+    esito.schede.reserve(meta[0].letti.size() + meta[1].letti.size());
+    for (const LettiParte &parte : meta) {
+        for (const Letto &r : parte.letti)
+            esito.schede.push_back({r.posizione, r.anno, luoghi.daGazzettiere(r.mittente),
+                                    luoghi.daGazzettiere(r.destinatario), r.mittenteIncerto, r.destinatarioIncerto,
+                                    r.viaggiata});
+        for (const PostoDaVerificare &p : parte.daVerificare)
+            esito.daVerificare.push_back({p.posizione, p.ruolo, p.testo, luoghi.daGazzettiere(p.forse)});
+    }
+    // The user's choices stand for what was read.
+    for (const FileLuoghi::Ruolo ruolo : {FileLuoghi::Ruolo::Mittente, FileLuoghi::Ruolo::Destinatario})
+        for (auto it = scelte.di(ruolo).cbegin(); it != scelte.di(ruolo).cend(); ++it)
+            if (ViaggioScheda *v = schedaIn(esito, it.key()))
+                poni(*v, ruolo, luoghi.scelto(*it));
+    std::erase_if(esito.daVerificare,
+                  [&](const PostoDaVerificare &p) { return scelte.di(p.ruolo).contains(p.posizione); });
     esito.luoghi = luoghi.prendi();
     return esito;
 }
 
 void correggiViaggio(EsitoViaggi &esito, qint64 posizione, FileLuoghi::Ruolo ruolo, const Luogo &luogo)
 {
-    const auto scheda = std::lower_bound(esito.schede.begin(), esito.schede.end(), posizione,
-                                         [](const ViaggioScheda &v, qint64 p) { return v.posizione < p; });
-    if (scheda == esito.schede.end() || scheda->posizione != posizione || ruolo == FileLuoghi::Ruolo::Raffigurato)
+    ViaggioScheda *scheda = schedaIn(esito, posizione);
+    if (!scheda || ruolo == FileLuoghi::Ruolo::Raffigurato)
         return;
     esito.luoghi.push_back(luogo);
-    const int indice = int(esito.luoghi.size()) - 1;
-    if (ruolo == FileLuoghi::Ruolo::Mittente) {
-        scheda->mittente = indice;
-        scheda->mittenteIncerto = false;
-    } else {
-        scheda->destinatario = indice;
-        scheda->destinatarioIncerto = false;
-    }
+    poni(*scheda, ruolo, int(esito.luoghi.size()) - 1);
     std::erase_if(esito.daVerificare,
                   [&](const PostoDaVerificare &p) { return p.posizione == posizione && p.ruolo == ruolo; });
 }
