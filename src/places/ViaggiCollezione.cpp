@@ -184,7 +184,12 @@ struct Lettori {
 
 int annoDi(QByteArrayView byte, LettiPerByte<int> &anni)
 {
-    return byte.isEmpty() ? 0 : anni.letto(byte, [](const QString &t) { return annoDellaData(t); });
+    if (byte.isEmpty())
+        return 0;
+    // Most dates hold their year whole ("01/02/1910"): read on the bytes.
+    if (const int anno = annoInteroByte(byte))
+        return anno;
+    return anni.letto(byte, [](const QString &t) { return annoDellaData(t); });
 }
 
 Letto leggiRecord(const char *record, qint64 posizione, Lettori &l, std::vector<PostoDaVerificare> &daVerificare)

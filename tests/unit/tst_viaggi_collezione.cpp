@@ -154,6 +154,9 @@ private slots:
         QFETCH(QString, testo);
         QFETCH(int, anno);
         QCOMPARE(annoDellaData(testo), anno);
+        // The reading on the stored bytes finds the same year, or leaves it to the whole reading.
+        const int intero = annoInteroByte(testo.toLatin1());
+        QVERIFY2(intero == 0 || intero == anno, qPrintable(QString::number(intero)));
     }
 
     // The catalogue's reading, which keeps what it read of each address's
