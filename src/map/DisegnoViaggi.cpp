@@ -36,6 +36,36 @@ QPointF suArco(const QPointF &inizio, const QPointF &c, const QPointF &fine, dou
     return (1 - t) * (1 - t) * inizio + 2 * (1 - t) * t * c + t * t * fine;
 }
 
+// The pieces of an arc that cross `area`, as lines of short steps: an arc
+// reaching far beyond the picture (a route from a town in view to one far
+// away) is not stroked where nobody sees it.
+std::vector<QPolygonF> trattiVisibili(const QPointF &inizio, const QPointF &fine, const QRectF &area)
+{
+    const QPointF c = controllo(inizio, fine);
+    const double lunghezza = std::hypot(fine.x() - inizio.x(), fine.y() - inizio.y());
+    const int passi = std::clamp(int(lunghezza / 6), 12, 600);
+    std::vector<QPolygonF> tratti;
+    QPolygonF tratto;
+    QPointF prima = inizio;
+    for (int k = 1; k <= passi; ++k) {
+        const QPointF dopo = suArco(inizio, c, fine, double(k) / passi);
+        const bool dentro = std::max(prima.x(), dopo.x()) >= area.left() && std::min(prima.x(), dopo.x()) <= area.right()
+                            && std::max(prima.y(), dopo.y()) >= area.top() && std::min(prima.y(), dopo.y()) <= area.bottom();
+        if (dentro) {
+            if (tratto.isEmpty())
+                tratto.append(prima);
+            tratto.append(dopo);
+        } else if (!tratto.isEmpty()) {
+            tratti.push_back(std::move(tratto));
+            tratto = QPolygonF();
+        }
+        prima = dopo;
+    }
+    if (!tratto.isEmpty())
+        tratti.push_back(std::move(tratto));
+    return tratti;
+}
+
 double distanzaDalSegmento(const QPointF &p, const QPointF &a, const QPointF &b)
 {
     const QPointF ab = b - a;
@@ -88,7 +118,6 @@ std::vector<int> disegna(QPainter &pittore, const Inquadratura &q, const ViaggiM
     // The busiest routes that cross the picture are drawn, as arcs of their
     // width, the thinnest as hair lines (which the painter draws without
     // stroking an outline); every route counts in the dots of its marks.
-    constexpr int kPassi = 12;
     std::vector<int> disegnate;
     Tralasciate altre;
     std::vector<qint64> perMarchio(grappoli.size(), 0);
@@ -115,22 +144,18 @@ std::vector<int> disegna(QPainter &pittore, const Inquadratura &q, const ViaggiM
     for (auto it = disegnate.rbegin(); it != disegnate.rend(); ++it) {
         const Rotta &r = rotte[std::size_t(*it)];
         const qint64 schede = qint64(r.posizioni.size());
-        const QPointF a = q.suSchermo(r.inizio);
-        const QPointF b = q.suSchermo(r.fine);
-        if (larghezza(schede, massimo) < kLarghezzaSottile) {
-            const QPointF c = controllo(a, b);
-            QPolygonF linea;
-            linea.reserve(kPassi + 1);
-            for (int k = 0; k <= kPassi; ++k)
-                linea.append(suArco(a, c, b, double(k) / kPassi));
+        const double spessore = larghezza(schede, massimo);
+        if (spessore < kLarghezzaSottile) {
             pittore.setPen(capello);
-            pittore.drawPolyline(linea);
-            continue;
+        } else {
+            QPen penna(r.incerte * 2 > schede ? kArcoIncerto : kArco, spessore);
+            penna.setCapStyle(Qt::RoundCap);
+            penna.setJoinStyle(Qt::RoundJoin);
+            pittore.setPen(penna);
         }
-        QPen penna(r.incerte * 2 > schede ? kArcoIncerto : kArco, larghezza(schede, massimo));
-        penna.setCapStyle(Qt::RoundCap);
-        pittore.setPen(penna);
-        pittore.drawPath(arco(a, b));
+        for (const QPolygonF &tratto : trattiVisibili(q.suSchermo(r.inizio), q.suSchermo(r.fine),
+                                                      schermo.adjusted(-spessore, -spessore, spessore, spessore)))
+            pittore.drawPolyline(tratto);
     }
     // A dot on each mark the routes join, and the names of the busiest.
     std::vector<int> ordine;
