@@ -82,6 +82,11 @@ constexpr double kVolteIlRumore = 4;
 // The opposite sides of a card's outline set on its edges are parallel within
 // this many degrees; a side that followed a shadow or a neighbour's edge strays further.
 constexpr double kGradiParalleli = 0.5;
+// Lines across each side on which an outline is set to tell whether its sides are parallel.
+constexpr int kTraverseDelConfronto = 12;
+// Two outlines whose corners are this near, in pixels of the reduced copy,
+// are set on the same edges of the scan: the refinement looks further across.
+constexpr double kAngoliVicini = 4;
 // A turn this close to 45 degrees cannot be told from its opposite.
 constexpr double kIncertezzaGradi = 1;
 // A region this much less than its rectangle is no card.
@@ -443,8 +448,7 @@ struct Candidata {
     Sostegno sostegno = {};
     double area = 0;
     int rovesciati = -1; // sides with the lid inside and something else outside, once counted
-    std::optional<CartolinaTrovata> rifinita = {}; // its outline on the whole scan, once set
-    int parallela = -1;                       // whether that outline's opposite sides are parallel, once read
+    int parallela = -1; // whether its outline set on the card's edges has opposite sides parallel, once read
     // A card only among cards laid touching: one side shows its edge up to
     // one end only, as the seam between two pale papers that meet unseen at the other.
     bool soloInsieme = false;
@@ -616,10 +620,16 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
     // edge of a neighbour, is not); then the one with the card inside every
     // side (not the gap beside it up to a neighbour's edge); then on sharper edges.
     const auto meglioDi = [&](std::size_t i, std::size_t s) {
+        // Outlines a few pixels apart are set on the same edges alike.
+        bool vicini = true;
+        for (const cv::Point2f &a : candidate[i].angoli)
+            vicini = vicini && std::any_of(candidate[s].angoli.begin(), candidate[s].angoli.end(), [&](cv::Point2f b) {
+                         return cv::norm(a - b) <= kAngoliVicini;
+                     });
         for (const std::size_t k : {i, s})
-            if (candidate[k].parallela < 0)
+            if (!vicini && candidate[k].parallela < 0)
                 candidate[k].parallela = giudizi.parallela(candidate[k]);
-        if (candidate[i].parallela != candidate[s].parallela)
+        if (!vicini && candidate[i].parallela != candidate[s].parallela)
             return candidate[i].parallela > candidate[s].parallela;
         for (const std::size_t k : {i, s})
             if (candidate[k].rovesciati < 0)
@@ -641,7 +651,6 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         resto.area = cv::contourArea(std::vector<cv::Point2f>(resto.angoli.begin(), resto.angoli.end()));
         resto.rovesciati = -1;
         resto.parallela = -1;
-        resto.rifinita.reset();
         const double lato1 = cv::norm(resto.angoli[1] - resto.angoli[0]);
         const double lato2 = cv::norm(resto.angoli[2] - resto.angoli[1]);
         if (std::min(lato1, lato2) < latoMinimo || std::max(lato1, lato2) > kRapportoMassimoCarta * std::min(lato1, lato2)
@@ -865,10 +874,8 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const auto rovesciati = [&](const Quadrilatero &q) {
         return latiRovesciati(liscia, distanze.superficie, q, soglia);
     };
-    // A candidate's outline set on the card's edges in the whole scan, once.
-    const auto rifinita = [&](Candidata &c) -> CartolinaTrovata {
-        if (c.rifinita)
-            return *c.rifinita;
+    // A candidate's rectangle in the scan's pixels, before it is set on the card's edges.
+    const auto grezza = [&](const Candidata &c) -> CartolinaTrovata {
         const Quadrilatero &q = c.angoli;
         const cv::RotatedRect rettangolo = cv::minAreaRect(std::vector<cv::Point2f>(q.begin(), q.end()));
         // The corners are the centres of pixels of the copy; back to the
@@ -894,18 +901,22 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         const double gradi = std::atan2(orizzontale.y(), orizzontale.x()) * 180 / std::numbers::pi;
         // A region's outline runs through the centres of its border pixels, half a pixel inside the card.
         const double bordo = c.daRegione ? fattore : 0;
-        CartolinaTrovata trovata =
-            cartolinaDaRettangolo(centro, lunghezza(orizzontale) + bordo, lunghezza(verticale) + bordo, gradi);
-        trovata.angoli = rifinisciContorno(sorgente, lid, trovata.angoli, raggio, ombraMassima);
-        trovata.rotazione = gradiDelLatoAlto(trovata.angoli);
-        c.rifinita = trovata;
-        return trovata;
+        return cartolinaDaRettangolo(centro, lunghezza(orizzontale) + bordo, lunghezza(verticale) + bordo, gradi);
     };
-    const auto parallela = [&](Candidata &c) { return latiOppostiParalleli(rifinita(c).angoli); };
+    // Whether the sides are parallel is seen on fewer lines across them than the outline is set on.
+    const auto parallela = [&](Candidata &c) {
+        return latiOppostiParalleli(
+            rifinisciContorno(sorgente, lid, grezza(c).angoli, raggio, ombraMassima, kTraverseDelConfronto));
+    };
     const auto scelte =
         scegli(candidate, double(lavoro.cols) * lavoro.rows, latoMinimo, {tagliata, cucitura, rovesciati, parallela});
     risultato.cartoline.resize(qsizetype(scelte.size()));
-    ogniCosa(scelte.size(), [&](std::size_t k) { risultato.cartoline[qsizetype(k)] = rifinita(candidate[scelte[k]]); });
+    ogniCosa(scelte.size(), [&](std::size_t k) {
+        CartolinaTrovata trovata = grezza(candidate[scelte[k]]);
+        trovata.angoli = rifinisciContorno(sorgente, lid, trovata.angoli, raggio, ombraMassima);
+        trovata.rotazione = gradiDelLatoAlto(trovata.angoli);
+        risultato.cartoline[qsizetype(k)] = trovata;
+    });
     risultato.bordoIncerto = qualcosaSenzaContorno(candidate, scelte);
     std::sort(risultato.cartoline.begin(), risultato.cartoline.end(),
               [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.area() > b.area(); });
