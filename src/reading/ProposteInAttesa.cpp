@@ -57,9 +57,12 @@ void ProposteInAttesa::leggi(const QString &nota)
                     ? QStringLiteral("Nessuna proposta dal testo stampato della cartolina.")
                     : QStringLiteral("Proposte lette dal testo stampato: %1; \"Leggi la cartolina\" per vederle.")
                           .arg(proposte_->size());
-            // After the note of the pair while it is shown, or alone.
-            editor_.panInfo->setText(editor_.panInfo->text() == nota && !nota.isEmpty() ? nota + u' ' + avviso
-                                                                                        : avviso);
+            // After the note of the pair while it is shown and both fit the
+            // strip, which does not wrap; otherwise alone.
+            const QString insieme = nota + u' ' + avviso;
+            const bool entra = editor_.panInfo->fontMetrics().horizontalAdvance(insieme)
+                               <= editor_.panInfo->contentsRect().width();
+            editor_.panInfo->setText(editor_.panInfo->text() == nota && !nota.isEmpty() && entra ? insieme : avviso);
             Q_EMIT pronte();
         });
 }

@@ -140,6 +140,9 @@ private Q_SLOTS:
         QVERIFY2(editor->panInfo->text().endsWith(
                      u"Proposte lette dal testo stampato: 4; \"Leggi la cartolina\" per vederle."_qs),
                  qPrintable(editor->panInfo->text()));
+        // The strip does not wrap: its text is never cut.
+        QVERIFY(editor->panInfo->fontMetrics().horizontalAdvance(editor->panInfo->text())
+                <= editor->panInfo->contentsRect().width());
         QVERIFY(attesa.proposte());
 
         QStringList viste;
