@@ -920,6 +920,10 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         contorni[k] = divisaLungoLeCuciture(sorgente, angoli, latoMinimo * fattore, kRapportoMassimoCarta, granaPixel);
         for (Contorno &parte : contorni[k])
             parte = rifinisciContorno(sorgente, lid, parte, raggio, ombraMassima);
+        // Each part a card, its opposite sides parallel once set on its edges:
+        // a cut along a line inside one card leaves the parts' sides where they were.
+        if (!std::all_of(contorni[k].begin(), contorni[k].end(), latiOppostiParalleli))
+            contorni[k].clear();
         if (contorni[k].empty())
             contorni[k].push_back(angoli);
     });
