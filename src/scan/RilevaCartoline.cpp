@@ -1,6 +1,7 @@
 #include "RilevaCartoline.h"
 
 #include "CarteAccostate.h"
+#include "CucitureFini.h"
 #include "FasceDeiLati.h"
 #include "ModelloCoperchio.h"
 #include "RettangoliDaLinee.h"
@@ -910,13 +911,25 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     };
     const auto scelte =
         scegli(candidate, double(lavoro.cols) * lavoro.rows, latoMinimo, {tagliata, cucitura, rovesciati, parallela});
-    risultato.cartoline.resize(qsizetype(scelte.size()));
+    // Each outline set on the card's edges; cards of one paper laid touching,
+    // whose seam the reduced copy lost, cut along it on the whole scan.
+    std::vector<std::vector<Contorno>> contorni(scelte.size());
     ogniCosa(scelte.size(), [&](std::size_t k) {
-        CartolinaTrovata trovata = grezza(candidate[scelte[k]]);
-        trovata.angoli = rifinisciContorno(sorgente, lid, trovata.angoli, raggio, ombraMassima);
-        trovata.rotazione = gradiDelLatoAlto(trovata.angoli);
-        risultato.cartoline[qsizetype(k)] = trovata;
+        const Contorno angoli =
+            rifinisciContorno(sorgente, lid, grezza(candidate[scelte[k]]).angoli, raggio, ombraMassima);
+        contorni[k] = divisaLungoLeCuciture(sorgente, angoli, latoMinimo * fattore, kRapportoMassimoCarta, granaPixel);
+        for (Contorno &parte : contorni[k])
+            parte = rifinisciContorno(sorgente, lid, parte, raggio, ombraMassima);
+        // Each part a card, its opposite sides parallel once set on its edges:
+        // a cut along a line inside one card leaves the parts' sides where they were.
+        if (!std::all_of(contorni[k].begin(), contorni[k].end(), latiOppostiParalleli))
+            contorni[k].clear();
+        if (contorni[k].empty())
+            contorni[k].push_back(angoli);
     });
+    for (const auto &diUnContorno : contorni)
+        for (const Contorno &angoli : diUnContorno)
+            risultato.cartoline.append({angoli, gradiDelLatoAlto(angoli)});
     risultato.bordoIncerto = qualcosaSenzaContorno(candidate, scelte);
     std::sort(risultato.cartoline.begin(), risultato.cartoline.end(),
               [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.area() > b.area(); });

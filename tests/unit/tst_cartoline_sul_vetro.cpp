@@ -60,9 +60,9 @@ private Q_SLOTS:
             const char *nome;
             Disposizione disposizione;
             QList<quint32> semi;
-        } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12}},
+        } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12, 3}},
                     {"cielo", Disposizione::FrontiConCielo, {7}},
-                    {"retri", Disposizione::RetriAccostati, {8, 38}},
+                    {"retri", Disposizione::RetriAccostati, {8, 38, 18}},
                     {"griglia", Disposizione::Griglia, {19, 9, 20}}};
         for (const auto &tipo : tipi)
             for (const quint32 seme : tipo.semi)
