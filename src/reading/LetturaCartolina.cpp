@@ -14,7 +14,7 @@ constexpr int kFiduciaSicura = 85;
 constexpr double kStessaRiga = 0.7;
 // A caption cut short (its ends lost in a bright picture) is read again on a
 // cut widened by this many times its height each way.
-constexpr double kAllargamento = 3;
+constexpr double kAllargamento = 6;
 
 // Whether a reading says what the line is looked at for: on the front, a
 // place the gazetteer knows; on the back any text will do.
@@ -75,7 +75,7 @@ bool stessaRiga(const QRectF &a, const QRectF &b)
 
 // A light-lettered front line that names no place may be a caption whose
 // ends the picture hides: read again on a cut widened along the line, kept
-// if it then names one.
+// if it then surely names one.
 void allargata(const QImage &piano, RigaLetta &letta, Lettura &lettura)
 {
     const RigaTrovata &r = letta.riga;
@@ -87,7 +87,9 @@ void allargata(const QImage &piano, RigaLetta &letta, Lettura &lettura)
     const QImage immagine = immagineRiga(piano, larga);
     if (immagine.isNull())
         return;
-    if (const Lettura l = leggiMeglio(immagine, nomeLuogo); l.accettata) {
+    // The picture the widened cut takes in may lend a piece of the name
+    // itself ("SARA" of "PESCARA"): only a sure reading is kept.
+    if (const Lettura l = leggiMeglio(immagine, nomeLuogo); l.basta()) {
         lettura = l;
         letta.riga = larga;
     }
@@ -128,9 +130,10 @@ void leggiLato(const QImage &foto, LatoCartolina lato, const Interruzione &inter
     for (const RigaTrovata &r : trovaRighe(bianco, lato)) {
         if (interruzione.richiesta())
             return;
+        // A line the grey gave is read again here only when it named no place.
         bool gia = false;
         for (std::size_t i = primaRiga; i < finoA && !gia; ++i)
-            gia = stessaRiga(righe[i].riga.rettangolo, r.rettangolo);
+            gia = stessaRiga(righe[i].riga.rettangolo, r.rettangolo) && nomeLuogo(righe[i].letto.testo);
         if (!gia && r.chiara)
             leggiIn(bianco, r);
     }

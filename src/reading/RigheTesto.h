@@ -34,10 +34,10 @@ std::vector<RigaTrovata> trovaRighe(const QImage &foto, LatoCartolina lato, int 
 // reader is given.
 QImage immagineRiga(const QImage &foto, const RigaTrovata &riga);
 
-// The photo's whiteness: each pixel's least channel. White letters stay as
-// light as in grey while a coloured picture behind them (a yellow flower, a
-// green field, an orange sky) darkens, so that letters the grey loses in a
-// bright picture stand out; dark letters stay dark.
+// The photo's whiteness: each pixel's least channel less its spread between
+// channels. White letters stay as light as in grey while a coloured picture
+// behind them (a yellow flower, a blue sky, a green field) darkens, so that
+// letters the grey loses in a bright picture stand out; dark letters stay dark.
 QImage pianoDelBianco(const QImage &foto);
 
 // Two other ways of showing a line to the reader when the first is read
