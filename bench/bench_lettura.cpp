@@ -8,7 +8,9 @@
 // against them let free.
 //   bench_lettura [tuning cards, 60] [cards timed against plain Tesseract, 6] [held-out cards, 1200]
 // The held-out set is large enough to tell 83 % from 85 % of places right:
-// on 1,200 cards a share near 85 % is known to about one point either way.
+// on 1,200 cards a share near 85 % has a standard error of about one point
+// (nearly five on 60 cards). The tuning cards are seeds 1000 on, the held-out
+// ones seeds 50000 on.
 //   bench_lettura FRONT.jpg BACK.jpg: the lines found on two photos, as read, and the proposals
 
 #include "support/CartolineStampate.h"
