@@ -6,7 +6,11 @@
 // Tesseract run on the whole of both photos; and the time with Tesseract's
 // OpenMP threads held to the reading thread, as the program holds them,
 // against them let free.
-//   bench_lettura [cards per set, 60] [cards timed against plain Tesseract, 6]
+//   bench_lettura [tuning cards, 60] [cards timed against plain Tesseract, 6] [held-out cards, 1200]
+// The held-out set is large enough to tell 83 % from 85 % of places right:
+// on 1,200 cards a share near 85 % has a standard error of about one point
+// (nearly five on 60 cards). The tuning cards are seeds 1000 on, the held-out
+// ones seeds 50000 on.
 //   bench_lettura FRONT.jpg BACK.jpg: the lines found on two photos, as read, and the proposals
 
 #include "support/CartolineStampate.h"
@@ -80,11 +84,20 @@ const Proposta *cerca(const std::vector<Proposta> &p, CampoProposta campo)
     return nullptr;
 }
 
+double secondiProcessore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void valuta(const Insieme &insieme, int quante)
 {
     QMap<QString, Conto> conti;
     qint64 ms = 0;
+    double secondi = 0;
     int proposteMostrate = 0, proposteSbagliate = 0;
+    int conData = 0, dateProposte = 0, dateGiuste = 0;
     std::vector<QImage> fotografie;
     for (const QString &f : insieme.foto)
         fotografie.push_back(leggiFoto(QDir(insieme.cartella).filePath(f)));
@@ -98,9 +111,11 @@ void valuta(const Insieme &insieme, int quante)
         }
         QElapsedTimer t;
         t.start();
+        const double cpu = secondiProcessore();
         const std::vector<RigaLetta> righe = leggiCartolina(c.fronte, c.retro);
         const std::vector<Proposta> p = proposteDellaCartolina(righe, editoriCatalogo());
         ms += t.elapsed();
+        secondi += secondiProcessore() - cpu;
 
         const QString fronte = QStringLiteral("fronte, ") + nomeStile(c.stileDidascalia);
         const QString retro = QStringLiteral("retro, ") + nomeStile(c.stileRetro);
@@ -121,6 +136,9 @@ void valuta(const Insieme &insieme, int quante)
         conti[retro + QStringLiteral(": Editore")].conta(editore, editoreGiusto, c.editoreNoto);
         conti[retro + QStringLiteral(": Serie")].conta(serie, serieGiusta, true);
         conti[QStringLiteral("retro: Data spedizione")].conta(data, dataGiusta, !c.data.isNull());
+        conData += !c.data.isNull();
+        dateProposte += data != nullptr;
+        dateGiuste += dataGiusta;
         proposteMostrate += int(p.size());
         proposteSbagliate += (luogo && !luogoGiusto) + (titolo && !titoloGiusto) + (editore && !editoreGiusto) +
                              (serie && !serieGiusta) + (data && !dataGiusta);
@@ -137,11 +155,14 @@ void valuta(const Insieme &insieme, int quante)
                             r.riga.rettangolo.width(), r.riga.rettangolo.height(), r.letto.fiducia,
                             qPrintable(r.letto.testo));
     }
-    std::printf("\n%s: %d cartoline, %.0f ms a cartolina\n", qPrintable(insieme.nome), quante, double(ms) / quante);
+    std::printf("\n%s: %d cartoline, %.0f ms a cartolina (processore %.0f ms)\n", qPrintable(insieme.nome), quante,
+                double(ms) / quante, secondi * 1000 / quante);
     for (auto it = conti.cbegin(); it != conti.cend(); ++it)
         std::printf("  %-48s %s\n", qPrintable(it.key()), qPrintable(it.value().testo()));
     std::printf("  proposte mostrate %d, sbagliate %d (%.1f %%)\n", proposteMostrate, proposteSbagliate,
                 proposteMostrate ? 100.0 * proposteSbagliate / proposteMostrate : 0);
+    std::printf("  data spedizione proposta per %d cartoline su %d (%d con una data stampata), giusta %d volte\n",
+                dateProposte, quante, conData, dateGiuste);
 }
 
 // Plain Tesseract on the whole photo, its own page layout: the baseline.
@@ -159,13 +180,6 @@ qint64 letturaSemplice(const QImage &foto)
     const std::unique_ptr<char[]> testo(api.GetUTF8Text());
     api.Clear();
     return t.elapsed();
-}
-
-double secondiProcessore()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Reads the first `quante` cards of the set on a thread of its own, with
@@ -225,6 +239,7 @@ int main(int argc, char **argv)
     }
     const int quante = argc > 1 ? std::atoi(argv[1]) : 60;
     const int cronometrate = argc > 2 ? std::atoi(argv[2]) : 6;
+    const int verificate = argc > 3 ? std::atoi(argv[3]) : 1200;
     if (!letturaDisponibile()) {
         std::fprintf(stderr, "Manca il modello italiano di Tesseract (tesseract-ocr-ita)\n");
         return 1;
@@ -241,7 +256,7 @@ int main(int argc, char **argv)
         valuta(taratura, quante);
     if (qEnvironmentVariableIsSet("LETTURA_SOLO_TARATURA"))
         return 0;
-    valuta(verifica, quante);
+    valuta(verifica, verificate);
 
     // The reader holds Tesseract's OpenMP threads to its own thread: the same
     // cards on a thread whose reader has them back, wall and processor time.

@@ -76,6 +76,15 @@ QString titoloPulito(const QString &riga)
     return t.simplified();
 }
 
+std::optional<Luogo> luogoDellaDidascalia(const QString &riga)
+{
+    bool incerto = false;
+    const auto l = luogoDelTitolo(titoloPulito(riga), &incerto);
+    if (!l || incerto)
+        return std::nullopt;
+    return l;
+}
+
 std::optional<QString> numeroNellaRiga(const QString &riga)
 {
     // "N.", "N°", "No.", "Nr." or "n." and the number after it, a series letter perhaps.
@@ -126,9 +135,7 @@ std::vector<Proposta> proposteDellaCartolina(const std::vector<RigaLetta> &righe
             continue;
         if (didascalia && didascalia->letto.fiducia >= r.letto.fiducia)
             continue;
-        bool incerto = false;
-        const auto l = luogoDelTitolo(titoloPulito(r.letto.testo), &incerto);
-        if (l && !incerto) {
+        if (const auto l = luogoDellaDidascalia(r.letto.testo)) {
             didascalia = &r;
             luogo = *l;
         }

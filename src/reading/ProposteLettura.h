@@ -29,6 +29,10 @@ QString nomeCampoProposta(CampoProposta campo);
 // " - ", stray marks at the ends gone; letters and their case as printed.
 QString titoloPulito(const QString &riga);
 
+// The place a caption as read names surely, if any: the line made tidy and
+// matched against the gazetteer, a guess left aside.
+std::optional<Luogo> luogoDellaDidascalia(const QString &riga);
+
 // The card's number a line gives beside a number mark ("N. 2572", "n° 12",
 // "No. 7/A"), written "N. 2572"; none when there is no such number.
 std::optional<QString> numeroNellaRiga(const QString &riga);

@@ -107,6 +107,25 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
     return blocchi;
 }
 
+// Whether the letters of a cut are lighter than their ground: the ground is
+// what the border of the cut shows most.
+bool lettereChiare(const cv::Mat &pezzo)
+{
+    cv::Mat bin;
+    const double soglia = cv::threshold(pezzo, bin, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    int chiari = 0;
+    int tutti = 0;
+    for (int x = 0; x < pezzo.cols; ++x) {
+        chiari += (pezzo.at<uchar>(0, x) > soglia) + (pezzo.at<uchar>(pezzo.rows - 1, x) > soglia);
+        tutti += 2;
+    }
+    for (int y = 0; y < pezzo.rows; ++y) {
+        chiari += (pezzo.at<uchar>(y, 0) > soglia) + (pezzo.at<uchar>(y, pezzo.cols - 1) > soglia);
+        tutti += 2;
+    }
+    return chiari < tutti / 2;
+}
+
 bool piccolo(const Blocco &b)
 {
     return b.rect.height < kAltezzaMinima || b.rect.width < 12;
@@ -213,6 +232,14 @@ void cercaIn(const cv::Mat &grigioGirato, int quarti, LatoCartolina lato, cv::Ra
         RigaTrovata riga;
         riga.quarti = quarti;
         riga.angolo = b.angolo;
+        {
+            const int mV = b.rect.height * 35 / 100 + 1;
+            const int mO = b.rect.height * 6 / 10 + 1;
+            const cv::Rect intorno = cv::Rect(b.rect.x - mO, b.rect.y - mV, b.rect.width + 2 * mO,
+                                              b.rect.height + 2 * mV) &
+                                     cv::Rect(0, 0, piccolo.cols, piccolo.rows);
+            riga.chiara = lettereChiare(piccolo(intorno));
+        }
         riga.rettangolo = QRectF(b.rect.x / scala, b.rect.y / scala + fascia.start, b.rect.width / scala,
                                  b.rect.height / scala);
         const double h = grigioGirato.rows;
@@ -283,20 +310,7 @@ QImage immagineRiga(const QImage &foto, const RigaTrovata &riga)
     const double scala = kAltezzaLettere / std::max(4.0, r.height() - 2 * salita);
     cv::resize(dritto(taglio), pezzo, cv::Size(), scala, scala, scala < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
 
-    // The ground is what the border of the cut shows most: dark ground, light letters.
-    cv::Mat bin;
-    const double soglia = cv::threshold(pezzo, bin, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    double chiari = 0;
-    double tutti = 0;
-    for (int x = 0; x < pezzo.cols; ++x) {
-        chiari += (pezzo.at<uchar>(0, x) > soglia) + (pezzo.at<uchar>(pezzo.rows - 1, x) > soglia);
-        tutti += 2;
-    }
-    for (int y = 0; y < pezzo.rows; ++y) {
-        chiari += (pezzo.at<uchar>(y, 0) > soglia) + (pezzo.at<uchar>(y, pezzo.cols - 1) > soglia);
-        tutti += 2;
-    }
-    if (chiari < tutti / 2)
+    if (lettereChiare(pezzo))
         pezzo = 255 - pezzo;
     cv::normalize(pezzo, pezzo, 0, 255, cv::NORM_MINMAX);
 
@@ -346,4 +360,21 @@ QImage rigaEstrema(const QImage &riga)
     for (int y = 0; y < bin.rows; ++y)
         std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
     return immagine;
+}
+
+QImage pianoDelBianco(const QImage &foto)
+{
+    const QImage rgb = foto.convertToFormat(QImage::Format_RGB32);
+    QImage piano(rgb.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *fuori = piano.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+        {
+            const int mn = std::min({qRed(riga[x]), qGreen(riga[x]), qBlue(riga[x])});
+            const int mx = std::max({qRed(riga[x]), qGreen(riga[x]), qBlue(riga[x])});
+            fuori[x] = uchar(std::max(0, 2 * mn - mx));
+        }
+    }
+    return piano;
 }

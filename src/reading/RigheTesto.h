@@ -20,6 +20,7 @@ struct RigaTrovata {
     int quarti = 0;
     QRectF rettangolo; // in the photo turned by `quarti`, in its pixels
     double angolo = 0; // the line's own slight slope, degrees, clockwise positive
+    bool chiara = false; // light letters on a darker ground
 };
 
 // The lines of text a photo of one side of a card shows: on the front the whole
@@ -32,6 +33,12 @@ std::vector<RigaTrovata> trovaRighe(const QImage &foto, LatoCartolina lato, int 
 // light ground, scaled so that its letters are about 36 pixels tall: what the
 // reader is given.
 QImage immagineRiga(const QImage &foto, const RigaTrovata &riga);
+
+// The photo's whiteness: each pixel's least channel less its spread between
+// channels. White letters stay as light as in grey while a coloured picture
+// behind them (a yellow flower, a blue sky, a green field) darkens, so that
+// letters the grey loses in a bright picture stand out; dark letters stay dark.
+QImage pianoDelBianco(const QImage &foto);
 
 // Two other ways of showing a line to the reader when the first is read
 // unsurely: its grey turned over (light letters taken for the ground), and

@@ -7,6 +7,7 @@
 #include "support/CartolineStampate.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -151,6 +152,58 @@ private Q_SLOTS:
         QCOMPARE(proposta(p, CampoProposta::Localita), u"Agrigento (AG)"_qs);
         QCOMPARE(proposta(p, CampoProposta::Editore), u"Ed. A. Traldi - Milano"_qs); // the well-known spelling
         QCOMPARE(proposta(p, CampoProposta::Serie), u"N. 2572"_qs);
+    }
+
+    // The whiteness keeps white letters light and dark ink dark, while the
+    // bright colours of a picture behind white letters darken.
+    void pianoDelBianco_data()
+    {
+        QTest::addColumn<QColor>("colore");
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("massimo");
+        QTest::newRow("lettera bianca") << QColor(255, 255, 240) << 220 << 255;
+        QTest::newRow("bianca seppiata") << QColor(255, 227, 180) << 100 << 140;
+        QTest::newRow("fiore giallo") << QColor(250, 225, 40) << 0 << 10;
+        QTest::newRow("cielo chiaro") << QColor(150, 190, 230) << 60 << 80;
+        QTest::newRow("inchiostro") << QColor(25, 22, 20) << 0 << 30;
+        QTest::newRow("carta") << QColor(242, 236, 222) << 190 << 210;
+    }
+
+    void pianoDelBianco()
+    {
+        QFETCH(QColor, colore);
+        QFETCH(int, minimo);
+        QFETCH(int, massimo);
+        QImage foto(4, 2, QImage::Format_RGB32);
+        foto.fill(colore);
+        const QImage piano = ::pianoDelBianco(foto);
+        QCOMPARE(piano.format(), QImage::Format_Grayscale8);
+        QCOMPARE(piano.size(), foto.size());
+        const int valore = piano.constScanLine(1)[3];
+        QVERIFY2(valore >= minimo && valore <= massimo, qPrintable(QString::number(valore)));
+    }
+
+    // White letters over a bright yellow picture, as light as it in grey: the
+    // caption is found and read on the whiteness.
+    void didascaliaBiancaSulGiallo()
+    {
+        if (!letturaDisponibile())
+            QSKIP("tesseract-ocr-ita non installato");
+        QImage fronte(1200, 800, QImage::Format_RGB32);
+        fronte.fill(QColor(242, 236, 222));
+        QPainter p(&fronte);
+        p.fillRect(QRect(40, 40, 1120, 720), QColor(255, 236, 70));
+        for (int x = 40; x < 1160; x += 90)
+            p.fillRect(QRect(x, 40, 12, 720), QColor(235, 190, 30)); // petals' edges
+        QFont f(QStringLiteral("DejaVu Serif"));
+        f.setPixelSize(36);
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 250));
+        p.drawText(QPoint(90, 680), u"Saluti da Bellagio"_qs);
+        p.end();
+        const std::vector<Proposta> proposte = proposteDellaCartolina(leggiCartolina(fronte, QImage()), {});
+        QCOMPARE(proposta(proposte, CampoProposta::Localita), u"Bellagio (CO)"_qs);
+        QCOMPARE(proposta(proposte, CampoProposta::Titolo), u"Saluti da Bellagio"_qs);
     }
 
     void titoloPulito_data()
