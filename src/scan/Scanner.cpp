@@ -478,9 +478,12 @@ void TfrmScanner::salvaRetri(const QList<QImage> &raddrizzate, const QList<Conto
         QStringList posti;
         for (const int posto : esito.senzaRetro)
             posti.append(QString::number(posto));
-        const QString testo = QStringLiteral("Coppie pronte: %1, di cui %2 con il retro. Nessun retro trovato per "
-                                             "le cartoline ai posti %3: le loro coppie restano senza retro nella "
-                                             "cartella Acquisizioni.")
+        const QString senza = posti.size() == 1
+                                  ? QStringLiteral("la cartolina al posto %3: la sua coppia resta")
+                                  : QStringLiteral("le cartoline ai posti %3: le loro coppie restano");
+        const QString testo = QStringLiteral("Coppie pronte: %1, di cui %2 con il retro. Nessun retro trovato per ")
+                                  .append(senza)
+                                  .append(QStringLiteral(" senza retro nella cartella Acquisizioni."))
                                   .arg(esito.fronti)
                                   .arg(esito.conRetro)
                                   .arg(posti.join(QStringLiteral(", ")));

@@ -695,8 +695,8 @@ private Q_SLOTS:
         scriviVetro(disegnaScansione(kDpi, kBianco, retri, true, 5));
         clic(finestra->btnAcquisisci);
         QTRY_COMPARE_WITH_TIMEOUT(Messaggi::Prova::mostrati().size(), 1, kAttesaScansione);
-        const QString atteso = QStringLiteral("Coppie pronte: 3, di cui 2 con il retro. Nessun retro trovato per le "
-                                              "cartoline ai posti 2: le loro coppie restano senza retro nella "
+        const QString atteso = QStringLiteral("Coppie pronte: 3, di cui 2 con il retro. Nessun retro trovato per la "
+                                              "cartolina al posto 2: la sua coppia resta senza retro nella "
                                               "cartella Acquisizioni.");
         QCOMPARE(Messaggi::Prova::mostrati()[0].testo, atteso);
         QCOMPARE(finestra->lblStato->text(), atteso);
