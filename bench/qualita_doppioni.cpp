@@ -5,9 +5,11 @@
 //  mate        cards cut from the nature photos of mate-backgrounds, several
 //              cards of each view: neighbours share up to two thirds of it
 //              (tests/support/FotoVere), the hardest unlike pairs;
-//  lomiri      the same from the photos of lomiri-wallpapers-16.04.
-// The tuning was done on mate and on seed 1 of the drawn sets; lomiri and
-// other seeds are held out. One distinct card in three has ten changed copies
+//  lomiri      the same from the photos of lomiri-wallpapers-16.04;
+//  lisce       the same from smooth photos of plasma-workspace-wallpapers
+//              (sky, calm water, mist): cards with few corners.
+// The tuning was done on mate and on seed 1 of the drawn sets; lomiri, lisce
+// and other seeds are held out. One distinct card in three has ten changed copies
 // (tests/support/SecondaScansione): an edge cut off by up to 10 %, turned by
 // up to 5 degrees and trimmed, rescaled to 25-50 % and to 150-200 %, taken
 // askew, tinted, soft, faded, recompressed at quality 40-55, and all at once,
@@ -18,14 +20,16 @@
 // features confirm (true and false ones); "prima" (the hashes and the second
 // look) and "dopo" (with the words, the features' check and the look at the
 // content of what it confirms): pair precision and recall, the largest
-// group, recall by kind of difference, false pairs between cards of one view;
+// group, recall by kind of difference, false pairs between cards of one view,
+// and the false pairs confirmed by each check, with the kinds of card they
+// joined;
 // the pairs each proposal stage makes and the true ones among them; where
 // each kind of copy is lost against its original (not proposed, refused by
 // the features, refused by the content); and "ce l'ho già?" from a photo
 // taken by hand of each card with copies, by the features alone and with the
 // look at the content: how often one of its copies comes first, and why not.
 //
-// qualita_doppioni [generatore|vedute|mate|lomiri|tutti [CARTOLINE [PRIMO_SEME]]]
+// qualita_doppioni [generatore|vedute|mate|lomiri|lisce|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
 // qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the sets,
 // mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
@@ -34,6 +38,7 @@
 #include "GeneratoreCatalogo.h"
 #include "MisuraDoppioni.h"
 
+#include "gallery/Allineamento.h"
 #include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
@@ -214,6 +219,38 @@ void valuta(const Insieme &insieme, quint32 seme)
         quantili("colore, coppie false", falseColore);
     }
 
+    // The alignment of the pairs the hashes propose that the features cannot
+    // judge (too few of them, or no transform): its scores on true pairs, on
+    // false pairs of one view and of two views.
+    {
+        std::array<std::array<std::vector<double>, 3>, 3> punteggi; // true, one view, two views; score
+        for (const Candidata &c : candidate(dopo, kSogliaPredefinita)) {
+            if (confrontabili(dopo[c.a], dopo[c.b])
+                && TrattiLocali::confronta(figure[c.a].tratti, figure[c.b].tratti).decisivo())
+                continue;
+            const Allineamento::Esito e = Allineamento::confronta(figure[c.a].miniatura, figure[c.b].miniatura);
+            const Figura &x = figure[c.a], &y = figure[c.b];
+            auto &p = punteggi[x.famiglia == y.famiglia ? 0 : x.veduta == y.veduta ? 1 : 2];
+            p[0].push_back(e.allineate ? e.correlazione : -1);
+            p[1].push_back(e.allineate ? e.dettaglio : -1);
+            p[2].push_back(e.allineate ? e.copertura : -1);
+        }
+        const char *tipi[] = {"vere", "false, una veduta", "false, due vedute"};
+        const char *misure[] = {"correlazione", "dettaglio", "copertura"};
+        std::printf("  allineamento delle coppie delle impronte senza tratti decisivi (quantili 0 1 3 10 50 90 97 99 "
+                    "100 %%; -1 non allineate):\n");
+        for (int t = 0; t < 3; ++t)
+            for (int m = 0; m < 3; ++m) {
+                std::vector<double> x = punteggi[std::size_t(t)][std::size_t(m)];
+                std::sort(x.begin(), x.end());
+                std::printf("    %-18s %-13s %5zu:", tipi[t], misure[m], x.size());
+                for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
+                    std::printf(" %.2f",
+                                x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
+                std::printf("\n");
+            }
+    }
+
     // Where each copy is lost against its original, by kind of difference:
     // not proposed, refused by the features, refused by the content.
     {
@@ -298,6 +335,33 @@ void valuta(const Insieme &insieme, quint32 seme)
         std::printf("\n           coppie false %lld, di cui tra cartoline di una veduta %lld; %lld proposte, "
                     "%lld confermate, %lld ms\n",
                     qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms);
+        // Where the false pairs come from: the check that confirmed each
+        // false pair, and the kinds of the two cards it joined.
+        std::map<std::string, std::map<std::string, int>> fonti;
+        const auto tipo = [](const Figura &f) {
+            return f.cambio == kOriginale ? std::string("originale")
+                                          : SecondaScansione::nome(SecondaScansione::kCambi[f.cambio]).toStdString();
+        };
+        for (const CoppiaConfermata &c : r.coppie) {
+            const Figura &x = figure[std::size_t(c.a - 1)], &y = figure[std::size_t(c.b - 1)];
+            if (x.famiglia == y.famiglia)
+                continue;
+            const char *via = c.conferma == Conferma::Sguardo  ? "impronte e secondo sguardo"
+                              : c.conferma == Conferma::Tratti ? "tratti e contenuto"
+                                                               : "secondo giro";
+            const std::string coppia = std::min(tipo(x), tipo(y)) + "-" + std::max(tipo(x), tipo(y))
+                                       + (x.veduta == y.veduta ? " (una veduta)" : "");
+            ++fonti[via][coppia];
+        }
+        for (const auto &[via, coppie] : fonti) {
+            int tutte = 0;
+            for (const auto &[coppia, n] : coppie)
+                tutte += n;
+            std::printf("           confermate false da %s: %d;", via.c_str(), tutte);
+            for (const auto &[coppia, n] : coppie)
+                std::printf(" %s %d;", coppia.c_str(), n);
+            std::printf("\n");
+        }
     };
     misura("prima", prima, false);
     misura("dopo", dopo, true);
@@ -428,20 +492,20 @@ int main(int argc, char *argv[])
         valuta(disegnate("generatore", [](quint32 s) { return cartolina(s); }), primoSeme);
     if (tutti || insieme == QStringLiteral("vedute"))
         valuta(disegnate("vedute piatte", [](quint32 s) { return VedutePiatte::veduta(s); }), primoSeme);
-    if (tutti || insieme == QStringLiteral("mate")) {
-        const auto ritagli = FotoVere::ritagli();
+    // A set of cards cut from the photos of a package, when it is installed.
+    const auto foto = [&](const char *chiave, const std::vector<FotoVere::Ritaglio> &ritagli, const char *pacchetto,
+                          const QString &cartella, const char *titolo) {
+        if (!tutti && insieme != QLatin1String(chiave))
+            return;
         if (ritagli.empty())
-            std::printf("\nNessuna foto in %s: manca il pacchetto mate-backgrounds\n",
-                        qPrintable(FotoVere::cartella()));
+            std::printf("\nNessuna foto di %s in %s\n", pacchetto, qPrintable(cartella));
         else
-            valuta(fotoVere("foto di mate-backgrounds", ritagli), primoSeme);
-    }
-    if (tutti || insieme == QStringLiteral("lomiri")) {
-        const auto ritagli = FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto());
-        if (ritagli.empty())
-            std::printf("\nNessuna foto di lomiri-wallpapers-16.04 in %s\n", qPrintable(FotoVere::cartellaAltre()));
-        else
-            valuta(fotoVere("foto di lomiri-wallpapers-16.04 (tenute da parte)", ritagli), primoSeme);
-    }
+            valuta(fotoVere(titolo, ritagli), primoSeme);
+    };
+    foto("mate", FotoVere::ritagli(), "mate-backgrounds", FotoVere::cartella(), "foto di mate-backgrounds");
+    foto("lomiri", FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto()), "lomiri-wallpapers-16.04",
+         FotoVere::cartellaAltre(), "foto di lomiri-wallpapers-16.04 (tenute da parte)");
+    foto("lisce", FotoVere::ritagliDa(FotoVere::cartellaLisce(), FotoVere::fotoLisce()), "plasma-workspace-wallpapers",
+         FotoVere::cartellaLisce(), "foto lisce di plasma-workspace-wallpapers (tenute da parte)");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "RicercaDoppioni.h"
 
+#include "Allineamento.h"
 #include "ContenutoSovrapposto.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -429,8 +431,10 @@ constexpr double kCoperturaSpostate = 0.2;
 
 struct Giudizio {
     int somiglianza = 0; // 0: not confirmed (yet)
-    bool daVedere = false;
+    bool daVedere = false; // by the content laid over (modi) or, without, by the alignment
     std::vector<ContenutoSovrapposto::Sovrapposizione> modi;
+    Conferma conferma = Conferma::Sguardo;
+    bool sguardo = false; // to be aligned: the second look confirms it
 
     static Giudizio confermata(int somiglianza) { return {somiglianza, false, {}}; }
 };
@@ -441,16 +445,22 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
         if (!a.descrittore || !b.descrittore || !a.descrittore->valida || !b.descrittore->valida)
             return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
         const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.descrittore, *b.descrittore, opzioni.sogliaSguardo);
+        const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
+                                              ? TrattiLocali::confronta(*a.tratti, *b.tratti)
+                                              : TrattiLocali::Esito{};
+        // Smooth pictures whose features say nothing either way: the
+        // thumbnails are aligned by their grey levels. A firm alignment
+        // confirms the pair, or refuses it when it lays the two a part of a
+        // card apart; otherwise the second look decides.
+        if (opzioni.miniatura && !esito.decisivo())
+            return {somiglianza, true, {}, Conferma::Allineamento, somiglianza >= opzioni.sogliaSguardo};
         if (somiglianza >= opzioni.sogliaSguardo) {
             // Two cards cut from one view a little apart look alike overall:
             // their features, firmly laid over each other, show that each
             // holds a part of the view the other lacks.
-            if (opzioni.miniatura && confrontabili(a, b)) {
-                const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
-                if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
-                    && esito.copertura >= kCoperturaSpostate)
-                    return {};
-            }
+            if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
+                && esito.copertura >= kCoperturaSpostate)
+                return {};
             return Giudizio::confermata(somiglianza);
         }
     }
@@ -461,11 +471,13 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
     const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
     if (!esito.stessa)
         return {};
-    return {std::max(1, esito.somiglianza), true, ContenutoSovrapposto::modi(esito, *a.tratti, *b.tratti)};
+    return {std::max(1, esito.somiglianza), true, ContenutoSovrapposto::modi(esito, *a.tratti, *b.tratti),
+            Conferma::Tratti};
 }
 
-// The pairs the features confirmed, looked at in their content: the
-// thumbnails are read here, on the calling thread, and compared on every core.
+// The pairs the features confirmed, looked at in their content, and the
+// smooth ones aligned: the thumbnails are read here, on the calling thread,
+// and compared on every core.
 void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
                    std::vector<Giudizio> &giudizi, const OpzioniDoppioni &opzioni)
 {
@@ -483,8 +495,18 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
         daVedere.size() < 64 ? 1 : partiPerProcessori(8), qint64(daVedere.size()), 1, [&](int, qint64 n, qint64) {
             Giudizio &g = giudizi[daVedere[std::size_t(n)]];
             const Candidata &c = coppie[daVedere[std::size_t(n)]];
-            if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa)
+            const QImage a = miniature.value(c.a), b = miniature.value(c.b);
+            if (g.conferma == Conferma::Allineamento) {
+                const Allineamento::Esito e = Allineamento::confronta(a, b);
+                if (e.stessa)
+                    g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
+                else if (!g.sguardo || e.altraParte)
+                    g.somiglianza = 0;
+                else
+                    g.conferma = Conferma::Sguardo; // the second look alone
+            } else if (!ContenutoSovrapposto::confronta(a, b, g.modi).stessa) {
                 g.somiglianza = 0;
+            }
         });
 }
 
@@ -560,9 +582,15 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         });
     std::vector<Giudizio> giudizi = giudicaTutte(voci, coppie, opzioni);
     std::vector<Arco> archi;
+    const auto conferma = [&](const Candidata &c, const Giudizio &g, bool secondoGiro) {
+        archi.push_back({c.a, c.b, g.somiglianza});
+        risultato.coppie.push_back({voci[c.a].posizione, voci[c.b].posizione,
+                                    secondoGiro && g.conferma == Conferma::Tratti ? Conferma::SecondoGiro
+                                                                                 : g.conferma});
+    };
     for (std::size_t k = 0; k < coppie.size(); ++k)
         if (giudizi[k].somiglianza > 0)
-            archi.push_back({coppie[k].a, coppie[k].b, giudizi[k].somiglianza});
+            conferma(coppie[k], giudizi[k], false);
     // Two copies of one card found by the first round each against a third
     // are looked at against each other: a copy cut or turned that shares
     // too few words with its original may share them with another copy.
@@ -573,7 +601,7 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         giudizi = giudicaTutte(voci, seconde, opzioni);
         for (std::size_t k = 0; k < seconde.size(); ++k)
             if (giudizi[k].somiglianza > 0)
-                archi.push_back({seconde[k].a, seconde[k].b, giudizi[k].somiglianza});
+                conferma(seconde[k], giudizi[k], true);
     }
     risultato.confermate = qint64(archi.size());
     risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,

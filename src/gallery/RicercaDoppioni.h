@@ -15,7 +15,9 @@ class NonDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
 // and the words of their local features propose pairs. A pair of near hashes
-// is confirmed by the second look at the thumbnails; any proposed pair whose
+// is confirmed by the second look at the thumbnails, or, when the features
+// have nothing to say about it (smooth pictures with few corners), by the
+// thumbnails aligned by their grey levels; any proposed pair whose
 // local features agree on one transform is confirmed too once the thumbnails,
 // laid over each other by that transform, agree in their content. A group has
 // a reference card and holds only cards confirmed as doubles of it: a card is
@@ -115,10 +117,24 @@ struct OpzioniDoppioni {
     std::function<QImage(qint64 posizione)> miniatura = nullptr;
 };
 
+// The check that confirmed a pair of pictures.
+enum class Conferma {
+    Sguardo,      // near hashes and the second look
+    Allineamento, // near hashes, no word from the features: the thumbnails aligned
+    Tratti,       // the local features' transform and the content laid over
+    SecondoGiro,  // as Tratti, between two cards each confirmed with a third
+};
+
+struct CoppiaConfermata {
+    qint64 a = 0, b = 0; // positions
+    Conferma conferma = Conferma::Sguardo;
+};
+
 struct RisultatoDoppioni {
-    std::vector<GruppoDoppioni> gruppi; // pictures first, the closest first; then equal fields
-    qint64 candidate = 0;               // pairs the hashes and the words proposed
-    qint64 confermate = 0;              // of them, confirmed by the check
+    std::vector<GruppoDoppioni> gruppi;   // pictures first, the closest first; then equal fields
+    qint64 candidate = 0;                 // pairs the hashes and the words proposed
+    qint64 confermate = 0;                // of them, confirmed by the check
+    std::vector<CoppiaConfermata> coppie; // the pairs confirmed, and how
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as
