@@ -35,26 +35,26 @@ TrattiLocali::Tratti trattiDi(const QImage &immagine)
     return TrattiLocali::calcola(Foto::decodificaDati(byte, kMisuraTratti));
 }
 
-// One of the real photographs, about 1200 pixels across.
-QImage veduta(int indice)
+// One of the photographs of a folder, about 1200 pixels across.
+QImage vedutaDi(const QString &cartella, const QStringList &foto, int indice)
 {
-    const QStringList foto = FotoVere::foto();
     if (foto.isEmpty())
         return {};
-    QImageReader lettore(QDir(FotoVere::cartella()).filePath(foto[indice % foto.size()]));
+    QImageReader lettore(QDir(cartella).filePath(foto[indice % foto.size()]));
     lettore.setScaledSize(lettore.size().scaled(1200, 1200, Qt::KeepAspectRatio));
     return lettore.read();
 }
 
-// One of the smooth photographs (sky, calm water, mist), about 1200 pixels across.
+// One of the real photographs.
+QImage veduta(int indice)
+{
+    return vedutaDi(FotoVere::cartella(), FotoVere::foto(), indice);
+}
+
+// One of the smooth photographs (sky, calm water, mist).
 QImage vedutaLiscia(int indice)
 {
-    const QStringList foto = FotoVere::fotoLisce();
-    if (foto.isEmpty())
-        return {};
-    QImageReader lettore(QDir(FotoVere::cartellaLisce()).filePath(foto[indice % foto.size()]));
-    lettore.setScaledSize(lettore.size().scaled(1200, 1200, Qt::KeepAspectRatio));
-    return lettore.read();
+    return vedutaDi(FotoVere::cartellaLisce(), FotoVere::fotoLisce(), indice);
 }
 
 // A card of postcard proportions cut from a view: `larghezza` of its width,
