@@ -224,11 +224,15 @@ void valuta(const Insieme &insieme, quint32 seme)
     // false pairs of one view and of two views.
     {
         std::array<std::array<std::vector<double>, 3>, 3> punteggi; // true, one view, two views; score
+        qint64 nsAllineamento = 0;
         for (const Candidata &c : candidate(dopo, kSogliaPredefinita)) {
             if (confrontabili(dopo[c.a], dopo[c.b])
                 && TrattiLocali::confronta(figure[c.a].tratti, figure[c.b].tratti).decisivo())
                 continue;
+            QElapsedTimer cronometro;
+            cronometro.start();
             const Allineamento::Esito e = Allineamento::confronta(figure[c.a].miniatura, figure[c.b].miniatura);
+            nsAllineamento += cronometro.nsecsElapsed();
             const Figura &x = figure[c.a], &y = figure[c.b];
             auto &p = punteggi[x.famiglia == y.famiglia ? 0 : x.veduta == y.veduta ? 1 : 2];
             p[0].push_back(e.allineate ? e.correlazione : -1);
@@ -237,8 +241,10 @@ void valuta(const Insieme &insieme, quint32 seme)
         }
         const char *tipi[] = {"vere", "false, una veduta", "false, due vedute"};
         const char *misure[] = {"correlazione", "dettaglio", "copertura"};
-        std::printf("  allineamento delle coppie delle impronte senza tratti decisivi (quantili 0 1 3 10 50 90 97 99 "
-                    "100 %%; -1 non allineate):\n");
+        const std::size_t allineate = punteggi[0][0].size() + punteggi[1][0].size() + punteggi[2][0].size();
+        std::printf("  allineamento delle coppie delle impronte senza tratti decisivi, %.2f ms ciascuna (quantili 0 1 "
+                    "3 10 50 90 97 99 100 %%; -1 non allineate):\n",
+                    allineate ? double(nsAllineamento) / 1e6 / double(allineate) : 0.0);
         for (int t = 0; t < 3; ++t)
             for (int m = 0; m < 3; ++m) {
                 std::vector<double> x = punteggi[std::size_t(t)][std::size_t(m)];
@@ -258,6 +264,7 @@ void valuta(const Insieme &insieme, quint32 seme)
         for (const Candidata &c : proposte(dopo, kSogliaPredefinita))
             proposteDopo.insert({c.a, c.b});
         std::map<int, std::array<int, 4>> perdite; // not proposed, features, content, of
+        std::array<int, 7> lontane{};               // the copies not proposed, by their hashes' distance / 4
         std::map<int, quint32> originale;
         for (std::size_t i = 0; i < figure.size(); ++i)
             if (figure[i].cambio == kOriginale)
@@ -270,6 +277,7 @@ void valuta(const Insieme &insieme, quint32 seme)
             ++p[3];
             if (!proposteDopo.count({o, quint32(i)})) {
                 ++p[0];
+                ++lontane[std::min(ImprontaFoto::distanza(figure[o].impronta, figure[i].impronta) / 4, 6)];
                 continue;
             }
             if (!confrontabili(dopo[o], dopo[i]))
@@ -287,6 +295,9 @@ void valuta(const Insieme &insieme, quint32 seme)
         for (const auto &[c, p] : perdite)
             std::printf(" %s %d/%d/%d di %d;", qPrintable(SecondaScansione::nome(SecondaScansione::kCambi[c])), p[0],
                         p[1], p[2], p[3]);
+        std::printf("\n  copie non proposte per distanza delle impronte (0-3, 4-7, ..., 24 e oltre):");
+        for (int n : lontane)
+            std::printf(" %d", n);
         std::printf("\n");
     }
 
@@ -346,9 +357,10 @@ void valuta(const Insieme &insieme, quint32 seme)
             const Figura &x = figure[std::size_t(c.a - 1)], &y = figure[std::size_t(c.b - 1)];
             if (x.famiglia == y.famiglia)
                 continue;
-            const char *via = c.conferma == Conferma::Sguardo  ? "impronte e secondo sguardo"
-                              : c.conferma == Conferma::Tratti ? "tratti e contenuto"
-                                                               : "secondo giro";
+            const char *via = c.conferma == Conferma::Sguardo        ? "impronte e secondo sguardo"
+                              : c.conferma == Conferma::Allineamento ? "impronte e allineamento"
+                              : c.conferma == Conferma::Tratti       ? "tratti e contenuto"
+                                                                     : "secondo giro";
             const std::string coppia = std::min(tipo(x), tipo(y)) + "-" + std::max(tipo(x), tipo(y))
                                        + (x.veduta == y.veduta ? " (una veduta)" : "");
             ++fonti[via][coppia];

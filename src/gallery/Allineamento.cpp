@@ -20,8 +20,8 @@ constexpr int kLatoMinimo = 24;
 // coarse search by shifts alone and the turn after it find no scale.
 constexpr double kScale[] = {1.0, 1.045, 1.09, 1 / 1.045, 1 / 1.09};
 // Iterations and the least gain per iteration at each level.
-constexpr int kIterazioni = 60;
-constexpr double kPasso = 1e-5;
+constexpr int kIterazioni = 40;
+constexpr double kPasso = 1e-4;
 // The detail is each grey level less its blur of this deviation (pixels of
 // the thumbnail): what is left is where the edges and the texture lie, not
 // the light's slow change across a sky that many cards share.
@@ -37,6 +37,13 @@ constexpr double kCoperturaMinima = 0.76;
 // The least agreement of one card once laid over each other, chosen on the
 // labelled sets of cards cut from photographs (bench/qualita_doppioni).
 constexpr double kCorrelazioneMinima = 0.9, kDettaglioMinimo = 0.5;
+// Cards cut side by side from a textured view (grass, sand, water) may find a
+// wrong alignment whose details agree fairly: alone, without the second
+// look, the alignment confirms only details that agree closely.
+constexpr double kDettaglioSicuro = 0.85;
+// Detail that varies by less than this (standard deviation, of 255) is the
+// grain of a smooth picture, not where its edges lie.
+constexpr double kDettaglioPiatto = 2.0;
 
 cv::Mat grigia(const QImage &immagine)
 {
@@ -191,9 +198,15 @@ Allineamento::Esito Allineamento::confronta(const QImage &a, const QImage &b)
     maschera(cv::Rect(margineA, margineA, ga.cols - 2 * margineA, ga.rows - 2 * margineA)).setTo(255);
     cv::bitwise_and(maschera, coperta, maschera);
     esito.correlazione = correlazione(ga, bSuA, maschera);
-    esito.dettaglio = correlazione(dettaglio(ga), dettaglioBSuA, maschera);
+    const cv::Mat dettaglioA = dettaglio(ga);
+    esito.dettaglio = correlazione(dettaglioA, dettaglioBSuA, maschera);
+    cv::Scalar media, deviazioneA, deviazioneB;
+    cv::meanStdDev(dettaglioA, media, deviazioneA, maschera);
+    cv::meanStdDev(dettaglioBSuA, media, deviazioneB, maschera);
+    esito.piatta = std::min(deviazioneA[0], deviazioneB[0]) < kDettaglioPiatto;
     const bool ferma = esito.correlazione >= kCorrelazioneMinima && esito.dettaglio >= kDettaglioMinimo;
     esito.stessa = ferma && esito.copertura >= kCoperturaMinima;
+    esito.sicura = esito.stessa && esito.dettaglio >= kDettaglioSicuro;
     esito.altraParte = ferma && esito.copertura < kCoperturaMinima;
     return esito;
 }

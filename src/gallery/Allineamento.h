@@ -20,10 +20,14 @@ struct Esito {
     double correlazione = 0;  // of the grey levels laid over each other, -1 to 1
     double dettaglio = 0;     // of their detail (each less its blurred self), -1 to 1
     double copertura = 0;     // the lesser share of each thumbnail the other covers
-    bool stessa = false;      // one card
+    bool stessa = false;      // one card, if the second look agrees
+    bool sicura = false;      // one card, whatever the second look says
     // Laid firmly over each other, a part of a card apart: two cards cut
     // side by side from one view.
     bool altraParte = false;
+    // Either has too little detail for its agreement to tell anything: a
+    // clear sky, a calm sea.
+    bool piatta = false;
     // The transform from a's pixels to b's, by rows (2 x 3).
     std::array<double, 6> matrice{1, 0, 0, 0, 1, 0};
 };

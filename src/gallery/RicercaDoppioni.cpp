@@ -448,21 +448,26 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
         const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
                                               ? TrattiLocali::confronta(*a.tratti, *b.tratti)
                                               : TrattiLocali::Esito{};
-        // Smooth pictures whose features say nothing either way: the
-        // thumbnails are aligned by their grey levels. A firm alignment
-        // confirms the pair, or refuses it when it lays the two a part of a
-        // card apart; otherwise the second look decides.
-        if (opzioni.miniatura && !esito.decisivo())
-            return {somiglianza, true, {}, Conferma::Allineamento, somiglianza >= opzioni.sogliaSguardo};
-        if (somiglianza >= opzioni.sogliaSguardo) {
-            // Two cards cut from one view a little apart look alike overall:
-            // their features, firmly laid over each other, show that each
-            // holds a part of the view the other lacks.
-            if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
-                && esito.copertura >= kCoperturaSpostate)
-                return {};
+        // Two cards cut from one view a little apart look alike overall:
+        // their features, firmly laid over each other, show that each holds
+        // a part of the view the other lacks.
+        if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
+            && esito.copertura >= kCoperturaSpostate)
+            return {};
+        // Features that say nothing either way (smooth pictures with few
+        // corners), or that do not confirm a pair the second look takes for
+        // one: the thumbnails are aligned by their grey levels. A firm
+        // alignment confirms the pair; one that lays the two a part of a
+        // card apart, or whose details do not agree, refuses it; where there
+        // is no alignment or no detail, the second look decides. Unlike
+        // cards whose features and second look both refuse them, most of
+        // the hashes' pairs in a large collection, are not aligned: it costs
+        // a few milliseconds a pair.
+        const bool sguardo = somiglianza >= opzioni.sogliaSguardo;
+        if (opzioni.miniatura && !esito.stessa && (!esito.decisivo() || sguardo))
+            return {somiglianza, true, {}, Conferma::Allineamento, sguardo};
+        if (sguardo)
             return Giudizio::confermata(somiglianza);
-        }
     }
     // A crop, a turn or a photo askew moves the whole picture: the features
     // may still find one card where the hash and the second look do not.
@@ -498,9 +503,9 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
             const QImage a = miniature.value(c.a), b = miniature.value(c.b);
             if (g.conferma == Conferma::Allineamento) {
                 const Allineamento::Esito e = Allineamento::confronta(a, b);
-                if (e.stessa)
+                if (e.sicura || (e.stessa && g.sguardo))
                     g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
-                else if (!g.sguardo || e.altraParte)
+                else if (!g.sguardo || e.altraParte || (e.allineate && !e.piatta))
                     g.somiglianza = 0;
                 else
                     g.conferma = Conferma::Sguardo; // the second look alone
@@ -595,8 +600,15 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
     // are looked at against each other: a copy cut or turned that shares
     // too few words with its original may share them with another copy.
     // Each such pair is confirmed by the same checks, never by the third.
+    // Only pairs that the features or the alignment laid over each other
+    // lead to it: two cards of one view that the second look alone took for
+    // one would bring each the other's copies.
     if (opzioni.miniatura) {
-        std::vector<Candidata> seconde = dueVicine(voci, Grafo(voci.size(), archi), coppie, opzioni.esclusi);
+        std::vector<Arco> posate;
+        for (std::size_t k = 0; k < archi.size(); ++k)
+            if (risultato.coppie[k].conferma != Conferma::Sguardo)
+                posate.push_back(archi[k]);
+        std::vector<Candidata> seconde = dueVicine(voci, Grafo(voci.size(), posate), coppie, opzioni.esclusi);
         risultato.candidate += qint64(seconde.size());
         giudizi = giudicaTutte(voci, seconde, opzioni);
         for (std::size_t k = 0; k < seconde.size(); ++k)
