@@ -600,15 +600,8 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
     // are looked at against each other: a copy cut or turned that shares
     // too few words with its original may share them with another copy.
     // Each such pair is confirmed by the same checks, never by the third.
-    // Only pairs that the features or the alignment laid over each other
-    // lead to it: two cards of one view that the second look alone took for
-    // one would bring each the other's copies.
     if (opzioni.miniatura) {
-        std::vector<Arco> posate;
-        for (std::size_t k = 0; k < archi.size(); ++k)
-            if (risultato.coppie[k].conferma != Conferma::Sguardo)
-                posate.push_back(archi[k]);
-        std::vector<Candidata> seconde = dueVicine(voci, Grafo(voci.size(), posate), coppie, opzioni.esclusi);
+        std::vector<Candidata> seconde = dueVicine(voci, Grafo(voci.size(), archi), coppie, opzioni.esclusi);
         risultato.candidate += qint64(seconde.size());
         giudizi = giudicaTutte(voci, seconde, opzioni);
         for (std::size_t k = 0; k < seconde.size(); ++k)
