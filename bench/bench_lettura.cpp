@@ -2,8 +2,10 @@
 // captions and backs (tests/support/CartolineStampate), proposals right, wrong
 // and missing per style of caption and of back, on the tuning set (photos of
 // mate-backgrounds, one group of faces) and on the held-out set (other
-// photographs, other faces, other seeds); and the time a card takes on one
-// core against plain Tesseract run on the whole of both photos.
+// photographs, other faces, other seeds); the time a card takes against plain
+// Tesseract run on the whole of both photos; and the time with Tesseract's
+// OpenMP threads held to the reading thread, as the program holds them,
+// against them let free.
 //   bench_lettura [cards per set, 60] [cards timed against plain Tesseract, 6]
 //   bench_lettura FRONT.jpg BACK.jpg: the lines found on two photos, as read, and the proposals
 
@@ -24,7 +26,9 @@
 #include <QMap>
 
 #include <cstdio>
-#include <unistd.h>
+#include <dlfcn.h>
+#include <thread>
+#include <ctime>
 #include <memory>
 
 using namespace CartolineStampate;
@@ -157,16 +161,54 @@ qint64 letturaSemplice(const QImage &foto)
     return t.elapsed();
 }
 
+double secondiProcessore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Reads the first `quante` cards of the set on a thread of its own, with
+// Tesseract's OpenMP threads as the reader holds them, or given back to it.
+void tempiFili(const Insieme &insieme, int quante, bool liberi, double &ms, double &msProcessore)
+{
+    std::thread filo([&] {
+        std::vector<Cartolina> carte;
+        for (int i = 0; i < quante; ++i)
+            carte.push_back(disegna(leggiFoto(QDir(insieme.cartella).filePath(insieme.foto[i % insieme.foto.size()])),
+                                    insieme.seme + quint32(i), insieme.fonts));
+        letturaDisponibile(); // the reader made, with its limit
+        using Imposta = void (*)(int);
+        const auto imposta = reinterpret_cast<Imposta>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+        if (liberi && imposta)
+            imposta(1); // OpenMP's default
+        QElapsedTimer t;
+        t.start();
+        const double cpu = secondiProcessore();
+        for (const Cartolina &c : carte)
+            proposteDellaCartolina(leggiCartolina(c.fronte, c.retro), editoriCatalogo());
+        ms = double(t.elapsed()) / quante;
+        msProcessore = (secondiProcessore() - cpu) * 1000 / quante;
+        if (liberi && imposta)
+            imposta(0); // held again, should the runtime keep one limit for all threads
+    });
+    filo.join();
+}
+
+void confrontaFili(const Insieme &insieme, int quante)
+{
+    double ms[2], cpu[2];
+    tempiFili(insieme, quante, false, ms[0], cpu[0]);
+    tempiFili(insieme, quante, true, ms[1], cpu[1]);
+    std::printf("\nFili di Tesseract, %d cartoline: tenuti al filo della lettura %.0f ms a cartolina (processore "
+                "%.0f ms); liberi %.0f ms (processore %.0f ms); rapporto %.2f\n",
+                quante, ms[0], cpu[0], ms[1], cpu[1], ms[1] > 0 ? ms[0] / ms[1] : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // One core: Tesseract's OpenMP threads are held to one, which OpenMP reads
-    // only as the program loads, so the bench starts itself again with it.
-    if (qgetenv("OMP_THREAD_LIMIT") != "1") {
-        qputenv("OMP_THREAD_LIMIT", "1");
-        execv(argv[0], argv);
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 3 && QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
@@ -197,7 +239,14 @@ int main(int argc, char **argv)
     }
     if (!qEnvironmentVariableIsSet("LETTURA_SOLO_VERIFICA"))
         valuta(taratura, quante);
+    if (qEnvironmentVariableIsSet("LETTURA_SOLO_TARATURA"))
+        return 0;
     valuta(verifica, quante);
+
+    // The reader holds Tesseract's OpenMP threads to its own thread: the same
+    // cards on a thread whose reader has them back, wall and processor time.
+    if (cronometrate > 0 && !qEnvironmentVariableIsSet("LETTURA_SENZA_FILI"))
+        confrontaFili(verifica, cronometrate);
 
     // Time against the baseline, on the first held-out cards.
     qint64 nostro = 0, semplice = 0;

@@ -2,7 +2,9 @@
 // pixels with 100,000 journeys between Italian towns drawn by population,
 // years 1895 to 1975, panned and zoomed at Italy, at a region and at Europe,
 // for all the years and for one decade, against copying a ready picture of the
-// same size (the least any frame costs). Journeys: the window's reading of a
+// same size (the least any frame costs). The layer's own picture is made off
+// the window thread: a frame of the window shows the last one made, moved and
+// scaled; the time to make one is given beside. Journeys: the window's reading of a
 // generated catalogue (1,000,000 records unless --schede says otherwise) up to
 // its routes, against "Cerca" with no filter on the same file in the same run;
 // time and peak memory of each.
@@ -19,6 +21,7 @@
 #include "editor/Cartoline.h"
 #include "map/Mappa.h"
 #include "map/Proiezione.h"
+#include "map/StratoViaggi.h"
 #include "map/TelaMappa.h"
 #include "map/ViaggiMappa.h"
 #include "places/Gazzettiere.h"
@@ -84,7 +87,20 @@ std::shared_ptr<ViaggiMappa> viaggiInventati()
     return std::make_shared<ViaggiMappa>(raccogliViaggi(esito));
 }
 
-// The window as the user opens it and ticks "Viaggi": the journeys read on its worker, the arcs painted.
+// Until the layer's picture of the framing shown is made; its making time.
+double attendiStrato(TelaMappa &tela, QImage &schermo)
+{
+    tela.render(&schermo); // asks for it
+    while (!tela.viaggiAggiornati()) {
+        QEventLoop attesa;
+        QObject::connect(&tela, &TelaMappa::viaggiDipinti, &attesa, &QEventLoop::quit);
+        attesa.exec();
+    }
+    return tela.strato().fotogramma()->millisecondi;
+}
+
+// The window as the user opens it and ticks "Viaggi": the journeys read on
+// its worker, up to the first picture of their arcs.
 qint64 viaggiNellaFinestra()
 {
     TfrmMappa finestra(Finestre::catalogo(), Finestre::registro(), Finestre::frmCartoline);
@@ -93,7 +109,8 @@ qint64 viaggiNellaFinestra()
     finestra.resize(kSchermo);
     finestra.chkViaggi->setChecked(true);
     attesa.exec();
-    finestra.telMappa->repaint();
+    QImage schermo(finestra.telMappa->size(), QImage::Format_ARGB32_Premultiplied);
+    attendiStrato(*finestra.telMappa, schermo);
     return qint64(finestra.viaggi()->viaggi.size());
 }
 
@@ -129,24 +146,28 @@ int main(int argc, char *argv[])
         double lat, lon, scala;
     };
     const Vista viste[] = {{"Europa", 46, 12, 14}, {"Italia", 42.0, 12.5, 55}, {"Toscana", 43.5, 11.2, 500}};
-    std::printf("%-10s %-12s %8s %9s %9s %9s %8s\n", "vista", "anni", "rotte", "pan ms", "zoom ms", "max ms",
-                "pan/base");
+    std::printf("%-10s %-12s %7s %7s %8s %8s %8s %8s %10s\n", "vista", "anni", "rotte", "disegn.", "pan ms",
+                "zoom ms", "max ms", "pan/base", "strato ms");
     double peggiore = 0;
     for (const Vista &v : viste)
         for (const auto &[da, a] : {std::pair{1895, 1975}, std::pair{1910, 1919}}) {
             tela.impostaAnni(da, a);
             const QPointF centro = Proiezione::proietta(v.lat, v.lon);
             tela.centraSu(centro, v.scala);
-            tela.render(&schermo); // the routes ready, as after the first frame
+            const double strato = attendiStrato(tela, schermo);
+            const std::size_t disegnate = tela.strato().fotogramma()->rotte.size();
+            const qint64 rotte = qint64(disegnate) + tela.strato().fotogramma()->tralasciate.rotte;
             const double pan =
                 fotogrammiDellaTela(tela, schermo, 40, [&](int i) { tela.sposta(QPointF(i % 2 ? 7 : -7, 3)); });
             tela.centraSu(centro, v.scala);
-            // Zooming by wheel notches crosses the half-octave steps, whose clusters and routes are computed then.
+            attendiStrato(tela, schermo);
+            // Zooming by wheel notches: each frame shows the last picture made, scaled, while the next is made.
             const double zoom = fotogrammiDellaTela(tela, schermo, 16, [&](int i) {
                 tela.zoom(i < 8 ? 1.25 : 0.8, QPointF(kSchermo.width() / 2.0, kSchermo.height() / 2.0));
             });
             double massimo = 0;
             tela.centraSu(centro, v.scala);
+            attendiStrato(tela, schermo);
             for (int i = 0; i < 8; ++i) {
                 QElapsedTimer t;
                 t.start();
@@ -155,12 +176,13 @@ int main(int argc, char *argv[])
                 massimo = std::max(massimo, double(t.nsecsElapsed()) / 1e6);
             }
             tela.centraSu(centro, v.scala);
-            const std::size_t rotte = tela.rotteMostrate().size();
-            peggiore = std::max({peggiore, pan, zoom});
-            std::printf("%-10s %4d-%-7d %8zu %9.2f %9.2f %9.2f %8.1f\n", v.nome, da, a, rotte, pan, zoom, massimo,
-                        pan / base);
+            attendiStrato(tela, schermo);
+            peggiore = std::max({peggiore, pan, zoom, massimo});
+            std::printf("%-10s %4d-%-7d %7lld %7zu %8.2f %8.2f %8.2f %8.1f %10.1f\n", v.nome, da, a,
+                        static_cast<long long>(rotte), disegnate, pan, zoom, massimo, pan / base, strato);
         }
-    std::printf("Obiettivo fotogramma mediano < 16 ms a ogni vista: %s (peggiore %.2f ms)\n\n",
+    std::printf("Obiettivo fotogramma < 16 ms a ogni vista (mediane di pan e zoom, massimo dello zoom): %s "
+                "(peggiore %.2f ms)\n\n",
                 peggiore < 16 ? "raggiunto" : "MANCATO", peggiore);
 
     if (qEnvironmentVariable("BENCH_VIAGGI_SOLO_FOTOGRAMMI") == QLatin1String("1"))

@@ -1,11 +1,11 @@
 // The reading of the journeys' places and dates on labelled sets built here:
-// addresses and postmarks of Italian towns drawn by their population (as
-// letters went where people lived), in the forms collectors copy from a card's
-// back, and dates in the forms they write. A place read is right, uncertain
-// (flagged, or no place: the card is listed for the user), or wrong without
-// the flag; a date is right when its year is.
+// every Italian place of the gazetteer written in each form of address and of
+// postmark that collectors copy from a card's back (the streets, people and
+// dates around it drawn by the seed), and a date in the forms they write. A
+// place read is right, uncertain (flagged, or no place: the card is listed
+// for the user), or wrong without the flag; a date is right when its year is.
 //
-// qualita_viaggi [--casi N]    seeds 1 and 2 tune, seeds 3 and 4 report
+// qualita_viaggi    seeds 1 and 2 tune, seeds 3 and 4 report
 
 #include "places/DataViaggio.h"
 #include "places/Gazzettiere.h"
@@ -58,31 +58,19 @@ const QStringList kMesi = {"gennaio", "febbraio", "marzo",     "aprile",  "maggi
                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
 const QStringList kRomani = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
-// Italian places of the gazetteer, drawn by population.
-class Citta
+// Every Italian place of the gazetteer.
+std::vector<int> luoghiItaliani()
 {
-public:
-    Citta()
-    {
-        const Gazzettiere &g = Gazzettiere::istanza();
-        qint64 somma = 0;
-        for (int i = 0; i < g.quanti(); ++i)
-            if (g.luogo(i).paese == u"IT" && g.luogo(i).popolazione > 0) {
-                somma += g.luogo(i).popolazione;
-                indici_.push_back(i);
-                cumulate_.push_back(somma);
-            }
-    }
-    int estrai(Caso &caso)
-    {
-        const qint64 x = qint64(caso.prossimo() % quint64(cumulate_.back()));
-        return indici_[std::size_t(std::upper_bound(cumulate_.begin(), cumulate_.end(), x) - cumulate_.begin())];
-    }
+    const Gazzettiere &g = Gazzettiere::istanza();
+    std::vector<int> indici;
+    for (int i = 0; i < g.quanti(); ++i)
+        if (g.luogo(i).paese == u"IT")
+            indici.push_back(i);
+    return indici;
+}
 
-private:
-    std::vector<int> indici_;
-    std::vector<qint64> cumulate_;
-};
+constexpr int kFormeIndirizzo = 11;
+constexpr int kFormeTimbro = 4;
 
 QString persona(Caso &caso)
 {
@@ -100,11 +88,11 @@ QString cap(Caso &caso)
     return QString::number(caso.intero(10, 98)) + QString::number(caso.intero(100, 999));
 }
 
-QString indirizzo(Caso &caso, const Luogo &l)
+QString indirizzo(Caso &caso, const Luogo &l, int forma)
 {
     const QString citta = caso.percento(15) ? l.nome.toUpper() : l.nome;
     const QString pr = l.provincia.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(l.provincia);
-    switch (caso.intero(0, 10)) {
+    switch (forma) {
     case 0:
         return via(caso) + QStringLiteral(", ") + citta;
     case 1:
@@ -130,10 +118,10 @@ QString indirizzo(Caso &caso, const Luogo &l)
     }
 }
 
-QString timbro(Caso &caso, const Luogo &l, int anno)
+QString timbro(Caso &caso, const Luogo &l, int anno, int forma)
 {
     const QString data = QStringLiteral("%1.%2.%3").arg(caso.intero(1, 28)).arg(caso.intero(1, 12)).arg(anno % 100, 2, 10, QLatin1Char('0'));
-    switch (caso.intero(0, 3)) {
+    switch (forma) {
     case 0:
         return l.nome + u' ' + data;
     case 1:
@@ -181,29 +169,36 @@ struct Conti {
     int totale() const { return giusti + incerti + nessuno + sbagliati; }
 };
 
-void conta(Conti &c, const Scelta &s, int vero, QStringList &esempi, const QString &testo)
+// What a reading was: right, uncertain, no place, or wrong without the flag.
+enum class Esito { Giusto, Incerto, Nessuno, Sbagliato };
+
+void aggiungi(Conti &c, Esito e)
+{
+    (e == Esito::Giusto ? c.giusti : e == Esito::Incerto ? c.incerti : e == Esito::Nessuno ? c.nessuno : c.sbagliati)++;
+}
+
+Esito valuta(const Scelta &s, int vero, QStringList &esempi, const QString &testo)
 {
     const Gazzettiere &g = Gazzettiere::istanza();
     if (s.indice < 0)
-        ++c.nessuno;
-    else if (s.incerto)
-        ++c.incerti;
-    else if (s.indice == vero || g.luogo(s.indice) == g.luogo(vero))
-        ++c.giusti;
-    else if (const NomeModerno *m = nomeModerno(chiaveLuogo(g.luogo(vero).nome));
-             m && g.luogo(s.indice).nome == QStringView(m->nome))
-        ++c.giusti; // an old name read as today's town, as the table of old names means
-    else if (g.luogo(s.indice).paese == g.luogo(vero).paese
-             && std::hypot(g.luogo(s.indice).lat - g.luogo(vero).lat, g.luogo(s.indice).lon - g.luogo(vero).lon) < 0.03)
-        ++c.giusti; // one town the gazetteer lists twice ("Rodengo" and "Rodengo - Rodeneck")
-    else {
-        ++c.sbagliati;
-        if (esempi.size() < 8)
-            esempi.append(QStringLiteral("%1 -> %2 (vero %3 %4)")
-                              .arg(QString(testo).replace(u'\n', u'|'), g.luogo(s.indice).nome + u' '
-                                                                            + g.luogo(s.indice).provincia,
-                                   g.luogo(vero).nome, g.luogo(vero).provincia));
-    }
+        return Esito::Nessuno;
+    if (s.incerto)
+        return Esito::Incerto;
+    if (s.indice == vero || g.luogo(s.indice) == g.luogo(vero))
+        return Esito::Giusto;
+    // An old name read as today's town, as the table of old names means.
+    if (const NomeModerno *m = nomeModerno(chiaveLuogo(g.luogo(vero).nome));
+        m && g.luogo(s.indice).nome == QStringView(m->nome))
+        return Esito::Giusto;
+    // One town the gazetteer lists twice ("Rodengo" and "Rodengo - Rodeneck").
+    if (g.luogo(s.indice).paese == g.luogo(vero).paese
+        && std::hypot(g.luogo(s.indice).lat - g.luogo(vero).lat, g.luogo(s.indice).lon - g.luogo(vero).lon) < 0.03)
+        return Esito::Giusto;
+    if (esempi.size() < 12)
+        esempi.append(QStringLiteral("%1 -> %2 (vero %3 %4)")
+                          .arg(QString(testo).replace(u'\n', u'|'), g.luogo(s.indice).nome + u' ' + g.luogo(s.indice).provincia,
+                               g.luogo(vero).nome, g.luogo(vero).provincia));
+    return Esito::Sbagliato;
 }
 
 void stampa(const char *nome, const Conti &c)
@@ -220,27 +215,35 @@ void stampa(const char *nome, const Conti &c)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int casi = 5000;
-    const QStringList argomenti = app.arguments();
-    const qsizetype i = argomenti.indexOf(QStringLiteral("--casi"));
-    if (i > 0 && i + 1 < argomenti.size())
-        casi = argomenti[i + 1].toInt();
-    Citta citta;
+    const std::vector<int> luoghi = luoghiItaliani();
     const Gazzettiere &g = Gazzettiere::istanza();
     const int capacitaData = definizione(Campo::Data).capacita;
+    std::printf("%zu luoghi italiani del gazzettiere, ognuno in %d forme di indirizzo e %d di timbro\n",
+                luoghi.size(), kFormeIndirizzo, kFormeTimbro);
     for (quint64 seme = 1; seme <= 4; ++seme) {
         Caso caso(seme);
         Conti indirizzi, timbri;
-        int dateGiuste = 0, dateNelCampo = 0, dateNelCampoGiuste = 0;
+        std::vector<Conti> perForma(kFormeIndirizzo + kFormeTimbro);
+        int date = 0, dateGiuste = 0, dateNelCampo = 0, dateNelCampoGiuste = 0;
         QStringList esempi;
-        for (int n = 0; n < casi; ++n) {
-            const int vero = citta.estrai(caso);
-            const QString testo = indirizzo(caso, g.luogo(vero));
-            conta(indirizzi, sceltaDellIndirizzo(testo), vero, esempi, testo);
+        for (const int vero : luoghi) {
+            for (int forma = 0; forma < kFormeIndirizzo; ++forma) {
+                const QString testo = indirizzo(caso, g.luogo(vero), forma);
+                const Scelta s = sceltaDellIndirizzo(testo);
+                const Esito e = valuta(s, vero, esempi, testo);
+                aggiungi(indirizzi, e);
+                aggiungi(perForma[std::size_t(forma)], e);
+            }
             const int anno = caso.intero(1890, 1975);
-            const QString t = timbro(caso, g.luogo(vero), anno);
-            conta(timbri, sceltaDelTimbro(t), vero, esempi, t);
+            for (int forma = 0; forma < kFormeTimbro; ++forma) {
+                const QString t = timbro(caso, g.luogo(vero), anno, forma);
+                const Scelta s = sceltaDelTimbro(t);
+                const Esito e = valuta(s, vero, esempi, t);
+                aggiungi(timbri, e);
+                aggiungi(perForma[std::size_t(kFormeIndirizzo + forma)], e);
+            }
             const QString d = data(caso, anno);
+            ++date;
             dateGiuste += annoDellaData(d) == anno;
             // As the catalogue stores it: cut to the field.
             if (d.size() <= capacitaData) {
@@ -252,8 +255,14 @@ int main(int argc, char *argv[])
         stampa("indirizzi", indirizzi);
         stampa("timbri", timbri);
         std::printf("  %-10s %6d casi: anno giusto %.1f %%; delle %d che stanno nei %d caratteri del campo %.1f %%\n",
-                    "date", casi, 100.0 * dateGiuste / casi, dateNelCampo, capacitaData,
+                    "date", date, 100.0 * dateGiuste / date, dateNelCampo, capacitaData,
                     100.0 * dateNelCampoGiuste / std::max(1, dateNelCampo));
+        if (seme <= 2)
+            for (std::size_t f = 0; f < perForma.size(); ++f) {
+                const QByteArray nome = f < kFormeIndirizzo ? QByteArray("indirizzo ") + QByteArray::number(qulonglong(f))
+                                                            : QByteArray("timbro ") + QByteArray::number(qulonglong(f - kFormeIndirizzo));
+                stampa(nome.constData(), perForma[f]);
+            }
         for (const QString &e : esempi)
             std::printf("    sbagliato: %s\n", qPrintable(e));
     }

@@ -22,6 +22,7 @@
 #include "publish/GalleriaWeb.h"
 #include "publish/ListaScambi.h"
 #include "reading/Proposte.h"
+#include "reading/ProposteSchede.h"
 #include "scan/ConsegnaScheda.h"
 #include "scan/Scanner.h"
 #include "scan/WebCam.h"
@@ -133,6 +134,13 @@ void compilaRegistroFinestre(AperturaFinestre &r, CatalogoAperto &c)
     r.serie = [&](QWidget *p) { mostraModale(std::make_unique<TfrmSerie>(c, p)); };
     r.cercate = [&](QWidget *p) { mostraModale(std::make_unique<TfrmCercate>(c, p)); };
     r.leggiCartolina = [&](QWidget *p) { mostraModale(std::make_unique<TfrmProposte>(c, editor(), p)); };
+    r.leggiSchede = [&](QWidget *p, const std::vector<qint64> &posizioni,
+                        std::function<void(const std::vector<qint64> &)> scritte) {
+        // Beside its opener, which stays usable, and gone with it.
+        auto *finestra = new TfrmProposteSchede(c, editor(), posizioni, p);
+        finestra->scritte = std::move(scritte);
+        finestra->mostraAccanto();
+    };
     r.schedaSalvata = [&](QWidget *p, qint64 posizione, const TSchedaCartolina &scheda) {
         segnaCercateTrovate(p, c.percorso(), posizione, scheda);
     };

@@ -168,11 +168,16 @@ void TfrmSfoglia::lstMiniatureMenu(const QPoint &punto)
     QAction *fogli = menu.addAction(QStringLiteral("Fogli di contatto..."));
     fogli->setObjectName(QStringLiteral("btnFogliContatto"));
     fogli->setEnabled(selezione);
+    QAction *leggi = menu.addAction(QStringLiteral("Leggi le cartoline selezionate"));
+    leggi->setObjectName(QStringLiteral("btnLeggiSelezionate"));
+    leggi->setEnabled(selezione);
     const QAction *scelta = menu.exec(lstMiniature->viewport()->mapToGlobal(punto));
     if (scelta == modifica)
         modificaSelezione();
     else if (scelta == fogli)
         fogliContatto();
+    else if (scelta == leggi)
+        leggiSelezione();
 }
 
 std::vector<qint64> TfrmSfoglia::posizioniSelezionate() const
@@ -191,6 +196,12 @@ void TfrmSfoglia::fogliContatto()
 {
     const std::vector<qint64> posizioni = posizioniSelezionate();
     aperture_.fogliContatto(this, QList<qint64>(posizioni.begin(), posizioni.end()), {});
+}
+
+void TfrmSfoglia::leggiSelezione()
+{
+    // The titles under the pictures may change with the proposals written.
+    aperture_.leggiSchede(this, posizioniSelezionate(), [this](const std::vector<qint64> &) { caricaModello(); });
 }
 
 void TfrmSfoglia::modificaSelezione()

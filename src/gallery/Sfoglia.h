@@ -51,6 +51,8 @@ public:
     void modificaSelezione();
     // The selected cards as contact sheets.
     void fogliContatto();
+    // "Leggi le cartoline selezionate": their photos read beside the wall.
+    void leggiSelezione();
 
 protected:
     void showEvent(QShowEvent *evento) override;

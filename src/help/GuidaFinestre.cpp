@@ -40,6 +40,7 @@ QList<GuidaFinestra> guideFinestre()
         {"TfrmSerie", argomentoSerie},
         {"TfrmCercate", argomentoSerie},
         {"TfrmProposte", argomentoLettura},
+        {"TfrmProposteSchede", argomentoLettura},
     };
 }
 

@@ -4,7 +4,9 @@ void CalcoloViaggi::avvia(const QString &percorsoCatalogo)
 {
     avviaCalcolo(
         [percorsoCatalogo](const Avanzamento &, const Interruzione &interruzione) {
-            return std::make_shared<const ViaggiMappa>(raccogliViaggi(risolviViaggi(percorsoCatalogo, interruzione)));
+            auto esito = std::make_shared<EsitoViaggi>(risolviViaggi(percorsoCatalogo, interruzione));
+            auto mappa = std::make_shared<const ViaggiMappa>(raccogliViaggi(*esito));
+            return ViaggiLetti{std::move(esito), std::move(mappa)};
         },
-        [this](const std::shared_ptr<const ViaggiMappa> &viaggi) { Q_EMIT completato(viaggi); });
+        [this](const ViaggiLetti &viaggi) { Q_EMIT completato(viaggi); });
 }

@@ -8,7 +8,13 @@
 
 #include <memory>
 
-// The journeys of every card of a catalogue, found off the window thread.
+// The journeys of a catalogue as the map draws them, with every card's
+// reading (for the places to correct), found off the window thread.
+struct ViaggiLetti {
+    std::shared_ptr<EsitoViaggi> esito;
+    std::shared_ptr<const ViaggiMappa> mappa;
+};
+
 class CalcoloViaggi : public CalcoloDiFondo
 {
     Q_OBJECT
@@ -19,5 +25,5 @@ public:
     void avvia(const QString &percorsoCatalogo);
 
 Q_SIGNALS:
-    void completato(const std::shared_ptr<const ViaggiMappa> &viaggi);
+    void completato(const ViaggiLetti &viaggi);
 };

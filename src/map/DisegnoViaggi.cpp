@@ -3,6 +3,7 @@
 #include "DisegnoMappa.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,6 +36,36 @@ QPointF suArco(const QPointF &inizio, const QPointF &c, const QPointF &fine, dou
     return (1 - t) * (1 - t) * inizio + 2 * (1 - t) * t * c + t * t * fine;
 }
 
+// The pieces of an arc that cross `area`, as lines of short steps: an arc
+// reaching far beyond the picture (a route from a town in view to one far
+// away) is not stroked where nobody sees it.
+std::vector<QPolygonF> trattiVisibili(const QPointF &inizio, const QPointF &fine, const QRectF &area)
+{
+    const QPointF c = controllo(inizio, fine);
+    const double lunghezza = std::hypot(fine.x() - inizio.x(), fine.y() - inizio.y());
+    const int passi = std::clamp(int(lunghezza / 6), 12, 600);
+    std::vector<QPolygonF> tratti;
+    QPolygonF tratto;
+    QPointF prima = inizio;
+    for (int k = 1; k <= passi; ++k) {
+        const QPointF dopo = suArco(inizio, c, fine, double(k) / passi);
+        const bool dentro = std::max(prima.x(), dopo.x()) >= area.left() && std::min(prima.x(), dopo.x()) <= area.right()
+                            && std::max(prima.y(), dopo.y()) >= area.top() && std::min(prima.y(), dopo.y()) <= area.bottom();
+        if (dentro) {
+            if (tratto.isEmpty())
+                tratto.append(prima);
+            tratto.append(dopo);
+        } else if (!tratto.isEmpty()) {
+            tratti.push_back(std::move(tratto));
+            tratto = QPolygonF();
+        }
+        prima = dopo;
+    }
+    if (!tratto.isEmpty())
+        tratti.push_back(std::move(tratto));
+    return tratti;
+}
+
 double distanzaDalSegmento(const QPointF &p, const QPointF &a, const QPointF &b)
 {
     const QPointF ab = b - a;
@@ -42,6 +73,16 @@ double distanzaDalSegmento(const QPointF &p, const QPointF &a, const QPointF &b)
     const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
     const QPointF d = p - (a + t * ab);
     return std::hypot(d.x(), d.y());
+}
+
+// A text on a pale rounded box, readable over arcs and land.
+void etichettaChiara(QPainter &pittore, const QRectF &riquadro, const QString &testo)
+{
+    pittore.setPen(Qt::NoPen);
+    pittore.setBrush(QColor(255, 255, 255, 215));
+    pittore.drawRoundedRect(riquadro, 3, 3);
+    pittore.setPen(kNome);
+    pittore.drawText(riquadro, Qt::AlignCenter, testo);
 }
 
 } // namespace
@@ -64,8 +105,9 @@ QPainterPath arco(const QPointF &inizio, const QPointF &fine)
     return percorso;
 }
 
-void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi, const std::vector<Grappolo> &grappoli,
-             const std::vector<Rotta> &rotte)
+std::vector<int> disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi,
+                         const std::vector<Grappolo> &grappoli, const std::vector<Rotta> &rotte,
+                         Tralasciate *tralasciate)
 {
     const QRectF schermo(QPointF(), q.dimensione);
     pittore.save();
@@ -73,16 +115,14 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
     pittore.setRenderHint(QPainter::Antialiasing, true);
     pittore.setBrush(Qt::NoBrush);
     const qint64 massimo = rotte.empty() ? 1 : qint64(rotte.front().posizioni.size());
-    // Most routes of a large collection carry a card or two: they are drawn as
-    // hair lines, which the painter draws without stroking an outline, the
-    // few busy ones as arcs of their width on top. A route off the screen is
-    // not drawn.
-    constexpr int kPassi = 12;
-    std::vector<QPolygonF> sottili;
-    sottili.reserve(rotte.size());
-    std::vector<const Rotta *> larghe;
+    // The busiest routes that cross the picture are drawn, as arcs of their
+    // width, the thinnest as hair lines (which the painter draws without
+    // stroking an outline); every route counts in the dots of its marks.
+    std::vector<int> disegnate;
+    Tralasciate altre;
     std::vector<qint64> perMarchio(grappoli.size(), 0);
-    for (const Rotta &r : rotte) {
+    for (std::size_t i = 0; i < rotte.size(); ++i) {
+        const Rotta &r = rotte[i];
         const qint64 schede = qint64(r.posizioni.size());
         perMarchio[std::size_t(r.da)] += schede;
         perMarchio[std::size_t(r.a)] += schede;
@@ -92,28 +132,30 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
         const QRectF area = QRectF(a, b).normalized().united(QRectF(c, c)).adjusted(-10, -10, 10, 10);
         if (!area.intersects(schermo))
             continue;
-        if (larghezza(schede, massimo) >= kLarghezzaSottile) {
-            larghe.push_back(&r);
+        if (disegnate.size() >= std::size_t(kRotteMassime)) {
+            ++altre.rotte;
+            altre.schede += schede;
             continue;
         }
-        QPolygonF linea;
-        linea.reserve(kPassi + 1);
-        for (int k = 0; k <= kPassi; ++k)
-            linea.append(suArco(a, c, b, double(k) / kPassi));
-        sottili.push_back(std::move(linea));
+        disegnate.push_back(int(i));
     }
     QPen capello(kArco, 0);
     capello.setCosmetic(true);
-    pittore.setPen(capello);
-    for (const QPolygonF &linea : sottili)
-        pittore.drawPolyline(linea);
-    for (auto it = larghe.rbegin(); it != larghe.rend(); ++it) {
-        const Rotta &r = **it;
+    for (auto it = disegnate.rbegin(); it != disegnate.rend(); ++it) {
+        const Rotta &r = rotte[std::size_t(*it)];
         const qint64 schede = qint64(r.posizioni.size());
-        QPen penna(r.incerte * 2 > schede ? kArcoIncerto : kArco, larghezza(schede, massimo));
-        penna.setCapStyle(Qt::RoundCap);
-        pittore.setPen(penna);
-        pittore.drawPath(arco(q.suSchermo(r.inizio), q.suSchermo(r.fine)));
+        const double spessore = larghezza(schede, massimo);
+        if (spessore < kLarghezzaSottile) {
+            pittore.setPen(capello);
+        } else {
+            QPen penna(r.incerte * 2 > schede ? kArcoIncerto : kArco, spessore);
+            penna.setCapStyle(Qt::RoundCap);
+            penna.setJoinStyle(Qt::RoundJoin);
+            pittore.setPen(penna);
+        }
+        for (const QPolygonF &tratto : trattiVisibili(q.suSchermo(r.inizio), q.suSchermo(r.fine),
+                                                      schermo.adjusted(-spessore, -spessore, spessore, spessore)))
+            pittore.drawPolyline(tratto);
     }
     // A dot on each mark the routes join, and the names of the busiest.
     std::vector<int> ordine;
@@ -146,12 +188,29 @@ void disegna(QPainter &pittore, const Inquadratura &q, const ViaggiMappa &viaggi
             continue;
         occupati.push_back(etichetta);
         ++nomi;
-        pittore.setPen(Qt::NoPen);
-        pittore.setBrush(QColor(255, 255, 255, 210));
-        pittore.drawRoundedRect(etichetta, 3, 3);
-        pittore.setPen(kNome);
-        pittore.drawText(etichetta, Qt::AlignCenter, testo);
+        etichettaChiara(pittore, etichetta, testo);
     }
+    pittore.restore();
+    if (tralasciate)
+        *tralasciate = altre;
+    return disegnate;
+}
+
+void disegnaNota(QPainter &pittore, const QRectF &area, const Tralasciate &tralasciate)
+{
+    if (tralasciate.rotte <= 0)
+        return;
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QString testo = QStringLiteral("Altre %1 rotte (%2 viaggi) non disegnate: contate nei punti")
+                              .arg(italiano.toString(tralasciate.rotte), italiano.toString(tralasciate.schede));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const QFontMetricsF metrica(font);
+    const QRectF riquadro(area.left() + 8, area.bottom() - metrica.height() - 10, metrica.horizontalAdvance(testo) + 12,
+                          metrica.height() + 4);
+    pittore.save();
+    pittore.setFont(font);
+    etichettaChiara(pittore, riquadro, testo);
     pittore.restore();
 }
 
@@ -160,7 +219,9 @@ void disegnaConBase(QPainter &pittore, const Inquadratura &q, const MappaBase &b
 {
     DisegnoMappa::disegna(pittore, q, base, CollezioneMappa(), {});
     const std::vector<Grappolo> grappoli = raggruppa(viaggi.estremi.punti(), q.scala, kRaggioGrappolo);
-    disegna(pittore, q, viaggi, grappoli, rotte(viaggi, grappoli, da, a));
+    Tralasciate tralasciate;
+    disegna(pittore, q, viaggi, grappoli, rotte(viaggi, grappoli, da, a), &tralasciate);
+    disegnaNota(pittore, QRectF(QPointF(), q.dimensione), tralasciate);
 }
 
 int rottaSotto(const QPointF &punto, const Inquadratura &q, const std::vector<Rotta> &rotte)

@@ -23,8 +23,27 @@ double larghezza(qint64 schede, qint64 massimo);
 // The arc of a route on the screen.
 QPainterPath arco(const QPointF &inizio, const QPointF &fine);
 
-void disegna(QPainter &pittore, const Inquadratura &inquadratura, const ViaggiMappa &viaggi,
-             const std::vector<Grappolo> &grappoli, const std::vector<Rotta> &rotte);
+// At most this many arcs are drawn, the busiest: more would hide the map
+// under lines and take longer than a frame. The others count in the dots of
+// their marks and in a note.
+inline constexpr int kRotteMassime = 500;
+
+// What a picture of the layer left out: the routes in it beyond the busiest
+// kRotteMassime, and their cards.
+struct Tralasciate {
+    qint64 rotte = 0;
+    qint64 schede = 0;
+};
+
+// Paints the routes of `rotte` (busiest first) that cross the picture, the
+// busiest kRotteMassime of them; returns the indices in `rotte` of those drawn
+// and, in `tralasciate`, what was left out.
+std::vector<int> disegna(QPainter &pittore, const Inquadratura &inquadratura, const ViaggiMappa &viaggi,
+                         const std::vector<Grappolo> &grappoli, const std::vector<Rotta> &rotte,
+                         Tralasciate *tralasciate = nullptr);
+
+// "Altre 1.234 rotte (2.345 viaggi) non disegnate" in a corner of `area`; nothing when none was left out.
+void disegnaNota(QPainter &pittore, const QRectF &area, const Tralasciate &tralasciate);
 
 // The base map and the journeys in [da, a] as a framing shows them, the
 // places clustered at its scale: for a saved picture or a printed page.

@@ -1,7 +1,6 @@
 #include "Mappa.h"
 
 #include "CalcoloLuoghi.h"
-#include "CalcoloViaggi.h"
 #include "DisegnoMappa.h"
 #include "DisegnoViaggi.h"
 #include "MappaBase.h"
@@ -91,6 +90,19 @@ QString nomePunto(double lat, double lon)
     return QStringLiteral("Punto %1° %2, %3° %4")
         .arg(italiano.toString(std::abs(lat), 'f', 4), lat >= 0 ? QStringLiteral("N") : QStringLiteral("S"),
              italiano.toString(std::abs(lon), 'f', 4), lon >= 0 ? QStringLiteral("E") : QStringLiteral("O"));
+}
+
+// "12. mittente: Via Roma 3 Firenze  (forse Firenze?)": a place of a journey to verify.
+QString testoDaVerificare(const PostoDaVerificare &p, const std::vector<Luogo> &luoghi)
+{
+    const QString ruolo =
+        p.ruolo == FileLuoghi::Ruolo::Mittente ? QStringLiteral("mittente") : QStringLiteral("destinatario");
+    const QString testo = p.testo.trimmed().isEmpty() ? QStringLiteral("(nessun indirizzo)")
+                                                      : p.testo.simplified();
+    QString riga = QStringLiteral("%1. %2: %3").arg(p.posizione).arg(ruolo, testo);
+    if (p.forse >= 0 && std::size_t(p.forse) < luoghi.size())
+        riga += QStringLiteral("  (forse %1?)").arg(luoghi[std::size_t(p.forse)].nome);
+    return riga;
 }
 
 } // namespace
@@ -255,8 +267,27 @@ void TfrmMappa::btnAnnullaClick()
     Q_EMIT luoghiPronti();
 }
 
+bool TfrmMappa::elencoViaggi() const
+{
+    return chkViaggi->isChecked() && esito_;
+}
+
 void TfrmMappa::aggiornaElenco()
 {
+    if (elencoViaggi()) {
+        QStringList righe;
+        righe.reserve(qsizetype(esito_->daVerificare.size()));
+        for (const PostoDaVerificare &p : esito_->daVerificare)
+            righe.append(testoDaVerificare(p, esito_->luoghi));
+        modelloSenzaLuogo_->setStringList(righe);
+        lblSenzaLuogo->setText(QStringLiteral("Mittenti e destinatari da verificare: %1").arg(righe.size()));
+        return;
+    }
+    if (!collezione_) {
+        modelloSenzaLuogo_->setStringList({});
+        lblSenzaLuogo->setText(QStringLiteral("Cartoline da collocare"));
+        return;
+    }
     QStringList righe;
     righe.reserve(qsizetype(collezione_->daCollocare.size()));
     for (const SchedaDaCollocare &s : collezione_->daCollocare)
@@ -322,6 +353,8 @@ void TfrmMappa::fissaSulPunto(const QPointF &puntoMappa)
 
 void TfrmMappa::colloca(const Luogo &luogo)
 {
+    if (elencoViaggi())
+        return correggiViaggio(luogo);
     const QModelIndex indice = lstSenzaLuogo->currentIndex();
     if (!collezione_ || !indice.isValid() || std::size_t(indice.row()) >= collezione_->daCollocare.size())
         return;
@@ -337,6 +370,27 @@ void TfrmMappa::colloca(const Luogo &luogo)
     aggiornaElenco();
     aggiornaStato();
     // The next card waits selected, so that many are placed one after the other.
+    const int righe = modelloSenzaLuogo_->rowCount();
+    if (righe > 0)
+        lstSenzaLuogo->setCurrentIndex(modelloSenzaLuogo_->index(std::min(riga, righe - 1)));
+    aggiornaPulsanti();
+}
+
+void TfrmMappa::correggiViaggio(const Luogo &luogo)
+{
+    const QModelIndex indice = lstSenzaLuogo->currentIndex();
+    if (!indice.isValid() || std::size_t(indice.row()) >= esito_->daVerificare.size())
+        return;
+    const PostoDaVerificare posto = esito_->daVerificare[std::size_t(indice.row())];
+    if (!fissaLuogoViaggio(catalogo_.percorso(), posto.posizione, posto.ruolo, luogo)) {
+        Messaggi::avviso(this, QStringLiteral("Impossibile salvare il luogo della cartolina.\r\n\r\nAccertarsi di "
+                                              "possedere i privilegi di scrittura nella cartella dell'archivio."));
+        return;
+    }
+    // The corrected place is drawn at once: the journeys are gathered again from the readings.
+    const int riga = indice.row();
+    ::correggiViaggio(*esito_, posto.posizione, posto.ruolo, luogo);
+    mostraViaggi({esito_, std::make_shared<const ViaggiMappa>(raccogliViaggi(*esito_))});
     const int righe = modelloSenzaLuogo_->rowCount();
     if (righe > 0)
         lstSenzaLuogo->setCurrentIndex(modelloSenzaLuogo_->index(std::min(riga, righe - 1)));
@@ -363,22 +417,34 @@ void TfrmMappa::chkViaggiClick()
 {
     const bool mostra = chkViaggi->isChecked();
     telMappa->mostraViaggi(mostra && viaggi_);
+    aggiornaElenco();
+    aggiornaPulsanti();
     if (mostra && !viaggi_ && !calcoloViaggi_->inCorso()) {
         lblAnni->setText(QStringLiteral("Ricerca dei viaggi delle cartoline in corso..."));
         calcoloViaggi_->avvia(catalogo_.percorso());
     }
 }
 
-void TfrmMappa::mostraViaggi(const std::shared_ptr<const ViaggiMappa> &viaggi)
+void TfrmMappa::mostraViaggi(const ViaggiLetti &viaggi)
 {
-    viaggi_ = viaggi;
+    const bool primi = !viaggi_;
+    esito_ = viaggi.esito;
+    viaggi_ = viaggi.mappa;
     telMappa->impostaViaggi(viaggi_);
+    // A correction may widen the years: a span the user chose stays, the whole span grows with them.
+    const bool tutti = primi || (sldAnni->da() <= sldAnni->minimo() && sldAnni->a() >= sldAnni->massimo());
+    const int da = sldAnni->da(), a = sldAnni->a();
     sldAnni->impostaLimiti(viaggi_->annoMinimo, viaggi_->annoMassimo);
+    if (!tutti)
+        sldAnni->impostaIntervallo(da, a);
     sldAnni->setEnabled(viaggi_->annoMassimo > viaggi_->annoMinimo);
     telMappa->impostaAnni(sldAnni->da(), sldAnni->a());
     telMappa->mostraViaggi(chkViaggi->isChecked());
     lblAnni->setText(testoAnni());
-    Q_EMIT viaggiPronti();
+    aggiornaElenco();
+    aggiornaPulsanti();
+    if (primi)
+        Q_EMIT viaggiPronti();
 }
 
 void TfrmMappa::sldAnniChange()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcoloViaggi.h"
 #include "CollezioneMappa.h"
 #include "ViaggiMappa.h"
 
@@ -11,7 +12,6 @@
 class CatalogoAperto;
 class AperturaFinestre;
 class CalcoloLuoghi;
-class CalcoloViaggi;
 class CursoreIntervallo;
 class QCheckBox;
 class QLabel;
@@ -28,7 +28,9 @@ class TelaMappa;
 // thumbnails; the cards without a place are listed, for the user to give each
 // one a place found by name or pinned on the map. The journeys layer draws,
 // in place of the marks, an arc from sender to recipient for the cards that
-// travelled in a span of years; a click on an arc shows its cards.
+// travelled in a span of years; a click on an arc shows its cards. With the
+// layer shown, the list holds the senders and recipients whose place is
+// unknown or guessed, corrected in the same ways.
 class TfrmMappa : public FinestraDialogo
 {
     Q_OBJECT
@@ -59,6 +61,8 @@ public:
     const CollezioneMappa *collezione() const { return collezione_.get(); }
     // The journeys, once read (null before, and when their reading failed).
     const ViaggiMappa *viaggi() const { return viaggi_.get(); }
+    // Every card's journey as read and corrected; null before.
+    const EsitoViaggi *letturaViaggi() const { return esito_.get(); }
 
     void chkViaggiClick();
     void sldAnniChange();
@@ -89,7 +93,9 @@ private:
     void colloca(const Luogo &luogo);
     void menuPunto(const QPointF &puntoMappa, const QPoint &globale);
     void apriGrappolo(const std::vector<qint64> &posizioni, const QString &nome);
-    void mostraViaggi(const std::shared_ptr<const ViaggiMappa> &viaggi);
+    void mostraViaggi(const ViaggiLetti &viaggi);
+    bool elencoViaggi() const;
+    void correggiViaggio(const Luogo &luogo);
     void apriRotta(const std::vector<qint64> &posizioni, const QString &nome);
     QString testoAnni() const;
     void dipingiPer(QPainter &pittore, const QSizeF &dimensione) const;
@@ -97,6 +103,7 @@ private:
     CalcoloLuoghi *calcolo_;
     CalcoloViaggi *calcoloViaggi_;
     std::shared_ptr<const ViaggiMappa> viaggi_;
+    std::shared_ptr<EsitoViaggi> esito_;
     QStringListModel *modelloSenzaLuogo_;
     std::shared_ptr<CollezioneMappa> collezione_;
     QVector<Luogo> risultati_;

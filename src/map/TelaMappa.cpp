@@ -56,6 +56,7 @@ TelaMappa::TelaMappa(QWidget *padre)
     : QWidget(padre)
     , base_(MappaBase::predefinita())
     , collezione_(std::make_shared<CollezioneMappa>())
+    , strato_(new StratoViaggi(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,6 +64,10 @@ TelaMappa::TelaMappa(QWidget *padre)
     grabGesture(Qt::PinchGesture);
     setMinimumSize(400, 300);
     centro_ = italia().center();
+    connect(strato_, &StratoViaggi::pronto, this, [this] {
+        update();
+        Q_EMIT viaggiDipinti();
+    });
 }
 
 void TelaMappa::impostaCollezione(std::shared_ptr<const CollezioneMappa> collezione)
@@ -75,8 +80,9 @@ void TelaMappa::impostaCollezione(std::shared_ptr<const CollezioneMappa> collezi
 void TelaMappa::impostaViaggi(std::shared_ptr<const ViaggiMappa> viaggi)
 {
     viaggi_ = std::move(viaggi);
-    grappoliViaggi_.impostaPunti(viaggi_ ? viaggi_->estremi.punti() : std::vector<PuntoMappa>());
-    grappoliRotte_ = nullptr;
+    grappoliViaggi_ = std::make_shared<GrappoliMappa>();
+    grappoliViaggi_->impostaPunti(viaggi_ ? viaggi_->estremi.punti() : std::vector<PuntoMappa>());
+    ++versioneViaggi_;
     update();
 }
 
@@ -90,30 +96,26 @@ void TelaMappa::impostaAnni(int da, int a)
 {
     annoDa_ = da;
     annoA_ = a;
+    ++versioneViaggi_;
     update();
 }
 
-const std::vector<Grappolo> &TelaMappa::grappoliViaggi()
+const std::vector<Grappolo> &TelaMappa::grappoliViaggi() const
 {
-    return grappoliViaggi_.aScala(scala_);
+    static const std::vector<Grappolo> nessuno;
+    return strato_->fotogramma() ? strato_->fotogramma()->grappoli : nessuno;
 }
 
-const std::vector<Rotta> &TelaMappa::rotteMostrate()
+const std::vector<Rotta> &TelaMappa::rotteMostrate() const
 {
     static const std::vector<Rotta> nessuna;
-    if (!viaggi_)
-        return nessuna;
-    const std::vector<Grappolo> &grappoli = grappoliViaggi();
-    // The clusters of one half-octave step are kept in one place: the same
-    // address means the same clusters.
-    if (grappoliRotte_ != &grappoli || daRotte_ != annoDa_ || aRotte_ != annoA_) {
-        rotte_ = rotte(*viaggi_, grappoli, annoDa_, annoA_);
-        ++versioneRotte_;
-        grappoliRotte_ = &grappoli;
-        daRotte_ = annoDa_;
-        aRotte_ = annoA_;
-    }
-    return rotte_;
+    return strato_->fotogramma() ? strato_->fotogramma()->rotte : nessuna;
+}
+
+bool TelaMappa::viaggiAggiornati() const
+{
+    const FotogrammaViaggi *f = strato_->fotogramma();
+    return f && f->versione == versioneViaggi_ && copre(f->inquadratura);
 }
 
 const std::vector<Grappolo> &TelaMappa::grappoli()
@@ -205,28 +207,40 @@ void TelaMappa::paintEvent(QPaintEvent *)
     DisegnoMappa::disegna(pittore, inquadratura(), base_, *collezione_, grappoli(), &segni_);
 }
 
+// A frame made for `fatta` still serves the framing shown now: the same
+// scale and window, moved less than its margin.
+bool TelaMappa::copre(const Inquadratura &fatta) const
+{
+    const QPointF spostamento = (fatta.centro - centro_) * scala_;
+    return fatta.scala == scala_ && fatta.dimensione == QSizeF(size() * 2) && std::abs(spostamento.x()) <= width() / 2.0
+           && std::abs(spostamento.y()) <= height() / 2.0;
+}
+
+void TelaMappa::chiediFotogramma()
+{
+    const RichiestaViaggi *ultima = strato_->ultimaRichiesta();
+    if (ultima && ultima->versione == versioneViaggi_ && copre(ultima->inquadratura))
+        return; // made, or being made
+    strato_->chiedi({viaggi_, grappoliViaggi_, annoDa_, annoA_, versioneViaggi_,
+                     Inquadratura{centro_, scala_, QSizeF(size() * 2)}, devicePixelRatioF()});
+}
+
 void TelaMappa::dipingiViaggi(QPainter &pittore)
 {
-    const std::vector<Rotta> &r = rotteMostrate();
-    const QPointF spostamento = (strato_.centro - centro_) * scala_;
-    const bool valido = !strato_.immagine.isNull() && strato_.scala == scala_ && strato_.dimensione == size()
-                        && strato_.versione == versioneRotte_ && std::abs(spostamento.x()) <= width() / 2.0
-                        && std::abs(spostamento.y()) <= height() / 2.0;
-    if (!valido) {
-        const qreal rapporto = devicePixelRatioF();
-        strato_.immagine = QImage(size() * 2 * rapporto, QImage::Format_ARGB32_Premultiplied);
-        strato_.immagine.setDevicePixelRatio(rapporto);
-        strato_.immagine.fill(Qt::transparent);
-        QPainter sopra(&strato_.immagine);
-        DisegnoViaggi::disegna(sopra, {centro_, scala_, QSizeF(size() * 2)}, *viaggi_, grappoliViaggi(), r);
-        sopra.end();
-        strato_.centro = centro_;
-        strato_.scala = scala_;
-        strato_.dimensione = size();
-        strato_.versione = versioneRotte_;
-    }
-    const QPointF origine = (strato_.centro - centro_) * scala_ - QPointF(width() / 2.0, height() / 2.0);
-    pittore.drawImage(origine, strato_.immagine);
+    chiediFotogramma();
+    const FotogrammaViaggi *f = strato_->fotogramma();
+    if (!f)
+        return;
+    // The last frame made, moved and scaled to where its map now lies, until
+    // the frame of this framing is ready.
+    const double rapporto = scala_ / f->inquadratura.scala;
+    const QPointF origine = inquadratura().suSchermo(f->inquadratura.sullaMappa(QPointF(0, 0)));
+    pittore.save();
+    pittore.translate(origine);
+    pittore.scale(rapporto, rapporto);
+    pittore.drawImage(QPointF(0, 0), f->immagine);
+    pittore.restore();
+    DisegnoViaggi::disegnaNota(pittore, rect(), f->tralasciate);
 }
 
 void TelaMappa::wheelEvent(QWheelEvent *evento)
@@ -278,9 +292,9 @@ void TelaMappa::mouseReleaseEvent(QMouseEvent *evento)
     if (mostraViaggi_) {
         const std::vector<Rotta> &r = rotteMostrate();
         const int rotta = DisegnoViaggi::rottaSotto(evento->position(), inquadratura(), r);
-        if (rotta >= 0 && viaggi_)
+        if (rotta >= 0)
             Q_EMIT rottaCliccata(r[std::size_t(rotta)].posizioni,
-                                 nomeRotta(*viaggi_, grappoliViaggi(), r[std::size_t(rotta)]));
+                                 nomeRotta(*strato_->fotogramma()->viaggi, grappoliViaggi(), r[std::size_t(rotta)]));
         return;
     }
     const std::vector<Grappolo> &marchi = grappoli();

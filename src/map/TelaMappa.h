@@ -4,6 +4,7 @@
 #include "DisegnoMappa.h"
 #include "Grappoli.h"
 #include "Inquadratura.h"
+#include "StratoViaggi.h"
 #include "ViaggiMappa.h"
 
 #include <QImage>
@@ -37,8 +38,13 @@ public:
     void mostraViaggi(bool mostra);
     bool viaggiMostrati() const { return mostraViaggi_; }
     void impostaAnni(int da, int a);
-    const std::vector<Rotta> &rotteMostrate();
-    const std::vector<Grappolo> &grappoliViaggi();
+    // The routes drawn in the last frame of the layer made, and its marks
+    // (the layer is painted off the window thread: empty before its first frame).
+    const std::vector<Rotta> &rotteMostrate() const;
+    const std::vector<Grappolo> &grappoliViaggi() const;
+    // The last frame made is that of the journeys and years shown now.
+    bool viaggiAggiornati() const;
+    const StratoViaggi &strato() const { return *strato_; }
 
     void centraSu(const QPointF &puntoMappa, double scala);
     // Frames the land of most cards: a few far-away cards do not shrink the rest to a dot.
@@ -53,6 +59,8 @@ Q_SIGNALS:
     void rottaCliccata(const std::vector<qint64> &posizioni, const QString &nome);
     void puntoRichiesto(const QPointF &puntoMappa, const QPoint &globale);
     void inquadraturaCambiata();
+    // A frame of the journeys layer is ready.
+    void viaggiDipinti();
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
@@ -74,26 +82,17 @@ private:
     GrappoliMappa grappoli_;
     SegniMappa segni_;
     std::shared_ptr<const ViaggiMappa> viaggi_;
-    GrappoliMappa grappoliViaggi_;
+    std::shared_ptr<GrappoliMappa> grappoliViaggi_;
     bool mostraViaggi_ = false;
     int annoDa_ = 0;
     int annoA_ = 0;
-    // The routes drawn, kept while the clusters and the years stay the same.
-    std::vector<Rotta> rotte_;
-    const std::vector<Grappolo> *grappoliRotte_ = nullptr;
-    int daRotte_ = -1;
-    int aRotte_ = -1;
-    int versioneRotte_ = 0;
-    // The journeys layer painted once for a framing twice the window's size,
-    // so that a pan within its margin copies it instead of painting anew.
-    struct Strato {
-        QImage immagine;
-        QPointF centro;
-        double scala = 0;
-        QSize dimensione;
-        int versione = -1;
-    } strato_;
+    int versioneViaggi_ = 0; // of the journeys and years: a frame of another is stale
+    // The layer's frames are made twice the window's size each way, so that a
+    // pan within that margin shows a frame whole.
+    StratoViaggi *strato_;
     void dipingiViaggi(QPainter &pittore);
+    void chiediFotogramma();
+    bool copre(const Inquadratura &fatta) const;
     QPointF centro_;
     double scala_ = 4;
     QPointF premuto_;

@@ -53,14 +53,25 @@ ViaggiMappa raccogliViaggi(const EsitoViaggi &esito)
         m.viaggi.push_back(v);
     }
     m.estremi.collocate = qint64(m.viaggi.size());
-    std::stable_sort(m.viaggi.begin(), m.viaggi.end(), [](const ViaggioScheda &x, const ViaggioScheda &y) {
-        return (x.anno == 0 ? 10000 : x.anno) < (y.anno == 0 ? 10000 : y.anno);
-    });
     for (const ViaggioScheda &v : m.viaggi)
         if (v.anno > 0) {
             m.annoMinimo = m.annoMinimo == 0 ? v.anno : std::min(m.annoMinimo, v.anno);
             m.annoMassimo = std::max(m.annoMassimo, v.anno);
         }
+    // Oldest first, undated last, in file order within a year: counted by
+    // year, as the years are few and the journeys many.
+    const auto casella = [&](const ViaggioScheda &v) {
+        return std::size_t(v.anno == 0 ? m.annoMassimo - m.annoMinimo + 1 : v.anno - m.annoMinimo);
+    };
+    std::vector<std::size_t> inizio(std::size_t(m.annoMassimo - m.annoMinimo + 3), 0);
+    for (const ViaggioScheda &v : m.viaggi)
+        ++inizio[casella(v) + 1];
+    for (std::size_t i = 1; i < inizio.size(); ++i)
+        inizio[i] += inizio[i - 1];
+    std::vector<ViaggioScheda> ordinati(m.viaggi.size());
+    for (const ViaggioScheda &v : m.viaggi)
+        ordinati[inizio[casella(v)]++] = v;
+    m.viaggi = std::move(ordinati);
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -113,6 +114,25 @@ int annoDellaData(QStringView testo)
                            || (p[i].tipo == Pezzo::Segno && p[i].segno == u'\'' && k == i + 1);
         if (prima && annoBreve(p[k]) > 0)
             return annoBreve(p[k]);
+    }
+    return 0;
+}
+
+int annoInteroByte(QByteArrayView testo)
+{
+    const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+    for (qsizetype i = 0; i < testo.size();) {
+        if (!cifra(testo[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype fine = i;
+        int valore = 0;
+        for (; fine < testo.size() && cifra(testo[fine]); ++fine)
+            valore = std::min(valore * 10 + (testo[fine] - '0'), 100000); // a long number is no year
+        if (fine - i == 4 && valore >= kPrimoAnno && valore <= kUltimoAnno)
+            return valore;
+        i = fine;
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 #include <algorithm>
 
 namespace {
@@ -60,6 +62,14 @@ QSet<QString> insieme(const char16_t *const (&parole)[N])
     return s;
 }
 
+// Words that name a post office or a station rather than a town: "ROMA
+// FERROVIA", "Napoli Centro". A name made only of them is no town, and one
+// they follow is the town of an office.
+constexpr const char16_t *kUffici[] = {
+    u"ferrovia", u"ferroviario", u"ferroviaria", u"stazione", u"scalo", u"centro", u"centrale", u"succursale",
+    u"succ", u"porto", u"arrivi", u"partenze", u"distribuzione", u"ambulante", u"borsa", u"corrispondenze",
+};
+
 bool apreStradaOPersona(const QStringList &parole)
 {
     static const QSet<QString> aperture = insieme(kAperture);
@@ -108,13 +118,20 @@ Scelta conIndizio(const QString &nome, const QString &indizio)
 // country: it is passed over), or an unknown text.
 enum class Esito { Luogo, Saltata, Ignota };
 
-Esito leggiParte(const ParteTesto &parte, Scelta &scelta)
+// The folded words of a part of an address, its postal code left out:
+// "I-20100 Milano", "20100 Milano", "Torino 10100".
+QStringList paroleSenzaCodice(const QString &testo)
 {
-    QStringList parole = chiaveLuogo(parte.testo).split(u' ', Qt::SkipEmptyParts);
-    // "I-20100 Milano", "20100 Milano", "Torino 10100": the postal code goes.
+    QStringList parole = chiaveLuogo(testo).split(u' ', Qt::SkipEmptyParts);
     if (parole.size() >= 2 && parole[0] == u"i" && codicePostale(parole[1]))
         parole.remove(0, 2);
     parole.removeIf([](const QString &p) { return codicePostale(p); });
+    return parole;
+}
+
+Esito leggiParte(const ParteTesto &parte, Scelta &scelta)
+{
+    const QStringList parole = paroleSenzaCodice(parte.testo);
     if (parole.isEmpty())
         return Esito::Saltata;
     const QString chiave = parole.join(u' ');
@@ -135,23 +152,64 @@ Esito leggiParte(const ParteTesto &parte, Scelta &scelta)
         }
         return Esito::Saltata;
     }
-    if (apreStradaOPersona(parole))
-        return Esito::Saltata;
+    if (apreStradaOPersona(parole)) {
+        // "Piazza Armerina" is a town, "Piazza Duomo" a square: a place only
+        // where the gazetteer names one so, and then a guess.
+        scelta = conIndizio(chiave, parte.indizio);
+        scelta.incerto = scelta.indice >= 0;
+        return scelta.indice >= 0 ? Esito::Luogo : Esito::Saltata;
+    }
     scelta = conIndizio(chiave, parte.indizio);
     if (scelta.indice >= 0 || scelta.ambiguo)
         return Esito::Luogo;
     return Esito::Ignota;
 }
 
+// A name in two languages joined by a dash, "Racines - Ratschings", that the
+// split at the dash cut in two: the place of the two parts read as one name.
+Scelta dueLingue(const ParteTesto &prima, const ParteTesto &seconda)
+{
+    if (!seconda.dopoTrattino || !prima.indizio.isEmpty())
+        return {};
+    const QStringList prime = paroleSenzaCodice(prima.testo);
+    const QString dopo = paroleSenzaCodice(seconda.testo).join(u' ');
+    if (dopo.isEmpty())
+        return {};
+    // The first name may end a part with no separator before it, "Via Roma 3
+    // Racines - Ratschings": its last words, as a guess.
+    for (qsizetype n = prime.size(); n >= 1; n = std::min<qsizetype>(n - 1, 3)) {
+        const QString nome = prime.last(n).join(u' ') + u' ' + dopo;
+        if (Gazzettiere::istanza().conChiave(nome).empty())
+            continue;
+        Scelta s = conIndizio(nome, seconda.indizio);
+        s.incerto = s.indice >= 0 && (s.incerto || n < prime.size());
+        return s;
+    }
+    return {};
+}
+
 } // namespace
+
+std::optional<Scelta> sceltaDellUltimaParte(const QString &parte)
+{
+    const QList<ParteTesto> parti = partiDelTesto(parte, true);
+    Scelta scelta;
+    if (parti.size() != 1 || leggiParte(parti[0], scelta) != Esito::Luogo)
+        return std::nullopt;
+    scelta.incerto = scelta.indice >= 0 && scelta.incerto;
+    return scelta;
+}
 
 Scelta sceltaDellIndirizzo(const QString &indirizzo)
 {
     const QList<ParteTesto> parti = partiDelTesto(indirizzo, true);
     bool ignotaDopo = false;
     for (qsizetype i = parti.size() - 1; i >= 0; --i) {
-        Scelta scelta;
-        switch (leggiParte(parti[i], scelta)) {
+        // "Brennero - Brenner" is the town of both names, not the hamlet Brenner alone.
+        Scelta scelta = i > 0 ? dueLingue(parti[i - 1], parti[i]) : Scelta{};
+        const Esito esito =
+            scelta.indice >= 0 || scelta.ambiguo ? Esito::Luogo : leggiParte(parti[i], scelta);
+        switch (esito) {
         case Esito::Luogo:
             scelta.incerto = scelta.indice >= 0 && (scelta.incerto || ignotaDopo);
             return scelta;
@@ -181,24 +239,55 @@ Scelta sceltaDellIndirizzo(const QString &indirizzo)
 Scelta sceltaDelTimbro(const QString &timbro)
 {
     static const QSet<QString> parole = insieme(kParoleTimbro);
+    static const QSet<QString> uffici = insieme(kUffici);
+    // The words of the town in each part: those left when the kind of
+    // postmark and the dates are taken out.
+    QList<QStringList> nomi;
+    QStringList indizi;
+    QList<bool> dopoTrattino;
     for (const ParteTesto &parte : partiDelTesto(timbro, true)) {
-        // The words of the town: those left when the kind of postmark, the
-        // dates and the marks around them are taken out at either end.
         QStringList p = chiaveLuogo(parte.testo).split(u' ', Qt::SkipEmptyParts);
         const qsizetype primaCifra = std::find_if(p.begin(), p.end(), conCifre) - p.begin();
         p = p.first(primaCifra);
         while (!p.isEmpty() && parole.contains(p.first()))
             p.removeFirst();
-        while (!p.isEmpty() && parole.contains(p.last()))
+        // "Timbro di Firenze del ...": the kind's words after the town go too,
+        // those of an office stay ("Scalo Ferroviario" is a hamlet's name).
+        while (!p.isEmpty() && parole.contains(p.last()) && !uffici.contains(p.last()))
             p.removeLast();
+        nomi.append(p);
+        indizi.append(parte.indizio);
+        dopoTrattino.append(parte.dopoTrattino);
+    }
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        const QStringList &p = nomi[i];
         if (p.isEmpty() || regioneOPaese(p.join(u' ')))
             continue;
-        Scelta s = conIndizio(p.join(u' '), parte.indizio);
+        // "Racines - Ratschings": the town's two names on either side of a dash.
+        if (i + 1 < nomi.size() && dopoTrattino[i + 1] && !nomi[i + 1].isEmpty() && indizi[i].isEmpty()) {
+            const QString unite = p.join(u' ') + u' ' + nomi[i + 1].join(u' ');
+            if (!Gazzettiere::istanza().conChiave(unite).empty()) {
+                const Scelta s = conIndizio(unite, indizi[i + 1]);
+                if (s.indice >= 0 || s.ambiguo)
+                    return s;
+            }
+        }
+        Scelta s = conIndizio(p.join(u' '), indizi[i]);
         if (s.indice >= 0 || s.ambiguo)
             return s;
-        // "ROMA FERROVIA", "NAPOLI CENTRO": the town and the office.
-        for (qsizetype n = std::min<qsizetype>(p.size() - 1, 3); n >= 1; --n) {
-            s = conIndizio(p.first(n).join(u' '), parte.indizio);
+        // "ROMA FERROVIA", "NAPOLI CENTRO": the town and its office, as a
+        // guess. What follows the town names an office or the kind of
+        // postmark; a name that is itself an office ("Scalo Ferroviario")
+        // is no town.
+        for (qsizetype n = p.size() - 1; n >= 1; --n) {
+            const bool ufficio = std::all_of(p.begin() + n, p.end(), [&](const QString &w) {
+                return uffici.contains(w) || parole.contains(w);
+            });
+            if (!ufficio)
+                break;
+            if (n == 1 && uffici.contains(p.first()))
+                break;
+            s = conIndizio(p.first(n).join(u' '), indizi[i]);
             if (s.indice >= 0) {
                 s.incerto = true;
                 return s;

@@ -206,6 +206,7 @@ QList<ParteTesto> parti(QStringView t, bool saluto, bool barra)
     t = t.trimmed();
     QList<ParteTesto> risultato;
     qsizetype da = 0;
+    bool dopoTrattino = false;
     while (da < t.size()) {
         qsizetype dopo = 0;
         const qsizetype fine = fineParte(t, da, dopo, barra);
@@ -221,6 +222,8 @@ QList<ParteTesto> parti(QStringView t, bool saluto, bool barra)
         }
         da = dopo;
         ParteTesto parte = parteTra(pezzo);
+        parte.dopoTrattino = dopoTrattino;
+        dopoTrattino = fine < t.size() && trattino(t[fine]);
         if (!parte.testo.isEmpty())
             risultato.append(std::move(parte));
     }

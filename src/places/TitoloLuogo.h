@@ -16,6 +16,7 @@ struct PartiTitolo {
 struct ParteTesto {
     QString testo;
     QString indizio;
+    bool dopoTrattino = false; // a dash parts it from the part before
 };
 
 // The parts of a text in order, split at each ",", ";" and at a dash with a

@@ -27,10 +27,24 @@ struct ViaggioScheda {
     bool completo() const { return viaggiata && mittente >= 0 && destinatario >= 0; }
 };
 
+// A sender's or recipient's place of a card that travelled, unknown or only
+// guessed: listed for the user to correct.
+struct PostoDaVerificare {
+    qint64 posizione = 0;
+    FileLuoghi::Ruolo ruolo = FileLuoghi::Ruolo::Mittente;
+    QString testo; // the address; for a sender without one, the postmark
+    int forse = -1; // the guess, an index into EsitoViaggi::luoghi; -1 none
+};
+
 struct EsitoViaggi {
     std::vector<Luogo> luoghi;          // every place named, each once
     std::vector<ViaggioScheda> schede;  // every record, in file order
+    std::vector<PostoDaVerificare> daVerificare; // in file order, the sender before the recipient
 };
+
+// Gives a card's sender or recipient the place the user chose, as the
+// reading does with the places file: no longer a guess, no longer listed.
+void correggiViaggio(EsitoViaggi &esito, qint64 posizione, FileLuoghi::Ruolo ruolo, const Luogo &luogo);
 
 // Whether a record's stamp, postmark and state say that the card travelled:
 // a postmark or a stamp that is not "Nessuno" or "Assente", or, where both are

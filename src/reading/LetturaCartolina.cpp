@@ -16,6 +16,7 @@ TestoLetto leggiMeglio(const QImage &immagine)
     const std::function<QImage()> altre[] = {
         [&] { return rigaBinaria(immagine); },
         [&] { return rigaRovesciata(immagine); },
+        [&] { return rigaEstrema(immagine); },
     };
     for (const auto &altra : altre) {
         const TestoLetto letto = leggiRiga(altra());

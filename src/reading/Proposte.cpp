@@ -1,6 +1,8 @@
 #include "Proposte.h"
 
+#include "GrigliaProposte.h"
 #include "LetturaCartolina.h"
+#include "ProposteInAttesa.h"
 
 #include "desktop/FinestraAvanzamento.h"
 #include "desktop/Messaggi.h"
@@ -13,7 +15,6 @@
 #include "widgets/Controlli.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,15 +29,6 @@ const AspettoFinestra kAspetto{
     .titolo = QStringLiteral(" Leggi la cartolina"),
     .area = QSize(820, 360),
 };
-
-enum Colonna { CampoColonna, PropostaColonna, LettoColonna, FiduciaColonna, Colonne };
-
-QTableWidgetItem *cella(const QString &testo, Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable)
-{
-    auto *voce = new QTableWidgetItem(testo);
-    voce->setFlags(flags);
-    return voce;
-}
 
 // The editor's photo of one side, or a null picture for its placeholder.
 QImage fotoDelLato(const RiquadroFoto *foto, const RiquadroFoto *segnaposto)
@@ -57,17 +49,7 @@ TfrmProposte::TfrmProposte(CatalogoAperto &catalogo, TfrmCartoline &editor, QWid
     lblStato = creaControllo<QLabel>(this, "lblStato");
     lblStato->setWordWrap(true);
     grdProposte = creaControllo<QTableWidget>(this, "grdProposte");
-    grdProposte->setColumnCount(Colonne);
-    grdProposte->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Proposta"),
-                                            QStringLiteral("Testo letto"), QStringLiteral("Fiducia")});
-    grdProposte->verticalHeader()->hide();
-    grdProposte->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdProposte->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdProposte->setAlternatingRowColors(true);
-    grdProposte->setColumnWidth(CampoColonna, 150);
-    grdProposte->setColumnWidth(PropostaColonna, 270);
-    grdProposte->horizontalHeader()->setSectionResizeMode(LettoColonna, QHeaderView::Stretch);
-    grdProposte->horizontalHeader()->setSectionResizeMode(FiduciaColonna, QHeaderView::ResizeToContents);
+    GrigliaProposte::prepara(grdProposte, {});
     btnAccetta = creaControllo<QPushButton>(this, "btnAccetta");
     btnAccetta->setText(QStringLiteral("Accetta"));
     btnAccetta->setToolTip(QStringLiteral("Scrive le proposte spuntate nei campi della scheda"));
@@ -104,6 +86,11 @@ void TfrmProposte::showEvent(QShowEvent *evento)
 void TfrmProposte::FormShow()
 {
     letta_ = true;
+    // A scanned pair's proposals, read while the user looked at it.
+    if (std::optional<std::vector<Proposta>> attese = ProposteInAttesa::di(editor_).proposte()) {
+        mostraLette(std::move(*attese));
+        return;
+    }
     const QImage fronte = fotoDelLato(editor_.imgFoto, editor_.imgBianco);
     const QImage retro = fotoDelLato(editor_.imgFoto02, editor_.imgBianco02);
     if (fronte.isNull() && retro.isNull()) {
@@ -131,6 +118,11 @@ void TfrmProposte::FormShow()
     } catch (const ErroreIO &) {
         Messaggi::errore(this, messaggioErroreIO());
     }
+    mostraLette(std::move(lette));
+}
+
+void TfrmProposte::mostraLette(std::vector<Proposta> lette)
+{
     proposte_ = std::move(lette);
     lblStato->setText(proposte_.empty()
                           ? QStringLiteral("Nessuna proposta: il testo stampato non si legge con sicurezza.")
@@ -160,31 +152,18 @@ bool TfrmProposte::campoVuoto(CampoProposta campo) const
 void TfrmProposte::mostraProposte()
 {
     grdProposte->setRowCount(int(proposte_.size()));
-    for (int r = 0; r < int(proposte_.size()); ++r) {
-        const Proposta &p = proposte_[std::size_t(r)];
-        QTableWidgetItem *campo = cella(nomeCampoProposta(p.campo), Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        campo->setCheckState(campoVuoto(p.campo) ? Qt::Checked : Qt::Unchecked);
-        grdProposte->setItem(r, CampoColonna, campo);
-        // The proposed text may be put right before it is accepted; the place is the gazetteer's.
-        grdProposte->setItem(r, PropostaColonna,
-                             cella(p.testo, p.campo == CampoProposta::Localita
-                                                ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                                : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
-        grdProposte->setItem(r, LettoColonna, cella(p.letto));
-        QTableWidgetItem *fiducia = cella(QStringLiteral("%1 %").arg(p.fiducia));
-        fiducia->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grdProposte->setItem(r, FiduciaColonna, fiducia);
-    }
+    for (int r = 0; r < int(proposte_.size()); ++r)
+        GrigliaProposte::scrivi(grdProposte, r, 0, proposte_[std::size_t(r)], campoVuoto(proposte_[std::size_t(r)].campo));
     btnAccetta->setEnabled(!proposte_.empty());
 }
 
 void TfrmProposte::btnAccettaClick()
 {
     for (int r = 0; r < int(proposte_.size()); ++r) {
-        if (grdProposte->item(r, CampoColonna)->checkState() != Qt::Checked)
+        if (!GrigliaProposte::spuntata(grdProposte, r, 0))
             continue;
         const Proposta &p = proposte_[std::size_t(r)];
-        const QString testo = grdProposte->item(r, PropostaColonna)->text().trimmed();
+        const QString testo = GrigliaProposte::testo(grdProposte, r, 0);
         switch (p.campo) {
         case CampoProposta::Titolo:
             editor_.txtTitolo->setText(testo);

@@ -38,6 +38,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    void mostraLette(std::vector<Proposta> lette);
     void mostraProposte();
     bool campoVuoto(CampoProposta campo) const;
 

@@ -66,6 +66,10 @@ QString titoloPulito(const QString &riga)
     static const QRegularExpression coda(QStringLiteral("[^\\p{L}\\p{N})]+$"));
     t.remove(testa);
     t.remove(coda);
+    // A lone small letter before the first word, which a caption never
+    // starts with: a speck of the picture read as "i".
+    static const QRegularExpression letteraSola(QStringLiteral("^\\p{Ll}\\s+(?=\\p{Lu})"));
+    t.remove(letteraSola);
     // Single marks standing alone between words ("Roma | Foro").
     static const QRegularExpression soli(QStringLiteral("(?<=\\s)[|¦!:;,.'`]+(?=\\s)"));
     t.remove(soli);

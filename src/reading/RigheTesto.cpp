@@ -14,6 +14,12 @@ constexpr int kAltezzaMinima = 7;
 constexpr int kAltezzaMassima = 64;
 // The letters' height the reader is given.
 constexpr int kAltezzaLettere = 44;
+// A stroke that runs along a row further than this is a rule (the back's
+// divider and address lines, a picture's frame), never part of a letter: a
+// rule turned 1.5 degrees with the card still runs this far on one row.
+constexpr int kLunghezzaFiletto = 2 * kAltezzaMassima;
+// The least change of grey taken for a stroke's edge.
+constexpr int kSogliaMinima = 28;
 
 cv::Mat grigioDi(const QImage &foto)
 {
@@ -47,8 +53,21 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
     cv::morphologyEx(g, grad, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
     cv::Mat bin;
     const double soglia = cv::threshold(grad, bin, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    if (soglia < 28)
-        cv::threshold(grad, bin, 28, 255, cv::THRESH_BINARY);
+    if (soglia < kSogliaMinima)
+        cv::threshold(grad, bin, kSogliaMinima, 255, cv::THRESH_BINARY);
+    // Rules out before the letters are joined: a thin turned rule would
+    // otherwise be taken for a line of print (and read at length, for nothing),
+    // or lengthen the caption printed beside it.
+    // They are looked for on the faintest strokes kept, so that a rule whose
+    // edges the threshold cuts in pieces still runs whole along its rows.
+    cv::Mat filetti;
+    cv::threshold(grad, filetti, kSogliaMinima, 255, cv::THRESH_BINARY);
+    cv::morphologyEx(filetti, filetti, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_RECT, {kLunghezzaFiletto, 1}));
+    if (cv::countNonZero(filetti) > 0) {
+        cv::dilate(filetti, filetti, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+        bin.setTo(0, filetti);
+    }
     cv::Mat chiuso;
     cv::morphologyEx(bin, chiuso, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 1}));
     // Thin joins between a line and what lies above or below it are cut.
@@ -64,7 +83,10 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
         if (r.height < 3 || r.width < 2 || r.height > kAltezzaMassima * 1.4)
             continue;
         double angolo = 0;
-        if (r.height >= kAltezzaMinima && r.width >= 12) {
+        // The slope of a word or two ("n°", "N.") says little: the rectangle
+        // closest about a letter and a raised mark leans whatever the line's
+        // slope. Only a long blob must lie nearly level to be print.
+        if (r.height >= kAltezzaMinima && r.width >= 3 * r.height) {
             const cv::RotatedRect ruotato = cv::minAreaRect(c);
             angolo = ruotato.angle;
             cv::Size2f lati = ruotato.size;
@@ -88,6 +110,14 @@ std::vector<Blocco> blocchiDiTesto(const cv::Mat &g)
 bool piccolo(const Blocco &b)
 {
     return b.rect.height < kAltezzaMinima || b.rect.width < 12;
+}
+
+// Blobs shaped like a line of print (a number alone, "N. 12", included): long, mostly filled, not as tall as a
+// picture's detail.
+bool formaDiRiga(const Blocco &b)
+{
+    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height >= kAltezzaMinima &&
+           b.rect.height <= kAltezzaMassima * 1.4;
 }
 
 // Whether a small blob (a dash, a dot, a short word such as "Il") stands in
@@ -142,7 +172,13 @@ std::vector<Blocco> uniti(std::vector<Blocco> tutti)
                     continue;
                 const int distanza = std::max(a.x, b.x) - std::min(a.x + a.width, b.x + b.width);
                 // The marks are looked through only for a gap that needs them.
-                if (distanza > 3 * maggiore || (distanza > 2 * maggiore && !segnoNelVuoto(a, b)))
+                // Two pieces of print of one height on one line stay one
+                // across a wider gap: a word lost in the picture behind it
+                // (white letters over a bright sky) leaves such a gap.
+                const bool pezziDiRiga = formaDiRiga(blocchi[i]) && formaDiRiga(blocchi[j]) &&
+                                         std::abs(a.y - b.y) <= maggiore / 4 && maggiore <= 1.3 * minore;
+                if (distanza > 4 * maggiore || (distanza > 3 * maggiore && !pezziDiRiga) ||
+                    (distanza > 2 * maggiore && !pezziDiRiga && !segnoNelVuoto(a, b)))
                     continue;
                 const double area = a.area() + b.area();
                 blocchi[i].angolo = (blocchi[i].angolo * a.area() + blocchi[j].angolo * b.area()) / area;
@@ -153,14 +189,6 @@ std::vector<Blocco> uniti(std::vector<Blocco> tutti)
             }
     }
     return blocchi;
-}
-
-// Blobs shaped like a line of print (a number alone, "N. 12", included): long, mostly filled, not as tall as a
-// picture's detail.
-bool formaDiRiga(const Blocco &b)
-{
-    return b.rect.width >= 2 * b.rect.height && b.pieno >= 0.45 && b.rect.height >= kAltezzaMinima &&
-           b.rect.height <= kAltezzaMassima * 1.4;
 }
 
 struct Trovata {
@@ -293,6 +321,27 @@ QImage rigaBinaria(const QImage &riga)
     // A threshold of its own for each part of the line: a picture behind the
     // letters is lighter here and darker there.
     cv::adaptiveThreshold(m, bin, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, (kAltezzaLettere | 1) * 2 + 1, 8);
+    QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < bin.rows; ++y)
+        std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
+    return immagine;
+}
+
+QImage rigaEstrema(const QImage &riga)
+{
+    const QImage g = riga.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat m(g.height(), g.width(), CV_8UC1, const_cast<uchar *>(g.constBits()), std::size_t(g.bytesPerLine()));
+    // Letters printed white over a picture are its lightest points, the
+    // darkest once the line is made dark on light: only the darkest part of
+    // what lies below the middle grey is kept.
+    std::vector<uchar> valori(m.begin<uchar>(), m.end<uchar>());
+    if (valori.empty())
+        return {};
+    std::nth_element(valori.begin(), valori.begin() + std::ptrdiff_t(valori.size() / 2), valori.end());
+    const int mediana = valori[valori.size() / 2];
+    const int minimo = *std::min_element(valori.begin(), valori.begin() + std::ptrdiff_t(valori.size() / 2 + 1));
+    cv::Mat bin;
+    cv::threshold(m, bin, minimo + (mediana - minimo) * 0.45, 255, cv::THRESH_BINARY);
     QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
     for (int y = 0; y < bin.rows; ++y)
         std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));

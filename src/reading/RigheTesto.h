@@ -38,3 +38,5 @@ QImage immagineRiga(const QImage &foto, const RigaTrovata &riga);
 // black on white by a threshold that follows the picture behind the letters.
 QImage rigaRovesciata(const QImage &riga);
 QImage rigaBinaria(const QImage &riga);
+// Black on white keeping only the darkest strokes: white letters over a picture.
+QImage rigaEstrema(const QImage &riga);

@@ -137,3 +137,45 @@ std::vector<std::size_t> carteAccostate(const Quadrilatero &insieme, const std::
         risultato.push_back(ordine[i]);
     return risultato;
 }
+
+std::optional<OltreIlLato> oltreIlLato(const Quadrilatero &grande, const Quadrilatero &piccola, double dentro)
+{
+    const std::vector<cv::Point2f> contorno(grande.begin(), grande.end());
+    std::optional<std::size_t> lato;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (cv::pointPolygonTest(contorno, (piccola[i] + piccola[(i + 1) % 4]) / 2, true) > dentro) {
+            if (lato)
+                return std::nullopt;
+            lato = i;
+        }
+    if (!lato)
+        return std::nullopt;
+    const cv::Point2d p(piccola[*lato]);
+    const cv::Point2d verso = cv::Point2d(piccola[(*lato + 1) % 4]) - p;
+    // Positive on the far side of the line from piccola's centre.
+    cv::Point2d centro(0, 0);
+    for (const cv::Point2f &c : piccola)
+        centro += cv::Point2d(c) / 4;
+    const double segno = verso.cross(centro - p) > 0 ? -1 : 1;
+    const auto oltre = [&](const cv::Point2d &r) { return segno * verso.cross(r - p); };
+    std::vector<cv::Point2f> resto;
+    std::vector<cv::Point2f> incroci;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const cv::Point2d u(grande[k]);
+        const cv::Point2d v(grande[(k + 1) % 4]);
+        const double du = oltre(u);
+        const double dv = oltre(v);
+        if (du >= 0)
+            resto.emplace_back(u);
+        if ((du >= 0) != (dv >= 0)) {
+            const cv::Point2d x = u + (v - u) * (du / (du - dv));
+            resto.emplace_back(x);
+            incroci.emplace_back(x);
+        }
+    }
+    if (resto.size() != 4 || incroci.size() != 2)
+        return std::nullopt;
+    OltreIlLato risultato{incroci[0], incroci[1], {}};
+    cv::minAreaRect(resto).points(risultato.resto.data());
+    return risultato;
+}

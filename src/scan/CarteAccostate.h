@@ -3,6 +3,7 @@
 #include "RettangoliDaLinee.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // The area two convex quadrilaterals share.
@@ -17,3 +18,16 @@ double areaComune(const Quadrilatero &a, const Quadrilatero &b);
 // each of a card's shape on edges to its corners, tiling the whole, do.
 std::vector<std::size_t> carteAccostate(const Quadrilatero &insieme, const std::vector<Quadrilatero> &dentro,
                                         double sovrapposizione, double riempie);
+
+// Where an outline overlaps a card already found, the two may be cards laid
+// touching found as one and one of them on its own: the side of `piccola`
+// that lies inside `grande` (its middle at least `dentro` pixels from grande's
+// border) is then their seam. The line of that side from one side of grande
+// to the other (da, a), and the rectangle the part of grande beyond it fills;
+// none when no side or more than one lies inside (the cards overlap at a
+// corner), or the line does not cut grande into two four-sided parts.
+struct OltreIlLato {
+    cv::Point2f da, a;
+    Quadrilatero resto;
+};
+std::optional<OltreIlLato> oltreIlLato(const Quadrilatero &grande, const Quadrilatero &piccola, double dentro);

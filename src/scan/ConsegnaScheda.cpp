@@ -4,6 +4,7 @@
 
 #include "editor/Cartoline.h"
 #include "editor/RiquadroFoto.h"
+#include "reading/ProposteInAttesa.h"
 #include "store/CatalogoAperto.h"
 #include "store/Foto.h"
 
@@ -78,6 +79,8 @@ bool offriCoppiaAcquisita(TfrmCartoline &editor)
     editor.panInfo->setText(QStringLiteral("Foto acquisite dallo scanner: coppia %1 (in attesa: %2).")
                                 .arg(coppia->numero)
                                 .arg(Acquisizioni::coppie().size()));
+    // Its printed text read while the user looks at it.
+    ProposteInAttesa::di(editor).leggi(editor.panInfo->text());
     return true;
 }
 

@@ -27,7 +27,7 @@ bool consegnaFotoScheda(TfrmCartoline &editor, const QString &apertura, FotoPron
 void offriCoppiaSeSchedaNuova(TfrmCartoline &editor);
 
 // The next pair waiting in the intake folder as the photos of the new record
-// being typed; false when none waits.
+// being typed, its printed text then read in the background; false when none waits.
 bool offriCoppiaAcquisita(TfrmCartoline &editor);
 
 // A record was saved: the pair whose photos it took leaves the intake folder.

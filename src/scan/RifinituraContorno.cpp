@@ -12,9 +12,7 @@
 
 namespace {
 
-// Short lines across each side, evenly spread between its ends; the ends
-// themselves are left out, where a rounded or torn corner would mislead.
-constexpr int kTraversePerLato = 48;
+// The ends of a side are left out, where a rounded or torn corner would mislead.
 constexpr double kMarginePunte = 0.1;
 // A side is moved only when most of its lines found the edge.
 constexpr double kTraverseMinime = 0.4;
@@ -161,7 +159,7 @@ std::optional<QPointF> bordo(const QImage &scansione, const Coperchio &lid, QPoi
 // The side from a to b, fitted to the edge seen across it; none when too few
 // lines found it or the fit strays from the coarse side.
 std::optional<Retta> latoRifinito(const QImage &scansione, const Coperchio &lid, QPointF a, QPointF b, QPointF centro,
-                                  double raggio, double ombraMassima)
+                                  double raggio, double ombraMassima, int traverse)
 {
     const double lunghezza = QLineF(a, b).length();
     if (lunghezza < 4 * raggio)
@@ -171,14 +169,14 @@ std::optional<Retta> latoRifinito(const QImage &scansione, const Coperchio &lid,
     if (QPointF::dotProduct(normale, (a + b) / 2 - centro) < 0)
         normale = -normale;
     std::vector<cv::Point2f> punti;
-    for (int i = 0; i < kTraversePerLato; ++i) {
-        const double t = kMarginePunte + (1 - 2 * kMarginePunte) * (i + 0.5) / kTraversePerLato;
+    for (int i = 0; i < traverse; ++i) {
+        const double t = kMarginePunte + (1 - 2 * kMarginePunte) * (i + 0.5) / traverse;
         const int fuori = int(std::ceil(raggio));
         if (const auto punto = bordo(scansione, lid, a + (b - a) * t, normale, fuori + int(std::ceil(ombraMassima)),
                                      fuori, int(std::ceil(ombraMassima))))
             punti.emplace_back(float(punto->x()), float(punto->y()));
     }
-    if (double(punti.size()) < kTraverseMinime * kTraversePerLato)
+    if (double(punti.size()) < kTraverseMinime * traverse)
         return std::nullopt;
     // Huber's weights: a speck of dust beside the edge does not pull the line.
     cv::Vec4f retta;
@@ -204,7 +202,7 @@ std::optional<QPointF> incrocio(const Retta &r, const Retta &s)
 } // namespace
 
 Contorno rifinisciContorno(const QImage &scansione, const Coperchio &lid, const Contorno &grezzo, double raggio,
-                           double ombraMassima)
+                           double ombraMassima, int traverse)
 {
     const QPointF centro = (grezzo[0] + grezzo[1] + grezzo[2] + grezzo[3]) / 4.0;
     // Side i runs from corner i to corner i + 1.
@@ -212,7 +210,7 @@ Contorno rifinisciContorno(const QImage &scansione, const Coperchio &lid, const 
     for (std::size_t i = 0; i < 4; ++i) {
         const QPointF a = grezzo[i];
         const QPointF b = grezzo[(i + 1) % 4];
-        const auto rifinito = latoRifinito(scansione, lid, a, b, centro, raggio, ombraMassima);
+        const auto rifinito = latoRifinito(scansione, lid, a, b, centro, raggio, ombraMassima, traverse);
         lati[i] = rifinito ? *rifinito : Retta{a, (b - a) / std::max(1e-9, QLineF(a, b).length())};
     }
     Contorno angoli = grezzo;

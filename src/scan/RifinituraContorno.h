@@ -22,8 +22,8 @@ bool lidOppureOmbra(const std::array<double, 3> &colore, const std::array<double
 
 // The outline of a card found on a reduced copy of a scan, moved onto the
 // card's edges as the whole scan shows them: each side is measured where it
-// crosses from the card to the lid, on short lines across the side no longer
-// than raggio either way, and a straight line is fitted through those points;
+// crosses from the card to the lid, on `traverse` short lines across the side
+// evenly spread along it, no longer than raggio either way, and a straight line is fitted through those points;
 // the corners are where the lines meet. Only pixels near the outline are read.
 // The scan is in Format_RGB32. The edge is the card's, not its shadow's, which
 // may be up to ombraMassima pixels wide: the coarse side, which may have
@@ -31,4 +31,4 @@ bool lidOppureOmbra(const std::array<double, 3> &colore, const std::array<double
 // A side whose edge cannot be told (it lies on the border of the glass, or
 // the card is as pale as the lid there) keeps its coarse place.
 Contorno rifinisciContorno(const QImage &scansione, const Coperchio &lid, const Contorno &grezzo, double raggio,
-                           double ombraMassima);
+                           double ombraMassima, int traverse = 48);

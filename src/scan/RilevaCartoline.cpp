@@ -7,6 +7,8 @@
 #include "RifinituraContorno.h"
 #include "SostegnoLati.h"
 
+#include "store/InParallelo.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <QLineF>
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -47,6 +51,8 @@ constexpr double kRiempieAccostate = 0.92;
 constexpr double kDentroDalBordo = 3;
 // Cards on the glass overlap by less than this share of the smaller.
 constexpr double kSovrapposizione = 0.1;
+// Two cards laid touching found as one outline are of one format: the smaller at least this share of the larger.
+constexpr double kStessoFormato = 0.8;
 // Two candidates sharing this share of the larger are one card.
 constexpr double kStessaCarta = 0.85;
 // How much the difference from the lid is raised for the line-segment
@@ -73,6 +79,14 @@ constexpr double kSoglia = 28;
 // levels, and never within the lid's own grain.
 constexpr double kSogliaMinima = 3.5;
 constexpr double kVolteIlRumore = 4;
+// The opposite sides of a card's outline set on its edges are parallel within
+// this many degrees; a side that followed a shadow or a neighbour's edge strays further.
+constexpr double kGradiParalleli = 0.5;
+// Lines across each side on which an outline is set to tell whether its sides are parallel.
+constexpr int kTraverseDelConfronto = 12;
+// Two outlines whose corners are this near, in pixels of the reduced copy,
+// are set on the same edges of the scan: the refinement looks further across.
+constexpr double kAngoliVicini = 4;
 // A turn this close to 45 degrees cannot be told from its opposite.
 constexpr double kIncertezzaGradi = 1;
 // A region this much less than its rectangle is no card.
@@ -91,6 +105,17 @@ constexpr int kScartoTaglio = 4;
 constexpr double kTolleranzaPienezza = 0.005;
 // A card's shorter side is at least this share of the glass's (21 mm on A4).
 constexpr double kLatoMinimo = 0.1;
+
+// lavoro(i) for every i below quante, shared among the processors: the
+// regions, candidates and outlines of a glass are looked at each on its own.
+void ogniCosa(std::size_t quante, const std::function<void(std::size_t)> &lavoro)
+{
+    perOgniElemento(partiPerProcessori(int(std::min<std::size_t>(quante, 64))), qint64(quante), 1,
+                    [&](int, qint64 da, qint64 a) {
+                        for (qint64 i = da; i < a; ++i)
+                            lavoro(std::size_t(i));
+                    });
+}
 
 // The picture's pixels as an OpenCV matrix, without a copy.
 cv::Mat comeMat(const QImage &immagine)
@@ -185,21 +210,38 @@ std::vector<cv::Point> senzaStrisce(const std::vector<cv::Point> &parte)
     return piuGrande;
 }
 
+// A region drawn filled on a picture of its bounding box and a border of
+// two pixels, once for every cut tried across it and for the steps read along them.
+struct RegioneDisegnata {
+    cv::Mat maschera;
+    cv::Point spostamento; // from the reduced copy's pixels to the picture's
+
+    explicit RegioneDisegnata(const std::vector<cv::Point> &contorno)
+    {
+        const cv::Rect riquadro = cv::boundingRect(contorno);
+        maschera = cv::Mat::zeros(riquadro.height + 4, riquadro.width + 4, CV_8U);
+        spostamento = cv::Point(2 - riquadro.x, 2 - riquadro.y);
+        cv::drawContours(maschera, std::vector<std::vector<cv::Point>>{contorno}, 0, 255, cv::FILLED, cv::LINE_8,
+                         cv::noArray(), 0, spostamento);
+    }
+    bool dentro(cv::Point p) const
+    {
+        p += spostamento;
+        return p.x >= 0 && p.y >= 0 && p.x < maschera.cols && p.y < maschera.rows && maschera.at<uchar>(p) != 0;
+    }
+};
+
 // The parts of a region cut along a straight line through punto: none unless
 // it makes two or more parts, each of a card's size and shape.
-std::vector<std::vector<cv::Point>> taglia(const std::vector<cv::Point> &contorno, cv::Point2f punto,
-                                           cv::Point2f direzione, double areaMinima, double latoMinimo)
+std::vector<std::vector<cv::Point>> taglia(const RegioneDisegnata &regione, cv::Point2f punto, cv::Point2f direzione,
+                                           double areaMinima, double latoMinimo)
 {
-    const cv::Rect riquadro = cv::boundingRect(contorno);
-    cv::Mat regione = cv::Mat::zeros(riquadro.height + 4, riquadro.width + 4, CV_8U);
-    const cv::Point spostamento(2 - riquadro.x, 2 - riquadro.y);
-    cv::drawContours(regione, std::vector<std::vector<cv::Point>>{contorno}, 0, 255, cv::FILLED, cv::LINE_8,
-                     cv::noArray(), 0, spostamento);
-    const float lungo = float(riquadro.width + riquadro.height);
-    const cv::Point2f centro = punto + cv::Point2f(spostamento);
-    cv::line(regione, centro - direzione * lungo, centro + direzione * lungo, 0, 2);
+    cv::Mat tagliata = regione.maschera.clone();
+    const float lungo = float(tagliata.cols + tagliata.rows);
+    const cv::Point2f centro = punto + cv::Point2f(regione.spostamento);
+    cv::line(tagliata, centro - direzione * lungo, centro + direzione * lungo, 0, 2);
     std::vector<std::vector<cv::Point>> parti;
-    cv::findContours(regione, parti, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(tagliata, parti, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
     // A part narrower than a card is a strip of one, not a card of its own.
     std::erase_if(parti, [areaMinima](const auto &parte) { return cv::contourArea(parte) < areaMinima; });
     for (const auto &parte : parti) {
@@ -214,28 +256,25 @@ std::vector<std::vector<cv::Point>> taglia(const std::vector<cv::Point> &contorn
         if (pienezza(parte) < kPienezzaMinima)
             return {};
         for (cv::Point &p : parte)
-            p -= spostamento;
+            p -= regione.spostamento;
     }
     return parti;
 }
 
 // The steps of colour of the reduced copy, made the first time a region
-// of cards laid touching asks for them.
+// of cards laid touching asks for them (from any thread).
 using Gradino = std::function<const cv::Mat &()>;
 
 // How sharp the step of colour is along a line, on average where it crosses the region.
-double gradinoLungo(const cv::Mat &gradino, const std::vector<cv::Point> &contorno, cv::Point2f punto,
-                    cv::Point2f direzione)
+double gradinoLungo(const cv::Mat &gradino, const RegioneDisegnata &regione, cv::Point2f punto, cv::Point2f direzione)
 {
-    const cv::Rect riquadro = cv::boundingRect(contorno);
     double somma = 0;
     int campioni = 0;
-    const int lungo = riquadro.width + riquadro.height;
+    const int lungo = regione.maschera.cols + regione.maschera.rows;
     for (int t = -lungo; t <= lungo; ++t) {
         const cv::Point2f p = punto + direzione * float(t);
         const cv::Point q(int(std::lround(p.x)), int(std::lround(p.y)));
-        if (!riquadro.contains(q) || q.x >= gradino.cols || q.y >= gradino.rows
-            || cv::pointPolygonTest(contorno, cv::Point2f(q), false) <= 0)
+        if (q.x < 0 || q.y < 0 || q.x >= gradino.cols || q.y >= gradino.rows || !regione.dentro(q))
             continue;
         somma += gradino.at<float>(q);
         ++campioni;
@@ -306,6 +345,7 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
     // each cut is slid across a few pixels, to where the parts fill their
     // rectangles best; where several places fill them alike (the cut runs
     // along a side), to the sharpest step of colour, the edge between two cards.
+    const RegioneDisegnata disegnata(contorno);
     std::vector<std::vector<cv::Point>> migliori;
     double pienezzaMigliore = 0;
     for (const auto &[punto, direzione] : tagli) {
@@ -319,7 +359,7 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
         double pienezzaQui = 0;
         for (int scarto = -kScartoTaglio; scarto <= kScartoTaglio; ++scarto) {
             const cv::Point2f spostato = punto + traverso * float(scarto);
-            auto parti = taglia(contorno, spostato, direzione, areaMinima, latoMinimo);
+            auto parti = taglia(disegnata, spostato, direzione, areaMinima, latoMinimo);
             if (parti.empty())
                 continue;
             double minima = 1;
@@ -333,7 +373,7 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
         double gradinoMigliore = -1;
         for (Prova &prova : prove)
             if (prova.pienezza >= pienezzaQui - kTolleranzaPienezza) {
-                const double gradinoQui = gradinoLungo(gradino(), contorno, prova.punto, direzione);
+                const double gradinoQui = gradinoLungo(gradino(), disegnata, prova.punto, direzione);
                 if (gradinoQui > gradinoMigliore) {
                     gradinoMigliore = gradinoQui;
                     migliori = std::move(prova.parti);
@@ -408,6 +448,7 @@ struct Candidata {
     Sostegno sostegno = {};
     double area = 0;
     int rovesciati = -1; // sides with the lid inside and something else outside, once counted
+    int parallela = -1; // whether its outline set on the card's edges has opposite sides parallel, once read
     // A card only among cards laid touching: one side shows its edge up to
     // one end only, as the seam between two pale papers that meet unseen at the other.
     bool soloInsieme = false;
@@ -491,11 +532,22 @@ double secondoLatoPiuDebole(const Sostegno &sostegno)
 // piece of it (a picture inside its white margin, the part of a view below a
 // white sky, half a back beside its printed divider), save that of two alike
 // the one on sharper edges wins.
-std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro,
-                                const std::function<bool(const Candidata &)> &tagliata,
-                                const std::function<bool(cv::Point2f, cv::Point2f)> &cucitura,
-                                const std::function<int(const Quadrilatero &)> &rovesciati)
+struct Giudizi {
+    // Whether a seam crosses a candidate (it is cards laid together).
+    std::function<bool(const Candidata &)> tagliata;
+    // Whether the straight line between two points shows an edge up to both its ends.
+    std::function<bool(cv::Point2f, cv::Point2f)> cucitura;
+    // How many sides have the lid inside and something else outside.
+    std::function<int(const Quadrilatero &)> rovesciati;
+    // Whether the outline set on the card's edges has its opposite sides parallel.
+    std::function<bool(Candidata &)> parallela;
+};
+
+std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro, double latoMinimo,
+                                const Giudizi &giudizi)
 {
+    const auto &tagliata = giudizi.tagliata;
+    const auto &cucitura = giudizi.cucitura;
     std::vector<std::size_t> valide;
     for (std::size_t i = 0; i < candidate.size(); ++i) {
         Candidata &c = candidate[i];
@@ -563,36 +615,86 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         return parti;
     };
     std::vector<std::size_t> scelte;
-    // Of two outlines of one card, the one with the card inside every side
-    // (not the gap beside it up to a neighbour's edge), then on sharper edges.
+    // Of two outlines of one card, the one whose opposite sides are parallel
+    // once set on the card's edges (a side that followed a shadow, or the
+    // edge of a neighbour, is not); then the one with the card inside every
+    // side (not the gap beside it up to a neighbour's edge); then on sharper edges.
     const auto meglioDi = [&](std::size_t i, std::size_t s) {
+        // Outlines a few pixels apart are set on the same edges alike.
+        bool vicini = true;
+        for (const cv::Point2f &a : candidate[i].angoli)
+            vicini = vicini && std::any_of(candidate[s].angoli.begin(), candidate[s].angoli.end(), [&](cv::Point2f b) {
+                         return cv::norm(a - b) <= kAngoliVicini;
+                     });
+        for (const std::size_t k : {i, s})
+            if (!vicini && candidate[k].parallela < 0)
+                candidate[k].parallela = giudizi.parallela(candidate[k]);
+        if (!vicini && candidate[i].parallela != candidate[s].parallela)
+            return candidate[i].parallela > candidate[s].parallela;
         for (const std::size_t k : {i, s})
             if (candidate[k].rovesciati < 0)
-                candidate[k].rovesciati = rovesciati(candidate[k].angoli);
+                candidate[k].rovesciati = giudizi.rovesciati(candidate[k].angoli);
         if (candidate[i].rovesciati != candidate[s].rovesciati)
             return candidate[i].rovesciati < candidate[s].rovesciati;
         return candidate[i].sostegno.medio > candidate[s].sostegno.medio;
     };
+    // Where two outlines overlap without being one card, the larger may be
+    // cards laid touching and the smaller one of them: when the smaller's side
+    // inside the larger is a seam, the smaller is a card and the part of the
+    // larger beyond the seam another, of a card's size and shape.
+    const auto oltreLaCucitura = [&](std::size_t grande, std::size_t piccola) -> std::optional<Candidata> {
+        const auto oltre = oltreIlLato(candidate[grande].angoli, candidate[piccola].angoli, kDentroDalBordo);
+        if (!oltre || !cucitura(oltre->da, oltre->a))
+            return std::nullopt;
+        Candidata resto = candidate[grande];
+        resto.angoli = oltre->resto;
+        resto.area = cv::contourArea(std::vector<cv::Point2f>(resto.angoli.begin(), resto.angoli.end()));
+        resto.rovesciati = -1;
+        resto.parallela = -1;
+        const double lato1 = cv::norm(resto.angoli[1] - resto.angoli[0]);
+        const double lato2 = cv::norm(resto.angoli[2] - resto.angoli[1]);
+        if (std::min(lato1, lato2) < latoMinimo || std::max(lato1, lato2) > kRapportoMassimoCarta * std::min(lato1, lato2)
+            || std::min(resto.area, candidate[piccola].area) < kStessoFormato * std::max(resto.area, candidate[piccola].area)
+            || tagliata(resto))
+            return std::nullopt;
+        return resto;
+    };
     // A card is taken unless it overlaps one taken already; of the same card
-    // twice, the outline on sharper edges.
-    const auto prendi = [&](std::size_t i) {
-        if (std::find(scelte.begin(), scelte.end(), i) != scelte.end())
-            return;
-        bool libera = true;
-        for (std::size_t &s : scelte) {
-            const double comune = areaComune(candidate[i].angoli, candidate[s].angoli);
-            if (comune <= kSovrapposizione * candidate[i].area)
+    // twice, the outline on sharper edges; of cards laid touching found as
+    // one and one of them, both cards.
+    const auto prendi = [&](std::size_t primo) {
+        std::vector<std::size_t> daPrendere = {primo};
+        while (!daPrendere.empty()) {
+            const std::size_t i = daPrendere.back();
+            daPrendere.pop_back();
+            if (std::find(scelte.begin(), scelte.end(), i) != scelte.end())
                 continue;
-            libera = false;
+            const auto urtata = std::find_if(scelte.begin(), scelte.end(), [&](std::size_t s) {
+                return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
+            });
+            if (urtata == scelte.end()) {
+                scelte.push_back(i);
+                continue;
+            }
+            const std::size_t s = *urtata;
             // The same card twice (each covering most of the other): the
             // outline on sharper edges; not the whole of cards laid touching
             // against one of them.
-            if (comune >= kStessaCarta * std::max(candidate[s].area, candidate[i].area) && meglioDi(i, s))
-                s = i;
-            break;
+            if (areaComune(candidate[i].angoli, candidate[s].angoli)
+                >= kStessaCarta * std::max(candidate[s].area, candidate[i].area)) {
+                if (meglioDi(i, s))
+                    *urtata = i;
+                continue;
+            }
+            const bool piuPiccola = candidate[i].area < candidate[s].area;
+            std::optional<Candidata> resto = piuPiccola ? oltreLaCucitura(s, i) : oltreLaCucitura(i, s);
+            if (!resto)
+                continue;
+            if (piuPiccola)
+                *urtata = i;
+            candidate.push_back(std::move(*resto));
+            daPrendere.push_back(candidate.size() - 1);
         }
-        if (libera)
-            scelte.push_back(i);
     };
     for (const std::size_t i : valide) {
         // Cards laid together are none of them, whatever their edges: their
@@ -625,6 +727,20 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
 double lunghezza(QPointF p)
 {
     return std::hypot(p.x(), p.y());
+}
+
+// Whether the opposite sides of an outline are parallel within kGradiParalleli.
+bool latiOppostiParalleli(const Contorno &angoli)
+{
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QPointF lato = angoli[i + 1] - angoli[i];
+        const QPointF opposto = angoli[(i + 3) % 4] - angoli[i + 2];
+        const double seno = std::abs(lato.x() * opposto.y() - lato.y() * opposto.x())
+                            / std::max(1e-9, lunghezza(lato) * lunghezza(opposto));
+        if (seno > std::sin(kGradiParalleli * std::numbers::pi / 180))
+            return false;
+    }
+    return true;
 }
 
 // The turn of a card, clockwise: the mean slope of its top and bottom sides.
@@ -695,8 +811,9 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
                      cv::CHAIN_APPROX_SIMPLE);
     const double areaMinima = kAreaMinima * double(lavoro.cols) * lavoro.rows;
     cv::Mat gradino;
+    std::once_flag gradinoFatto;
     const Gradino gradinoDiLiscia = [&]() -> const cv::Mat & {
-        if (gradino.empty()) {
+        std::call_once(gradinoFatto, [&] {
             gradino = cv::Mat::zeros(liscia.size(), CV_32F);
             std::array<cv::Mat, 4> canali;
             cv::split(liscia, canali.data());
@@ -707,18 +824,22 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
                 cv::magnitude(dx, dy, modulo);
                 gradino = cv::max(gradino, modulo);
             }
-        }
+        });
         return gradino;
     };
     const double latoMinimo = kLatoMinimo * std::min(lavoro.cols, lavoro.rows);
+    std::erase_if(regioni, [areaMinima](const auto &regione) { return cv::contourArea(regione) < areaMinima; });
+    std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni(regioni.size());
+    ogniCosa(regioni.size(), [&](std::size_t r) {
+        carteDelleRegioni[r] = carteDellaRegione(regioni[r], gradinoDiLiscia, areaMinima, latoMinimo);
+    });
     std::vector<Candidata> candidate;
-    for (const auto &regione : regioni)
-        if (cv::contourArea(regione) >= areaMinima)
-            for (auto &carta : carteDellaRegione(regione, gradinoDiLiscia, areaMinima, latoMinimo)) {
-                std::array<cv::Point2f, 4> punti;
-                cv::minAreaRect(carta).points(punti.data());
-                candidate.push_back({punti, true});
-            }
+    for (const auto &carte : carteDelleRegioni)
+        for (const auto &carta : carte) {
+            std::array<cv::Point2f, 4> punti;
+            cv::minAreaRect(carta).points(punti.data());
+            candidate.push_back({punti, true});
+        }
     // And as rectangles of straight edges, whatever their colour.
     const cv::Mat perLinee = perIlRilevatore(distanze.differenza);
     for (const Quadrilatero &q :
@@ -734,12 +855,13 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         },
         granaDelloSpigolo(sorgente)};
     const double granaPixel = lid.grana / std::sqrt(2.0 / 13);
-    for (Candidata &c : candidate) {
+    ogniCosa(candidate.size(), [&](std::size_t i) {
+        Candidata &c = candidate[i];
         c.sostegno =
             sostegnoDeiLati(distanze.differenza, c.angoli, rumoreDifferenza, c.daRegione ? 0 : kSostegnoDebole);
         if (!c.daRegione && c.sostegno.minimo >= kSostegnoDebole && c.sostegno.minimo < kSostegnoLinee)
             rivediSulloScan(c, sorgente, lid, fattore, granaPixel);
-    }
+    });
     const auto tagliata = [&](const Candidata &c) {
         return attraversataDaUnTaglio(distanze.differenza, c.angoli, rumoreDifferenza, latoMinimoTaglio);
     };
@@ -752,9 +874,9 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const auto rovesciati = [&](const Quadrilatero &q) {
         return latiRovesciati(liscia, distanze.superficie, q, soglia);
     };
-    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, tagliata, cucitura, rovesciati);
-    for (const std::size_t scelta : scelte) {
-        const Quadrilatero &q = candidate[scelta].angoli;
+    // A candidate's rectangle in the scan's pixels, before it is set on the card's edges.
+    const auto grezza = [&](const Candidata &c) -> CartolinaTrovata {
+        const Quadrilatero &q = c.angoli;
         const cv::RotatedRect rettangolo = cv::minAreaRect(std::vector<cv::Point2f>(q.begin(), q.end()));
         // The corners are the centres of pixels of the copy; back to the
         // scan's pixels, where a pixel of the copy covers fattore pixels from its left edge.
@@ -778,13 +900,23 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
             orizzontale = -orizzontale;
         const double gradi = std::atan2(orizzontale.y(), orizzontale.x()) * 180 / std::numbers::pi;
         // A region's outline runs through the centres of its border pixels, half a pixel inside the card.
-        const double bordo = candidate[scelta].daRegione ? fattore : 0;
-        CartolinaTrovata trovata =
-            cartolinaDaRettangolo(centro, lunghezza(orizzontale) + bordo, lunghezza(verticale) + bordo, gradi);
+        const double bordo = c.daRegione ? fattore : 0;
+        return cartolinaDaRettangolo(centro, lunghezza(orizzontale) + bordo, lunghezza(verticale) + bordo, gradi);
+    };
+    // Whether the sides are parallel is seen on fewer lines across them than the outline is set on.
+    const auto parallela = [&](Candidata &c) {
+        return latiOppostiParalleli(
+            rifinisciContorno(sorgente, lid, grezza(c).angoli, raggio, ombraMassima, kTraverseDelConfronto));
+    };
+    const auto scelte =
+        scegli(candidate, double(lavoro.cols) * lavoro.rows, latoMinimo, {tagliata, cucitura, rovesciati, parallela});
+    risultato.cartoline.resize(qsizetype(scelte.size()));
+    ogniCosa(scelte.size(), [&](std::size_t k) {
+        CartolinaTrovata trovata = grezza(candidate[scelte[k]]);
         trovata.angoli = rifinisciContorno(sorgente, lid, trovata.angoli, raggio, ombraMassima);
         trovata.rotazione = gradiDelLatoAlto(trovata.angoli);
-        risultato.cartoline.append(trovata);
-    }
+        risultato.cartoline[qsizetype(k)] = trovata;
+    });
     risultato.bordoIncerto = qualcosaSenzaContorno(candidate, scelte);
     std::sort(risultato.cartoline.begin(), risultato.cartoline.end(),
               [](const CartolinaTrovata &a, const CartolinaTrovata &b) { return a.area() > b.area(); });

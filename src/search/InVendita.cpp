@@ -18,6 +18,7 @@
 #include "store/Codifica1252.h"
 #include "widgets/CursoreAttesa.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ TfrmInVendita::TfrmInVendita(CatalogoAperto &catalogo, TfrmCartoline &editor, Ap
     connect(btnStampa, &QPushButton::clicked, this, &TfrmInVendita::btnStampaClick);
     connect(btnModificaSelezione, &QPushButton::clicked, this, &TfrmInVendita::btnModificaSelezioneClick);
     connect(btnFogliContatto, &QPushButton::clicked, this, &TfrmInVendita::btnFogliContattoClick);
+    connect(panContainer->actLeggiSelezionate, &QAction::triggered, this, &TfrmInVendita::actLeggiSelezionateClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmInVendita::btnTrovaClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmInVendita::lstRecordsDblClick);
 }
@@ -134,6 +136,13 @@ void TfrmInVendita::btnModificaSelezioneClick()
     modificaSelezione(
         this, editor_, *panContainer, catalogo_.percorso(), [](const char *record) { return schedaInVendita(record); },
         [this] { riempiElenco(); });
+}
+
+void TfrmInVendita::actLeggiSelezionateClick()
+{
+    leggiSelezione(
+        this, editor_, aperture_, *panContainer, catalogo_.percorso(),
+        [](const char *record) { return schedaInVendita(record); }, [this] { riempiElenco(); });
 }
 
 void TfrmInVendita::btnFogliContattoClick()

@@ -37,6 +37,7 @@ public:
     void btnStampaClick();
     void btnModificaSelezioneClick();
     void btnFogliContattoClick();
+    void actLeggiSelezionateClick();
     void lstRecordsDblClick();
 
     // This window's own last find text, shared by every for-sale list.

@@ -8,28 +8,39 @@
 #include "editor/CaricaScheda.h"
 #include "store/Archivio.h"
 #include "store/MessaggiArchivio.h"
+#include "widgets/AperturaFinestre.h"
 #include "widgets/CursoreAttesa.h"
 
 #include <QListView>
+#include <QPointer>
 #include <QScrollBar>
 
-void modificaSelezione(QWidget *finestra, TfrmCartoline &editor, PannelloElenco &elenco,
-                       const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,
-                       const std::function<void()> &riempi)
+#include <optional>
+
+namespace {
+
+// The records behind the selected lines; none after an error, told to the user.
+std::optional<std::vector<qint64>> posizioniSelezionate(QWidget *finestra, const PannelloElenco &elenco,
+                                                        const QString &percorsoCatalogo,
+                                                        const std::function<bool(const char *record)> &scelta)
 {
     const QStringList righe = elenco.righeSelezionate();
-    std::vector<qint64> posizioni;
-    if (!righe.isEmpty()) {
-        try {
-            const CursoreAttesa attesa;
-            posizioni = posizioniConRighe(percorsoCatalogo, righe, scelta);
-        } catch (const ErroreIO &) {
-            Messaggi::errore(finestra, messaggioErroreIO());
-            return;
-        }
+    if (righe.isEmpty())
+        return std::vector<qint64>();
+    try {
+        const CursoreAttesa attesa;
+        return posizioniConRighe(percorsoCatalogo, righe, scelta);
+    } catch (const ErroreIO &) {
+        Messaggi::errore(finestra, messaggioErroreIO());
+        return std::nullopt;
     }
-    if (!apriModificaMultipla(finestra, percorsoCatalogo, posizioni))
-        return;
+}
+
+// The list built again after the records at `posizioni` changed, the same
+// records selected and the list scrolled where it was.
+void mostraCambiate(QWidget *finestra, TfrmCartoline &editor, PannelloElenco &elenco, const QString &percorsoCatalogo,
+                    const std::vector<qint64> &posizioni, const std::function<void()> &riempi)
+{
     const int verticale = elenco.lstRecords->verticalScrollBar()->value();
     const int orizzontale = elenco.lstRecords->horizontalScrollBar()->value();
     riempi();
@@ -44,4 +55,38 @@ void modificaSelezione(QWidget *finestra, TfrmCartoline &editor, PannelloElenco 
     elenco.lstRecords->doItemsLayout();
     elenco.lstRecords->verticalScrollBar()->setValue(verticale);
     elenco.lstRecords->horizontalScrollBar()->setValue(orizzontale);
+}
+
+} // namespace
+
+void modificaSelezione(QWidget *finestra, TfrmCartoline &editor, PannelloElenco &elenco,
+                       const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,
+                       const std::function<void()> &riempi)
+{
+    const std::optional<std::vector<qint64>> posizioni =
+        posizioniSelezionate(finestra, elenco, percorsoCatalogo, scelta);
+    if (!posizioni || !apriModificaMultipla(finestra, percorsoCatalogo, *posizioni))
+        return;
+    mostraCambiate(finestra, editor, elenco, percorsoCatalogo, *posizioni, riempi);
+}
+
+void leggiSelezione(QWidget *finestra, TfrmCartoline &editor, AperturaFinestre &aperture, PannelloElenco &elenco,
+                    const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,
+                    const std::function<void()> &riempi)
+{
+    const std::optional<std::vector<qint64>> posizioni =
+        posizioniSelezionate(finestra, elenco, percorsoCatalogo, scelta);
+    if (!posizioni)
+        return;
+    if (posizioni->empty()) {
+        Messaggi::informazione(finestra, QStringLiteral("Seleziona prima le cartoline da leggere."));
+        return;
+    }
+    // The list may be gone by the time the proposals are written.
+    const QPointer<QWidget> aperta(finestra);
+    aperture.leggiSchede(finestra, *posizioni,
+                         [aperta, &editor, &elenco, percorsoCatalogo, riempi](const std::vector<qint64> &cambiate) {
+                             if (aperta)
+                                 mostraCambiate(aperta, editor, elenco, percorsoCatalogo, cambiate, riempi);
+                         });
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class AperturaFinestre;
 class PannelloElenco;
 class QWidget;
 class TfrmCartoline;
@@ -16,3 +17,10 @@ class TfrmCartoline;
 void modificaSelezione(QWidget *finestra, TfrmCartoline &editor, PannelloElenco &elenco,
                        const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,
                        const std::function<void()> &riempi);
+
+// The list's "Leggi le cartoline selezionate": the records behind the selected
+// lines are read beside the list, which stays usable; once their proposals
+// are written, the list is built again as after a change of many records.
+void leggiSelezione(QWidget *finestra, TfrmCartoline &editor, AperturaFinestre &aperture, PannelloElenco &elenco,
+                    const QString &percorsoCatalogo, const std::function<bool(const char *record)> &scelta,
+                    const std::function<void()> &riempi);

@@ -9,6 +9,7 @@
 #include "widgets/Controlli.h"
 #include "widgets/Disegno.h"
 
+#include <QAction>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +63,7 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
                                         QStringLiteral("Modifica le schede selezionate..."), QRect(465, 485, 246, 30)))
     , btnFogliContatto(
           creaPulsante(this, "btnFogliContatto", QStringLiteral("Fogli di contatto..."), QRect(309, 485, 150, 30)))
+    , actLeggiSelezionate(new QAction(QStringLiteral("Leggi le cartoline selezionate"), this))
     , modello(new ModelloRighe(this))
 {
     setObjectName(QStringLiteral("panContainer"));
@@ -91,6 +93,12 @@ PannelloElenco::PannelloElenco(QWidget *finestra, const QString &banner, bool co
     lstRecords->horizontalScrollBar()->setSingleStep(10);
     lstRecords->setStyleSheet(QStringLiteral("QListView { background: white; color: black; }"));
     lstRecords->viewport()->installEventFilter(this);
+    actLeggiSelezionate->setObjectName(QStringLiteral("actLeggiSelezionate"));
+    actLeggiSelezionate->setEnabled(false);
+    lstRecords->addAction(actLeggiSelezionate);
+    lstRecords->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(lstRecords->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { actLeggiSelezionate->setEnabled(lstRecords->selectionModel()->hasSelection()); });
 
     lblDoppioClic->setGeometry(16, 442, 801, 24);
     lblDoppioClic->setAlignment(Qt::AlignCenter);

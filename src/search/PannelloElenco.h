@@ -8,6 +8,7 @@
 class ModelloRighe;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QListView;
 class QPushButton;
 
@@ -35,6 +36,8 @@ public:
     QPushButton *btnModificaSelezione;
     QPushButton *btnFogliContatto;
     QLabel *lblTrovate = nullptr; // only with the count line
+    // The list's menu: "Leggi le cartoline selezionate", while lines are selected.
+    QAction *actLeggiSelezionate;
     ModelloRighe *modello;
 
     // Find-in-list with the window's own last find text.

@@ -25,6 +25,7 @@
 #include "widgets/EventiCampo.h"
 #include "widgets/EvidenziaCampo.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +133,8 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(CatalogoAperto &catalogo, TfrmCartoline &
     connect(btnModificaSelezione, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnModificaSelezioneClick);
     connect(btnFogliContatto, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnFogliContattoClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnTrovaClick);
+    connect(panContainer->actLeggiSelezionate, &QAction::triggered, this,
+            &TfrmTrovaCartoline::actLeggiSelezionateClick);
     connect(panContainer, &PannelloElenco::doppioClic, this, &TfrmTrovaCartoline::lstRecordsDblClick);
 }
 
@@ -286,6 +289,15 @@ void TfrmTrovaCartoline::btnModificaSelezioneClick()
     const FiltriRicerca filtriRicerca(filtriInUso());
     modificaSelezione(
         this, editor_, *panContainer, catalogo_.percorso(),
+        [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
+        [this] { btnCercaClick(); });
+}
+
+void TfrmTrovaCartoline::actLeggiSelezionateClick()
+{
+    const FiltriRicerca filtriRicerca(filtriInUso());
+    leggiSelezione(
+        this, editor_, aperture_, *panContainer, catalogo_.percorso(),
         [&filtriRicerca](const char *record) { return filtriRicerca.corrisponde(record); },
         [this] { btnCercaClick(); });
 }

@@ -74,6 +74,7 @@ public:
     void btnStampaClick();
     void btnModificaSelezioneClick();
     void btnFogliContattoClick();
+    void actLeggiSelezionateClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
 

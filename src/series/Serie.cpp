@@ -47,6 +47,8 @@ QTableWidgetItem *cella(const QString &testo, bool numero = false)
     voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (numero)
         voce->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else
+        voce->setToolTip(testo); // a long publisher or series name is cut short in its column
     return voce;
 }
 

@@ -65,6 +65,12 @@ public:
     std::function<void(QWidget *proprietario)> serie;
     // What the printed text of the editor's card proposes for its fields.
     std::function<void(QWidget *proprietario)> leggiCartolina;
+    // The photos of these records of the open catalogue read in the background
+    // beside the opener, their proposals listed for review; `scritte` hears
+    // the records changed once proposals were written into them.
+    std::function<void(QWidget *proprietario, const std::vector<qint64> &posizioni,
+                       std::function<void(const std::vector<qint64> &cambiate)> scritte)>
+        leggiSchede;
     // The want list of the open catalogue.
     std::function<void(QWidget *proprietario)> cercate;
     // A record of the open catalogue was saved at this position: the cards of

@@ -17,6 +17,14 @@ int FinestraDialogo::mostraModale()
     return exec();
 }
 
+void FinestraDialogo::mostraAccanto()
+{
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    preparaMostra(this, aspetto_);
+    show();
+}
+
 void FinestraDialogo::paintEvent(QPaintEvent *)
 {
     dipingiSfondo(this, aspetto_);

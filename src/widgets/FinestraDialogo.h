@@ -17,6 +17,9 @@ public:
 
     // Shows the dialog modally; returns when it closes.
     int mostraModale();
+    // Shows the dialog beside its opener, which stays usable; the dialog
+    // destroys itself once closed.
+    void mostraAccanto();
     const AspettoFinestra &aspetto() const { return aspetto_; }
 
 protected:

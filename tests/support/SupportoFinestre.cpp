@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -77,4 +78,18 @@ bool selezionaMiniature(TfrmSfoglia &sfoglia, const QList<int> &righe)
         QTest::mouseClick(sfoglia.lstMiniature->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           sfoglia.lstMiniature->visualRect(modello->index(riga, 0)).center());
     return true;
+}
+
+QStringList righeGriglia(const QTableWidget *griglia, int colonne, int spunta)
+{
+    QStringList righe;
+    for (int r = 0; r < griglia->rowCount(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < colonne; ++c)
+            celle.append(griglia->item(r, c)->text());
+        celle.append(griglia->item(r, spunta)->checkState() == Qt::Checked ? QStringLiteral("sì")
+                                                                           : QStringLiteral("no"));
+        righe.append(celle.join(u'|'));
+    }
+    return righe;
 }

@@ -35,6 +35,12 @@ private:
 // The titles at the start of a summary list's lines, blanks trimmed.
 QStringList titoliElencati(const ModelloRighe &modello);
 
+class QTableWidget;
+
+// The rows of a grid: the texts of its first `colonne` columns and whether
+// column `spunta` is ticked ("sì" or "no"), joined by "|".
+QStringList righeGriglia(const QTableWidget *griglia, int colonne, int spunta);
+
 class TfrmSfoglia;
 
 // Shows the thumbnail wall and, once its thumbnails are laid out, clicks those

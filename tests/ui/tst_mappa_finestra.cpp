@@ -12,6 +12,7 @@
 #include "map/Mappa.h"
 #include "map/Proiezione.h"
 #include "map/TelaMappa.h"
+#include "places/FileLuoghi.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
 #include "store/Codifica1252.h"
@@ -327,6 +328,7 @@ private Q_SLOTS:
 
         TelaMappa *tela = finestra.telMappa;
         tela->centraSu(Proiezione::proietta(42.5, 12.0), 60);
+        QTRY_VERIFY(tela->viaggiAggiornati()); // made off the window thread
         QMap<QString, QList<qint64>> rotte;
         for (const Rotta &r : tela->rotteMostrate())
             rotte.insert(nomeRotta(*finestra.viaggi(), tela->grappoliViaggi(), r),
@@ -342,6 +344,7 @@ private Q_SLOTS:
         finestra.sldAnni->impostaIntervallo(1910, 1919);
         QCOMPARE(finestra.lblAnni->text(),
                  QStringLiteral("1910–1919: 3 viaggi; 1 cartolina viaggiata senza mittente o destinatario noto."));
+        QTRY_VERIFY(tela->viaggiAggiornati());
         QCOMPARE(tela->rotteMostrate().size(), std::size_t(2));
         schermata(QStringLiteral("viaggi_finestra.png"));
 
@@ -368,6 +371,25 @@ private Q_SLOTS:
         finestra.btnStampa->click();
         QVERIFY(SupportoPdf::testo(pdf).contains(QStringLiteral("Viaggi delle cartoline, 1910–1919: 3 viaggi")));
         QVERIFY(Messaggi::Prova::mostrati().isEmpty());
+
+        // The recipient nobody could place is listed; the user gives it a
+        // town found by name, kept in the places file and drawn at once.
+        QCOMPARE(finestra.lblSenzaLuogo->text(), QStringLiteral("Mittenti e destinatari da verificare: 1"));
+        QCOMPARE(elenco(finestra.lstSenzaLuogo), QStringList{QStringLiteral("6. destinatario: Sig. Neri")});
+        finestra.lstSenzaLuogo->setCurrentIndex(finestra.lstSenzaLuogo->model()->index(0, 0));
+        QTest::keyClicks(finestra.txtCerca, QStringLiteral("Genova"));
+        QVERIFY(finestra.lstRisultati->count() > 0);
+        finestra.lstRisultati->setCurrentRow(0);
+        QVERIFY(finestra.btnAssegna->isEnabled());
+        QTest::mouseClick(finestra.btnAssegna, Qt::LeftButton);
+        QCOMPARE(FileLuoghi::leggiTutte(posta).destinatari.value(6).nome, QStringLiteral("Genova"));
+        QVERIFY(elenco(finestra.lstSenzaLuogo).isEmpty());
+        QCOMPARE(finestra.lblAnni->text(), QStringLiteral("1910–1919: 4 viaggi."));
+        QTRY_VERIFY(tela->viaggiAggiornati());
+        QStringList nomi;
+        for (const Rotta &r : tela->rotteMostrate())
+            nomi.append(nomeRotta(*finestra.viaggi(), tela->grappoliViaggi(), r));
+        QVERIFY2(nomi.contains(QStringLiteral("Torino → Genova")), qPrintable(nomi.join(u'|')));
 
         // Without the layer, the marks of the pictured places again.
         QTest::mouseClick(finestra.chkViaggi, Qt::LeftButton, {}, QPoint(8, finestra.chkViaggi->height() / 2));

@@ -10,6 +10,8 @@
 #include "places/FileLuoghi.h"
 #include "reading/LettoreRiga.h"
 #include "reading/Proposte.h"
+#include "reading/ProposteInAttesa.h"
+#include "scan/Acquisizioni.h"
 #include "store/Archivio.h"
 #include "store/CatalogoAperto.h"
 #include "support/CartolineStampate.h"
@@ -17,6 +19,8 @@
 #include "widgets/EtichettaCliccabile.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -39,16 +43,6 @@ void scriviCatalogo(const QString &percorso)
     scheda.impostaCampo(Campo::Data, QStringLiteral("12/08/1910"));
     Archivio archivio = ApriArchivio(percorso);
     archivio.AccodaScheda(scheda);
-}
-
-// Rows of the grid as "field|proposal|ticked".
-QStringList righe(const QTableWidget *griglia)
-{
-    QStringList r;
-    for (int i = 0; i < griglia->rowCount(); ++i)
-        r.append(griglia->item(i, 0)->text() + u'|' + griglia->item(i, 1)->text() + u'|' +
-                 (griglia->item(i, 0)->checkState() == Qt::Checked ? u"sì"_qs : u"no"_qs));
-    return r;
 }
 
 } // namespace
@@ -92,7 +86,7 @@ private Q_SLOTS:
             auto *finestra = qobject_cast<TfrmProposte *>(QApplication::activeModalWidget());
             QVERIFY(finestra);
             QTRY_VERIFY_WITH_TIMEOUT(finestra->letta(), 20000);
-            viste = righe(finestra->grdProposte);
+            viste = righeGriglia(finestra->grdProposte, 2, 0);
             QTest::mouseClick(finestra->btnAccetta, Qt::LeftButton);
         });
         QTest::mouseClick(editor->cmdLeggi, Qt::LeftButton);
@@ -126,6 +120,42 @@ private Q_SLOTS:
         QVERIFY(editor->txtSerie->text().isEmpty());
         editor->cmdSalvaClick();
         QVERIFY(FileLuoghi::leggi(percorso).isEmpty());
+    }
+
+    // A pair of a scanner series is read while the new record shows it: the
+    // hint strip says when its proposals are ready, and the tool lists them.
+    void coppiaDelloScannerLettaInAttesa()
+    {
+        const QList<int> numeri = Acquisizioni::aggiungiFronti(
+            {latoConRiga(false, u"Ricordo di Varese"_qs, {300, 60}, Modo::Scura)});
+        QCOMPARE(numeri.size(), 1);
+        QVERIFY(Acquisizioni::aggiungiRetro(
+            numeri.first(), latoConRiga(false, u"Alterocca - Terni   N. 118"_qs, {60, 760}, Modo::Scura, 26)));
+        ProposteInAttesa &attesa = ProposteInAttesa::di(*editor);
+        QSignalSpy pronte(&attesa, &ProposteInAttesa::pronte);
+        QTest::mouseClick(editor->cmdNuovo, Qt::LeftButton);
+        QVERIFY(editor->panInfo->text().startsWith(u"Foto acquisite dallo scanner: coppia"_qs));
+        QVERIFY(!attesa.proposte()); // read in the background, not yet ready
+        QVERIFY(pronte.wait(30000));
+        QVERIFY2(editor->panInfo->text().endsWith(
+                     u"Proposte lette dal testo stampato: 4; \"Leggi la cartolina\" per vederle."_qs),
+                 qPrintable(editor->panInfo->text()));
+        QVERIFY(attesa.proposte());
+
+        QStringList viste;
+        QTimer::singleShot(0, [&] {
+            auto *finestra = qobject_cast<TfrmProposte *>(QApplication::activeModalWidget());
+            QVERIFY(finestra);
+            QTRY_VERIFY(finestra->letta());
+            viste = righeGriglia(finestra->grdProposte, 2, 0);
+            QTest::mouseClick(finestra->btnAnnulla, Qt::LeftButton);
+        });
+        QTest::mouseClick(editor->cmdLeggi, Qt::LeftButton);
+        QCOMPARE(viste, (QStringList{u"Titolo|Ricordo di Varese|sì"_qs, u"Località|Varese (VA)|sì"_qs,
+                                     u"Editore|Alterocca - Terni|sì"_qs, u"Serie|N. 118|sì"_qs}));
+        // Other photos are not those read: nothing waits for them.
+        editor->imgFoto->setImmagine(latoConRiga(true, u"Saluti da Bellagio"_qs, {300, 720}, Modo::Scura));
+        QVERIFY(!attesa.proposte());
     }
 
 private:

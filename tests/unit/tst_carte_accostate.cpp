@@ -156,6 +156,39 @@ private Q_SLOTS:
         QCOMPARE(capiDelloSpigolo(differenza, cv::Point2f(39.5f, 20), cv::Point2f(39.5f, 119), 0.5), capi);
     }
 
+    // An outline of two cards laid touching and one of them found on its own:
+    // the side of the one inside the pair is the seam, and beyond it lies the
+    // other card; a card overlapping at a corner, or lying inside with all its
+    // sides, leaves no such part.
+    void oltreLaCucitura_data()
+    {
+        QTest::addColumn<Quadrilatero>("piccola");
+        QTest::addColumn<bool>("resto");
+        QTest::addColumn<Quadrilatero>("atteso");
+        const Quadrilatero nessuno{};
+        QTest::newRow("la carta di sinistra") << rettangolo(0, 0, 100, 70) << true << rettangolo(100, 0, 100, 70);
+        QTest::newRow("la carta di destra, un po' più stretta")
+            << rettangolo(104, 0, 96, 70) << true << rettangolo(0, 0, 104, 70);
+        QTest::newRow("sopra un angolo") << rettangolo(120, 30, 100, 70) << false << nessuno;
+        QTest::newRow("una figura nel margine") << rettangolo(10, 10, 80, 50) << false << nessuno;
+    }
+
+    void oltreLaCucitura()
+    {
+        QFETCH(Quadrilatero, piccola);
+        QFETCH(bool, resto);
+        QFETCH(Quadrilatero, atteso);
+        const auto oltre = oltreIlLato(rettangolo(0, 0, 200, 70), piccola, 3);
+        QCOMPARE(oltre.has_value(), resto);
+        if (!resto)
+            return;
+        // The seam runs from the top of the pair to its bottom, along the card's side.
+        QCOMPARE(std::min(oltre->da.y, oltre->a.y), 0.0f);
+        QCOMPARE(std::max(oltre->da.y, oltre->a.y), 70.0f);
+        QCOMPARE(areaComune(oltre->resto, atteso), superficie(atteso));
+        QCOMPARE(superficie(oltre->resto), superficie(atteso));
+    }
+
     // A white lid; a cream card from row 20 to 80, its grey shadow in the gap
     // to row 86, a green picture from there on (a grey one reads as a shadow).
     void latiConIlCoperchioDentro()

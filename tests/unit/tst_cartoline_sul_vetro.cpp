@@ -30,6 +30,7 @@ const QSet<QString> &nonAncoraRiuscite()
         QStringLiteral("griglia 19 irregolare"),
         QStringLiteral("mista 6"), // a small front placed 1.04 % off
         QStringLiteral("griglia 19"),
+        QStringLiteral("griglia 20"), // a front with a margin 5 % off
     };
     return righe;
 }
@@ -62,7 +63,7 @@ private Q_SLOTS:
         } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12}},
                     {"cielo", Disposizione::FrontiConCielo, {7}},
                     {"retri", Disposizione::RetriAccostati, {8, 38}},
-                    {"griglia", Disposizione::Griglia, {19}}};
+                    {"griglia", Disposizione::Griglia, {19, 9, 20}}};
         for (const auto &tipo : tipi)
             for (const quint32 seme : tipo.semi)
                 for (const bool irregolare : {false, true})

@@ -93,6 +93,45 @@ private Q_SLOTS:
                                 .arg(fine)));
     }
 
+    // The back's divider and address lines, turned a little with the card,
+    // are no lines of print: on drawn backs (blurred, sepia, turned up to 1.5
+    // degrees, as the labelled set's tuning cards) no line found is as long
+    // and thin as a rule.
+    void filettiGiratiNonSonoRighe()
+    {
+        QImage foto(900, 600, QImage::Format_RGB32);
+        foto.fill(QColor(120, 140, 160));
+        for (quint32 seme = 1000; seme < 1016; ++seme) {
+            const CartolineStampate::Cartolina c =
+                CartolineStampate::disegna(foto, seme, CartolineStampate::fontTaratura());
+            for (const RigaTrovata &r : ::trovaRighe(c.retro, LatoCartolina::Retro))
+                QVERIFY2(r.rettangolo.width() < 25 * r.rettangolo.height(),
+                         qPrintable(QStringLiteral("seme %1: riga di %2 x %3 a (%4, %5)")
+                                        .arg(seme)
+                                        .arg(r.rettangolo.width())
+                                        .arg(r.rettangolo.height())
+                                        .arg(r.rettangolo.x())
+                                        .arg(r.rettangolo.y())));
+        }
+    }
+
+    // A number printed alone ("n° 108", "N. 47") makes a short blob whose
+    // closest rectangle leans, the mark and its raised "°" or full stop beside
+    // the letter: drawn backs of the tuning cards where it was left out.
+    void numeroDaSoloSulRetro()
+    {
+        if (!letturaDisponibile())
+            QSKIP("tesseract-ocr-ita non installato");
+        QImage foto(900, 600, QImage::Format_RGB32);
+        foto.fill(QColor(120, 140, 160));
+        for (const quint32 seme : {1017u, 1035u, 1042u, 1053u}) {
+            const CartolineStampate::Cartolina c =
+                CartolineStampate::disegna(foto, seme, CartolineStampate::fontTaratura());
+            const std::vector<Proposta> p = proposteDellaCartolina(leggiCartolina(QImage(), c.retro), {});
+            QCOMPARE(proposta(p, CampoProposta::Serie), QStringLiteral("N. %1").arg(c.numero));
+        }
+    }
+
     void fotoSenzaTestoNonDaRighe()
     {
         QImage vuota(900, 600, QImage::Format_RGB32);
@@ -124,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("trattino attaccato") << u"COMO -Il Duomo"_qs << u"COMO - Il Duomo"_qs;
         QTest::newRow("trattino in un nome") << u"Sant-Angelo d'Ischia"_qs << u"Sant-Angelo d'Ischia"_qs;
         QTest::newRow("segno isolato") << u"Saluti | da Como"_qs << u"Saluti da Como"_qs;
+        QTest::newRow("lettera sola in testa") << u"i Ricordo di Vercelli"_qs << u"Ricordo di Vercelli"_qs;
+        QTest::newRow("articolo in testa") << u"I Faraglioni"_qs << u"I Faraglioni"_qs;
     }
 
     void titoloPulito()

@@ -27,7 +27,7 @@ private Q_SLOTS:
             << 9 << QStringLiteral("Fogli di contatto, lista scambi e galleria web") << 6;
         QTest::newRow("backup") << 10 << QStringLiteral("Backup e ripristino degli archivi") << 5;
         QTest::newRow("statistiche") << 11 << QStringLiteral("Statistiche della collezione") << 4;
-        QTest::newRow("mappa") << 12 << QStringLiteral("Mappa della collezione") << 5;
+        QTest::newRow("mappa") << 12 << QStringLiteral("Mappa della collezione") << 6;
         QTest::newRow("serie e cercate") << 13 << QStringLiteral("Serie e cartoline cercate") << 4;
     }
 

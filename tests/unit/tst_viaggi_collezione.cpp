@@ -58,6 +58,34 @@ QStringList viaggi(const EsitoViaggi &e)
     return righe;
 }
 
+// Addresses and the place each names: "" none, "?" after it uncertain.
+const char *const kIndirizzi[][2] = {
+    {"Via Mazzini 71, Torino", "Torino TO"},
+    {"Sig. Rossi - Bologna (Emilia)", "Bologna BO"},
+    {"Spett. Ditta Bianchi, Corso Roma 3, 20100 Milano", "Milano MI"},
+    {"Piazza Garibaldi 2, Napoli 80100", "Napoli NA"},
+    {"Viale dei Mille 5, I-50131 Firenze", "Firenze FI"},
+    {"Corso Vittorio Emanuele 12, PALERMO, Italia", "Palermo PA"},
+    {"Via Atenea 40, Girgenti", "Agrigento AG"},
+    {"Piazza Vittorio 1, Calliano (AT)", "Calliano AT"},
+    {"Genova - Via XX Settembre 8", "Genova GE"},
+    {"Egr. Sig. Mario Bianchi\nVia Dante 4 / Verona", "Verona VR"},
+    {"Via Roma 3 Firenze", "Firenze FI?"},
+    {"Bari, Casa Lomuscio", "Bari BA?"},
+    {"Via Roma 3", ""},
+    {"Sig.ra Maria Roma", ""},
+    {"", ""},
+    {"Via Chiesa 4, Castelnuovo", "(ambiguo)"},
+    // A name in two languages is one name, not two parts.
+    {"Sig. Gruber - Racines - Ratschings", "Racines - Ratschings BZ"},
+    {"Via Stazione 2, 39040 Racines - Ratschings (BZ)", "Racines - Ratschings BZ"},
+    // A town whose name opens like a square's: a guess; a square is no town.
+    {"Sig. Rossi, Piazza Armerina", "Piazza Armerina EN?"},
+    {"Sig. Rossi, Piazza Duomo", ""},
+    // The name of three hamlets, not the hamlet Scalo.
+    {"Via Garibaldi 3, Scalo Ferroviario", "(ambiguo)"},
+};
+
 } // namespace
 
 class TestViaggiCollezione : public QObject
@@ -69,22 +97,8 @@ private slots:
     {
         QTest::addColumn<QString>("indirizzo");
         QTest::addColumn<QString>("luogo"); // "" none; "?" after it: uncertain
-        QTest::newRow("via e città") << "Via Mazzini 71, Torino" << "Torino TO";
-        QTest::newRow("persona, trattino, regione") << "Sig. Rossi - Bologna (Emilia)" << "Bologna BO";
-        QTest::newRow("ditta e codice") << "Spett. Ditta Bianchi, Corso Roma 3, 20100 Milano" << "Milano MI";
-        QTest::newRow("codice dopo la città") << "Piazza Garibaldi 2, Napoli 80100" << "Napoli NA";
-        QTest::newRow("codice con la I") << "Viale dei Mille 5, I-50131 Firenze" << "Firenze FI";
-        QTest::newRow("maiuscole e paese") << "Corso Vittorio Emanuele 12, PALERMO, Italia" << "Palermo PA";
-        QTest::newRow("nome vecchio") << "Via Atenea 40, Girgenti" << "Agrigento AG";
-        QTest::newRow("provincia tra parentesi") << "Piazza Vittorio 1, Calliano (AT)" << "Calliano AT";
-        QTest::newRow("città prima della via") << "Genova - Via XX Settembre 8" << "Genova GE";
-        QTest::newRow("a capo e barra") << "Egr. Sig. Mario Bianchi\nVia Dante 4 / Verona" << "Verona VR";
-        QTest::newRow("senza separatore: incerta") << "Via Roma 3 Firenze" << "Firenze FI?";
-        QTest::newRow("parte ignota dopo: incerta") << "Bari, Casa Lomuscio" << "Bari BA?";
-        QTest::newRow("solo la via") << "Via Roma 3" << "";
-        QTest::newRow("solo la persona") << "Sig.ra Maria Roma" << "";
-        QTest::newRow("vuoto") << "" << "";
-        QTest::newRow("nome di molti luoghi") << "Via Chiesa 4, Castelnuovo" << "(ambiguo)";
+        for (const auto &[indirizzo, luogo] : kIndirizzi)
+            QTest::newRow(indirizzo) << QString::fromUtf8(indirizzo) << QString::fromUtf8(luogo);
     }
     void indirizzi()
     {
@@ -100,6 +114,11 @@ private slots:
         QTest::newRow("città e data") << "Bologna 12.3.10" << "Bologna BO";
         QTest::newRow("tipo, trattino, città") << "Annullo a doppio cerchio - Roma" << "Roma RM";
         QTest::newRow("ufficio: incerta") << "ROMA FERROVIA *1.2.1910*" << "Roma RM?";
+        QTest::newRow("due lingue") << "Racines - Ratschings 12.3.10" << "Racines - Ratschings BZ";
+        QTest::newRow("due lingue dopo il tipo") << "Annullo tondo - RACINES - RATSCHINGS" << "Racines - Ratschings BZ";
+        QTest::newRow("scalo, non Scalo") << "Annullo tondo - Scalo Ferroviario" << "(ambiguo)";
+        QTest::newRow("solo l'ufficio") << "Annullo tondo - Stazione Centrale" << "";
+        QTest::newRow("città e una parola ignota") << "Bologna Garibaldi 2.3.10" << "";
         QTest::newRow("timbro di") << "Timbro di Firenze del 12/3/1910" << "Firenze FI";
         QTest::newRow("nessuno") << "Nessuno" << "";
         QTest::newRow("illeggibile") << "Annullo muto illeggibile" << "";
@@ -135,6 +154,30 @@ private slots:
         QFETCH(QString, testo);
         QFETCH(int, anno);
         QCOMPARE(annoDellaData(testo), anno);
+        // The reading on the stored bytes finds the same year, or leaves it to the whole reading.
+        const int intero = annoInteroByte(testo.toLatin1());
+        QVERIFY2(intero == 0 || intero == anno, qPrintable(QString::number(intero)));
+    }
+
+    // The catalogue's reading, which keeps what it read of each address's
+    // last part, gives every address of the table the reader's place.
+    void indirizziDelCatalogo()
+    {
+        CartellaProva app;
+        const QString catalogo = Cartelle::percorsoCatalogo(QStringLiteral("Indirizzi"));
+        QList<Campi> schede;
+        for (const auto &[indirizzo, luogo] : kIndirizzi)
+            schede.append({QString::fromUtf8(indirizzo), QString::fromUtf8(indirizzo), "1910", "", "Roma", ""});
+        accoda(catalogo, schede);
+        const EsitoViaggi e = risolviViaggi(catalogo);
+        QCOMPARE(e.schede.size(), std::size(kIndirizzi));
+        for (std::size_t i = 0; i < e.schede.size(); ++i) {
+            const Scelta atteso = sceltaDellIndirizzo(QString::fromUtf8(kIndirizzi[i][0]));
+            const int d = e.schede[i].destinatario;
+            QCOMPARE(d < 0 ? QString() : e.luoghi[std::size_t(d)].nome,
+                     atteso.indice < 0 ? QString() : Gazzettiere::istanza().luogo(atteso.indice).nome);
+            QCOMPARE(e.schede[i].destinatarioIncerto, atteso.incerto);
+        }
     }
 
     // A small catalogue: the postmark stands in for a missing sender's address
@@ -158,6 +201,11 @@ private slots:
                                          "- > Napoli 1950"}));
         QVERIFY(e.schede[0].completo());
         QVERIFY(!e.schede[3].completo());
+        // The places to verify: of travelled cards only, with the text they were read from.
+        QCOMPARE(e.daVerificare.size(), std::size_t(1));
+        QCOMPARE(e.daVerificare[0].posizione, 5);
+        QCOMPARE(e.daVerificare[0].ruolo, FileLuoghi::Ruolo::Mittente);
+        QCOMPARE(e.daVerificare[0].testo, QStringLiteral("Casa Bianchi"));
 
         // An older places file, with the pictured place only, still loads and
         // keeps that place when the corrections are added.
@@ -166,7 +214,14 @@ private slots:
         QVERIFY(fissaLuogoViaggio(catalogo, 5, FileLuoghi::Ruolo::Mittente, pisa));
         QVERIFY(fissaLuogoViaggio(catalogo, 1, FileLuoghi::Ruolo::Destinatario, pisa));
         QVERIFY(!fissaLuogoViaggio(catalogo, 0, FileLuoghi::Ruolo::Mittente, pisa));
+        // Corrected in the reading at hand as a new reading of the file gives it.
+        EsitoViaggi corretto = e;
+        correggiViaggio(corretto, 5, FileLuoghi::Ruolo::Mittente, pisa);
+        correggiViaggio(corretto, 1, FileLuoghi::Ruolo::Destinatario, pisa);
         e = risolviViaggi(catalogo);
+        QCOMPARE(viaggi(corretto), viaggi(e));
+        QVERIFY(corretto.daVerificare.empty());
+        QVERIFY(e.daVerificare.empty());
         QCOMPARE(viaggi(e).value(0), QStringLiteral("Torino > Pisa 1911"));
         QCOMPARE(viaggi(e).value(4), QStringLiteral("Pisa > Napoli 1950"));
         QCOMPARE(FileLuoghi::leggi(catalogo).value(1).nome, QStringLiteral("Como"));
