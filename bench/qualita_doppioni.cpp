@@ -66,12 +66,24 @@
 #include <memory>
 #include <set>
 
+#include <sys/resource.h>
+
 using namespace CartolineSintetiche;
 using SecondaScansione::Cambio;
 
 namespace {
 
 constexpr int kOriginale = -1;
+
+// The processor time this process has used, every thread's: on a machine
+// others share, a fairer measure of the work than the time on the clock.
+qint64 msProcessore()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000
+           + (qint64(uso.ru_utime.tv_usec) + uso.ru_stime.tv_usec) / 1000;
+}
 
 struct Figura {
     int famiglia = 0;
@@ -185,7 +197,13 @@ void valuta(const Insieme &insieme, quint32 seme)
             conta(coppie, minimi == 3 ? "dalle parole (almeno 3)" : "dalle parole (almeno 4)");
         }
     }
-    conta(proposte(dopo, kSogliaPredefinita), "da entrambe");
+    {
+        std::vector<Candidata> coppie;
+        for (const auto &[a, b] : proposteLisce(dopo))
+            coppie.push_back({a, b, 64});
+        conta(coppie, "dalle lisce");
+    }
+    conta(proposte(dopo, kSogliaPredefinita), "da tutte");
 
     // The look at the content of the pairs whose features agree: its scores
     // on true and on false pairs, as the least of a share of each.
@@ -302,13 +320,16 @@ void valuta(const Insieme &insieme, quint32 seme)
     }
 
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
-    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci, bool conTratti) {
+    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci, bool conTratti,
+                            bool allinea = true) {
         tempo.restart();
+        const qint64 cpuPrima = msProcessore();
         OpzioniDoppioni opzioni;
         if (conTratti)
             opzioni.miniatura = miniatura;
+        opzioni.allinea = allinea;
         const RisultatoDoppioni r = raggruppaDoppioni(voci, opzioni);
-        const qint64 ms = tempo.elapsed();
+        const qint64 ms = tempo.elapsed(), msCpu = msProcessore() - cpuPrima;
         const MisuraDoppioni::Gruppi gruppi = MisuraDoppioni::posizioni(r.gruppi);
         stampa(nome, MisuraDoppioni::misura(famiglia, gruppi));
         // By kind of difference: the original and its copy in one group.
@@ -344,8 +365,8 @@ void valuta(const Insieme &insieme, quint32 seme)
                     }
                 }
         std::printf("\n           coppie false %lld, di cui tra cartoline di una veduta %lld; %lld proposte, "
-                    "%lld confermate, %lld ms\n",
-                    qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms);
+                    "%lld confermate, %lld ms (%lld ms di processore)\n",
+                    qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms, msCpu);
         // Where the false pairs come from: the check that confirmed each
         // false pair, and the kinds of the two cards it joined.
         std::map<std::string, std::map<std::string, int>> fonti;
@@ -359,11 +380,28 @@ void valuta(const Insieme &insieme, quint32 seme)
                 continue;
             const char *via = c.conferma == Conferma::Sguardo        ? "impronte e secondo sguardo"
                               : c.conferma == Conferma::Allineamento ? "impronte e allineamento"
+                              : c.conferma == Conferma::Lisce        ? "lisce e allineamento"
                               : c.conferma == Conferma::Tratti       ? "tratti e contenuto"
                                                                      : "secondo giro";
             const std::string coppia = std::min(tipo(x), tipo(y)) + "-" + std::max(tipo(x), tipo(y))
                                        + (x.veduta == y.veduta ? " (una veduta)" : "");
             ++fonti[via][coppia];
+        }
+        // What each check saw of the false pairs that the hashes brought:
+        // the features, the second look and the alignment.
+        for (const CoppiaConfermata &c : r.coppie) {
+            const Figura &x = figure[std::size_t(c.a - 1)], &y = figure[std::size_t(c.b - 1)];
+            if (x.famiglia == y.famiglia || c.conferma == Conferma::Tratti || c.conferma == Conferma::SecondoGiro)
+                continue;
+            const TrattiLocali::Esito t = TrattiLocali::confronta(x.tratti, y.tratti);
+            const Allineamento::Esito e = Allineamento::confronta(x.miniatura, y.miniatura);
+            std::printf("           falsa %s-%s: impronte %d, sguardo %d, tratti %zu/%zu %s concordi %d copertura "
+                        "%.2f, allineamento %s corr %.2f dett %.2f cop %.2f%s\n",
+                        tipo(x).c_str(), tipo(y).c_str(), ImprontaFoto::distanza(x.impronta, y.impronta),
+                        SecondoSguardo::somiglianza(x.descrittore, y.descrittore), x.tratti.punti.size(),
+                        y.tratti.punti.size(), t.decisivo() ? "decisivi" : "muti", t.concordi, t.copertura,
+                        e.sicura ? "sicura" : e.stessa ? "stessa" : "no", e.correlazione, e.dettaglio, e.copertura,
+                        e.piatta ? " piatta" : "");
         }
         for (const auto &[via, coppie] : fonti) {
             int tutte = 0;
@@ -376,6 +414,9 @@ void valuta(const Insieme &insieme, quint32 seme)
         }
     };
     misura("prima", prima, false);
+    // The grouping without the alignment of smooth pairs first, as the
+    // baseline of its time in this same run.
+    misura("non alli", dopo, true, false);
     misura("dopo", dopo, true);
 
     // "Ce l'ho già?" from a photo taken by hand: by the features alone, as

@@ -14,14 +14,17 @@ using namespace Allineamento;
 
 // Thumbnails smaller than this on a side are not aligned.
 constexpr int kLatoMinimo = 24;
-// The search runs on copies reduced by 4 and 2, and then on the thumbnails:
-// a crop of a tenth or a turn of a few degrees moves a 32-pixel copy by a
-// pixel or two. It starts at these scales of the one to the other: the
-// coarse search by shifts alone and the turn after it find no scale.
-constexpr double kScale[] = {1.0, 1.045, 1.09, 1 / 1.045, 1 / 1.09};
-// Iterations and the least gain per iteration at each level.
-constexpr int kIterazioni = 40;
-constexpr double kPasso = 1e-4;
+// The search runs on copies reduced by 4 and 2, and ends with a few steps
+// on the thumbnails: a crop of a tenth or a turn of a few degrees moves a
+// 32-pixel copy by a pixel or two. It starts at these scales of the one to
+// the other: the coarse search by shifts alone and the turn after it find
+// no scale.
+constexpr double kScale[] = {1.0, 1.06, 1 / 1.06};
+// Iterations at each level, the least gain per iteration, and the blur
+// (pixels) the search applies to both copies first.
+constexpr int kIterazioniQuarto = 10, kIterazioniMeta = 20, kIterazioniPiena = 8;
+constexpr double kPasso = 1e-3;
+constexpr int kFiltro = 3;
 // The detail is each grey level less its blur of this deviation (pixels of
 // the thumbnail): what is left is where the edges and the texture lie, not
 // the light's slow change across a sky that many cards share.
@@ -37,6 +40,10 @@ constexpr double kCoperturaMinima = 0.76;
 // The least agreement of one card once laid over each other, chosen on the
 // labelled sets of cards cut from photographs (bench/qualita_doppioni).
 constexpr double kCorrelazioneMinima = 0.9, kDettaglioMinimo = 0.5;
+// The least correlation of the quarter copies worth a finer search; well
+// below kCorrelazioneMinima, since the fine search can still turn or shear
+// the copies into place.
+constexpr double kCorrelazioneGrossa = 0.8;
 // Cards cut side by side from a textured view (grass, sand, water) may find a
 // wrong alignment whose details agree fairly: alone, without the second
 // look, the alignment confirms only details that agree closely.
@@ -99,67 +106,123 @@ std::vector<cv::Point2f> rettangolo(const cv::Mat &m)
     return {{0, 0}, {l, 0}, {l, h}, {0, h}};
 }
 
+// The detail of a grey picture: each level less its blur.
+cv::Mat dettaglioDi(const cv::Mat &m)
+{
+    cv::Mat sfocata, d;
+    cv::GaussianBlur(m, sfocata, cv::Size(), kSigmaDettaglio);
+    cv::subtract(m, sfocata, d);
+    return d;
+}
+
 } // namespace
+
+struct Allineamento::DatiPreparati {
+    cv::Mat grigia, meta, quarto, dettaglio;
+    double deviazioneDettaglio = 0; // away from the edges
+};
+
+Allineamento::Preparata Allineamento::prepara(const QImage &miniatura)
+{
+    if (miniatura.isNull() || std::min(miniatura.width(), miniatura.height()) < kLatoMinimo)
+        return {};
+    auto dati = std::make_shared<DatiPreparati>();
+    dati->grigia = grigia(miniatura);
+    dati->meta = ridotta(dati->grigia, 2);
+    dati->quarto = ridotta(dati->grigia, 4);
+    dati->dettaglio = dettaglioDi(dati->grigia);
+    const int margine = int(std::ceil(kMargine * std::max(dati->grigia.cols, dati->grigia.rows)));
+    cv::Scalar media, deviazione;
+    cv::meanStdDev(dati->dettaglio(cv::Rect(margine, margine, dati->grigia.cols - 2 * margine,
+                                            dati->grigia.rows - 2 * margine)),
+                   media, deviazione);
+    dati->deviazioneDettaglio = deviazione[0];
+    return {std::move(dati)};
+}
 
 Allineamento::Esito Allineamento::confronta(const QImage &a, const QImage &b)
 {
+    return confronta(prepara(a), prepara(b));
+}
+
+Allineamento::Esito Allineamento::confronta(const Preparata &pa, const Preparata &pb)
+{
     Esito esito;
-    if (a.isNull() || b.isNull() || std::min({a.width(), a.height(), b.width(), b.height()}) < kLatoMinimo)
+    if (!pa.dati || !pb.dati)
         return esito;
-    const cv::Mat ga = grigia(a), gb = grigia(b);
-    // From a's pixels to b's, found on a copy of b brought to a's scale:
+    const cv::Mat &ga = pa.dati->grigia, &gb = pb.dati->grigia;
+    // From a's pixels to b's, found on copies of b brought to a's scale:
     // at first the scale of their widths, centre on centre, tried at a few
-    // scales about it (a crop of a side enlarges the rest) on the coarsest
-    // copies by shifts alone; then a turn and shift on finer copies, which
-    // keeps that scale.
+    // scales about it (a crop of a side enlarges the rest) on the quarter
+    // copies by shifts alone; then a turn and shift, and a slight shear and
+    // scale, on the half copies; at last a few steps of the latter on the
+    // thumbnails. Each level starts close to its answer, so few steps do.
     const double s = double(gb.cols) / double(ga.cols);
-    const auto cerca = [](const cv::Mat &ra, const cv::Mat &rb, cv::Mat &w, int moto) {
+    const auto cerca = [](const cv::Mat &ra, const cv::Mat &rb, cv::Mat &w, int moto, int iterazioni) {
         try {
             return cv::findTransformECC(
                 ra, rb, w, moto,
-                cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, kIterazioni, kPasso), cv::noArray(),
-                5);
+                cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, iterazioni, kPasso), cv::noArray(),
+                kFiltro);
         } catch (const cv::Exception &) {
             return -2.0; // did not converge
         }
     };
-    const auto piuFine = [](cv::Mat w) {
-        w.at<float>(0, 2) *= 2;
-        w.at<float>(1, 2) *= 2;
-        return w;
+    const auto aScala = [&gb, &ga](double scala, int fattore) {
+        cv::Mat r;
+        cv::resize(gb, r,
+                   cv::Size(std::max(1, int(std::lround(gb.cols / (scala * fattore)))),
+                            std::max(1, int(std::lround(gb.rows / (scala * fattore))))),
+                   0, 0, cv::INTER_AREA);
+        return r;
     };
-    const cv::Mat a4 = ridotta(ga, 4), a2 = ridotta(ga, 2);
-    cv::Mat w, bScalata;
+    const cv::Mat &a4 = pa.dati->quarto, &a2 = pa.dati->meta;
+    cv::Mat w;
     double scala = s, migliore = -2;
     for (const double k : kScale) {
-        cv::Mat bk;
-        cv::resize(gb, bk, cv::Size(), 1 / (s * k), 1 / (s * k), cv::INTER_AREA);
-        const cv::Mat b4 = ridotta(bk, 4);
+        const cv::Mat b4 = aScala(s * k, 4);
         cv::Mat prova = (cv::Mat_<float>(2, 3) << 1, 0, float(b4.cols - a4.cols) / 2, 0, 1,
                          float(b4.rows - a4.rows) / 2);
-        const double rho = cerca(a4, b4, prova, cv::MOTION_TRANSLATION);
+        const double rho = cerca(a4, b4, prova, cv::MOTION_TRANSLATION, kIterazioniQuarto);
         if (rho > migliore) {
             migliore = rho;
             w = prova;
-            bScalata = bk;
             scala = s * k;
         }
     }
     if (migliore < -1)
         return esito; // no start converged: no answer
+    // Copies that correlate this little at a quarter of their size, where
+    // a turn or a crop matters least, will not agree in full: the finer
+    // search, three quarters of the work, is left out for them. Most unlike
+    // pairs end here.
+    if (migliore < kCorrelazioneGrossa) {
+        esito.allineate = true;
+        esito.correlazione = migliore;
+        esito.piatta = std::min(pa.dati->deviazioneDettaglio, pb.dati->deviazioneDettaglio) < kDettaglioPiatto;
+        return esito;
+    }
+    const auto piuFine = [](cv::Mat m) {
+        m.at<float>(0, 2) *= 2;
+        m.at<float>(1, 2) *= 2;
+        return m;
+    };
     w = piuFine(w);
+    const cv::Mat b2 = aScala(scala, 2);
     cv::Mat prova = w.clone();
-    if (cerca(a2, ridotta(bScalata, 2), prova, cv::MOTION_EUCLIDEAN) > -1)
+    if (cerca(a2, b2, prova, cv::MOTION_EUCLIDEAN, kIterazioniMeta) > -1)
         w = prova;
-    w = piuFine(w);
-    prova = w.clone();
-    if (cerca(ga, bScalata, prova, cv::MOTION_EUCLIDEAN) > -1)
-        w = prova;
-    // The thumbnails may then shear and scale each way a little (a photo
+    // The copies may then shear and scale each way a little (a photo
     // askew), where that stays sane: a smooth picture leaves such a search
     // too free, and it may run off.
     prova = w.clone();
-    if (cerca(ga, bScalata, prova, cv::MOTION_AFFINE) > -1 && sana(prova, 1))
+    if (cerca(a2, b2, prova, cv::MOTION_AFFINE, kIterazioniMeta) > -1 && sana(prova, 1))
+        w = prova;
+    w = piuFine(w);
+    // A few steps on the thumbnails themselves: the detail of a sky lies
+    // within a pixel or two of them.
+    prova = w.clone();
+    if (cerca(ga, aScala(scala, 1), prova, cv::MOTION_AFFINE, kIterazioniPiena) > -1 && sana(prova, 1))
         w = prova;
     w *= scala; // to b's own pixels
     if (!sana(w, s))
@@ -179,16 +242,10 @@ Allineamento::Esito Allineamento::confronta(const QImage &a, const QImage &b)
     esito.copertura = std::min(areaComune / std::max(1e-9, areaQuadro), areaComune / areaB);
     // b laid over a, and its detail with it; only a's pixels that b covers,
     // away from both edges, count.
-    const auto dettaglio = [](const cv::Mat &m) {
-        cv::Mat sfocata, d;
-        cv::GaussianBlur(m, sfocata, cv::Size(), kSigmaDettaglio);
-        cv::subtract(m, sfocata, d);
-        return d;
-    };
     cv::Mat bSuA, dettaglioBSuA, coperta;
     const int flag = cv::INTER_LINEAR | cv::WARP_INVERSE_MAP;
     cv::warpAffine(gb, bSuA, w, ga.size(), flag);
-    cv::warpAffine(dettaglio(gb), dettaglioBSuA, w, ga.size(), flag);
+    cv::warpAffine(pb.dati->dettaglio, dettaglioBSuA, w, ga.size(), flag);
     const int margineB = int(std::ceil(kMargine * std::max(gb.cols, gb.rows)));
     cv::Mat internoB(gb.size(), CV_8UC1, cv::Scalar(0));
     internoB(cv::Rect(margineB, margineB, gb.cols - 2 * margineB, gb.rows - 2 * margineB)).setTo(255);
@@ -198,7 +255,7 @@ Allineamento::Esito Allineamento::confronta(const QImage &a, const QImage &b)
     maschera(cv::Rect(margineA, margineA, ga.cols - 2 * margineA, ga.rows - 2 * margineA)).setTo(255);
     cv::bitwise_and(maschera, coperta, maschera);
     esito.correlazione = correlazione(ga, bSuA, maschera);
-    const cv::Mat dettaglioA = dettaglio(ga);
+    const cv::Mat &dettaglioA = pa.dati->dettaglio;
     esito.dettaglio = correlazione(dettaglioA, dettaglioBSuA, maschera);
     cv::Scalar media, deviazioneA, deviazioneB;
     cv::meanStdDev(dettaglioA, media, deviazioneA, maschera);

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <array>
+#include <memory>
 
 // The alignment of two thumbnails by their grey levels alone (OpenCV's
 // enhanced correlation, ECC), for a pair the hashes bring together but whose
@@ -16,7 +17,9 @@
 namespace Allineamento {
 
 struct Esito {
-    bool allineate = false;   // the search converged on a sane transform
+    // The search gave an answer: a sane transform, or copies that already
+    // correlate too little at a quarter of their size to be one card.
+    bool allineate = false;
     double correlazione = 0;  // of the grey levels laid over each other, -1 to 1
     double dettaglio = 0;     // of their detail (each less its blurred self), -1 to 1
     double copertura = 0;     // the lesser share of each thumbnail the other covers
@@ -32,8 +35,18 @@ struct Esito {
     std::array<double, 6> matrice{1, 0, 0, 0, 1, 0};
 };
 
+// What the alignment needs of one thumbnail, made once for all its pairs:
+// its grey levels at three sizes and its detail. Empty for a null picture
+// or one too small.
+struct DatiPreparati;
+struct Preparata {
+    std::shared_ptr<const DatiPreparati> dati;
+};
+Preparata prepara(const QImage &miniatura);
+
 // Compares two thumbnails (any size, any format); not one card when either
 // is null or too small.
+Esito confronta(const Preparata &a, const Preparata &b);
 Esito confronta(const QImage &a, const QImage &b);
 
 } // namespace Allineamento

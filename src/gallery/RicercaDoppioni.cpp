@@ -4,6 +4,7 @@
 #include "ContenutoSovrapposto.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
+#include "ProposteLisce.h"
 #include "ParoleVisive.h"
 
 #include "store/InParallelo.h"
@@ -18,6 +19,10 @@
 #include <numeric>
 
 namespace {
+
+// Fewer words than this come from fewer features than the features' check
+// needs (each feature gives ParoleVisive::kTabelle words).
+constexpr std::size_t kParoleLiscia = std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle);
 
 // The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
 // parts mean many more buckets to visit; more, narrower parts many more
@@ -400,18 +405,42 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
     }
     if (!conParole)
         return coppie;
-    const std::size_t daImpronte = coppie.size();
-    for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole)) {
-        const VoceDoppioni &a = voci[p.a], &b = voci[p.b];
-        coppie.push_back({p.a, p.b, a.impronta && b.impronta ? ImprontaFoto::distanza(*a.impronta, *b.impronta) : 64});
-    }
-    // Both lists are ordered: merged, a pair both propose kept once.
+    const auto distanza = [&voci](quint32 a, quint32 b) {
+        const VoceDoppioni &x = voci[a], &y = voci[b];
+        return x.impronta && y.impronta ? ImprontaFoto::distanza(*x.impronta, *y.impronta) : 64;
+    };
+    // Each list is ordered: merged, a pair two propose kept once.
     const auto prima = [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
-    std::inplace_merge(coppie.begin(), coppie.begin() + qsizetype(daImpronte), coppie.end(), prima);
+    const auto unisci = [&coppie, &prima](std::size_t finoA) {
+        std::inplace_merge(coppie.begin(), coppie.begin() + qsizetype(finoA), coppie.end(), prima);
+    };
+    std::size_t prime = coppie.size();
+    for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole))
+        coppie.push_back({p.a, p.b, distanza(p.a, p.b)});
+    unisci(prime);
+    prime = coppie.size();
+    for (const auto &[a, b] : proposteLisce(voci))
+        coppie.push_back({a, b, distanza(a, b)});
+    unisci(prime);
     coppie.erase(std::unique(coppie.begin(), coppie.end(),
                              [](const Candidata &x, const Candidata &y) { return x.a == y.a && x.b == y.b; }),
                  coppie.end());
     return coppie;
+}
+
+bool liscia(const VoceDoppioni &voce)
+{
+    return voce.descrittore && voce.descrittore->valida
+           && (!voce.parole || voce.parole->size() < kParoleLiscia);
+}
+
+std::vector<std::pair<quint32, quint32>> proposteLisce(const std::vector<VoceDoppioni> &voci)
+{
+    std::vector<const SecondoSguardo::Descrittore *> descrittori(voci.size(), nullptr);
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        if (liscia(voci[i]))
+            descrittori[i] = voci[i].descrittore;
+    return ProposteLisce::proposte(descrittori);
 }
 
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b)
@@ -427,6 +456,10 @@ namespace {
 // Points that agree, and the least share of each picture the other covers,
 // for the features to show two cards of one view a little apart.
 constexpr int kConcordiSpostate = 15;
+// How far above its threshold the second look must be to vouch for a pair
+// whose many features find no transform: two cards of one textured view
+// reach 86 or 87 % (bench/qualita_doppioni), copies of one card more.
+constexpr int kMargineMute = 3;
 constexpr double kCoperturaSpostate = 0.2;
 
 struct Giudizio {
@@ -438,6 +471,11 @@ struct Giudizio {
 
     static Giudizio confermata(int somiglianza) { return {somiglianza, false, {}}; }
 };
+
+bool allineata(const Giudizio &g)
+{
+    return g.conferma == Conferma::Allineamento || g.conferma == Conferma::Lisce;
+}
 
 Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
 {
@@ -463,17 +501,30 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
         // cards whose features and second look both refuse them, most of
         // the hashes' pairs in a large collection, are not aligned: it costs
         // a few milliseconds a pair.
+        // Two pictures of many features that find no transform at all are
+        // textures alike (a field, ripples) more often than one card: the
+        // second look vouches for them only well above its threshold, and
+        // where it does not even reach that, nothing is left to align.
         const bool sguardo = somiglianza >= opzioni.sogliaSguardo;
-        if (opzioni.miniatura && !esito.stessa && (!esito.decisivo() || sguardo))
-            return {somiglianza, true, {}, Conferma::Allineamento, sguardo};
+        const bool mute = confrontabili(a, b) && !esito.decisivo();
+        if (mute && !sguardo)
+            return {};
+        const bool garantita = mute ? somiglianza >= opzioni.sogliaSguardo + kMargineMute : sguardo;
+        if (opzioni.miniatura && opzioni.allinea && !esito.stessa && (!esito.decisivo() || sguardo))
+            return {somiglianza, true, {}, Conferma::Allineamento, garantita};
         if (sguardo)
             return Giudizio::confermata(somiglianza);
     }
     // A crop, a turn or a photo askew moves the whole picture: the features
     // may still find one card where the hash and the second look do not.
-    if (!opzioni.miniatura || !confrontabili(a, b))
+    if (!opzioni.miniatura)
         return {};
-    const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
+    const TrattiLocali::Esito esito =
+        confrontabili(a, b) ? TrattiLocali::confronta(*a.tratti, *b.tratti) : TrattiLocali::Esito{};
+    // Two smooth pictures the hashes set apart: only an alignment whose
+    // details agree closely confirms them, never the second look.
+    if (!esito.decisivo() && opzioni.allinea && liscia(a) && liscia(b))
+        return {SecondoSguardo::somiglianza(*a.descrittore, *b.descrittore), true, {}, Conferma::Lisce, false};
     if (!esito.stessa)
         return {};
     return {std::max(1, esito.somiglianza), true, ContenutoSovrapposto::modi(esito, *a.tratti, *b.tratti),
@@ -488,28 +539,33 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
 {
     std::vector<std::size_t> daVedere;
     QHash<quint32, QImage> miniature;
+    // What the alignment needs of a thumbnail, made once however many of
+    // its pairs are aligned.
+    QHash<quint32, Allineamento::Preparata> preparate;
     for (std::size_t k = 0; k < coppie.size(); ++k) {
         if (!giudizi[k].daVedere)
             continue;
         daVedere.push_back(k);
-        for (quint32 i : {coppie[k].a, coppie[k].b})
+        for (quint32 i : {coppie[k].a, coppie[k].b}) {
             if (!miniature.contains(i))
                 miniature.insert(i, opzioni.miniatura(voci[i].posizione));
+            if (allineata(giudizi[k]) && !preparate.contains(i))
+                preparate.insert(i, Allineamento::prepara(miniature.value(i)));
+        }
     }
     perOgniElemento(
         daVedere.size() < 64 ? 1 : partiPerProcessori(8), qint64(daVedere.size()), 1, [&](int, qint64 n, qint64) {
             Giudizio &g = giudizi[daVedere[std::size_t(n)]];
             const Candidata &c = coppie[daVedere[std::size_t(n)]];
-            const QImage a = miniature.value(c.a), b = miniature.value(c.b);
-            if (g.conferma == Conferma::Allineamento) {
-                const Allineamento::Esito e = Allineamento::confronta(a, b);
+            if (allineata(g)) {
+                const Allineamento::Esito e = Allineamento::confronta(preparate.value(c.a), preparate.value(c.b));
                 if (e.sicura || (e.stessa && g.sguardo))
                     g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
                 else if (!g.sguardo || e.altraParte || (e.allineate && !e.piatta))
                     g.somiglianza = 0;
                 else
                     g.conferma = Conferma::Sguardo; // the second look alone
-            } else if (!ContenutoSovrapposto::confronta(a, b, g.modi).stessa) {
+            } else if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa) {
                 g.somiglianza = 0;
             }
         });

@@ -5,6 +5,7 @@
 #include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ParoleVisive.h"
+#include "gallery/ProposteLisce.h"
 #include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "gallery/TrattiLocali.h"
@@ -283,6 +284,38 @@ private slots:
         QCOMPARE(membri, (std::vector<qint64>{1, 2}));
         QCOMPARE(r.coppie.size(), std::size_t(1));
         QVERIFY(r.coppie.front().conferma == Conferma::Allineamento);
+    }
+
+    // Smooth cards are proposed with their copies by their rough layout,
+    // though a crop, a turn or a cast moves their hashes far: each copy is
+    // among the nearest of its card, beside the card next to it in its view.
+    void proposteLisce()
+    {
+        std::vector<QImage> figure;
+        std::vector<std::pair<quint32, quint32>> attese;
+        for (int v = 0; v < 5; ++v) {
+            const QImage vista = vedutaLiscia(v);
+            QVERIFY(!vista.isNull());
+            const QImage card = carta(vista, 0.2, 0.2, 0.45);
+            const quint32 originale = quint32(figure.size());
+            figure.push_back(card);
+            figure.push_back(carta(vista, 0.35, 0.2, 0.45));
+            for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Dominante}) {
+                attese.push_back({originale, quint32(figure.size())});
+                figure.push_back(SecondaScansione::cambia(card, cambio, quint32(v)));
+            }
+        }
+        std::vector<SecondoSguardo::Descrittore> descrittori;
+        for (const QImage &f : figure)
+            descrittori.push_back(SecondoSguardo::calcola(schedaDi(f).miniatura));
+        std::vector<const SecondoSguardo::Descrittore *> puntatori;
+        for (const SecondoSguardo::Descrittore &d : descrittori)
+            puntatori.push_back(&d);
+        const auto proposte = ProposteLisce::proposte(puntatori);
+        QVERIFY(proposte.size() <= figure.size() * std::size_t(ProposteLisce::kPerVoce));
+        for (const auto &coppia : attese)
+            QVERIFY2(std::binary_search(proposte.begin(), proposte.end(), coppia),
+                     qPrintable(QStringLiteral("%1 e %2").arg(coppia.first).arg(coppia.second)));
     }
 
     // A copy whose words miss its original is still joined to it when
