@@ -119,7 +119,6 @@ cv::Mat dettaglioDi(const cv::Mat &m)
 
 struct Allineamento::DatiPreparati {
     cv::Mat grigia, meta, quarto, dettaglio;
-    double deviazioneDettaglio = 0; // away from the edges
 };
 
 Allineamento::Preparata Allineamento::prepara(const QImage &miniatura)
@@ -131,12 +130,6 @@ Allineamento::Preparata Allineamento::prepara(const QImage &miniatura)
     dati->meta = ridotta(dati->grigia, 2);
     dati->quarto = ridotta(dati->grigia, 4);
     dati->dettaglio = dettaglioDi(dati->grigia);
-    const int margine = int(std::ceil(kMargine * std::max(dati->grigia.cols, dati->grigia.rows)));
-    cv::Scalar media, deviazione;
-    cv::meanStdDev(dati->dettaglio(cv::Rect(margine, margine, dati->grigia.cols - 2 * margine,
-                                            dati->grigia.rows - 2 * margine)),
-                   media, deviazione);
-    dati->deviazioneDettaglio = deviazione[0];
     return {std::move(dati)};
 }
 
@@ -194,12 +187,10 @@ Allineamento::Esito Allineamento::confronta(const Preparata &pa, const Preparata
         return esito; // no start converged: no answer
     // Copies that correlate this little at a quarter of their size, where
     // a turn or a crop matters least, will not agree in full: the finer
-    // search, three quarters of the work, is left out for them. Most unlike
-    // pairs end here.
+    // search, three quarters of the work, is left out for them, and the
+    // alignment has no answer. Most unlike pairs end here.
     if (migliore < kCorrelazioneGrossa) {
-        esito.allineate = true;
         esito.correlazione = migliore;
-        esito.piatta = std::min(pa.dati->deviazioneDettaglio, pb.dati->deviazioneDettaglio) < kDettaglioPiatto;
         return esito;
     }
     const auto piuFine = [](cv::Mat m) {
@@ -265,5 +256,6 @@ Allineamento::Esito Allineamento::confronta(const Preparata &pa, const Preparata
     esito.stessa = ferma && esito.copertura >= kCoperturaMinima;
     esito.sicura = esito.stessa && esito.dettaglio >= kDettaglioSicuro;
     esito.altraParte = ferma && esito.copertura < kCoperturaMinima;
+    esito.discordi = esito.correlazione >= kCorrelazioneMinima && esito.dettaglio < kDettaglioMinimo;
     return esito;
 }

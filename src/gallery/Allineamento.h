@@ -17,9 +17,7 @@
 namespace Allineamento {
 
 struct Esito {
-    // The search gave an answer: a sane transform, or copies that already
-    // correlate too little at a quarter of their size to be one card.
-    bool allineate = false;
+    bool allineate = false; // the search converged on a sane transform
     double correlazione = 0;  // of the grey levels laid over each other, -1 to 1
     double dettaglio = 0;     // of their detail (each less its blurred self), -1 to 1
     double copertura = 0;     // the lesser share of each thumbnail the other covers
@@ -28,6 +26,10 @@ struct Esito {
     // Laid firmly over each other, a part of a card apart: two cards cut
     // side by side from one view.
     bool altraParte = false;
+    // Their grey levels laid firmly over each other, their details apart:
+    // two cards of one view alike in their light. An alignment that did not
+    // lay even the grey levels over each other says nothing either way.
+    bool discordi = false;
     // Either has too little detail for its agreement to tell anything: a
     // clear sky, a calm sea.
     bool piatta = false;

@@ -496,19 +496,17 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
         // corners), or that do not confirm a pair the second look takes for
         // one: the thumbnails are aligned by their grey levels. A firm
         // alignment confirms the pair; one that lays the two a part of a
-        // card apart, or whose details do not agree, refuses it; where there
-        // is no alignment or no detail, the second look decides. Unlike
-        // cards whose features and second look both refuse them, most of
-        // the hashes' pairs in a large collection, are not aligned: it costs
-        // a few milliseconds a pair.
+        // card apart, or their grey levels together but not their details,
+        // refuses it; where there is no firm alignment or no detail, the
+        // second look decides. Most of
+        // the hashes' pairs in a large collection are not aligned: the
+        // features or the second look refuse them first.
+        //
         // Two pictures of many features that find no transform at all are
         // textures alike (a field, ripples) more often than one card: the
-        // second look vouches for them only well above its threshold, and
-        // where it does not even reach that, nothing is left to align.
+        // second look vouches for them only well above its threshold.
         const bool sguardo = somiglianza >= opzioni.sogliaSguardo;
         const bool mute = confrontabili(a, b) && !esito.decisivo();
-        if (mute && !sguardo)
-            return {};
         const bool garantita = mute ? somiglianza >= opzioni.sogliaSguardo + kMargineMute : sguardo;
         if (opzioni.miniatura && opzioni.allinea && !esito.stessa && (!esito.decisivo() || sguardo))
             return {somiglianza, true, {}, Conferma::Allineamento, garantita};
@@ -561,7 +559,7 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
                 const Allineamento::Esito e = Allineamento::confronta(preparate.value(c.a), preparate.value(c.b));
                 if (e.sicura || (e.stessa && g.sguardo))
                     g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
-                else if (!g.sguardo || e.altraParte || (e.allineate && !e.piatta))
+                else if (!g.sguardo || e.altraParte || (e.discordi && !e.piatta))
                     g.somiglianza = 0;
                 else
                     g.conferma = Conferma::Sguardo; // the second look alone
