@@ -416,7 +416,7 @@ void valuta(const Insieme &insieme, quint32 seme)
     misura("prima", prima, false);
     // The grouping without the alignment of smooth pairs first, as the
     // baseline of its time in this same run.
-    misura("non alli", dopo, true, false);
+    misura("senza", dopo, true, false);
     misura("dopo", dopo, true);
 
     // "Ce l'ho già?" from a photo taken by hand: by the features alone, as
