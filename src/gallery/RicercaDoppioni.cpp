@@ -4,8 +4,8 @@
 #include "ContenutoSovrapposto.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
-#include "ProposteLisce.h"
 #include "ParoleVisive.h"
+#include "ProposteLisce.h"
 
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
@@ -456,11 +456,11 @@ namespace {
 // Points that agree, and the least share of each picture the other covers,
 // for the features to show two cards of one view a little apart.
 constexpr int kConcordiSpostate = 15;
+constexpr double kCoperturaSpostate = 0.2;
 // How far above its threshold the second look must be to vouch for a pair
 // whose many features find no transform: two cards of one textured view
 // reach 86 or 87 % (bench/qualita_doppioni), copies of one card more.
 constexpr int kMargineMute = 3;
-constexpr double kCoperturaSpostate = 0.2;
 
 struct Giudizio {
     int somiglianza = 0; // 0: not confirmed (yet)
@@ -498,9 +498,7 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
         // alignment confirms the pair; one that lays the two a part of a
         // card apart, or their grey levels together but not their details,
         // refuses it; where there is no firm alignment or no detail, the
-        // second look decides. Most of
-        // the hashes' pairs in a large collection are not aligned: the
-        // features or the second look refuse them first.
+        // second look decides.
         //
         // Two pictures of many features that find no transform at all are
         // textures alike (a field, ripples) more often than one card: the
