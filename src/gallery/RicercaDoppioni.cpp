@@ -527,6 +527,11 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
             Conferma::Tratti};
 }
 
+// Pairs looked at in their content at a time: the thumbnails they need, and
+// what the alignment makes of them, are held for one block only, so that the
+// memory does not grow with the collection.
+constexpr std::size_t kCoppiePerBlocco = 512;
+
 // The pairs the features confirmed, looked at in their content, and the
 // smooth ones aligned: the thumbnails are read here, on the calling thread,
 // and compared on every core.
@@ -534,37 +539,41 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
                    std::vector<Giudizio> &giudizi, const OpzioniDoppioni &opzioni)
 {
     std::vector<std::size_t> daVedere;
-    QHash<quint32, QImage> miniature;
-    // What the alignment needs of a thumbnail, made once however many of
-    // its pairs are aligned.
-    QHash<quint32, Allineamento::Preparata> preparate;
-    for (std::size_t k = 0; k < coppie.size(); ++k) {
-        if (!giudizi[k].daVedere)
-            continue;
-        daVedere.push_back(k);
-        for (quint32 i : {coppie[k].a, coppie[k].b}) {
-            if (!miniature.contains(i))
-                miniature.insert(i, opzioni.miniatura(voci[i].posizione));
-            if (allineata(giudizi[k]) && !preparate.contains(i))
-                preparate.insert(i, Allineamento::prepara(miniature.value(i)));
-        }
-    }
-    perOgniElemento(
-        daVedere.size() < 64 ? 1 : partiPerProcessori(8), qint64(daVedere.size()), 1, [&](int, qint64 n, qint64) {
-            Giudizio &g = giudizi[daVedere[std::size_t(n)]];
-            const Candidata &c = coppie[daVedere[std::size_t(n)]];
-            if (allineata(g)) {
-                const Allineamento::Esito e = Allineamento::confronta(preparate.value(c.a), preparate.value(c.b));
-                if (e.sicura || (e.stessa && g.sguardo))
-                    g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
-                else if (!g.sguardo || e.altraParte || (e.discordi && !e.piatta))
-                    g.somiglianza = 0;
-                else
-                    g.conferma = Conferma::Sguardo; // the second look alone
-            } else if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa) {
-                g.somiglianza = 0;
+    for (std::size_t k = 0; k < coppie.size(); ++k)
+        if (giudizi[k].daVedere)
+            daVedere.push_back(k);
+    for (std::size_t inizio = 0; inizio < daVedere.size(); inizio += kCoppiePerBlocco) {
+        const std::size_t fine = std::min(daVedere.size(), inizio + kCoppiePerBlocco);
+        QHash<quint32, QImage> miniature;
+        // What the alignment needs of a thumbnail, made once however many of
+        // its pairs in the block are aligned.
+        QHash<quint32, Allineamento::Preparata> preparate;
+        for (std::size_t j = inizio; j < fine; ++j) {
+            const std::size_t k = daVedere[j];
+            for (quint32 i : {coppie[k].a, coppie[k].b}) {
+                if (!miniature.contains(i))
+                    miniature.insert(i, opzioni.miniatura(voci[i].posizione));
+                if (allineata(giudizi[k]) && !preparate.contains(i))
+                    preparate.insert(i, Allineamento::prepara(miniature.value(i)));
             }
-        });
+        }
+        perOgniElemento(
+            fine - inizio < 64 ? 1 : partiPerProcessori(8), qint64(fine - inizio), 1, [&](int, qint64 n, qint64) {
+                Giudizio &g = giudizi[daVedere[inizio + std::size_t(n)]];
+                const Candidata &c = coppie[daVedere[inizio + std::size_t(n)]];
+                if (allineata(g)) {
+                    const Allineamento::Esito e = Allineamento::confronta(preparate.value(c.a), preparate.value(c.b));
+                    if (e.sicura || (e.stessa && g.sguardo))
+                        g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
+                    else if (!g.sguardo || e.altraParte || (e.discordi && !e.piatta))
+                        g.somiglianza = 0;
+                    else
+                        g.conferma = Conferma::Sguardo; // the second look alone
+                } else if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa) {
+                    g.somiglianza = 0;
+                }
+            });
+    }
 }
 
 // Every proposed pair judged: the geometric check, the bulk of the work,
