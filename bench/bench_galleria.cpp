@@ -273,6 +273,17 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
             soloParole.push_back(&parole[i]);
         }
         proposteParole = ParoleVisive::proposte(soloParole).size();
+        // The stage of the smooth pictures (too few words): its pairs and its time.
+        std::vector<VoceDoppioni> voci = c.voci;
+        for (std::size_t i = 0; i < n; ++i)
+            voci[i].parole = &parole[i];
+        QElapsedTimer tempo;
+        tempo.start();
+        const std::size_t coppieLisce = proposteLisce(voci).size();
+        const double msLisce = double(tempo.nsecsElapsed()) / 1e6;
+        std::printf("(f) proposte delle lisce: %zu schede lisce, %zu coppie proposte in %.0f ms\n",
+                    std::size_t(std::count_if(voci.begin(), voci.end(), [](const VoceDoppioni &v) { return liscia(v); })),
+                    coppieLisce, msLisce);
     }
     const double ms = MisuraBench::mediana(tempi);
     std::printf("(f) raggruppamento con i tratti locali salvati (parole, proposte, tratti letti, verifica): %.0f ms "

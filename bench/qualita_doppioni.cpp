@@ -5,9 +5,11 @@
 //  mate        cards cut from the nature photos of mate-backgrounds, several
 //              cards of each view: neighbours share up to two thirds of it
 //              (tests/support/FotoVere), the hardest unlike pairs;
-//  lomiri      the same from the photos of lomiri-wallpapers-16.04.
-// The tuning was done on mate and on seed 1 of the drawn sets; lomiri and
-// other seeds are held out. One distinct card in three has ten changed copies
+//  lomiri      the same from the photos of lomiri-wallpapers-16.04;
+//  lisce       the same from smooth photos of plasma-workspace-wallpapers
+//              (sky, calm water, mist): cards with few corners.
+// The tuning was done on mate and on seed 1 of the drawn sets; lomiri, lisce
+// and other seeds are held out. One distinct card in three has ten changed copies
 // (tests/support/SecondaScansione): an edge cut off by up to 10 %, turned by
 // up to 5 degrees and trimmed, rescaled to 25-50 % and to 150-200 %, taken
 // askew, tinted, soft, faded, recompressed at quality 40-55, and all at once,
@@ -18,14 +20,16 @@
 // features confirm (true and false ones); "prima" (the hashes and the second
 // look) and "dopo" (with the words, the features' check and the look at the
 // content of what it confirms): pair precision and recall, the largest
-// group, recall by kind of difference, false pairs between cards of one view;
+// group, recall by kind of difference, false pairs between cards of one view,
+// and the false pairs confirmed by each check, with the kinds of card they
+// joined;
 // the pairs each proposal stage makes and the true ones among them; where
 // each kind of copy is lost against its original (not proposed, refused by
 // the features, refused by the content); and "ce l'ho già?" from a photo
 // taken by hand of each card with copies, by the features alone and with the
 // look at the content: how often one of its copies comes first, and why not.
 //
-// qualita_doppioni [generatore|vedute|mate|lomiri|tutti [CARTOLINE [PRIMO_SEME]]]
+// qualita_doppioni [generatore|vedute|mate|lomiri|lisce|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
 // qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the sets,
 // mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
@@ -34,6 +38,7 @@
 #include "GeneratoreCatalogo.h"
 #include "MisuraDoppioni.h"
 
+#include "gallery/Allineamento.h"
 #include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ImprontaFoto.h"
@@ -61,12 +66,24 @@
 #include <memory>
 #include <set>
 
+#include <sys/resource.h>
+
 using namespace CartolineSintetiche;
 using SecondaScansione::Cambio;
 
 namespace {
 
 constexpr int kOriginale = -1;
+
+// The processor time this process has used, every thread's: on a machine
+// others share, a fairer measure of the work than the time on the clock.
+qint64 msProcessore()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000
+           + (qint64(uso.ru_utime.tv_usec) + uso.ru_stime.tv_usec) / 1000;
+}
 
 struct Figura {
     int famiglia = 0;
@@ -180,7 +197,13 @@ void valuta(const Insieme &insieme, quint32 seme)
             conta(coppie, minimi == 3 ? "dalle parole (almeno 3)" : "dalle parole (almeno 4)");
         }
     }
-    conta(proposte(dopo, kSogliaPredefinita), "da entrambe");
+    {
+        std::vector<Candidata> coppie;
+        for (const auto &[a, b] : proposteLisce(dopo))
+            coppie.push_back({a, b, 64});
+        conta(coppie, "dalle lisce");
+    }
+    conta(proposte(dopo, kSogliaPredefinita), "da tutte");
 
     // The look at the content of the pairs whose features agree: its scores
     // on true and on false pairs, as the least of a share of each.
@@ -214,6 +237,44 @@ void valuta(const Insieme &insieme, quint32 seme)
         quantili("colore, coppie false", falseColore);
     }
 
+    // The alignment of the pairs the hashes propose that the features cannot
+    // judge (too few of them, or no transform): its scores on true pairs, on
+    // false pairs of one view and of two views.
+    {
+        std::array<std::array<std::vector<double>, 3>, 3> punteggi; // true, one view, two views; score
+        qint64 nsAllineamento = 0;
+        for (const Candidata &c : candidate(dopo, kSogliaPredefinita)) {
+            if (confrontabili(dopo[c.a], dopo[c.b])
+                && TrattiLocali::confronta(figure[c.a].tratti, figure[c.b].tratti).decisivo())
+                continue;
+            QElapsedTimer cronometro;
+            cronometro.start();
+            const Allineamento::Esito e = Allineamento::confronta(figure[c.a].miniatura, figure[c.b].miniatura);
+            nsAllineamento += cronometro.nsecsElapsed();
+            const Figura &x = figure[c.a], &y = figure[c.b];
+            auto &p = punteggi[x.famiglia == y.famiglia ? 0 : x.veduta == y.veduta ? 1 : 2];
+            p[0].push_back(e.allineate ? e.correlazione : -1);
+            p[1].push_back(e.allineate ? e.dettaglio : -1);
+            p[2].push_back(e.allineate ? e.copertura : -1);
+        }
+        const char *tipi[] = {"vere", "false, una veduta", "false, due vedute"};
+        const char *misure[] = {"correlazione", "dettaglio", "copertura"};
+        const std::size_t allineate = punteggi[0][0].size() + punteggi[1][0].size() + punteggi[2][0].size();
+        std::printf("  allineamento delle coppie delle impronte senza tratti decisivi, %.2f ms ciascuna (quantili 0 1 "
+                    "3 10 50 90 97 99 100 %%; -1 non allineate):\n",
+                    allineate ? double(nsAllineamento) / 1e6 / double(allineate) : 0.0);
+        for (int t = 0; t < 3; ++t)
+            for (int m = 0; m < 3; ++m) {
+                std::vector<double> x = punteggi[std::size_t(t)][std::size_t(m)];
+                std::sort(x.begin(), x.end());
+                std::printf("    %-18s %-13s %5zu:", tipi[t], misure[m], x.size());
+                for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
+                    std::printf(" %.2f",
+                                x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
+                std::printf("\n");
+            }
+    }
+
     // Where each copy is lost against its original, by kind of difference:
     // not proposed, refused by the features, refused by the content.
     {
@@ -221,6 +282,7 @@ void valuta(const Insieme &insieme, quint32 seme)
         for (const Candidata &c : proposte(dopo, kSogliaPredefinita))
             proposteDopo.insert({c.a, c.b});
         std::map<int, std::array<int, 4>> perdite; // not proposed, features, content, of
+        std::array<int, 7> lontane{};               // the copies not proposed, by their hashes' distance / 4
         std::map<int, quint32> originale;
         for (std::size_t i = 0; i < figure.size(); ++i)
             if (figure[i].cambio == kOriginale)
@@ -233,6 +295,7 @@ void valuta(const Insieme &insieme, quint32 seme)
             ++p[3];
             if (!proposteDopo.count({o, quint32(i)})) {
                 ++p[0];
+                ++lontane[std::min(ImprontaFoto::distanza(figure[o].impronta, figure[i].impronta) / 4, 6)];
                 continue;
             }
             if (!confrontabili(dopo[o], dopo[i]))
@@ -250,17 +313,23 @@ void valuta(const Insieme &insieme, quint32 seme)
         for (const auto &[c, p] : perdite)
             std::printf(" %s %d/%d/%d di %d;", qPrintable(SecondaScansione::nome(SecondaScansione::kCambi[c])), p[0],
                         p[1], p[2], p[3]);
+        std::printf("\n  copie non proposte per distanza delle impronte (0-3, 4-7, ..., 24 e oltre):");
+        for (int n : lontane)
+            std::printf(" %d", n);
         std::printf("\n");
     }
 
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
-    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci, bool conTratti) {
+    const auto misura = [&](const char *nome, const std::vector<VoceDoppioni> &voci, bool conTratti,
+                            bool allinea = true) {
         tempo.restart();
+        const qint64 cpuPrima = msProcessore();
         OpzioniDoppioni opzioni;
         if (conTratti)
             opzioni.miniatura = miniatura;
+        opzioni.allinea = allinea;
         const RisultatoDoppioni r = raggruppaDoppioni(voci, opzioni);
-        const qint64 ms = tempo.elapsed();
+        const qint64 ms = tempo.elapsed(), msCpu = msProcessore() - cpuPrima;
         const MisuraDoppioni::Gruppi gruppi = MisuraDoppioni::posizioni(r.gruppi);
         stampa(nome, MisuraDoppioni::misura(famiglia, gruppi));
         // By kind of difference: the original and its copy in one group.
@@ -296,10 +365,58 @@ void valuta(const Insieme &insieme, quint32 seme)
                     }
                 }
         std::printf("\n           coppie false %lld, di cui tra cartoline di una veduta %lld; %lld proposte, "
-                    "%lld confermate, %lld ms\n",
-                    qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms);
+                    "%lld confermate, %lld ms (%lld ms di processore)\n",
+                    qint64(false_), qint64(stessaVeduta), qint64(r.candidate), qint64(r.confermate), ms, msCpu);
+        // Where the false pairs come from: the check that confirmed each
+        // false pair, and the kinds of the two cards it joined.
+        std::map<std::string, std::map<std::string, int>> fonti;
+        const auto tipo = [](const Figura &f) {
+            return f.cambio == kOriginale ? std::string("originale")
+                                          : SecondaScansione::nome(SecondaScansione::kCambi[f.cambio]).toStdString();
+        };
+        for (const CoppiaConfermata &c : r.coppie) {
+            const Figura &x = figure[std::size_t(c.a - 1)], &y = figure[std::size_t(c.b - 1)];
+            if (x.famiglia == y.famiglia)
+                continue;
+            const char *via = c.conferma == Conferma::Sguardo        ? "impronte e secondo sguardo"
+                              : c.conferma == Conferma::Allineamento ? "impronte e allineamento"
+                              : c.conferma == Conferma::Lisce        ? "lisce e allineamento"
+                              : c.conferma == Conferma::Tratti       ? "tratti e contenuto"
+                                                                     : "secondo giro";
+            const std::string coppia = std::min(tipo(x), tipo(y)) + "-" + std::max(tipo(x), tipo(y))
+                                       + (x.veduta == y.veduta ? " (una veduta)" : "");
+            ++fonti[via][coppia];
+        }
+        // What each check saw of the false pairs that the hashes brought:
+        // the features, the second look and the alignment.
+        for (const CoppiaConfermata &c : r.coppie) {
+            const Figura &x = figure[std::size_t(c.a - 1)], &y = figure[std::size_t(c.b - 1)];
+            if (x.famiglia == y.famiglia || c.conferma == Conferma::Tratti || c.conferma == Conferma::SecondoGiro)
+                continue;
+            const TrattiLocali::Esito t = TrattiLocali::confronta(x.tratti, y.tratti);
+            const Allineamento::Esito e = Allineamento::confronta(x.miniatura, y.miniatura);
+            std::printf("           falsa %s-%s: impronte %d, sguardo %d, tratti %zu/%zu %s concordi %d copertura "
+                        "%.2f, allineamento %s corr %.2f dett %.2f cop %.2f%s\n",
+                        tipo(x).c_str(), tipo(y).c_str(), ImprontaFoto::distanza(x.impronta, y.impronta),
+                        SecondoSguardo::somiglianza(x.descrittore, y.descrittore), x.tratti.punti.size(),
+                        y.tratti.punti.size(), t.decisivo() ? "decisivi" : "muti", t.concordi, t.copertura,
+                        e.sicura ? "sicura" : e.stessa ? "stessa" : "no", e.correlazione, e.dettaglio, e.copertura,
+                        e.piatta ? " piatta" : "");
+        }
+        for (const auto &[via, coppie] : fonti) {
+            int tutte = 0;
+            for (const auto &[coppia, n] : coppie)
+                tutte += n;
+            std::printf("           confermate false da %s: %d;", via.c_str(), tutte);
+            for (const auto &[coppia, n] : coppie)
+                std::printf(" %s %d;", coppia.c_str(), n);
+            std::printf("\n");
+        }
     };
     misura("prima", prima, false);
+    // The grouping without the alignment of smooth pairs first, as the
+    // baseline of its time in this same run.
+    misura("senza", dopo, true, false);
     misura("dopo", dopo, true);
 
     // "Ce l'ho già?" from a photo taken by hand: by the features alone, as
@@ -428,20 +545,20 @@ int main(int argc, char *argv[])
         valuta(disegnate("generatore", [](quint32 s) { return cartolina(s); }), primoSeme);
     if (tutti || insieme == QStringLiteral("vedute"))
         valuta(disegnate("vedute piatte", [](quint32 s) { return VedutePiatte::veduta(s); }), primoSeme);
-    if (tutti || insieme == QStringLiteral("mate")) {
-        const auto ritagli = FotoVere::ritagli();
+    // A set of cards cut from the photos of a package, when it is installed.
+    const auto foto = [&](const char *chiave, const std::vector<FotoVere::Ritaglio> &ritagli, const char *pacchetto,
+                          const QString &cartella, const char *titolo) {
+        if (!tutti && insieme != QLatin1String(chiave))
+            return;
         if (ritagli.empty())
-            std::printf("\nNessuna foto in %s: manca il pacchetto mate-backgrounds\n",
-                        qPrintable(FotoVere::cartella()));
+            std::printf("\nNessuna foto di %s in %s\n", pacchetto, qPrintable(cartella));
         else
-            valuta(fotoVere("foto di mate-backgrounds", ritagli), primoSeme);
-    }
-    if (tutti || insieme == QStringLiteral("lomiri")) {
-        const auto ritagli = FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto());
-        if (ritagli.empty())
-            std::printf("\nNessuna foto di lomiri-wallpapers-16.04 in %s\n", qPrintable(FotoVere::cartellaAltre()));
-        else
-            valuta(fotoVere("foto di lomiri-wallpapers-16.04 (tenute da parte)", ritagli), primoSeme);
-    }
+            valuta(fotoVere(titolo, ritagli), primoSeme);
+    };
+    foto("mate", FotoVere::ritagli(), "mate-backgrounds", FotoVere::cartella(), "foto di mate-backgrounds");
+    foto("lomiri", FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto()), "lomiri-wallpapers-16.04",
+         FotoVere::cartellaAltre(), "foto di lomiri-wallpapers-16.04 (tenute da parte)");
+    foto("lisce", FotoVere::ritagliDa(FotoVere::cartellaLisce(), FotoVere::fotoLisce()), "plasma-workspace-wallpapers",
+         FotoVere::cartellaLisce(), "foto lisce di plasma-workspace-wallpapers (tenute da parte)");
     return 0;
 }

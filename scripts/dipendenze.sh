@@ -15,6 +15,8 @@ pacchetti=(
   libisal-dev libjpeg62-turbo-dev
   # local features of photos and their geometric check (the doubles, the card finder's edges)
   libopencv-features2d-dev libopencv-calib3d-dev
+  # the alignment of two smooth thumbnails whose features are too few to judge them (ECC)
+  libopencv-video-dev
   # Qt Charts' CMake package needs the OpenGL one, which qt6-charts-dev does not pull in
   libqt6opengl6-dev
   # run: JPEG is in the Qt GUI library, SVG pictures, the camera path
@@ -39,6 +41,9 @@ pacchetti=(
   # a second set of photographs, by other hands and of other subjects, held out from the
   # tuning of the search of doubles
   lomiri-wallpapers-16.04
+  # smooth photographs (sky, calm water, mist) with few corners, a third set held out from the
+  # tuning of the search of doubles
+  plasma-workspace-wallpapers
   # the text printed on cards (captions, publishers, numbers) read by Tesseract with its
   # Italian and English models
   libtesseract-dev libleptonica-dev tesseract-ocr-ita tesseract-ocr-eng

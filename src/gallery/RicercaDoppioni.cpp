@@ -1,9 +1,11 @@
 #include "RicercaDoppioni.h"
 
+#include "Allineamento.h"
 #include "ContenutoSovrapposto.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
 #include "ParoleVisive.h"
+#include "ProposteLisce.h"
 
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
@@ -13,9 +15,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <numeric>
 
 namespace {
+
+// Fewer words than this come from fewer features than the features' check
+// needs (each feature gives ParoleVisive::kTabelle words).
+constexpr std::size_t kParoleLiscia = std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle);
 
 // The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
 // parts mean many more buckets to visit; more, narrower parts many more
@@ -398,18 +405,42 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
     }
     if (!conParole)
         return coppie;
-    const std::size_t daImpronte = coppie.size();
-    for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole)) {
-        const VoceDoppioni &a = voci[p.a], &b = voci[p.b];
-        coppie.push_back({p.a, p.b, a.impronta && b.impronta ? ImprontaFoto::distanza(*a.impronta, *b.impronta) : 64});
-    }
-    // Both lists are ordered: merged, a pair both propose kept once.
+    const auto distanza = [&voci](quint32 a, quint32 b) {
+        const VoceDoppioni &x = voci[a], &y = voci[b];
+        return x.impronta && y.impronta ? ImprontaFoto::distanza(*x.impronta, *y.impronta) : 64;
+    };
+    // Each list is ordered: merged, a pair two propose kept once.
     const auto prima = [](const Candidata &x, const Candidata &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
-    std::inplace_merge(coppie.begin(), coppie.begin() + qsizetype(daImpronte), coppie.end(), prima);
+    const auto unisci = [&coppie, &prima](std::size_t finoA) {
+        std::inplace_merge(coppie.begin(), coppie.begin() + qsizetype(finoA), coppie.end(), prima);
+    };
+    std::size_t prime = coppie.size();
+    for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole))
+        coppie.push_back({p.a, p.b, distanza(p.a, p.b)});
+    unisci(prime);
+    prime = coppie.size();
+    for (const auto &[a, b] : proposteLisce(voci))
+        coppie.push_back({a, b, distanza(a, b)});
+    unisci(prime);
     coppie.erase(std::unique(coppie.begin(), coppie.end(),
                              [](const Candidata &x, const Candidata &y) { return x.a == y.a && x.b == y.b; }),
                  coppie.end());
     return coppie;
+}
+
+bool liscia(const VoceDoppioni &voce)
+{
+    return voce.descrittore && voce.descrittore->valida
+           && (!voce.parole || voce.parole->size() < kParoleLiscia);
+}
+
+std::vector<std::pair<quint32, quint32>> proposteLisce(const std::vector<VoceDoppioni> &voci)
+{
+    std::vector<const SecondoSguardo::Descrittore *> descrittori(voci.size(), nullptr);
+    for (std::size_t i = 0; i < voci.size(); ++i)
+        if (liscia(voci[i]))
+            descrittori[i] = voci[i].descrittore;
+    return ProposteLisce::proposte(descrittori);
 }
 
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b)
@@ -426,14 +457,25 @@ namespace {
 // for the features to show two cards of one view a little apart.
 constexpr int kConcordiSpostate = 15;
 constexpr double kCoperturaSpostate = 0.2;
+// How far above its threshold the second look must be to vouch for a pair
+// whose many features find no transform: two cards of one textured view
+// reach 86 or 87 % (bench/qualita_doppioni), copies of one card more.
+constexpr int kMargineMute = 3;
 
 struct Giudizio {
     int somiglianza = 0; // 0: not confirmed (yet)
-    bool daVedere = false;
+    bool daVedere = false; // by the content laid over (modi) or, without, by the alignment
     std::vector<ContenutoSovrapposto::Sovrapposizione> modi;
+    Conferma conferma = Conferma::Sguardo;
+    bool sguardo = false; // to be aligned: the second look confirms it
 
     static Giudizio confermata(int somiglianza) { return {somiglianza, false, {}}; }
 };
+
+bool allineata(const Giudizio &g)
+{
+    return g.conferma == Conferma::Allineamento || g.conferma == Conferma::Lisce;
+}
 
 Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
 {
@@ -441,51 +483,97 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
         if (!a.descrittore || !b.descrittore || !a.descrittore->valida || !b.descrittore->valida)
             return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
         const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.descrittore, *b.descrittore, opzioni.sogliaSguardo);
-        if (somiglianza >= opzioni.sogliaSguardo) {
-            // Two cards cut from one view a little apart look alike overall:
-            // their features, firmly laid over each other, show that each
-            // holds a part of the view the other lacks.
-            if (opzioni.miniatura && confrontabili(a, b)) {
-                const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
-                if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
-                    && esito.copertura >= kCoperturaSpostate)
-                    return {};
-            }
+        const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
+                                              ? TrattiLocali::confronta(*a.tratti, *b.tratti)
+                                              : TrattiLocali::Esito{};
+        // Two cards cut from one view a little apart look alike overall:
+        // their features, firmly laid over each other, show that each holds
+        // a part of the view the other lacks.
+        if (esito.decisivo() && !esito.stessa && esito.concordi >= kConcordiSpostate
+            && esito.copertura >= kCoperturaSpostate)
+            return {};
+        // Features that say nothing either way (smooth pictures with few
+        // corners), or that do not confirm a pair the second look takes for
+        // one: the thumbnails are aligned by their grey levels. A firm
+        // alignment confirms the pair; one that lays the two a part of a
+        // card apart, or their grey levels together but not their details,
+        // refuses it; where there is no firm alignment or no detail, the
+        // second look decides.
+        //
+        // Two pictures of many features that find no transform at all are
+        // textures alike (a field, ripples) more often than one card: the
+        // second look vouches for them only well above its threshold.
+        const bool sguardo = somiglianza >= opzioni.sogliaSguardo;
+        const bool mute = confrontabili(a, b) && !esito.decisivo();
+        const bool garantita = mute ? somiglianza >= opzioni.sogliaSguardo + kMargineMute : sguardo;
+        if (opzioni.miniatura && opzioni.allinea && !esito.stessa && (!esito.decisivo() || sguardo))
+            return {somiglianza, true, {}, Conferma::Allineamento, garantita};
+        if (sguardo)
             return Giudizio::confermata(somiglianza);
-        }
     }
     // A crop, a turn or a photo askew moves the whole picture: the features
     // may still find one card where the hash and the second look do not.
-    if (!opzioni.miniatura || !confrontabili(a, b))
+    if (!opzioni.miniatura)
         return {};
-    const TrattiLocali::Esito esito = TrattiLocali::confronta(*a.tratti, *b.tratti);
+    const TrattiLocali::Esito esito =
+        confrontabili(a, b) ? TrattiLocali::confronta(*a.tratti, *b.tratti) : TrattiLocali::Esito{};
+    // Two smooth pictures the hashes set apart: only an alignment whose
+    // details agree closely confirms them, never the second look.
+    if (!esito.decisivo() && opzioni.allinea && liscia(a) && liscia(b))
+        return {SecondoSguardo::somiglianza(*a.descrittore, *b.descrittore), true, {}, Conferma::Lisce, false};
     if (!esito.stessa)
         return {};
-    return {std::max(1, esito.somiglianza), true, ContenutoSovrapposto::modi(esito, *a.tratti, *b.tratti)};
+    return {std::max(1, esito.somiglianza), true, ContenutoSovrapposto::modi(esito, *a.tratti, *b.tratti),
+            Conferma::Tratti};
 }
 
-// The pairs the features confirmed, looked at in their content: the
-// thumbnails are read here, on the calling thread, and compared on every core.
+// Pairs looked at in their content at a time: the thumbnails they need, and
+// what the alignment makes of them, are held for one block only, so that the
+// memory does not grow with the collection.
+constexpr std::size_t kCoppiePerBlocco = 512;
+
+// The pairs the features confirmed, looked at in their content, and the
+// smooth ones aligned: the thumbnails are read here, on the calling thread,
+// and compared on every core.
 void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
                    std::vector<Giudizio> &giudizi, const OpzioniDoppioni &opzioni)
 {
     std::vector<std::size_t> daVedere;
-    QHash<quint32, QImage> miniature;
-    for (std::size_t k = 0; k < coppie.size(); ++k) {
-        if (!giudizi[k].daVedere)
-            continue;
-        daVedere.push_back(k);
-        for (quint32 i : {coppie[k].a, coppie[k].b})
-            if (!miniature.contains(i))
-                miniature.insert(i, opzioni.miniatura(voci[i].posizione));
+    for (std::size_t k = 0; k < coppie.size(); ++k)
+        if (giudizi[k].daVedere)
+            daVedere.push_back(k);
+    for (std::size_t inizio = 0; inizio < daVedere.size(); inizio += kCoppiePerBlocco) {
+        const std::size_t fine = std::min(daVedere.size(), inizio + kCoppiePerBlocco);
+        QHash<quint32, QImage> miniature;
+        // What the alignment needs of a thumbnail, made once however many of
+        // its pairs in the block are aligned.
+        QHash<quint32, Allineamento::Preparata> preparate;
+        for (std::size_t j = inizio; j < fine; ++j) {
+            const std::size_t k = daVedere[j];
+            for (quint32 i : {coppie[k].a, coppie[k].b}) {
+                if (!miniature.contains(i))
+                    miniature.insert(i, opzioni.miniatura(voci[i].posizione));
+                if (allineata(giudizi[k]) && !preparate.contains(i))
+                    preparate.insert(i, Allineamento::prepara(miniature.value(i)));
+            }
+        }
+        perOgniElemento(
+            fine - inizio < 64 ? 1 : partiPerProcessori(8), qint64(fine - inizio), 1, [&](int, qint64 n, qint64) {
+                Giudizio &g = giudizi[daVedere[inizio + std::size_t(n)]];
+                const Candidata &c = coppie[daVedere[inizio + std::size_t(n)]];
+                if (allineata(g)) {
+                    const Allineamento::Esito e = Allineamento::confronta(preparate.value(c.a), preparate.value(c.b));
+                    if (e.sicura || (e.stessa && g.sguardo))
+                        g.somiglianza = std::max({1, g.somiglianza, int(std::lround(100 * e.copertura))});
+                    else if (!g.sguardo || e.altraParte || (e.discordi && !e.piatta))
+                        g.somiglianza = 0;
+                    else
+                        g.conferma = Conferma::Sguardo; // the second look alone
+                } else if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa) {
+                    g.somiglianza = 0;
+                }
+            });
     }
-    perOgniElemento(
-        daVedere.size() < 64 ? 1 : partiPerProcessori(8), qint64(daVedere.size()), 1, [&](int, qint64 n, qint64) {
-            Giudizio &g = giudizi[daVedere[std::size_t(n)]];
-            const Candidata &c = coppie[daVedere[std::size_t(n)]];
-            if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa)
-                g.somiglianza = 0;
-        });
 }
 
 // Every proposed pair judged: the geometric check, the bulk of the work,
@@ -560,9 +648,15 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         });
     std::vector<Giudizio> giudizi = giudicaTutte(voci, coppie, opzioni);
     std::vector<Arco> archi;
+    const auto conferma = [&](const Candidata &c, const Giudizio &g, bool secondoGiro) {
+        archi.push_back({c.a, c.b, g.somiglianza});
+        risultato.coppie.push_back({voci[c.a].posizione, voci[c.b].posizione,
+                                    secondoGiro && g.conferma == Conferma::Tratti ? Conferma::SecondoGiro
+                                                                                 : g.conferma});
+    };
     for (std::size_t k = 0; k < coppie.size(); ++k)
         if (giudizi[k].somiglianza > 0)
-            archi.push_back({coppie[k].a, coppie[k].b, giudizi[k].somiglianza});
+            conferma(coppie[k], giudizi[k], false);
     // Two copies of one card found by the first round each against a third
     // are looked at against each other: a copy cut or turned that shares
     // too few words with its original may share them with another copy.
@@ -573,7 +667,7 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
         giudizi = giudicaTutte(voci, seconde, opzioni);
         for (std::size_t k = 0; k < seconde.size(); ++k)
             if (giudizi[k].somiglianza > 0)
-                archi.push_back({seconde[k].a, seconde[k].b, giudizi[k].somiglianza});
+                conferma(seconde[k], giudizi[k], true);
     }
     risultato.confermate = qint64(archi.size());
     risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,

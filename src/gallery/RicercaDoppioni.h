@@ -9,13 +9,16 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class NonDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
 // and the words of their local features propose pairs. A pair of near hashes
-// is confirmed by the second look at the thumbnails; any proposed pair whose
+// is confirmed by the second look at the thumbnails, or, when the features
+// have nothing to say about it (smooth pictures with few corners), by the
+// thumbnails aligned by their grey levels; any proposed pair whose
 // local features agree on one transform is confirmed too once the thumbnails,
 // laid over each other by that transform, agree in their content. A group has
 // a reference card and holds only cards confirmed as doubles of it: a card is
@@ -88,14 +91,24 @@ inline constexpr std::size_t kProposteParolePerVoce = 8;
 inline constexpr std::size_t kProposteParoleTetto = 40000;
 std::size_t proposteParoleMassime(std::size_t voci);
 
-// The pairs to look at: those of the hashes within `soglia` and those of the
+// The pairs to look at: those of the hashes within `soglia`, those of the
 // features' words (at most `massimoParole`; 0: proposteParoleMassime() of
-// the list), each once, ordered by a, then b. A pair the words alone propose
-// carries the distance of its hashes (64 without them).
+// the list) and those of the smooth pictures' rough layout, each once,
+// ordered by a, then b. A pair the hashes do not propose carries the
+// distance of its hashes (64 without them).
 std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole = 0);
 
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
+
+// Whether a picture is smooth: too few words for its features to judge it
+// (sky, calm water, mist). Its copies are proposed by their rough layout
+// (ProposteLisce) and confirmed by the alignment alone.
+bool liscia(const VoceDoppioni &voce);
+
+// The pairs of smooth pictures their rough layout proposes, (a, b) with
+// a < b, ordered.
+std::vector<std::pair<quint32, quint32>> proposteLisce(const std::vector<VoceDoppioni> &voci);
 
 // Which cards a group may hold besides its reference.
 enum class Legame {
@@ -113,12 +126,31 @@ struct OpzioniDoppioni {
     // once for each record of such a pair. Without it the features confirm
     // nothing and the hashes and the second look decide alone.
     std::function<QImage(qint64 posizione)> miniatura = nullptr;
+    // Whether the pairs of near hashes that the features cannot judge are
+    // aligned on their thumbnails (given `miniatura`); otherwise the second
+    // look decides them alone, a little sooner and less surely.
+    bool allinea = true;
+};
+
+// The check that confirmed a pair of pictures.
+enum class Conferma {
+    Sguardo,      // near hashes and the second look
+    Allineamento, // near hashes, no word from the features: the thumbnails aligned
+    Lisce,        // smooth pictures proposed by their rough layout, the thumbnails aligned
+    Tratti,       // the local features' transform and the content laid over
+    SecondoGiro,  // as Tratti, between two cards each confirmed with a third
+};
+
+struct CoppiaConfermata {
+    qint64 a = 0, b = 0; // positions
+    Conferma conferma = Conferma::Sguardo;
 };
 
 struct RisultatoDoppioni {
-    std::vector<GruppoDoppioni> gruppi; // pictures first, the closest first; then equal fields
-    qint64 candidate = 0;               // pairs the hashes and the words proposed
-    qint64 confermate = 0;              // of them, confirmed by the check
+    std::vector<GruppoDoppioni> gruppi;   // pictures first, the closest first; then equal fields
+    qint64 candidate = 0;                 // pairs the hashes and the words proposed
+    qint64 confermate = 0;                // of them, confirmed by the check
+    std::vector<CoppiaConfermata> coppie; // the pairs confirmed, and how
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as

@@ -48,6 +48,22 @@ QStringList altreFoto()
     return presenti;
 }
 
+QString cartellaLisce()
+{
+    return QStringLiteral("/usr/share/wallpapers");
+}
+
+QStringList fotoLisce()
+{
+    QStringList presenti;
+    for (const char *nome : {"Kite", "summer_1am", "DarkestHour", "ColdRipple", "BytheWater"}) {
+        const QString percorso = QStringLiteral("%1/contents/images/1920x1080.jpg").arg(QLatin1String(nome));
+        if (QFileInfo::exists(QDir(cartellaLisce()).filePath(percorso)))
+            presenti.append(percorso);
+    }
+    return presenti;
+}
+
 std::vector<Ritaglio> ritagli()
 {
     return ritagliDa(cartella(), foto());

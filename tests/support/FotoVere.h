@@ -32,7 +32,12 @@ std::vector<Ritaglio> ritagli();
 // held out from the tuning on the first.
 QString cartellaAltre();
 QStringList altreFoto();
-// Cards cut the same way from a list of photo files.
+// A third source: smooth photographs of plasma-workspace-wallpapers (a
+// kite in a blue sky, a calm sea at dusk, a misty lake, a pier in fog, a
+// jetty over still water), whose cards have few corners: held out too.
+QString cartellaLisce();
+QStringList fotoLisce();
+// Cards cut the same way from a list of photo files (paths within `cartella`).
 std::vector<Ritaglio> ritagliDa(const QString &cartella, const QStringList &nomi);
 
 } // namespace FotoVere

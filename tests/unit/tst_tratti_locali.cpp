@@ -1,10 +1,13 @@
 // The local features' check of a pair and the pairs their words propose: a
 // card against its copies as a second scan or a photo by hand makes them,
 // and against other cards of its own view, which must stay apart.
+#include "gallery/Allineamento.h"
 #include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ParoleVisive.h"
+#include "gallery/ProposteLisce.h"
 #include "gallery/RicercaDoppioni.h"
+#include "gallery/SecondoSguardo.h"
 #include "gallery/TrattiLocali.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
@@ -33,15 +36,26 @@ TrattiLocali::Tratti trattiDi(const QImage &immagine)
     return TrattiLocali::calcola(Foto::decodificaDati(byte, kMisuraTratti));
 }
 
-// One of the real photographs, about 1200 pixels across.
-QImage veduta(int indice)
+// One of the photographs of a folder, about 1200 pixels across.
+QImage vedutaDi(const QString &cartella, const QStringList &foto, int indice)
 {
-    const QStringList foto = FotoVere::foto();
     if (foto.isEmpty())
         return {};
-    QImageReader lettore(QDir(FotoVere::cartella()).filePath(foto[indice % foto.size()]));
+    QImageReader lettore(QDir(cartella).filePath(foto[indice % foto.size()]));
     lettore.setScaledSize(lettore.size().scaled(1200, 1200, Qt::KeepAspectRatio));
     return lettore.read();
+}
+
+// One of the real photographs.
+QImage veduta(int indice)
+{
+    return vedutaDi(FotoVere::cartella(), FotoVere::foto(), indice);
+}
+
+// One of the smooth photographs (sky, calm water, mist).
+QImage vedutaLiscia(int indice)
+{
+    return vedutaDi(FotoVere::cartellaLisce(), FotoVere::fotoLisce(), indice);
 }
 
 // A card of postcard proportions cut from a view: `larghezza` of its width,
@@ -208,6 +222,100 @@ private slots:
             }
         // The features alone do confirm some: otherwise this shows nothing.
         QVERIFY(confermate > 0);
+    }
+
+    // The alignment of smooth thumbnails, which have too few features: a
+    // copy cut, turned or tinted lies on its card; the card beside it or
+    // below it in one view, and a card of another photo, do not.
+    void allineamento_data()
+    {
+        QTest::addColumn<QImage>("a");
+        QTest::addColumn<QImage>("b");
+        QTest::addColumn<bool>("stessa");
+        const QImage cielo = vedutaLiscia(0), mare = vedutaLiscia(1);
+        QVERIFY2(!cielo.isNull() && !mare.isNull(),
+                 "nessuna foto di plasma-workspace-wallpapers: eseguire scripts/dipendenze.sh");
+        for (const auto &[nome, vista] : {std::pair{"cielo", cielo}, std::pair{"mare", mare}}) {
+            const QImage card = carta(vista, 0.2, 0.2, 0.45);
+            for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Dominante, Cambio::Piccola})
+                QTest::addRow("%s, %s", nome, qPrintable(SecondaScansione::nome(cambio)))
+                    << card << SecondaScansione::cambia(card, cambio, 3) << true;
+            QTest::addRow("%s, la carta accanto", nome) << card << carta(vista, 0.35, 0.2, 0.45) << false;
+            QTest::addRow("%s, la carta sotto", nome) << card << carta(vista, 0.2, 0.2 + 0.15 * 1.5, 0.45) << false;
+        }
+        QTest::addRow("un'altra foto") << carta(cielo, 0.2, 0.2, 0.45) << carta(mare, 0.2, 0.2, 0.45) << false;
+    }
+
+    void allineamento()
+    {
+        QFETCH(QImage, a);
+        QFETCH(QImage, b);
+        QFETCH(bool, stessa);
+        const Allineamento::Esito esito = Allineamento::confronta(schedaDi(a).miniatura, schedaDi(b).miniatura);
+        QVERIFY2(esito.stessa == stessa, qPrintable(QStringLiteral("correlazione %1, dettaglio %2, copertura %3")
+                                                        .arg(esito.correlazione)
+                                                        .arg(esito.dettaglio)
+                                                        .arg(esito.copertura)));
+    }
+
+    // In a grouping, a pair of equal hashes with no features to judge it is
+    // aligned: a crop of a smooth card that the second look alone refuses
+    // joins it, the card beside it in its view stays apart.
+    void allineamentoNelRaggruppamento()
+    {
+        const QImage vista = vedutaLiscia(4);
+        QVERIFY(!vista.isNull());
+        const QImage card = carta(vista, 0.2, 0.3, 0.45);
+        const Scheda schede[] = {schedaDi(card), schedaDi(SecondaScansione::cambia(card, Cambio::Ritaglio, 4)),
+                                 schedaDi(carta(vista, 0.35, 0.3, 0.45))};
+        std::vector<SecondoSguardo::Descrittore> descrittori;
+        for (const Scheda &s : schede)
+            descrittori.push_back(SecondoSguardo::calcola(s.miniatura));
+        QVERIFY(SecondoSguardo::somiglianza(descrittori[0], descrittori[1]) < SecondoSguardo::kSogliaPredefinita);
+        const TrattiLocali::Tratti nessuno;
+        std::vector<VoceDoppioni> voci;
+        for (int i = 0; i < 3; ++i)
+            voci.push_back({i + 1, 0, {}, &descrittori[std::size_t(i)], nullptr, &nessuno});
+        const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
+        const RisultatoDoppioni r = raggruppaDoppioni(voci, {.miniatura = miniatura});
+        QCOMPARE(r.gruppi.size(), std::size_t(1));
+        std::vector<qint64> membri = r.gruppi.front().posizioni();
+        std::sort(membri.begin(), membri.end());
+        QCOMPARE(membri, (std::vector<qint64>{1, 2}));
+        QCOMPARE(r.coppie.size(), std::size_t(1));
+        QVERIFY(r.coppie.front().conferma == Conferma::Allineamento);
+    }
+
+    // Smooth cards are proposed with their copies by their rough layout,
+    // though a crop, a turn or a cast moves their hashes far: each copy is
+    // among the nearest of its card, beside the card next to it in its view.
+    void proposteLisce()
+    {
+        std::vector<QImage> figure;
+        std::vector<std::pair<quint32, quint32>> attese;
+        for (int v = 0; v < 5; ++v) {
+            const QImage vista = vedutaLiscia(v);
+            QVERIFY(!vista.isNull());
+            const QImage card = carta(vista, 0.2, 0.2, 0.45);
+            const quint32 originale = quint32(figure.size());
+            figure.push_back(card);
+            figure.push_back(carta(vista, 0.35, 0.2, 0.45));
+            for (Cambio cambio : {Cambio::Ritaglio, Cambio::Rotazione, Cambio::Dominante}) {
+                attese.push_back({originale, quint32(figure.size())});
+                figure.push_back(SecondaScansione::cambia(card, cambio, quint32(v)));
+            }
+        }
+        std::vector<SecondoSguardo::Descrittore> descrittori;
+        for (const QImage &f : figure)
+            descrittori.push_back(SecondoSguardo::calcola(schedaDi(f).miniatura));
+        std::vector<const SecondoSguardo::Descrittore *> puntatori;
+        for (const SecondoSguardo::Descrittore &d : descrittori)
+            puntatori.push_back(&d);
+        const auto proposte = ProposteLisce::proposte(puntatori);
+        QVERIFY(proposte.size() <= figure.size() * std::size_t(ProposteLisce::kPerVoce));
+        for (const auto &coppia : attese)
+            QVERIFY2(std::binary_search(proposte.begin(), proposte.end(), coppia),
+                     qPrintable(QStringLiteral("%1 e %2").arg(coppia.first).arg(coppia.second)));
     }
 
     // A copy whose words miss its original is still joined to it when
