@@ -21,11 +21,25 @@ constexpr int kLunghezzaFiletto = 2 * kAltezzaMassima;
 // The least change of grey taken for a stroke's edge.
 constexpr int kSogliaMinima = 28;
 
+// A grey image seen as a matrix, without a copy: valid while the image lives.
+cv::Mat vistaGrigia(const QImage &grigia)
+{
+    return cv::Mat(grigia.height(), grigia.width(), CV_8UC1, const_cast<uchar *>(grigia.constBits()),
+                   std::size_t(grigia.bytesPerLine()));
+}
+
+QImage immagineGrigia(const cv::Mat &m)
+{
+    QImage immagine(m.cols, m.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < m.rows; ++y)
+        std::copy_n(m.ptr<uchar>(y), m.cols, immagine.scanLine(y));
+    return immagine;
+}
+
 cv::Mat grigioDi(const QImage &foto)
 {
     const QImage g = foto.convertToFormat(QImage::Format_Grayscale8);
-    return cv::Mat(g.height(), g.width(), CV_8UC1, const_cast<uchar *>(g.constBits()), std::size_t(g.bytesPerLine()))
-        .clone();
+    return vistaGrigia(g).clone();
 }
 
 cv::Mat girato(const cv::Mat &g, int quarti)
@@ -314,10 +328,7 @@ QImage immagineRiga(const QImage &foto, const RigaTrovata &riga)
         pezzo = 255 - pezzo;
     cv::normalize(pezzo, pezzo, 0, 255, cv::NORM_MINMAX);
 
-    QImage immagine(pezzo.cols, pezzo.rows, QImage::Format_Grayscale8);
-    for (int y = 0; y < pezzo.rows; ++y)
-        std::copy_n(pezzo.ptr<uchar>(y), pezzo.cols, immagine.scanLine(y));
-    return immagine;
+    return immagineGrigia(pezzo);
 }
 
 QImage rigaRovesciata(const QImage &riga)
@@ -330,21 +341,18 @@ QImage rigaRovesciata(const QImage &riga)
 QImage rigaBinaria(const QImage &riga)
 {
     const QImage g = riga.convertToFormat(QImage::Format_Grayscale8);
-    const cv::Mat m(g.height(), g.width(), CV_8UC1, const_cast<uchar *>(g.constBits()), std::size_t(g.bytesPerLine()));
+    const cv::Mat m = vistaGrigia(g);
     cv::Mat bin;
     // A threshold of its own for each part of the line: a picture behind the
     // letters is lighter here and darker there.
     cv::adaptiveThreshold(m, bin, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, (kAltezzaLettere | 1) * 2 + 1, 8);
-    QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
-    for (int y = 0; y < bin.rows; ++y)
-        std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
-    return immagine;
+    return immagineGrigia(bin);
 }
 
 QImage rigaEstrema(const QImage &riga)
 {
     const QImage g = riga.convertToFormat(QImage::Format_Grayscale8);
-    const cv::Mat m(g.height(), g.width(), CV_8UC1, const_cast<uchar *>(g.constBits()), std::size_t(g.bytesPerLine()));
+    const cv::Mat m = vistaGrigia(g);
     // Letters printed white over a picture are its lightest points, the
     // darkest once the line is made dark on light: only the darkest part of
     // what lies below the middle grey is kept.
@@ -356,10 +364,7 @@ QImage rigaEstrema(const QImage &riga)
     const int minimo = *std::min_element(valori.begin(), valori.begin() + std::ptrdiff_t(valori.size() / 2 + 1));
     cv::Mat bin;
     cv::threshold(m, bin, minimo + (mediana - minimo) * 0.45, 255, cv::THRESH_BINARY);
-    QImage immagine(bin.cols, bin.rows, QImage::Format_Grayscale8);
-    for (int y = 0; y < bin.rows; ++y)
-        std::copy_n(bin.ptr<uchar>(y), bin.cols, immagine.scanLine(y));
-    return immagine;
+    return immagineGrigia(bin);
 }
 
 QImage pianoDelBianco(const QImage &foto)
