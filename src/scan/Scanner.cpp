@@ -4,9 +4,11 @@
 #include "ConsegnaScheda.h"
 #include "ElaborazioneScansione.h"
 
+#include "backup/ImpostazioniBackup.h"
 #include "desktop/Messaggi.h"
 #include "editor/RiquadroFoto.h"
 #include "editor/StileDialoghiEditor.h"
+#include "store/Cartelle.h"
 #include "store/Codifica1252.h"
 #include "store/Foto.h"
 #include "widgets/Controlli.h"
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 
 #include <algorithm>
 #include <limits>
@@ -50,11 +53,21 @@ constexpr int kCartolineSerie = 8;
 constexpr int kDpiPredefiniti = 300;
 const QSize kMiniatura(60, 40);
 
-// The name the scanner was last chosen by, so that the window opens on it again.
-QString &ultimoScanner()
+// The scanner last chosen is kept in the application's settings, so that the
+// window opens on it again, also after the program is restarted.
+const QString kChiaveScanner = QStringLiteral("Scanner/Ultimo");
+
+QString ultimoScanner()
 {
-    static QString nome;
-    return nome;
+    const QSettings impostazioni(Cartelle::percorsoInCartella(ImpostazioniBackup::kFileImpostazioni),
+                                 QSettings::IniFormat);
+    return impostazioni.value(kChiaveScanner).toString();
+}
+
+void ricordaScanner(const QString &nome)
+{
+    QSettings impostazioni(Cartelle::percorsoInCartella(ImpostazioniBackup::kFileImpostazioni), QSettings::IniFormat);
+    impostazioni.setValue(kChiaveScanner, nome);
 }
 
 } // namespace
@@ -126,9 +139,10 @@ TfrmScanner::TfrmScanner(TfrmCartoline &editor, QWidget *padre)
     connect(servizio_.get(), &ServizioScanner::scansione, this, &TfrmScanner::scansioneArrivata);
     connect(servizio_.get(), &ServizioScanner::fallita, this, &TfrmScanner::scansioneFallita);
     connect(cmbScanner, &QComboBox::activated, this, [this] {
-        ultimoScanner() = cmbScanner->currentData().toString();
+        const QString scelto = cmbScanner->currentData().toString();
+        ricordaScanner(scelto);
         impostaFase(Fase::Apertura);
-        servizio_->scegli(ultimoScanner());
+        servizio_->scegli(scelto);
     });
     connect(btnAggiorna, &QPushButton::clicked, this, &TfrmScanner::btnAggiornaClick);
     connect(btnAnteprima, &QPushButton::clicked, this, &TfrmScanner::btnAnteprimaClick);

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPolygonF>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -189,6 +190,25 @@ private Q_SLOTS:
             dpi << finestra->cmbRisoluzione->itemData(i).toInt();
         QCOMPARE(dpi, (QList<int>{75, 100, 150, 200, 300, 400, 600}));
         QCOMPARE(finestra->cmbRisoluzione->currentText(), QStringLiteral("300 dpi"));
+    }
+
+    void scannerSceltoRicordatoAlRiavvio()
+    {
+        // The settings as an earlier run of the program left them.
+        const QString ini = applicazione->percorso(QStringLiteral("Impostazioni.ini"));
+        {
+            QSettings impostazioni(ini, QSettings::IniFormat);
+            impostazioni.setValue(QStringLiteral("Scanner/Ultimo"), QStringLiteral("pnm:1"));
+        }
+        finestra = std::make_unique<TfrmScanner>(*editor, editor);
+        finestra->show();
+        QTRY_COMPARE_WITH_TIMEOUT(finestra->fase(), TfrmScanner::Fase::Pronta, kAttesaScansione);
+        QCOMPARE(finestra->cmbScanner->currentData().toString(), QStringLiteral("pnm:1"));
+        // Another choice is kept for the next start.
+        apri(QStringLiteral("foto01"), QStringLiteral("test:1"));
+        finestra.reset();
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Scanner/Ultimo")).toString(),
+                 QStringLiteral("test:1"));
     }
 
     void senzaScannerEPoiCollegato()
