@@ -7,9 +7,11 @@
 //  2. finding the cards against decoding the same scan from its PNG and its
 //     JPEG file, in the same run.
 //
-// bench_rileva_cartoline [CARTELLA] [--giri N] [--taratura]
+// bench_rileva_cartoline [CARTELLA] [--giri N] [--taratura] [--contorni FILE]
 //   8 N glasses for each set and lid; with --taratura the tuning set alone and
 //   no timing, for the rounds of tuning, which never look at the held-out set.
+//   --contorni writes every outline found, one glass a line, so that a change
+//   meant to make the finder quicker can be checked to find the same outlines.
 
 #include "MisuraBench.h"
 
@@ -54,7 +56,7 @@ const char *nomeDisposizione(Disposizione disposizione)
     return "";
 }
 
-void qualita(int giri, bool soloTaratura)
+void qualita(int giri, bool soloTaratura, std::FILE *contorniTrovati)
 {
     std::printf("\n1. Cartoline trovate con ogni angolo entro l'1%% della diagonale (300 dpi)\n");
     std::printf("   %-10s %-11s %6s %7s %7s %6s %6s %6s %9s\n", "insieme", "coperchio", "vetri", "carte", "entro1%",
@@ -81,6 +83,16 @@ void qualita(int giri, bool soloTaratura)
                 const Vetro vetro = simula({seme, insieme, irregolare, disposizione(i), 300});
                 const QList<Contorno> trovati = contorni(rilevaCartoline(vetro.immagine));
                 const Punteggio punteggio = valuta(vetro.angoli, trovati, vetro.immagine.size());
+                if (contorniTrovati) {
+                    std::fprintf(contorniTrovati, "%s %s %u %s:", insieme == Insieme::Taratura ? "taratura" : "verifica",
+                                 irregolare ? "irregolare" : "uniforme", seme, nomeDisposizione(disposizione(i)));
+                    for (const Contorno &contorno : trovati) {
+                        std::fprintf(contorniTrovati, " ");
+                        for (const QPointF &angolo : contorno)
+                            std::fprintf(contorniTrovati, " %.1f,%.1f", angolo.x(), angolo.y());
+                    }
+                    std::fprintf(contorniTrovati, "\n");
+                }
                 for (qsizetype c = 0; c < vetro.angoli.size(); ++c)
                     if (punteggio.errori[c] > 0.01)
                         mancate.append(QStringLiteral("%1 %2 seme %3 %4: %5 (%6 %)")
@@ -156,6 +168,19 @@ int main(int argc, char **argv)
         std::remove_if(argv + 1, argv + argc, [](const char *a) { return std::string_view(a) == "--taratura"; });
     const bool soloTaratura = taratura != argv + argc;
     argc = int(taratura - argv);
+    // --contorni FILE, taken off before the common options are read.
+    std::FILE *contorniTrovati = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "--contorni") {
+            contorniTrovati = std::fopen(argv[i + 1], "w");
+            if (!contorniTrovati) {
+                std::fprintf(stderr, "impossibile scrivere %s\n", argv[i + 1]);
+                return 2;
+            }
+            std::copy(argv + i + 2, argv + argc, argv + i);
+            argc -= 2;
+            break;
+        }
     QGuiApplication applicazione(argc, argv);
     MisuraBench::Opzioni opzioni;
     opzioni.cartella += QStringLiteral("/rileva_cartoline");
@@ -164,7 +189,9 @@ int main(int argc, char **argv)
     if (foto(Insieme::Taratura).isEmpty() || foto(Insieme::Verifica).isEmpty())
         std::printf("Mancano le fotografie (mate-backgrounds, ukui-wallpapers, lomiri-wallpapers-20.04): "
                     "scripts/dipendenze.sh\n");
-    qualita(opzioni.giri, soloTaratura);
+    qualita(opzioni.giri, soloTaratura, contorniTrovati);
+    if (contorniTrovati)
+        std::fclose(contorniTrovati);
     if (!soloTaratura)
         tempi(opzioni);
     return 0;

@@ -450,6 +450,7 @@ struct Candidata {
     double area = 0;
     int rovesciati = -1; // sides with the lid inside and something else outside, once counted
     int parallela = -1; // whether its outline set on the card's edges has opposite sides parallel, once read
+    int tagliata = -1;  // whether a seam crosses it, once read
     // A card only among cards laid touching: one side shows its edge up to
     // one end only, as the seam between two pale papers that meet unseen at the other.
     bool soloInsieme = false;
@@ -547,7 +548,11 @@ struct Giudizi {
 std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro, double latoMinimo,
                                 const Giudizi &giudizi)
 {
-    const auto &tagliata = giudizi.tagliata;
+    const auto tagliata = [&](Candidata &c) {
+        if (c.tagliata < 0)
+            c.tagliata = giudizi.tagliata(c);
+        return c.tagliata == 1;
+    };
     const auto &cucitura = giudizi.cucitura;
     std::vector<std::size_t> valide;
     for (std::size_t i = 0; i < candidate.size(); ++i) {
@@ -652,6 +657,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         resto.area = cv::contourArea(std::vector<cv::Point2f>(resto.angoli.begin(), resto.angoli.end()));
         resto.rovesciati = -1;
         resto.parallela = -1;
+        resto.tagliata = -1;
         const double lato1 = cv::norm(resto.angoli[1] - resto.angoli[0]);
         const double lato2 = cv::norm(resto.angoli[2] - resto.angoli[1]);
         if (std::min(lato1, lato2) < latoMinimo || std::max(lato1, lato2) > kRapportoMassimoCarta * std::min(lato1, lato2)
@@ -659,6 +665,28 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             || tagliata(resto))
             return std::nullopt;
         return resto;
+    };
+    // The first card taken that a candidate overlaps, if any.
+    const auto urtataDa = [&](std::size_t i) {
+        return std::find_if(scelte.begin(), scelte.end(), [&](std::size_t s) {
+            return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
+        });
+    };
+    // Whether taking a candidate may change the cards taken: not when it
+    // overlaps one taken without being the same card or its neighbour
+    // beyond a side inside it. Such a one (a picture inside its margin, a
+    // printed box of a back) is dropped before a seam is looked for across it.
+    const auto puoCambiare = [&](std::size_t i) {
+        const auto urtata = urtataDa(i);
+        if (urtata == scelte.end())
+            return true;
+        const std::size_t s = *urtata;
+        if (areaComune(candidate[i].angoli, candidate[s].angoli)
+            >= kStessaCarta * std::max(candidate[s].area, candidate[i].area))
+            return true;
+        return candidate[i].area < candidate[s].area
+                   ? oltreIlLato(candidate[s].angoli, candidate[i].angoli, kDentroDalBordo).has_value()
+                   : oltreIlLato(candidate[i].angoli, candidate[s].angoli, kDentroDalBordo).has_value();
     };
     // A card is taken unless it overlaps one taken already; of the same card
     // twice, the outline on sharper edges; of cards laid touching found as
@@ -670,9 +698,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             daPrendere.pop_back();
             if (std::find(scelte.begin(), scelte.end(), i) != scelte.end())
                 continue;
-            const auto urtata = std::find_if(scelte.begin(), scelte.end(), [&](std::size_t s) {
-                return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
-            });
+            const auto urtata = urtataDa(i);
             if (urtata == scelte.end()) {
                 scelte.push_back(i);
                 continue;
@@ -701,12 +727,11 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         // Cards laid together are none of them, whatever their edges: their
         // own rectangles are the cards. A region away from the lid may be
         // cards laid touching too, that no inward corner of its outline showed.
-        if (candidate[i].soloInsieme || (!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
+        if (candidate[i].soloInsieme || (!candidate[i].daRegione && diRegioni(i)) || !puoCambiare(i)
+            || tagliata(candidate[i]))
             continue;
         // One that overlaps a card taken is no set of cards (and its parts are looked at on their own).
-        const bool sovrapposta = std::any_of(scelte.begin(), scelte.end(), [&](std::size_t s) {
-            return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
-        });
+        const bool sovrapposta = urtataDa(i) != scelte.end();
         std::vector<std::size_t> carte = {i};
         if (!sovrapposta)
             for (std::size_t k = 0; k < carte.size();) {
@@ -719,7 +744,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
                 carte.insert(carte.end(), parti.begin(), parti.end());
             }
         for (const std::size_t carta : carte)
-            if (!tagliata(candidate[carta]))
+            if (puoCambiare(carta) && !tagliata(candidate[carta]))
                 prendi(carta);
     }
     return scelte;
