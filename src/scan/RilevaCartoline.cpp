@@ -632,9 +632,16 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             vicini = vicini && std::any_of(candidate[s].angoli.begin(), candidate[s].angoli.end(), [&](cv::Point2f b) {
                          return cv::norm(a - b) <= kAngoliVicini;
                      });
+        // Both outlines are set on the edges at once, each on a processor.
+        std::vector<std::size_t> daLeggere;
         for (const std::size_t k : {i, s})
             if (!vicini && candidate[k].parallela < 0)
-                candidate[k].parallela = giudizi.parallela(candidate[k]);
+                daLeggere.push_back(k);
+        if (!daLeggere.empty())
+            inParallelo(int(daLeggere.size()), [&](int parte) {
+                Candidata &c = candidate[daLeggere[std::size_t(parte)]];
+                c.parallela = giudizi.parallela(c);
+            });
         if (!vicini && candidate[i].parallela != candidate[s].parallela)
             return candidate[i].parallela > candidate[s].parallela;
         for (const std::size_t k : {i, s})
@@ -673,9 +680,9 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         });
     };
     // Whether taking a candidate may change the cards taken: not when it
-    // overlaps one taken without being the same card or its neighbour
-    // beyond a side inside it. Such a one (a picture inside its margin, a
-    // printed box of a back) is dropped before a seam is looked for across it.
+    // overlaps one taken and is neither a better outline of the same card nor
+    // its neighbour beyond a seam inside it. Such a one (a picture inside its
+    // margin, a printed box of a back) is dropped before a seam is looked for across it.
     const auto puoCambiare = [&](std::size_t i) {
         const auto urtata = urtataDa(i);
         if (urtata == scelte.end())
@@ -683,10 +690,11 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         const std::size_t s = *urtata;
         if (areaComune(candidate[i].angoli, candidate[s].angoli)
             >= kStessaCarta * std::max(candidate[s].area, candidate[i].area))
-            return true;
-        return candidate[i].area < candidate[s].area
-                   ? oltreIlLato(candidate[s].angoli, candidate[i].angoli, kDentroDalBordo).has_value()
-                   : oltreIlLato(candidate[i].angoli, candidate[s].angoli, kDentroDalBordo).has_value();
+            return meglioDi(i, s);
+        const bool piuPiccola = candidate[i].area < candidate[s].area;
+        const auto oltre = oltreIlLato(candidate[piuPiccola ? s : i].angoli, candidate[piuPiccola ? i : s].angoli,
+                                       kDentroDalBordo);
+        return oltre && cucitura(oltre->da, oltre->a);
     };
     // A card is taken unless it overlaps one taken already; of the same card
     // twice, the outline on sharper edges; of cards laid touching found as
@@ -831,10 +839,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     // Across each side, the edge is looked for as far as the coarse outline may stray.
     const double raggio = 3.0 * fattore + 4;
 
-    // The cards as regions away from the lid, cut where they touch.
-    std::vector<std::vector<cv::Point>> regioni;
-    cv::findContours(maschera(liscia, distanze.lontananza, soglia), regioni, cv::RETR_EXTERNAL,
-                     cv::CHAIN_APPROX_SIMPLE);
+    const double latoMinimo = kLatoMinimo * std::min(lavoro.cols, lavoro.rows);
     const double areaMinima = kAreaMinima * double(lavoro.cols) * lavoro.rows;
     cv::Mat gradino;
     std::once_flag gradinoFatto;
@@ -853,11 +858,25 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         });
         return gradino;
     };
-    const double latoMinimo = kLatoMinimo * std::min(lavoro.cols, lavoro.rows);
-    std::erase_if(regioni, [areaMinima](const auto &regione) { return cv::contourArea(regione) < areaMinima; });
-    std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni(regioni.size());
-    ogniCosa(regioni.size(), [&](std::size_t r) {
-        carteDelleRegioni[r] = carteDellaRegione(regioni[r], gradinoDiLiscia, areaMinima, latoMinimo);
+    // The cards as regions away from the lid, cut where they touch; and
+    // meanwhile, on a thread of their own, as rectangles of straight edges
+    // (the line-segment detector runs on one processor).
+    std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni;
+    std::vector<Quadrilatero> rettangoli;
+    inParallelo(2, [&](int parte) {
+        if (parte == 1) {
+            rettangoli = rettangoliDaLinee(perIlRilevatore(distanze.differenza), latoMinimo,
+                                           std::max(lavoro.cols, lavoro.rows), kRapportoMassimoCarta);
+            return;
+        }
+        std::vector<std::vector<cv::Point>> regioni;
+        cv::findContours(maschera(liscia, distanze.lontananza, soglia), regioni, cv::RETR_EXTERNAL,
+                         cv::CHAIN_APPROX_SIMPLE);
+        std::erase_if(regioni, [areaMinima](const auto &regione) { return cv::contourArea(regione) < areaMinima; });
+        carteDelleRegioni.resize(regioni.size());
+        ogniCosa(regioni.size(), [&](std::size_t r) {
+            carteDelleRegioni[r] = carteDellaRegione(regioni[r], gradinoDiLiscia, areaMinima, latoMinimo);
+        });
     });
     std::vector<Candidata> candidate;
     for (const auto &carte : carteDelleRegioni)
@@ -866,10 +885,8 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
             cv::minAreaRect(carta).points(punti.data());
             candidate.push_back({punti, true});
         }
-    // And as rectangles of straight edges, whatever their colour.
-    const cv::Mat perLinee = perIlRilevatore(distanze.differenza);
-    for (const Quadrilatero &q :
-         rettangoliDaLinee(perLinee, latoMinimo, std::max(lavoro.cols, lavoro.rows), kRapportoMassimoCarta))
+    // And the rectangles of straight edges, whatever their colour.
+    for (const Quadrilatero &q : rettangoli)
         candidate.push_back({q, false});
     const double rumoreDifferenza = std::max(0.3, kRumoreDellaDifferenza * modello.rumore());
     const double latoMinimoTaglio = kLatoMinimoTaglio * std::min(lavoro.cols, lavoro.rows);
