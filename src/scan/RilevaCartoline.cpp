@@ -347,37 +347,40 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
     // rectangles best; where several places fill them alike (the cut runs
     // along a side), to the sharpest step of colour, the edge between two cards.
     const RegioneDisegnata disegnata(contorno);
+    // Every place of every cut is tried first, on every processor.
+    constexpr std::size_t kPosti = 2 * kScartoTaglio + 1;
+    struct Prova {
+        std::vector<std::vector<cv::Point>> parti;
+        double pienezza = 1;
+        cv::Point2f punto;
+    };
+    std::vector<Prova> prove(tagli.size() * kPosti);
+    ogniCosa(prove.size(), [&](std::size_t n) {
+        const auto &[punto, direzione] = tagli[n / kPosti];
+        Prova &prova = prove[n];
+        prova.punto = punto + cv::Point2f(-direzione.y, direzione.x) * float(int(n % kPosti) - kScartoTaglio);
+        prova.parti = taglia(disegnata, prova.punto, direzione, areaMinima, latoMinimo);
+        for (const auto &parte : prova.parti)
+            prova.pienezza = std::min(prova.pienezza, pienezza(parte));
+    });
     std::vector<std::vector<cv::Point>> migliori;
     double pienezzaMigliore = 0;
-    for (const auto &[punto, direzione] : tagli) {
-        const cv::Point2f traverso(-direzione.y, direzione.x);
-        struct Prova {
-            std::vector<std::vector<cv::Point>> parti;
-            double pienezza;
-            cv::Point2f punto;
-        };
-        std::vector<Prova> prove;
+    for (std::size_t t = 0; t < tagli.size(); ++t) {
+        const auto daQui = prove.begin() + std::ptrdiff_t(t * kPosti);
+        const auto finoA = daQui + std::ptrdiff_t(kPosti);
         double pienezzaQui = 0;
-        for (int scarto = -kScartoTaglio; scarto <= kScartoTaglio; ++scarto) {
-            const cv::Point2f spostato = punto + traverso * float(scarto);
-            auto parti = taglia(disegnata, spostato, direzione, areaMinima, latoMinimo);
-            if (parti.empty())
-                continue;
-            double minima = 1;
-            for (const auto &parte : parti)
-                minima = std::min(minima, pienezza(parte));
-            pienezzaQui = std::max(pienezzaQui, minima);
-            prove.push_back({std::move(parti), minima, spostato});
-        }
+        for (auto prova = daQui; prova != finoA; ++prova)
+            if (!prova->parti.empty())
+                pienezzaQui = std::max(pienezzaQui, prova->pienezza);
         if (pienezzaQui <= pienezzaMigliore)
             continue;
         double gradinoMigliore = -1;
-        for (Prova &prova : prove)
-            if (prova.pienezza >= pienezzaQui - kTolleranzaPienezza) {
-                const double gradinoQui = gradinoLungo(gradino(), disegnata, prova.punto, direzione);
+        for (auto prova = daQui; prova != finoA; ++prova)
+            if (!prova->parti.empty() && prova->pienezza >= pienezzaQui - kTolleranzaPienezza) {
+                const double gradinoQui = gradinoLungo(gradino(), disegnata, prova->punto, tagli[t].second);
                 if (gradinoQui > gradinoMigliore) {
                     gradinoMigliore = gradinoQui;
-                    migliori = std::move(prova.parti);
+                    migliori = std::move(prova->parti);
                 }
             }
         pienezzaMigliore = pienezzaQui;
