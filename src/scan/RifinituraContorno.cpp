@@ -113,34 +113,51 @@ std::optional<QPointF> bordo(const QImage &scansione, const Coperchio &lid, QPoi
 {
     const QPointF lungo(-normale.y(), normale.x());
     const std::size_t n = std::size_t(dentro + fuori + 1);
+    // The profile lies on the scan when the corners of its samples do.
+    std::array<double, 3> provato{};
+    for (const double d : {-double(dentro), double(fuori)})
+        for (const int k : {-kCampioniLungoIlLato, kCampioniLungoIlLato})
+            if (!colore(scansione, punto + normale * d + lungo * k, provato))
+                return std::nullopt;
+    // Read from outside inwards, only as far as the edge is looked for.
     std::vector<std::array<double, 3>> profilo(n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (!coloreMedio(scansione, punto + normale * (double(i) - dentro), lungo, profilo[i]))
-            return std::nullopt;
+    std::size_t letti = n;
+    const auto leggi = [&](std::size_t i) -> const std::array<double, 3> & {
+        for (; letti > i; --letti)
+            coloreMedio(scansione, punto + normale * (double(letti - 1) - dentro), lungo, profilo[letti - 1]);
+        return profilo[i];
+    };
     const std::array<double, 3> sfondo = lid.colore(punto + normale * double(fuori));
     // The lid's own mottling and the surface's fit add a few levels to the grain.
     const double tolleranza = kVolteLaGrana * lid.grana + kMacchieDelCoperchio;
-    if (!lidOppureOmbra(profilo[n - 1], sfondo, tolleranza))
+    if (!lidOppureOmbra(leggi(n - 1), sfondo, tolleranza))
         return std::nullopt; // the lid is not reached: no edge of a card here
-    std::vector<double> gradino(n, 0);
-    for (std::size_t i = 1; i + 1 < n; ++i)
+    const auto gradino = [&](std::size_t i) {
+        double salto = 0;
+        if (i == 0 || i + 1 >= n)
+            return salto;
+        const auto &dopo = leggi(i + 1);
+        const auto &prima = leggi(i - 1);
         for (std::size_t k = 0; k < 3; ++k)
-            gradino[i] = std::max(gradino[i], std::abs(profilo[i + 1][k] - profilo[i - 1][k]));
+            salto = std::max(salto, std::abs(dopo[k] - prima[k]));
+        return salto;
+    };
     const double soglia = kGradinoMinimo * lid.grana;
     const auto picco = [&](std::size_t i) {
-        return gradino[i] >= soglia && gradino[i] >= gradino[i - 1] && gradino[i] >= gradino[i + 1];
+        const double qui = gradino(i);
+        return qui >= soglia && qui >= gradino(i - 1) && qui >= gradino(i + 1);
     };
     // The place of a step between samples, by the parabola through its peak and neighbours.
     const auto posizione = [&](std::size_t i) {
-        const double curva = gradino[i - 1] - 2 * gradino[i] + gradino[i + 1];
-        const double spostamento = curva < 0 ? 0.5 * (gradino[i - 1] - gradino[i + 1]) / curva : 0;
+        const double curva = gradino(i - 1) - 2 * gradino(i) + gradino(i + 1);
+        const double spostamento = curva < 0 ? 0.5 * (gradino(i - 1) - gradino(i + 1)) / curva : 0;
         return punto + normale * (double(i) - dentro + std::clamp(spostamento, -0.5, 0.5));
     };
     // The first step from outside, beyond which lies only lid or shadow.
     // (The sample just beyond a step's peak is still halfway up the step.)
     std::size_t primo = 0;
     for (std::size_t i = n - 3; i >= 1 && !primo; --i) {
-        if (!lidOppureOmbra(profilo[i + 2], sfondo, tolleranza))
+        if (!lidOppureOmbra(leggi(i + 2), sfondo, tolleranza))
             return std::nullopt;
         if (picco(i))
             primo = i;
@@ -149,7 +166,7 @@ std::optional<QPointF> bordo(const QImage &scansione, const Coperchio &lid, QPoi
         return std::nullopt;
     // A band of shadow inside it, closed by the card's own edge.
     std::size_t i = primo - 1;
-    while (i >= 1 && !picco(i) && primo - i <= std::size_t(ombraMassima) && ombra(profilo[i], sfondo, tolleranza))
+    while (i >= 1 && !picco(i) && primo - i <= std::size_t(ombraMassima) && ombra(leggi(i), sfondo, tolleranza))
         --i;
     if (i >= 1 && i < primo - 1 && picco(i) && primo - i <= std::size_t(ombraMassima))
         return posizione(i);

@@ -347,37 +347,40 @@ std::vector<std::vector<cv::Point>> carteDellaRegione(const std::vector<cv::Poin
     // rectangles best; where several places fill them alike (the cut runs
     // along a side), to the sharpest step of colour, the edge between two cards.
     const RegioneDisegnata disegnata(contorno);
+    // Every place of every cut is tried first, on every processor.
+    constexpr std::size_t kPosti = 2 * kScartoTaglio + 1;
+    struct Prova {
+        std::vector<std::vector<cv::Point>> parti;
+        double pienezza = 1;
+        cv::Point2f punto;
+    };
+    std::vector<Prova> prove(tagli.size() * kPosti);
+    ogniCosa(prove.size(), [&](std::size_t n) {
+        const auto &[punto, direzione] = tagli[n / kPosti];
+        Prova &prova = prove[n];
+        prova.punto = punto + cv::Point2f(-direzione.y, direzione.x) * float(int(n % kPosti) - kScartoTaglio);
+        prova.parti = taglia(disegnata, prova.punto, direzione, areaMinima, latoMinimo);
+        for (const auto &parte : prova.parti)
+            prova.pienezza = std::min(prova.pienezza, pienezza(parte));
+    });
     std::vector<std::vector<cv::Point>> migliori;
     double pienezzaMigliore = 0;
-    for (const auto &[punto, direzione] : tagli) {
-        const cv::Point2f traverso(-direzione.y, direzione.x);
-        struct Prova {
-            std::vector<std::vector<cv::Point>> parti;
-            double pienezza;
-            cv::Point2f punto;
-        };
-        std::vector<Prova> prove;
+    for (std::size_t t = 0; t < tagli.size(); ++t) {
+        const auto daQui = prove.begin() + std::ptrdiff_t(t * kPosti);
+        const auto finoA = daQui + std::ptrdiff_t(kPosti);
         double pienezzaQui = 0;
-        for (int scarto = -kScartoTaglio; scarto <= kScartoTaglio; ++scarto) {
-            const cv::Point2f spostato = punto + traverso * float(scarto);
-            auto parti = taglia(disegnata, spostato, direzione, areaMinima, latoMinimo);
-            if (parti.empty())
-                continue;
-            double minima = 1;
-            for (const auto &parte : parti)
-                minima = std::min(minima, pienezza(parte));
-            pienezzaQui = std::max(pienezzaQui, minima);
-            prove.push_back({std::move(parti), minima, spostato});
-        }
+        for (auto prova = daQui; prova != finoA; ++prova)
+            if (!prova->parti.empty())
+                pienezzaQui = std::max(pienezzaQui, prova->pienezza);
         if (pienezzaQui <= pienezzaMigliore)
             continue;
         double gradinoMigliore = -1;
-        for (Prova &prova : prove)
-            if (prova.pienezza >= pienezzaQui - kTolleranzaPienezza) {
-                const double gradinoQui = gradinoLungo(gradino(), disegnata, prova.punto, direzione);
+        for (auto prova = daQui; prova != finoA; ++prova)
+            if (!prova->parti.empty() && prova->pienezza >= pienezzaQui - kTolleranzaPienezza) {
+                const double gradinoQui = gradinoLungo(gradino(), disegnata, prova->punto, tagli[t].second);
                 if (gradinoQui > gradinoMigliore) {
                     gradinoMigliore = gradinoQui;
-                    migliori = std::move(prova.parti);
+                    migliori = std::move(prova->parti);
                 }
             }
         pienezzaMigliore = pienezzaQui;
@@ -450,6 +453,7 @@ struct Candidata {
     double area = 0;
     int rovesciati = -1; // sides with the lid inside and something else outside, once counted
     int parallela = -1; // whether its outline set on the card's edges has opposite sides parallel, once read
+    int tagliata = -1;  // whether a seam crosses it, once read
     // A card only among cards laid touching: one side shows its edge up to
     // one end only, as the seam between two pale papers that meet unseen at the other.
     bool soloInsieme = false;
@@ -547,7 +551,11 @@ struct Giudizi {
 std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro, double latoMinimo,
                                 const Giudizi &giudizi)
 {
-    const auto &tagliata = giudizi.tagliata;
+    const auto tagliata = [&](Candidata &c) {
+        if (c.tagliata < 0)
+            c.tagliata = giudizi.tagliata(c);
+        return c.tagliata == 1;
+    };
     const auto &cucitura = giudizi.cucitura;
     std::vector<std::size_t> valide;
     for (std::size_t i = 0; i < candidate.size(); ++i) {
@@ -627,9 +635,16 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             vicini = vicini && std::any_of(candidate[s].angoli.begin(), candidate[s].angoli.end(), [&](cv::Point2f b) {
                          return cv::norm(a - b) <= kAngoliVicini;
                      });
+        // Both outlines are set on the edges at once, each on a processor.
+        std::vector<std::size_t> daLeggere;
         for (const std::size_t k : {i, s})
             if (!vicini && candidate[k].parallela < 0)
-                candidate[k].parallela = giudizi.parallela(candidate[k]);
+                daLeggere.push_back(k);
+        if (!daLeggere.empty())
+            inParallelo(int(daLeggere.size()), [&](int parte) {
+                Candidata &c = candidate[daLeggere[std::size_t(parte)]];
+                c.parallela = giudizi.parallela(c);
+            });
         if (!vicini && candidate[i].parallela != candidate[s].parallela)
             return candidate[i].parallela > candidate[s].parallela;
         for (const std::size_t k : {i, s})
@@ -652,6 +667,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         resto.area = cv::contourArea(std::vector<cv::Point2f>(resto.angoli.begin(), resto.angoli.end()));
         resto.rovesciati = -1;
         resto.parallela = -1;
+        resto.tagliata = -1;
         const double lato1 = cv::norm(resto.angoli[1] - resto.angoli[0]);
         const double lato2 = cv::norm(resto.angoli[2] - resto.angoli[1]);
         if (std::min(lato1, lato2) < latoMinimo || std::max(lato1, lato2) > kRapportoMassimoCarta * std::min(lato1, lato2)
@@ -659,6 +675,29 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             || tagliata(resto))
             return std::nullopt;
         return resto;
+    };
+    // The first card taken that a candidate overlaps, if any.
+    const auto urtataDa = [&](std::size_t i) {
+        return std::find_if(scelte.begin(), scelte.end(), [&](std::size_t s) {
+            return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
+        });
+    };
+    // Whether taking a candidate may change the cards taken: not when it
+    // overlaps one taken and is neither a better outline of the same card nor
+    // its neighbour beyond a seam inside it. Such a one (a picture inside its
+    // margin, a printed box of a back) is dropped before a seam is looked for across it.
+    const auto puoCambiare = [&](std::size_t i) {
+        const auto urtata = urtataDa(i);
+        if (urtata == scelte.end())
+            return true;
+        const std::size_t s = *urtata;
+        if (areaComune(candidate[i].angoli, candidate[s].angoli)
+            >= kStessaCarta * std::max(candidate[s].area, candidate[i].area))
+            return meglioDi(i, s);
+        const bool piuPiccola = candidate[i].area < candidate[s].area;
+        const auto oltre = oltreIlLato(candidate[piuPiccola ? s : i].angoli, candidate[piuPiccola ? i : s].angoli,
+                                       kDentroDalBordo);
+        return oltre && cucitura(oltre->da, oltre->a);
     };
     // A card is taken unless it overlaps one taken already; of the same card
     // twice, the outline on sharper edges; of cards laid touching found as
@@ -670,9 +709,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
             daPrendere.pop_back();
             if (std::find(scelte.begin(), scelte.end(), i) != scelte.end())
                 continue;
-            const auto urtata = std::find_if(scelte.begin(), scelte.end(), [&](std::size_t s) {
-                return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
-            });
+            const auto urtata = urtataDa(i);
             if (urtata == scelte.end()) {
                 scelte.push_back(i);
                 continue;
@@ -701,12 +738,11 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         // Cards laid together are none of them, whatever their edges: their
         // own rectangles are the cards. A region away from the lid may be
         // cards laid touching too, that no inward corner of its outline showed.
-        if (candidate[i].soloInsieme || (!candidate[i].daRegione && diRegioni(i)) || tagliata(candidate[i]))
+        if (candidate[i].soloInsieme || (!candidate[i].daRegione && diRegioni(i)) || !puoCambiare(i)
+            || tagliata(candidate[i]))
             continue;
         // One that overlaps a card taken is no set of cards (and its parts are looked at on their own).
-        const bool sovrapposta = std::any_of(scelte.begin(), scelte.end(), [&](std::size_t s) {
-            return areaComune(candidate[i].angoli, candidate[s].angoli) > kSovrapposizione * candidate[i].area;
-        });
+        const bool sovrapposta = urtataDa(i) != scelte.end();
         std::vector<std::size_t> carte = {i};
         if (!sovrapposta)
             for (std::size_t k = 0; k < carte.size();) {
@@ -719,7 +755,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
                 carte.insert(carte.end(), parti.begin(), parti.end());
             }
         for (const std::size_t carta : carte)
-            if (!tagliata(candidate[carta]))
+            if (puoCambiare(carta) && !tagliata(candidate[carta]))
                 prendi(carta);
     }
     return scelte;
@@ -806,10 +842,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     // Across each side, the edge is looked for as far as the coarse outline may stray.
     const double raggio = 3.0 * fattore + 4;
 
-    // The cards as regions away from the lid, cut where they touch.
-    std::vector<std::vector<cv::Point>> regioni;
-    cv::findContours(maschera(liscia, distanze.lontananza, soglia), regioni, cv::RETR_EXTERNAL,
-                     cv::CHAIN_APPROX_SIMPLE);
+    const double latoMinimo = kLatoMinimo * std::min(lavoro.cols, lavoro.rows);
     const double areaMinima = kAreaMinima * double(lavoro.cols) * lavoro.rows;
     cv::Mat gradino;
     std::once_flag gradinoFatto;
@@ -828,11 +861,25 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         });
         return gradino;
     };
-    const double latoMinimo = kLatoMinimo * std::min(lavoro.cols, lavoro.rows);
-    std::erase_if(regioni, [areaMinima](const auto &regione) { return cv::contourArea(regione) < areaMinima; });
-    std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni(regioni.size());
-    ogniCosa(regioni.size(), [&](std::size_t r) {
-        carteDelleRegioni[r] = carteDellaRegione(regioni[r], gradinoDiLiscia, areaMinima, latoMinimo);
+    // The cards as regions away from the lid, cut where they touch; and
+    // meanwhile, on a thread of their own, as rectangles of straight edges
+    // (the line-segment detector runs on one processor).
+    std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni;
+    std::vector<Quadrilatero> rettangoli;
+    inParallelo(2, [&](int parte) {
+        if (parte == 1) {
+            rettangoli = rettangoliDaLinee(perIlRilevatore(distanze.differenza), latoMinimo,
+                                           std::max(lavoro.cols, lavoro.rows), kRapportoMassimoCarta);
+            return;
+        }
+        std::vector<std::vector<cv::Point>> regioni;
+        cv::findContours(maschera(liscia, distanze.lontananza, soglia), regioni, cv::RETR_EXTERNAL,
+                         cv::CHAIN_APPROX_SIMPLE);
+        std::erase_if(regioni, [areaMinima](const auto &regione) { return cv::contourArea(regione) < areaMinima; });
+        carteDelleRegioni.resize(regioni.size());
+        ogniCosa(regioni.size(), [&](std::size_t r) {
+            carteDelleRegioni[r] = carteDellaRegione(regioni[r], gradinoDiLiscia, areaMinima, latoMinimo);
+        });
     });
     std::vector<Candidata> candidate;
     for (const auto &carte : carteDelleRegioni)
@@ -841,10 +888,8 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
             cv::minAreaRect(carta).points(punti.data());
             candidate.push_back({punti, true});
         }
-    // And as rectangles of straight edges, whatever their colour.
-    const cv::Mat perLinee = perIlRilevatore(distanze.differenza);
-    for (const Quadrilatero &q :
-         rettangoliDaLinee(perLinee, latoMinimo, std::max(lavoro.cols, lavoro.rows), kRapportoMassimoCarta))
+    // And the rectangles of straight edges, whatever their colour.
+    for (const Quadrilatero &q : rettangoli)
         candidate.push_back({q, false});
     const double rumoreDifferenza = std::max(0.3, kRumoreDellaDifferenza * modello.rumore());
     const double latoMinimoTaglio = kLatoMinimoTaglio * std::min(lavoro.cols, lavoro.rows);
