@@ -80,6 +80,8 @@ constexpr double kSoglia = 28;
 // levels, and never within the lid's own grain.
 constexpr double kSogliaMinima = 3.5;
 constexpr double kVolteIlRumore = 4;
+// The same for the mean colour of a band along a side.
+constexpr double kVolteIlRumoreFasce = 1.5;
 // The opposite sides of a card's outline set on its edges are parallel within
 // this many degrees; a side that followed a shadow or a neighbour's edge strays further.
 constexpr double kGradiParalleli = 0.5;
@@ -872,8 +874,11 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
         return capiDelloSpigolo(distanze.differenza, a, b, rumoreDifferenza) == 2;
     };
+    // A band's mean colour varies far less than a pixel's: a white margin a
+    // few levels above the lid is no lid.
+    const double sogliaFasce = std::clamp(kVolteIlRumoreFasce * modello.rumore(), kSogliaMinima, kSoglia);
     const auto rovesciati = [&](const Quadrilatero &q) {
-        return latiRovesciati(liscia, distanze.superficie, q, soglia);
+        return latiRovesciati(liscia, distanze.superficie, q, sogliaFasce);
     };
     // A candidate's rectangle in the scan's pixels, before it is set on the card's edges.
     const auto grezza = [&](const Candidata &c) -> CartolinaTrovata {
