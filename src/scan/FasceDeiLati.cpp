@@ -3,6 +3,7 @@
 #include "RifinituraContorno.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -11,6 +12,9 @@ namespace {
 constexpr int kDalLatoDa = 2;
 constexpr int kDalLatoA = 4;
 constexpr double kMezzo = 0.8;
+// The band inside a side is the lid's own colour within this share of the
+// tolerance: a cream margin a few levels off a white lid is the card's.
+constexpr double kSoloLid = 0.5;
 
 struct Fascia {
     std::array<double, 3> colore{};
@@ -46,6 +50,17 @@ bool lidOppureOmbra(const Fascia &fascia, double soglia)
     return ::lidOppureOmbra(colore, lid, soglia);
 }
 
+// Whether a band's mean colour is the lid's own, neither lighter nor darker.
+bool soloLid(const Fascia &fascia, double soglia)
+{
+    if (fascia.campioni == 0)
+        return true;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (std::abs(fascia.colore[k] - fascia.lid[k]) > soglia * fascia.campioni)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int latiRovesciati(const cv::Mat &copia, const cv::Mat &superficie, const Quadrilatero &angoli, double soglia)
@@ -69,7 +84,10 @@ int latiRovesciati(const cv::Mat &copia, const cv::Mat &superficie, const Quadri
                 leggi(copia, superficie, a + lungo * t - fuori * float(d), dentro);
                 leggi(copia, superficie, a + lungo * t + fuori * float(d), fuoriLato);
             }
-        rovesciati += lidOppureOmbra(dentro, soglia) && !lidOppureOmbra(fuoriLato, soglia);
+        // The lid inside and a neighbour outside; or the lid's own colour
+        // inside and the shadow along a neighbour's edge outside.
+        rovesciati += (lidOppureOmbra(dentro, soglia) && !lidOppureOmbra(fuoriLato, soglia))
+                      || (soloLid(dentro, kSoloLid * soglia) && !soloLid(fuoriLato, soglia));
     }
     return rovesciati;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -48,6 +49,8 @@ constexpr double kRiempieInsieme = 0.8;
 // Rectangles of straight edges inside a larger one, side by side, that fill
 // this share of it make it cards laid touching.
 constexpr double kRiempieAccostate = 0.92;
+// Cards laid apart inside one rectangle lie at least this many pixels of the reduced copy apart.
+constexpr double kDistacco = 3;
 // A side of one of them this many pixels of the reduced copy inside the whole is a seam.
 constexpr double kDentroDalBordo = 3;
 // Cards on the glass overlap by less than this share of the smaller.
@@ -80,6 +83,8 @@ constexpr double kSoglia = 28;
 // levels, and never within the lid's own grain.
 constexpr double kSogliaMinima = 3.5;
 constexpr double kVolteIlRumore = 4;
+// The same for the mean colour of a band along a side.
+constexpr double kVolteIlRumoreFasce = 1.5;
 // The opposite sides of a card's outline set on its edges are parallel within
 // this many degrees; a side that followed a shadow or a neighbour's edge strays further.
 constexpr double kGradiParalleli = 0.5;
@@ -546,7 +551,24 @@ struct Giudizi {
     std::function<int(const Quadrilatero &)> rovesciati;
     // Whether the outline set on the card's edges has its opposite sides parallel.
     std::function<bool(Candidata &)> parallela;
+    // Whether the glass between two quadrilaterals, on the line from the
+    // centre of one to the centre of the other, is the lid or its shadow.
+    std::function<bool(const Quadrilatero &, const Quadrilatero &)> lidTra;
 };
+
+// How far apart two convex quadrilaterals lie (negative when they overlap):
+// the nearest corner of either to the other.
+double distanza(const Quadrilatero &p, const Quadrilatero &q)
+{
+    const std::vector<cv::Point2f> poligonoP(p.begin(), p.end());
+    const std::vector<cv::Point2f> poligonoQ(q.begin(), q.end());
+    double minima = std::numeric_limits<double>::max();
+    for (const cv::Point2f &v : p)
+        minima = std::min(minima, -cv::pointPolygonTest(poligonoQ, v, true));
+    for (const cv::Point2f &v : q)
+        minima = std::min(minima, -cv::pointPolygonTest(poligonoP, v, true));
+    return minima;
+}
 
 std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVetro, double latoMinimo,
                                 const Giudizi &giudizi)
@@ -622,6 +644,27 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         for (const std::size_t k : carteAccostate(candidate[b].angoli, angoli, kSovrapposizione, kRiempieAccostate))
             parti.push_back(dentro[k]);
         return parti;
+    };
+    // Cards laid apart whose outer sides lie in line, taken for one rectangle
+    // of straight edges: inside it, two rectangles each with its edge along
+    // every side up to its corners, with the lid between them. The parts of
+    // one card (a picture and its sky, a back's halves) touch, stop short of
+    // its corners, or have the card between them.
+    const auto carteDistanti = [&](std::size_t b) {
+        std::vector<std::size_t> dentro;
+        for (const std::size_t a : valide) {
+            const Candidata &parte = candidate[a];
+            if (!parte.daRegione && a != b && parte.sostegno.finoAgliAngoli
+                && parte.area <= kParteDiUnInsieme * candidate[b].area
+                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area)
+                dentro.push_back(a);
+        }
+        for (std::size_t x = 0; x < dentro.size(); ++x)
+            for (std::size_t y = x + 1; y < dentro.size(); ++y)
+                if (distanza(candidate[dentro[x]].angoli, candidate[dentro[y]].angoli) >= kDistacco
+                    && giudizi.lidTra(candidate[dentro[x]].angoli, candidate[dentro[y]].angoli))
+                    return true;
+        return false;
     };
     std::vector<std::size_t> scelte;
     // Of two outlines of one card, the one whose opposite sides are parallel
@@ -754,6 +797,9 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
                 carte.erase(carte.begin() + std::ptrdiff_t(k));
                 carte.insert(carte.end(), parti.begin(), parti.end());
             }
+        // One that no cards laid touching fill, holding cards laid apart, is none.
+        if (carte.size() == 1 && carte[0] == i && !candidate[i].daRegione && carteDistanti(i))
+            continue;
         for (const std::size_t carta : carte)
             if (puoCambiare(carta) && !tagliata(candidate[carta]))
                 prendi(carta);
@@ -917,8 +963,11 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     const auto cucitura = [&](cv::Point2f a, cv::Point2f b) {
         return capiDelloSpigolo(distanze.differenza, a, b, rumoreDifferenza) == 2;
     };
+    // A band's mean colour varies far less than a pixel's: a white margin a
+    // few levels above the lid is no lid.
+    const double sogliaFasce = std::clamp(kVolteIlRumoreFasce * modello.rumore(), kSogliaMinima, kSoglia);
     const auto rovesciati = [&](const Quadrilatero &q) {
-        return latiRovesciati(liscia, distanze.superficie, q, soglia);
+        return latiRovesciati(liscia, distanze.superficie, q, sogliaFasce);
     };
     // A candidate's rectangle in the scan's pixels, before it is set on the card's edges.
     const auto grezza = [&](const Candidata &c) -> CartolinaTrovata {
@@ -954,8 +1003,41 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         return latiOppostiParalleli(
             rifinisciContorno(sorgente, lid, grezza(c).angoli, raggio, ombraMassima, kTraverseDelConfronto));
     };
-    const auto scelte =
-        scegli(candidate, double(lavoro.cols) * lavoro.rows, latoMinimo, {tagliata, cucitura, rovesciati, parallela});
+    // The mean colour of the glass between two quadrilaterals against the lid's there.
+    const auto lidTra = [&](const Quadrilatero &p, const Quadrilatero &q) {
+        const std::vector<cv::Point2f> poligonoP(p.begin(), p.end());
+        const std::vector<cv::Point2f> poligonoQ(q.begin(), q.end());
+        const cv::Point2f da = (p[0] + p[1] + p[2] + p[3]) / 4;
+        const cv::Point2f a = (q[0] + q[1] + q[2] + q[3]) / 4;
+        const int passi = std::max(1, int(cv::norm(a - da)));
+        std::array<double, 3> colore{};
+        std::array<double, 3> lidMedio{};
+        int campioni = 0;
+        for (int t = 0; t <= passi; ++t) {
+            const cv::Point2f punto = da + (a - da) * (float(t) / float(passi));
+            const cv::Point pixel(cvRound(punto.x), cvRound(punto.y));
+            if (pixel.x < 0 || pixel.y < 0 || pixel.x >= liscia.cols || pixel.y >= liscia.rows
+                || cv::pointPolygonTest(poligonoP, punto, false) >= 0
+                || cv::pointPolygonTest(poligonoQ, punto, false) >= 0)
+                continue;
+            const cv::Vec4b &c = liscia.at<cv::Vec4b>(pixel);
+            const cv::Vec3f &l = distanze.superficie.at<cv::Vec3f>(pixel);
+            for (int k = 0; k < 3; ++k) {
+                colore[std::size_t(k)] += c[k];
+                lidMedio[std::size_t(k)] += l[k];
+            }
+            ++campioni;
+        }
+        if (campioni < kDistacco)
+            return false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            colore[k] /= campioni;
+            lidMedio[k] /= campioni;
+        }
+        return lidOppureOmbra(colore, lidMedio, sogliaFasce);
+    };
+    const auto scelte = scegli(candidate, double(lavoro.cols) * lavoro.rows, latoMinimo,
+                               {tagliata, cucitura, rovesciati, parallela, lidTra});
     // Each outline set on the card's edges; cards of one paper laid touching,
     // whose seam the reduced copy lost, cut along it on the whole scan.
     std::vector<std::vector<Contorno>> contorni(scelte.size());

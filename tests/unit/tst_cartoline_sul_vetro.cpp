@@ -24,8 +24,8 @@ namespace {
 const QSet<QString> &nonAncoraRiuscite()
 {
     static const QSet<QString> righe = {
-        QStringLiteral("cielo 7"),
         QStringLiteral("cielo 7 irregolare"),
+        QStringLiteral("cielo 37 irregolare"), // a false outline beside four cards found
         QStringLiteral("retri 8 irregolare"),
         QStringLiteral("griglia 19 irregolare"),
         QStringLiteral("mista 6"), // a small front placed 1.04 % off
@@ -61,7 +61,7 @@ private Q_SLOTS:
             Disposizione disposizione;
             QList<quint32> semi;
         } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12, 3}},
-                    {"cielo", Disposizione::FrontiConCielo, {7}},
+                    {"cielo", Disposizione::FrontiConCielo, {7, 27, 37}},
                     {"retri", Disposizione::RetriAccostati, {8, 38, 18}},
                     {"griglia", Disposizione::Griglia, {19, 9, 20}}};
         for (const auto &tipo : tipi)
