@@ -239,10 +239,12 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
     std::size_t conTratti = 0, proposteParole = 0;
     double picco = 0;
     double msParole = 0, msProposte = 0, msTratti = 0;
+    TempiDoppioni fasiProposte;
     for (int giro = 0; giro < giri; ++giro) {
         const MisuraBench::Misura m = MisuraBench::cronometra([&] {
             QElapsedTimer tempo;
             tempo.start();
+            fasiProposte = {};
             std::vector<std::vector<quint32>> parole(n);
             std::vector<VoceDoppioni> voci = c.voci;
             for (std::size_t i = 0; i < n; ++i) {
@@ -251,7 +253,7 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
             }
             msParole = double(tempo.nsecsElapsed()) / 1e6;
             tempo.restart();
-            const std::vector<Candidata> coppie = proposte(voci, kSogliaPredefinita);
+            const std::vector<Candidata> coppie = proposte(voci, kSogliaPredefinita, 0, &fasiProposte);
             msProposte = double(tempo.nsecsElapsed()) / 1e6;
             tempo.restart();
             std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti(n);
@@ -266,9 +268,13 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
             msTratti = double(tempo.nsecsElapsed()) / 1e6;
             // The thumbnails of the pairs the features confirm, decoded as
             // the window reads them from the store.
-            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita, .miniatura = [&c](qint64 posizione) {
-                                             return QImage::fromData(c.miniature[std::size_t(posizione - 1)], "JPEG");
-                                         }});
+            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita,
+                                         .miniatura =
+                                             [&c](qint64 posizione) {
+                                                 return QImage::fromData(c.miniature[std::size_t(posizione - 1)],
+                                                                         "JPEG");
+                                             },
+                                         .proposte = &coppie});
         });
         tempi.push_back(m.ms);
         picco = std::max(picco, m.piccoMB);
@@ -300,11 +306,11 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
                 "con tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
                 ms, giri, ms / msUno, r.candidate, proposteParole, r.confermate, conTratti, r.gruppi.size(), picco);
     const TempiDoppioni &t = r.tempi;
-    std::printf("    per fasi (ultimo giro, ms): parole dalle teste %.0f, proposte per leggere i tratti %.0f, tratti "
-                "letti %.0f; nel raggruppamento: impronte %.0f, parole %.0f, lisce %.0f, verifica dei tratti %.0f, "
-                "contenuto e allineamento %.0f, secondo giro %.0f, gruppi %.0f\n",
-                msParole, msProposte, msTratti, t.impronte, t.parole, t.lisce, t.verifica, t.contenuto, t.secondoGiro,
-                t.gruppi);
+    std::printf("    per fasi (ultimo giro, ms): parole dalle teste %.0f; proposte %.0f (impronte %.0f, parole %.0f, "
+                "lisce %.0f); tratti letti %.0f; nel raggruppamento: verifica dei tratti %.0f, contenuto e "
+                "allineamento %.0f, secondo giro %.0f, gruppi %.0f\n",
+                msParole, msProposte, fasiProposte.impronte, fasiProposte.parole, fasiProposte.lisce, msTratti,
+                t.verifica, t.contenuto, t.secondoGiro, t.gruppi);
     qualita("dopo: con i tratti locali", c, MisuraDoppioni::posizioni(r.gruppi));
 
     QTemporaryDir cartella;

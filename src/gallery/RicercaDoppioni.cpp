@@ -661,7 +661,7 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
 {
     RisultatoDoppioni risultato;
     TempiDoppioni &tempi = risultato.tempi;
-    std::vector<Candidata> coppie = proposte(voci, opzioni.soglia, 0, &tempi);
+    std::vector<Candidata> coppie = opzioni.proposte ? *opzioni.proposte : proposte(voci, opzioni.soglia, 0, &tempi);
     risultato.candidate = qint64(coppie.size());
     if (opzioni.esclusi && !opzioni.esclusi->vuota())
         std::erase_if(coppie, [&](const Candidata &c) {

@@ -143,6 +143,9 @@ struct OpzioniDoppioni {
     // aligned on their thumbnails (given `miniatura`); otherwise the second
     // look decides them alone, a little sooner and less surely.
     bool allinea = true;
+    // The pairs proposte() gave for this list and `soglia`, when the caller
+    // has made them already (to read the features they need): not made again.
+    const std::vector<Candidata> *proposte = nullptr;
 };
 
 // The check that confirmed a pair of pictures.
