@@ -238,15 +238,24 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
     RisultatoDoppioni r;
     std::size_t conTratti = 0, proposteParole = 0;
     double picco = 0;
+    double msParole = 0, msProposte = 0, msTratti = 0;
+    TempiDoppioni fasiProposte;
     for (int giro = 0; giro < giri; ++giro) {
         const MisuraBench::Misura m = MisuraBench::cronometra([&] {
+            QElapsedTimer tempo;
+            tempo.start();
+            fasiProposte = {};
             std::vector<std::vector<quint32>> parole(n);
             std::vector<VoceDoppioni> voci = c.voci;
             for (std::size_t i = 0; i < n; ++i) {
                 parole[i] = ParoleVisive::parole(c.teste[i]);
                 voci[i].parole = parole[i].empty() ? nullptr : &parole[i];
             }
-            const std::vector<Candidata> coppie = proposte(voci, kSogliaPredefinita);
+            msParole = double(tempo.nsecsElapsed()) / 1e6;
+            tempo.restart();
+            const std::vector<Candidata> coppie = proposte(voci, kSogliaPredefinita, 0, &fasiProposte);
+            msProposte = double(tempo.nsecsElapsed()) / 1e6;
+            tempo.restart();
             std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti(n);
             for (const Candidata &k : coppie)
                 for (quint32 i : {k.a, k.b})
@@ -256,11 +265,16 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
                         voci[i].tratti = tratti[i].get();
                     }
             conTratti = std::size_t(std::count_if(tratti.begin(), tratti.end(), [](const auto &t) { return bool(t); }));
+            msTratti = double(tempo.nsecsElapsed()) / 1e6;
             // The thumbnails of the pairs the features confirm, decoded as
             // the window reads them from the store.
-            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita, .miniatura = [&c](qint64 posizione) {
-                                             return QImage::fromData(c.miniature[std::size_t(posizione - 1)], "JPEG");
-                                         }});
+            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita,
+                                         .miniatura =
+                                             [&c](qint64 posizione) {
+                                                 return QImage::fromData(c.miniature[std::size_t(posizione - 1)],
+                                                                         "JPEG");
+                                             },
+                                         .proposte = &coppie});
         });
         tempi.push_back(m.ms);
         picco = std::max(picco, m.piccoMB);
@@ -281,15 +295,22 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
         tempo.start();
         const std::size_t coppieLisce = proposteLisce(voci).size();
         const double msLisce = double(tempo.nsecsElapsed()) / 1e6;
-        std::printf("(f) proposte delle lisce: %zu schede lisce, %zu coppie proposte in %.0f ms\n",
-                    std::size_t(std::count_if(voci.begin(), voci.end(), [](const VoceDoppioni &v) { return liscia(v); })),
-                    coppieLisce, msLisce);
+        std::printf(
+            "(f) proposte delle lisce: %zu schede lisce, %zu coppie proposte in %.0f ms\n",
+            std::size_t(std::count_if(voci.begin(), voci.end(), [](const VoceDoppioni &v) { return liscia(v); })),
+            coppieLisce, msLisce);
     }
     const double ms = MisuraBench::mediana(tempi);
     std::printf("(f) raggruppamento con i tratti locali salvati (parole, proposte, tratti letti, verifica): %.0f ms "
                 "(mediana di %d) = %.0f x (d); %lld coppie proposte (%zu dalle parole), %lld confermate, %zu schede "
                 "con tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
                 ms, giri, ms / msUno, r.candidate, proposteParole, r.confermate, conTratti, r.gruppi.size(), picco);
+    const TempiDoppioni &t = r.tempi;
+    std::printf("    per fasi (ultimo giro, ms): parole dalle teste %.0f; proposte %.0f (impronte %.0f, parole %.0f, "
+                "lisce %.0f); tratti letti %.0f; nel raggruppamento: verifica dei tratti %.0f, contenuto e "
+                "allineamento %.0f, secondo giro %.0f, gruppi %.0f\n",
+                msParole, msProposte, fasiProposte.impronte, fasiProposte.parole, fasiProposte.lisce, msTratti,
+                t.verifica, t.contenuto, t.secondoGiro, t.gruppi);
     qualita("dopo: con i tratti locali", c, MisuraDoppioni::posizioni(r.gruppi));
 
     QTemporaryDir cartella;

@@ -247,7 +247,7 @@ QImage TfrmDoppioni::miniaturaSalvata(qint64 posizione)
     return QImage::fromData(servizio_->jpegSalvato(posizione, LatoFoto::Fronte), "JPEG");
 }
 
-void TfrmDoppioni::preparaConfronti(int soglia)
+std::vector<Candidata> TfrmDoppioni::preparaConfronti(int soglia)
 {
     const std::vector<Candidata> coppie = proposte(voci_, soglia);
     std::vector<quint32> coinvolte;
@@ -282,18 +282,19 @@ void TfrmDoppioni::preparaConfronti(int soglia)
         descrittori_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
         voce.descrittore = descrittori_[std::size_t(voce.posizione - 1)].get();
     }
+    return coppie;
 }
 
 void TfrmDoppioni::spnSogliaChange()
 {
     if (!pronta_)
         return;
-    preparaConfronti(spnSoglia->value());
+    const std::vector<Candidata> coppie = preparaConfronti(spnSoglia->value());
     // The thumbnails of the pairs the features confirm, read as they are
     // needed: few, whatever the size of the catalogue.
     const auto miniatura = [this](qint64 posizione) { return miniaturaSalvata(posizione); };
-    risultato_ =
-        raggruppaDoppioni(voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_, .miniatura = miniatura});
+    risultato_ = raggruppaDoppioni(
+        voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_, .miniatura = miniatura, .proposte = &coppie});
     gruppi_->removeRows(0, gruppi_->rowCount());
     const auto voceColonna = [](const QString &testo, qint64 posizione) {
         auto *voce = new QStandardItem(testo);

@@ -85,8 +85,9 @@ private:
     void mostraScheda(qint64 posizione);
     QString descrizione(qint64 posizione) const;
     // The local features of the records the hashes and the words propose at
-    // the threshold, and the second look's copies of those that have too few.
-    void preparaConfronti(int soglia);
+    // the threshold, and the second look's copies of those that have too few;
+    // the pairs proposed.
+    std::vector<Candidata> preparaConfronti(int soglia);
     // The stored features of the entries given (indices into voci_) that lack them.
     void caricaTratti(const std::vector<quint32> &indici);
     // A record's front thumbnail as stored, for the look at the content.

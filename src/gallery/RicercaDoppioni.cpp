@@ -10,6 +10,7 @@
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
@@ -392,11 +393,20 @@ std::size_t proposteParoleMassime(std::size_t voci)
     return std::clamp(voci * kProposteParolePerVoce, kProposteParoleMinime, kProposteParoleTetto);
 }
 
-std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole)
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole,
+                                TempiDoppioni *tempi)
 {
     if (massimoParole == 0)
         massimoParole = proposteParoleMassime(voci.size());
+    QElapsedTimer tempo;
+    tempo.start();
+    const auto segna = [&tempo, tempi](double TempiDoppioni::*stadio) {
+        if (tempi)
+            tempi->*stadio += double(tempo.nsecsElapsed()) / 1e6;
+        tempo.restart();
+    };
     std::vector<Candidata> coppie = candidate(voci, soglia);
+    segna(&TempiDoppioni::impronte);
     ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
     bool conParole = false;
     for (std::size_t i = 0; i < voci.size(); ++i) {
@@ -418,10 +428,12 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
     for (const ParoleVisive::Proposta &p : ParoleVisive::piuVotate(ParoleVisive::proposte(parole), massimoParole))
         coppie.push_back({p.a, p.b, distanza(p.a, p.b)});
     unisci(prime);
+    segna(&TempiDoppioni::parole);
     prime = coppie.size();
     for (const auto &[a, b] : proposteLisce(voci))
         coppie.push_back({a, b, distanza(a, b)});
     unisci(prime);
+    segna(&TempiDoppioni::lisce);
     coppie.erase(std::unique(coppie.begin(), coppie.end(),
                              [](const Candidata &x, const Candidata &y) { return x.a == y.a && x.b == y.b; }),
                  coppie.end());
@@ -430,8 +442,7 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
 
 bool liscia(const VoceDoppioni &voce)
 {
-    return voce.descrittore && voce.descrittore->valida
-           && (!voce.parole || voce.parole->size() < kParoleLiscia);
+    return voce.descrittore && voce.descrittore->valida && (!voce.parole || voce.parole->size() < kParoleLiscia);
 }
 
 std::vector<std::pair<quint32, quint32>> proposteLisce(const std::vector<VoceDoppioni> &voci)
@@ -463,7 +474,7 @@ constexpr double kCoperturaSpostate = 0.2;
 constexpr int kMargineMute = 3;
 
 struct Giudizio {
-    int somiglianza = 0; // 0: not confirmed (yet)
+    int somiglianza = 0;   // 0: not confirmed (yet)
     bool daVedere = false; // by the content laid over (modi) or, without, by the alignment
     std::vector<ContenutoSovrapposto::Sovrapposizione> modi;
     Conferma conferma = Conferma::Sguardo;
@@ -569,7 +580,8 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
                         g.somiglianza = 0;
                     else
                         g.conferma = Conferma::Sguardo; // the second look alone
-                } else if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi).stessa) {
+                } else if (!ContenutoSovrapposto::confronta(miniature.value(c.a), miniature.value(c.b), g.modi)
+                                .stessa) {
                     g.somiglianza = 0;
                 }
             });
@@ -579,16 +591,24 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
 // Every proposed pair judged: the geometric check, the bulk of the work,
 // shared among the threads, then the content of what the features confirm.
 std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
-                                   const OpzioniDoppioni &opzioni)
+                                   const OpzioniDoppioni &opzioni, double *msVerifica = nullptr,
+                                   double *msContenuto = nullptr)
 {
+    QElapsedTimer tempo;
+    tempo.start();
     std::vector<Giudizio> giudizi(coppie.size());
     perOgniElemento(coppie.size() < 256 ? 1 : partiPerProcessori(8), qint64(coppie.size()), 1,
                     [&](int, qint64 n, qint64) {
                         const Candidata &c = coppie[std::size_t(n)];
                         giudizi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
                     });
+    if (msVerifica)
+        *msVerifica += double(tempo.nsecsElapsed()) / 1e6;
+    tempo.restart();
     if (opzioni.miniatura)
         vediContenuto(voci, coppie, giudizi, opzioni);
+    if (msContenuto)
+        *msContenuto += double(tempo.nsecsElapsed()) / 1e6;
     return giudizi;
 }
 
@@ -640,19 +660,20 @@ std::vector<Candidata> dueVicine(const std::vector<VoceDoppioni> &voci, const Gr
 RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const OpzioniDoppioni &opzioni)
 {
     RisultatoDoppioni risultato;
-    std::vector<Candidata> coppie = proposte(voci, opzioni.soglia);
+    TempiDoppioni &tempi = risultato.tempi;
+    std::vector<Candidata> coppie = opzioni.proposte ? *opzioni.proposte : proposte(voci, opzioni.soglia, 0, &tempi);
     risultato.candidate = qint64(coppie.size());
     if (opzioni.esclusi && !opzioni.esclusi->vuota())
         std::erase_if(coppie, [&](const Candidata &c) {
             return opzioni.esclusi->esclusa(voci[c.a].posizione, voci[c.b].posizione);
         });
-    std::vector<Giudizio> giudizi = giudicaTutte(voci, coppie, opzioni);
+    std::vector<Giudizio> giudizi = giudicaTutte(voci, coppie, opzioni, &tempi.verifica, &tempi.contenuto);
     std::vector<Arco> archi;
     const auto conferma = [&](const Candidata &c, const Giudizio &g, bool secondoGiro) {
         archi.push_back({c.a, c.b, g.somiglianza});
-        risultato.coppie.push_back({voci[c.a].posizione, voci[c.b].posizione,
-                                    secondoGiro && g.conferma == Conferma::Tratti ? Conferma::SecondoGiro
-                                                                                 : g.conferma});
+        risultato.coppie.push_back(
+            {voci[c.a].posizione, voci[c.b].posizione,
+             secondoGiro && g.conferma == Conferma::Tratti ? Conferma::SecondoGiro : g.conferma});
     };
     for (std::size_t k = 0; k < coppie.size(); ++k)
         if (giudizi[k].somiglianza > 0)
@@ -661,6 +682,8 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
     // are looked at against each other: a copy cut or turned that shares
     // too few words with its original may share them with another copy.
     // Each such pair is confirmed by the same checks, never by the third.
+    QElapsedTimer tempo;
+    tempo.start();
     if (opzioni.miniatura) {
         std::vector<Candidata> seconde = dueVicine(voci, Grafo(voci.size(), archi), coppie, opzioni.esclusi);
         risultato.candidate += qint64(seconde.size());
@@ -669,6 +692,8 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
             if (giudizi[k].somiglianza > 0)
                 conferma(seconde[k], giudizi[k], true);
     }
+    tempi.secondoGiro = double(tempo.nsecsElapsed()) / 1e6;
+    tempo.restart();
     risultato.confermate = qint64(archi.size());
     risultato.gruppi = gruppiAttorno(voci, Grafo(voci.size(), archi), opzioni.legame, GruppoDoppioni::Motivo::Immagine,
                                      opzioni.esclusi);
@@ -683,6 +708,7 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
     std::vector<GruppoDoppioni> perCampi = gruppiPerCampi(voci, opzioni.esclusi, risultato.gruppi);
     risultato.gruppi.insert(risultato.gruppi.end(), std::make_move_iterator(perCampi.begin()),
                             std::make_move_iterator(perCampi.end()));
+    tempi.gruppi = double(tempo.nsecsElapsed()) / 1e6;
     return risultato;
 }
 

@@ -91,12 +91,25 @@ inline constexpr std::size_t kProposteParolePerVoce = 8;
 inline constexpr std::size_t kProposteParoleTetto = 40000;
 std::size_t proposteParoleMassime(std::size_t voci);
 
+// Where a grouping spends its time, stage by stage (ms of the clock).
+struct TempiDoppioni {
+    double impronte = 0;    // pairs of near hashes
+    double parole = 0;      // pairs of the features' words
+    double lisce = 0;       // pairs of the smooth pictures' rough layout
+    double verifica = 0;    // the features' check (and the second look) of every pair
+    double contenuto = 0;   // the content laid over and the alignment
+    double secondoGiro = 0; // the pairs of two cards confirmed with a third, all checks
+    double gruppi = 0;      // the groups made of the confirmed pairs
+};
+
 // The pairs to look at: those of the hashes within `soglia`, those of the
 // features' words (at most `massimoParole`; 0: proposteParoleMassime() of
 // the list) and those of the smooth pictures' rough layout, each once,
 // ordered by a, then b. A pair the hashes do not propose carries the
-// distance of its hashes (64 without them).
-std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole = 0);
+// distance of its hashes (64 without them). `tempi`, if given, receives the
+// time of each stage.
+std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole = 0,
+                                TempiDoppioni *tempi = nullptr);
 
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
@@ -130,6 +143,9 @@ struct OpzioniDoppioni {
     // aligned on their thumbnails (given `miniatura`); otherwise the second
     // look decides them alone, a little sooner and less surely.
     bool allinea = true;
+    // The pairs proposte() gave for this list and `soglia`, when the caller
+    // has made them already (to read the features they need): not made again.
+    const std::vector<Candidata> *proposte = nullptr;
 };
 
 // The check that confirmed a pair of pictures.
@@ -151,6 +167,7 @@ struct RisultatoDoppioni {
     qint64 candidate = 0;                 // pairs the hashes and the words proposed
     qint64 confermate = 0;                // of them, confirmed by the check
     std::vector<CoppiaConfermata> coppie; // the pairs confirmed, and how
+    TempiDoppioni tempi;
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -47,6 +48,7 @@ constexpr double kCoperturaCarta = 0.74, kCoperturaFoto = 0.08;
 // the least share of its cells holding features that must hold one of them.
 constexpr int kGriglia = 4;
 constexpr double kDiffusioneMinima = 0.4;
+static_assert(kGriglia * kGriglia <= 32, "a set of cells fits in 32 bits");
 // So many agreeing points make a pair as certain as it gets.
 constexpr double kConcordiPieni = 30;
 
@@ -157,6 +159,102 @@ bool bastanoConcordi(const std::vector<cv::Point2f> &da, const std::vector<cv::P
             if (ex * ex + ey * ey <= kScarto2 && ++concordi >= quanti)
                 return true;
         }
+    }
+    return false;
+}
+
+// The perspective of four matches, from a's points to b's, by rows with its
+// last element 1: the eight unknowns solved by elimination. False when the
+// points are degenerate (three in a line, or nearly).
+bool prospettivaDaQuattro(const std::array<cv::Point2f, 4> &da, const std::array<cv::Point2f, 4> &verso,
+                          std::array<double, 8> &h)
+{
+    double m[8][9];
+    for (int k = 0; k < 4; ++k) {
+        const double x = da[std::size_t(k)].x, y = da[std::size_t(k)].y;
+        const double u = verso[std::size_t(k)].x, v = verso[std::size_t(k)].y;
+        const double rigaU[9] = {x, y, 1, 0, 0, 0, -u * x, -u * y, u};
+        const double rigaV[9] = {0, 0, 0, x, y, 1, -v * x, -v * y, v};
+        std::copy(rigaU, rigaU + 9, m[2 * k]);
+        std::copy(rigaV, rigaV + 9, m[2 * k + 1]);
+    }
+    for (int c = 0; c < 8; ++c) {
+        int perno = c;
+        for (int r = c + 1; r < 8; ++r)
+            if (std::abs(m[r][c]) > std::abs(m[perno][c]))
+                perno = r;
+        if (std::abs(m[perno][c]) < 1e-6)
+            return false;
+        if (perno != c)
+            std::swap_ranges(m[c], m[c] + 9, m[perno]);
+        for (int r = 0; r < 8; ++r) {
+            if (r == c)
+                continue;
+            const double f = m[r][c] / m[c][c];
+            for (int k = c; k < 9; ++k)
+                m[r][k] -= f * m[c][k];
+        }
+    }
+    for (int c = 0; c < 8; ++c)
+        h[std::size_t(c)] = m[c][8] / m[c][c];
+    return true;
+}
+
+// Whether at least `quanti` matches may agree on one perspective, spread
+// over `celle` cells of a's grid at the least (`cellaDi`: the cell of each
+// match): random draws of four matches, each fixing a perspective in closed
+// form, within a tolerance a little looser than the search that follows, so
+// that it turns away only pairs that search would not settle. OpenCV's
+// search spends its 500 draws and a refinement on every pair it is given
+// (15 ms on drawn cards that share a caption and a border, whose matches
+// agree on a perspective bunched in a few cells): most of a grouping's time.
+bool bastanoConcordiProspettiva(const std::vector<cv::Point2f> &da, const std::vector<cv::Point2f> &verso,
+                                const std::vector<quint8> &cellaDi, int quanti, int celle,
+                                const std::function<bool(const std::array<double, 8> &)> &quadroSano)
+{
+    const std::size_t n = da.size();
+    if (int(n) < quanti)
+        return false;
+    constexpr float kScarto2 = float(1.5 * kScartoRansac * 1.5 * kScartoRansac);
+    quint32 stato = 54321; // a fixed draw: the same pair always gets the same answer
+    const auto estrai = [&stato, n] {
+        stato = stato * 1664525u + 1013904223u;
+        return std::size_t((quint64(stato) * n) >> 32);
+    };
+    for (int giro = 0; giro < kGiriProspettiva; ++giro) {
+        std::array<std::size_t, 4> scelti{};
+        bool distinti = true;
+        for (std::size_t k = 0; k < 4; ++k) {
+            scelti[k] = estrai();
+            for (std::size_t j = 0; j < k; ++j)
+                distinti = distinti && scelti[j] != scelti[k];
+        }
+        std::array<double, 8> h{};
+        if (!distinti
+            || !prospettivaDaQuattro({da[scelti[0]], da[scelti[1]], da[scelti[2]], da[scelti[3]]},
+                                     {verso[scelti[0]], verso[scelti[1]], verso[scelti[2]], verso[scelti[3]]}, h))
+            continue;
+        const std::array<float, 8> f{float(h[0]), float(h[1]), float(h[2]), float(h[3]),
+                                     float(h[4]), float(h[5]), float(h[6]), float(h[7])};
+        int concordi = 0;
+        quint32 toccate = 0; // the cells of the agreeing matches, one bit each
+        for (std::size_t k = 0; k < n; ++k) {
+            const float x = da[k].x, y = da[k].y;
+            const float w = f[6] * x + f[7] * y + 1;
+            if (w <= 1e-6f)
+                continue;
+            const float inverso = 1 / w;
+            const float ex = (f[0] * x + f[1] * y + f[2]) * inverso - verso[k].x;
+            const float ey = (f[3] * x + f[4] * y + f[5]) * inverso - verso[k].y;
+            if (ex * ex + ey * ey <= kScarto2) {
+                ++concordi;
+                toccate |= 1u << cellaDi[k];
+            } else if (concordi + int(n - k - 1) < quanti) {
+                break; // too few left to reach it
+            }
+        }
+        if (concordi >= quanti && std::popcount(toccate) >= celle && quadroSano(h))
+            return true;
     }
     return false;
 }
@@ -309,13 +407,29 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
     // the turn and scale: fitted to points bunched in one part of the
     // pictures, it may tilt the rest and lay two neighbouring cards of one
     // view over each other better than they are.
-    // It is sought only when the turn and scale have not settled the pair.
+    // It is sought only when the turn and scale have not settled the pair,
+    // and where a quick search finds that it might.
     if (!esito.stessa) {
-        const cv::Mat prospettiva =
-            cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
-        const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
-        if (concordiProspettiva >= concordiSimile + std::max(4, concordiSimile / 5))
-            prova(prospettiva, concordiProspettiva, dentro);
+        const int concordiCreduti = concordiSimile + std::max(4, concordiSimile / 5);
+        std::vector<quint8> cellaDi(da.size());
+        for (std::size_t k = 0; k < da.size(); ++k)
+            cellaDi[k] = quint8(cella(da[k]));
+        // a's frame laid over b as prova() wants it.
+        const auto quadroSano = [&](const std::array<double, 8> &h) {
+            const cv::Matx33d m(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], 1);
+            std::vector<cv::Point2f> quadro;
+            cv::perspectiveTransform(rettangolo(a), quadro, cv::Mat(m));
+            const double areaQuadro = area(quadro);
+            return cv::isContourConvex(quadro) && areaQuadro >= 0.04 * areaB && areaQuadro <= 25 * areaB;
+        };
+        const int celleMinime = int(std::ceil(kDiffusioneMinima * std::max(1, celleConPunti) - 1e-9));
+        if (bastanoConcordiProspettiva(da, verso, cellaDi, concordiCreduti, celleMinime, quadroSano)) {
+            const cv::Mat prospettiva =
+                cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
+            const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
+            if (concordiProspettiva >= concordiCreduti)
+                prova(prospettiva, concordiProspettiva, dentro);
+        }
     } else if (concordiSimile >= kConcordiMinimi * 2) {
         // Settled by a turn and scale, the pair may be laid over itself for
         // the look at its content by a perspective too, where one explains
