@@ -67,6 +67,9 @@ constexpr double kRapportoMassimoCarta = 2.9;
 // The grain of the signed difference from the lid against the lid's own (the
 // weighted mean of three channels varies less than any one of them).
 constexpr double kRumoreDellaDifferenza = 0.7;
+// The same for the signed difference of the channel farthest from the lid
+// (the largest of three varies more than any one of them).
+constexpr double kRumoreDelCanaleLontano = 1.4;
 
 // The cards are looked for on a copy of the scan halved as often as needed
 // for its long side to be at most this many pixels (43 to 85 dpi on an A4
@@ -133,28 +136,35 @@ cv::Mat comeMat(const QImage &immagine)
 // How far each pixel of the reduced copy is from the lid: the largest
 // difference of the three channels (CV_8U), for the regions; and the signed
 // difference with blue counted twice (CV_32F), where a cream or grey card on a
-// white lid differs most, for the straight edges.
+// white lid differs most, for the straight edges; and the signed difference
+// of the channel farthest from the lid (CV_32F), where a cream card on a grey
+// lid, redder and less blue, cancels out in the weighted one.
 struct DistanzeDalCoperchio {
     cv::Mat lontananza;
     cv::Mat differenza;
+    cv::Mat canaleLontano;
     cv::Mat superficie; // the lid itself, CV_32FC3
 };
 
 DistanzeDalCoperchio distanzeDalCoperchio(const cv::Mat &liscia, const ModelloCoperchio &modello)
 {
     const cv::Mat superficie = modello.superficie(liscia.size());
-    DistanzeDalCoperchio distanze{cv::Mat(liscia.size(), CV_8U), cv::Mat(liscia.size(), CV_32F), superficie};
+    DistanzeDalCoperchio distanze{cv::Mat(liscia.size(), CV_8U), cv::Mat(liscia.size(), CV_32F),
+                                  cv::Mat(liscia.size(), CV_32F), superficie};
     for (int y = 0; y < liscia.rows; ++y) {
         const auto *pixel = liscia.ptr<cv::Vec4b>(y);
         const auto *coperchio = superficie.ptr<cv::Vec3f>(y);
         auto *lontano = distanze.lontananza.ptr<uchar>(y);
         auto *differenza = distanze.differenza.ptr<float>(y);
+        auto *canaleLontano = distanze.canaleLontano.ptr<float>(y);
         for (int x = 0; x < liscia.cols; ++x) {
             const float b = pixel[x][0] - coperchio[x][0];
             const float g = pixel[x][1] - coperchio[x][1];
             const float r = pixel[x][2] - coperchio[x][2];
             lontano[x] = cv::saturate_cast<uchar>(std::max({std::abs(b), std::abs(g), std::abs(r)}));
             differenza[x] = (r + g + 2 * b) / 4;
+            const float rg = std::abs(r) >= std::abs(g) ? r : g;
+            canaleLontano[x] = std::abs(b) >= std::abs(rg) ? b : rg;
         }
     }
     return distanze;
@@ -448,6 +458,23 @@ double granaDelloSpigolo(const QImage &scansione)
     // a step of two averages of 13 varies sqrt(2 / 13) as much as one pixel.
     const double pixel = std::max(0.5, *meta / 0.95);
     return pixel * std::sqrt(2.0 / 13);
+}
+
+// Each side sustained as the better of two readings of it.
+Sostegno piuSostenuto(const Sostegno &a, const Sostegno &b)
+{
+    Sostegno meglio;
+    meglio.minimo = 1;
+    meglio.finoAgliAngoli = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool primo = a.lati[i] > b.lati[i] || (a.lati[i] == b.lati[i] && a.capi[i] >= b.capi[i]);
+        meglio.lati[i] = primo ? a.lati[i] : b.lati[i];
+        meglio.capi[i] = primo ? a.capi[i] : b.capi[i];
+        meglio.finoAgliAngoli = meglio.finoAgliAngoli && meglio.capi[i] == 2;
+        meglio.minimo = std::min(meglio.minimo, meglio.lati[i]);
+        meglio.medio += meglio.lati[i] / 4;
+    }
+    return meglio;
 }
 
 // A rectangle a card could be, from a region or from straight edges.
@@ -938,6 +965,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     for (const Quadrilatero &q : rettangoli)
         candidate.push_back({q, false});
     const double rumoreDifferenza = std::max(0.3, kRumoreDellaDifferenza * modello.rumore());
+    const double rumoreCanale = std::max(0.3, kRumoreDelCanaleLontano * modello.rumore());
     const double latoMinimoTaglio = kLatoMinimoTaglio * std::min(lavoro.cols, lavoro.rows);
     const Coperchio lid{
         [&modello, larghezza = double(sorgente.width()), altezza = double(sorgente.height())](QPointF p) {
@@ -951,6 +979,13 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
         Candidata &c = candidate[i];
         c.sostegno =
             sostegnoDeiLati(distanze.differenza, c.angoli, rumoreDifferenza, c.daRegione ? 0 : kSostegnoDebole);
+        // A region is away from the lid in some channel: each of its sides
+        // also reads the channel farthest from the lid, where the weighted
+        // difference may cancel out.
+        if (c.daRegione) {
+            const Sostegno lontano = sostegnoDeiLati(distanze.canaleLontano, c.angoli, rumoreCanale);
+            c.sostegno = piuSostenuto(c.sostegno, lontano);
+        }
         if (!c.daRegione && c.sostegno.minimo >= kSostegnoDebole && c.sostegno.minimo < kSostegnoLinee)
             rivediSulloScan(c, sorgente, lid, fattore, granaPixel);
     });

@@ -26,7 +26,6 @@ const QSet<QString> &nonAncoraRiuscite()
     static const QSet<QString> righe = {
         QStringLiteral("cielo 7 irregolare"),
         QStringLiteral("cielo 37 irregolare"), // a false outline beside four cards found
-        QStringLiteral("retri 8 irregolare"),
         QStringLiteral("griglia 19 irregolare"),
         QStringLiteral("mista 6"), // a small front placed 1.04 % off
         QStringLiteral("griglia 19"),
