@@ -31,6 +31,9 @@
 //
 // qualita_doppioni [generatore|vedute|mate|lomiri|lisce|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
+// qualita_doppioni cerca [CARTOLINE [generatore|mate|generatore-altri|lomiri|lisce]]:
+// "ce l'ho già?" alone, from a photo taken by hand of each of CARTOLINE cards
+// (300) of each set (or of one), tuned and held out.
 // qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the sets,
 // mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
 // their front photos (invented records), to look at them in the window.
@@ -469,6 +472,95 @@ void valuta(const Insieme &insieme, quint32 seme)
     }
 }
 
+// "Ce l'ho già?" as the window asks it, from a photo taken by hand of every
+// card of a set (SecondaScansione::fotoDalTelefono): how often the card comes
+// first, and first marked as found (bold), how often another card is marked
+// (one of its view, or of another), and the answers whose similarities do
+// not descend within the cards marked and within the rest.
+void valutaRicerca(const Insieme &insieme, quint32 seme)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    std::vector<Figura> figure;
+    for (std::size_t f = 0; f < insieme.originali.size(); ++f) {
+        figure.push_back(comeIlProgramma(insieme.originali[f]));
+        figure.back().famiglia = int(f);
+        figure.back().veduta = insieme.vedute[f];
+    }
+    std::vector<VoceDoppioni> catalogo;
+    for (std::size_t i = 0; i < figure.size(); ++i)
+        catalogo.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].descrittore,
+                            figure[i].parole.empty() ? nullptr : &figure[i].parole, nullptr});
+    const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
+    int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0,
+        fuoriOrdine = 0;
+    int tratti = 0, contenuto = 0, conProspettiva = 0;
+    qint64 msCerca = 0;
+    for (std::size_t f = 0; f < figure.size(); ++f) {
+        const QImage foto = Foto::decodificaDati(
+            comeFile(SecondaScansione::fotoDalTelefono(insieme.originali[f], seme + quint32(f)), 95), kMisuraTratti);
+        tempo.restart();
+        const FotoCercata cercata = fotoCercata(foto);
+        std::vector<VoceDoppioni> voci = catalogo;
+        bool confrontata = false;
+        for (quint32 i : daConfrontare(voci, cercata, kConfrontiFoto)) {
+            voci[i].tratti = &figure[i].tratti;
+            confrontata = confrontata || i == f;
+        }
+        const std::vector<Somigliante> trovate = cercaFoto(voci, cercata, 10, miniatura);
+        msCerca += tempo.elapsed();
+        const auto sua = [&](const Somigliante &s) { return s.posizione == qint64(f) + 1; };
+        prima += !trovate.empty() && sua(trovate[0]);
+        primaTrovata += !trovate.empty() && sua(trovate[0]) && trovate[0].confermata;
+        trovata += std::any_of(trovate.begin(), trovate.end(),
+                               [&](const Somigliante &s) { return sua(s) && s.confermata; });
+        nonConfrontata += !confrontata;
+        bool unaVeduta = false, altra = false, ordinata = true;
+        for (std::size_t k = 0; k < trovate.size(); ++k) {
+            const Somigliante &s = trovate[k];
+            if (s.confermata && !sua(s))
+                (figure[std::size_t(s.posizione - 1)].veduta == figure[f].veduta ? unaVeduta : altra) = true;
+            if (k > 0 && trovate[k - 1].confermata == s.confermata
+                && trovate[k - 1].somiglianza < s.somiglianza)
+                ordinata = false;
+            if (k > 0 && !trovate[k - 1].confermata && s.confermata)
+                ordinata = false;
+        }
+        altraVeduta += unaVeduta;
+        altraUna += altra;
+        fuoriOrdine += !ordinata;
+        // Why the card was not marked: its features, or its content.
+        if (confrontata && !(trovate.size() && sua(trovate[0]) && trovate[0].confermata)) {
+            const TrattiLocali::Esito e =
+                TrattiLocali::confronta(figure[f].tratti, cercata.tratti, TrattiLocali::Modo::Ricerca);
+            if (!e.stessa) {
+                ++tratti;
+                continue;
+            }
+            const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
+                figure[f].miniatura, foto, ContenutoSovrapposto::modi(e, figure[f].tratti, cercata.tratti));
+            if (!c.stessa) {
+                ++contenuto;
+                conProspettiva += e.conProspettiva;
+                std::printf("    contenuto rifiutato: cartolina %zu, concordi %d, copertura %.2f, %s, dettaglio %.2f "
+                            "colore %.2f condivisa %.2f\n",
+                            f + 1, e.concordi, e.copertura, e.conProspettiva ? "con prospettiva" : "simile",
+                            c.correlazione, c.colore, c.condivisa);
+            }
+        }
+    }
+    const double n = double(std::max<std::size_t>(1, figure.size()));
+    std::printf("\n=== ce l'ho gia? %s: %zu foto a mano, una per cartolina\n"
+                "  la cartolina prima %d (%.1f %%), prima e in grassetto %d (%.1f %%), in grassetto nella lista "
+                "%d (%.1f %%); non tra le confrontate %d\n"
+                "  un'altra in grassetto: della stessa veduta %d, di un'altra %d; risposte fuori ordine %d; %.1f ms "
+                "ciascuna\n"
+                "  la cartolina non trovata per i tratti %d, per il contenuto %d (%d con la prospettiva)\n",
+                insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
+                trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine,
+                double(msCerca) / n, tratti, contenuto, conProspettiva);
+}
+
 Insieme fotoVere(const std::string &nome, const std::vector<FotoVere::Ritaglio> &ritagli)
 {
     Insieme insieme{nome, {}, {}};
@@ -522,6 +614,40 @@ int scriviCatalogo(const QString &cartella, const QString &nome, int cartoline)
     return 0;
 }
 
+// "Ce l'ho già?" on the sets tuned (the generator's seeds from 1, mate) and
+// held out (the generator's seeds from 5001, lomiri, smooth photos).
+int cercaDaFoto(int cartoline, const QString &solo)
+{
+    const auto disegnate = [&](const char *nome, quint32 primo) {
+        Insieme i{nome, {}, {}};
+        for (int f = 0; f < cartoline; ++f) {
+            i.originali.push_back(cartolina(quint32(f) + primo));
+            i.vedute.push_back(f);
+        }
+        return i;
+    };
+    const auto prime = [cartoline](std::vector<FotoVere::Ritaglio> r) {
+        r.resize(std::min(r.size(), std::size_t(cartoline)));
+        return r;
+    };
+    const auto scelto = [&solo](const char *chiave) { return solo.isEmpty() || solo == QLatin1String(chiave); };
+    if (scelto("generatore"))
+        valutaRicerca(disegnate("generatore, semi 1- (tarati)", 1), 1);
+    if (scelto("mate"))
+        valutaRicerca(fotoVere("foto di mate-backgrounds (tarate)", prime(FotoVere::ritagli())), 1);
+    if (scelto("generatore-altri"))
+        valutaRicerca(disegnate("generatore, semi 5001- (tenuti da parte)", 5001), 5001);
+    if (scelto("lomiri"))
+        valutaRicerca(fotoVere("foto di lomiri-wallpapers-16.04 (tenute da parte)",
+                               prime(FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto()))),
+                      5001);
+    if (scelto("lisce"))
+        valutaRicerca(fotoVere("foto lisce di plasma-workspace-wallpapers (tenute da parte)",
+                               prime(FotoVere::ritagliDa(FotoVere::cartellaLisce(), FotoVere::fotoLisce()))),
+                      5001);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -529,6 +655,9 @@ int main(int argc, char *argv[])
     if (argc >= 4 && QByteArray(argv[1]) == "catalogo")
         return scriviCatalogo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                               argc > 4 ? std::max(30, std::atoi(argv[4])) : 300);
+    if (argc >= 2 && QByteArray(argv[1]) == "cerca")
+        return cercaDaFoto(argc > 2 ? std::max(30, std::atoi(argv[2])) : 300,
+                           argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     const QString insieme = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tutti");
     const int cartoline = argc > 2 ? std::max(30, std::atoi(argv[2])) : 300;
     const quint32 primoSeme = argc > 3 ? quint32(std::max(1, std::atoi(argv[3]))) : 1;

@@ -316,11 +316,13 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
         const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
         if (concordiProspettiva >= concordiSimile + std::max(4, concordiSimile / 5))
             prova(prospettiva, concordiProspettiva, dentro);
-    } else if (concordiSimile >= kConcordiMinimi * 2) {
+    } else if (modo == Modo::Ricerca || concordiSimile >= kConcordiMinimi * 2) {
         // Settled by a turn and scale, the pair may be laid over itself for
         // the look at its content by a perspective too, where one explains
         // as many points: a photo taken askew is then laid right into its
-        // corners. The answer and its coverage stay those of the turn.
+        // corners (a photo to look for is always taken askew, so it is
+        // sought there on fewer points). The answer and its coverage stay
+        // those of the turn.
         const cv::Mat prospettiva =
             cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
         const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
