@@ -561,6 +561,17 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                 double(msCerca) / n, tratti, contenuto, conProspettiva);
 }
 
+// `cartoline` drawn cards from seed `primo`, each its own view.
+Insieme disegnateDa(const char *nome, int cartoline, quint32 primo, QImage (*disegna)(quint32))
+{
+    Insieme i{nome, {}, {}};
+    for (int f = 0; f < cartoline; ++f) {
+        i.originali.push_back(disegna(quint32(f) + primo));
+        i.vedute.push_back(f);
+    }
+    return i;
+}
+
 Insieme fotoVere(const std::string &nome, const std::vector<FotoVere::Ritaglio> &ritagli)
 {
     Insieme insieme{nome, {}, {}};
@@ -618,13 +629,8 @@ int scriviCatalogo(const QString &cartella, const QString &nome, int cartoline)
 // held out (the generator's seeds from 5001, lomiri, smooth photos).
 int cercaDaFoto(int cartoline, const QString &solo)
 {
-    const auto disegnate = [&](const char *nome, quint32 primo) {
-        Insieme i{nome, {}, {}};
-        for (int f = 0; f < cartoline; ++f) {
-            i.originali.push_back(cartolina(quint32(f) + primo));
-            i.vedute.push_back(f);
-        }
-        return i;
+    const auto disegnate = [cartoline](const char *nome, quint32 primo) {
+        return disegnateDa(nome, cartoline, primo, [](quint32 s) { return cartolina(s); });
     };
     const auto prime = [cartoline](std::vector<FotoVere::Ritaglio> r) {
         r.resize(std::min(r.size(), std::size_t(cartoline)));
@@ -662,13 +668,8 @@ int main(int argc, char *argv[])
     const int cartoline = argc > 2 ? std::max(30, std::atoi(argv[2])) : 300;
     const quint32 primoSeme = argc > 3 ? quint32(std::max(1, std::atoi(argv[3]))) : 1;
     const bool tutti = insieme == QStringLiteral("tutti");
-    const auto disegnate = [&](const char *nome, auto disegna) {
-        Insieme i{nome, {}, {}};
-        for (int f = 0; f < cartoline; ++f) {
-            i.originali.push_back(disegna(quint32(f) + primoSeme));
-            i.vedute.push_back(f);
-        }
-        return i;
+    const auto disegnate = [&](const char *nome, QImage (*disegna)(quint32)) {
+        return disegnateDa(nome, cartoline, primoSeme, disegna);
     };
     if (tutti || insieme == QStringLiteral("generatore"))
         valuta(disegnate("generatore", [](quint32 s) { return cartolina(s); }), primoSeme);
