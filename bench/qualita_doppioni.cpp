@@ -120,6 +120,16 @@ Figura comeIlProgramma(const QImage &immagine)
     return f;
 }
 
+// The quantiles 0 1 3 10 50 90 97 99 100 % of a series.
+void stampaQuantili(const char *nome, std::vector<double> x)
+{
+    std::sort(x.begin(), x.end());
+    std::printf("    %-26s %5zu:", nome, x.size());
+    for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
+        std::printf(" %.2f", x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
+    std::printf("\n");
+}
+
 void stampa(const char *nome, const MisuraDoppioni::Qualita &m)
 {
     std::printf("  %-8s precisione %.3f  richiamo %.3f  gruppi %5zu  il piu grande %3zu\n", nome, m.precisione,
@@ -226,13 +236,7 @@ void valuta(const Insieme &insieme, quint32 seme)
             (vera ? vere : false_).push_back(v.correlazione);
             (vera ? vereColore : falseColore).push_back(v.colore);
         }
-        const auto quantili = [](const char *nome, std::vector<double> x) {
-            std::sort(x.begin(), x.end());
-            std::printf("    %-26s %5zu:", nome, x.size());
-            for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
-                std::printf(" %.2f", x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
-            std::printf("\n");
-        };
+        const auto quantili = stampaQuantili;
         std::printf("  contenuto delle coppie confermate dai tratti (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
         quantili("dettaglio, coppie vere", vere);
         quantili("dettaglio, coppie false", false_);
@@ -495,6 +499,7 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
     int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0,
         fuoriOrdine = 0;
     int tratti = 0, contenuto = 0, conProspettiva = 0;
+    std::vector<double> dettaglioSua, coloreSua, dettaglioAltre, coloreAltre;
     qint64 msCerca = 0;
     for (std::size_t f = 0; f < figure.size(); ++f) {
         const QImage foto = Foto::decodificaDati(
@@ -529,6 +534,21 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
         altraVeduta += unaVeduta;
         altraUna += altra;
         fuoriOrdine += !ordinata;
+        // The content's scores of every card compared whose features agree
+        // with the photo: the card itself, and the others (on the real
+        // photos, mostly cards of its view).
+        for (quint32 i = 0; i < voci.size(); ++i) {
+            if (!voci[i].tratti)
+                continue;
+            const TrattiLocali::Esito e =
+                TrattiLocali::confronta(figure[i].tratti, cercata.tratti, TrattiLocali::Modo::Ricerca);
+            if (!e.stessa)
+                continue;
+            const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
+                figure[i].miniatura, foto, ContenutoSovrapposto::modi(e, figure[i].tratti, cercata.tratti));
+            (i == f ? dettaglioSua : dettaglioAltre).push_back(c.correlazione);
+            (i == f ? coloreSua : coloreAltre).push_back(c.colore);
+        }
         // Why the card was not marked: its features, or its content.
         if (confrontata && !(trovate.size() && sua(trovate[0]) && trovate[0].confermata)) {
             const TrattiLocali::Esito e =
@@ -559,6 +579,11 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                 insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
                 trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine,
                 double(msCerca) / n, tratti, contenuto, conProspettiva);
+    std::printf("  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
+    stampaQuantili("dettaglio, la cartolina", dettaglioSua);
+    stampaQuantili("dettaglio, altre", dettaglioAltre);
+    stampaQuantili("colore, la cartolina", coloreSua);
+    stampaQuantili("colore, altre", coloreAltre);
 }
 
 // `cartoline` drawn cards from seed `primo`, each its own view.
