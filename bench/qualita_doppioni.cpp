@@ -34,6 +34,8 @@
 // qualita_doppioni cerca [CARTOLINE [generatore|mate|generatore-altri|lomiri|lisce]]:
 // "ce l'ho già?" alone, from a photo taken by hand of each of CARTOLINE cards
 // (300) of each set (or of one), tuned and held out.
+// qualita_doppioni dettaglio: the fine detail of the thumbnails of the
+// generator's cards, of mate's and of the smooth photos', by their words.
 // qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the sets,
 // mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
 // their front photos (invented records), to look at them in the window.
@@ -679,10 +681,35 @@ int cercaDaFoto(int cartoline, const QString &solo)
     return 0;
 }
 
+// How much fine detail three cells in four of each card's thumbnail stay
+// under, for the cards too few words call smooth and for the others: what
+// sets the detail under which a card is smooth whatever its words.
+void dettaglioInsieme(const Insieme &insieme)
+{
+    std::vector<double> lisce, altre;
+    for (const QImage &o : insieme.originali) {
+        const Figura f = comeIlProgramma(o);
+        std::vector<int> d(f.descrittore.dettaglio.begin(), f.descrittore.dettaglio.end());
+        std::sort(d.begin(), d.end());
+        const double m = d[d.size() * 3 / 4];
+        (f.parole.size() < std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle) ? lisce : altre)
+            .push_back(m);
+    }
+    std::printf("%s\n", insieme.nome.c_str());
+    stampaQuantili("poche parole", lisce);
+    stampaQuantili("le altre", altre);
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc >= 2 && QByteArray(argv[1]) == "dettaglio") {
+        dettaglioInsieme(disegnateDa("generatore", 300, 1, [](quint32 s) { return cartolina(s); }));
+        dettaglioInsieme(fotoVere("mate", FotoVere::ritagli()));
+        dettaglioInsieme(fotoVere("lisce", FotoVere::ritagliDa(FotoVere::cartellaLisce(), FotoVere::fotoLisce())));
+        return 0;
+    }
     if (argc >= 4 && QByteArray(argv[1]) == "catalogo")
         return scriviCatalogo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                               argc > 4 ? std::max(30, std::atoi(argv[4])) : 300);

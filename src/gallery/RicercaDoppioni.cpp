@@ -24,6 +24,20 @@ namespace {
 // Fewer words than this come from fewer features than the features' check
 // needs (each feature gives ParoleVisive::kTabelle words).
 constexpr std::size_t kParoleLiscia = std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle);
+// A thumbnail whose fine detail stays this low in three cells of four is
+// smooth whatever its words: the grain of a sky or of mist gives features
+// enough, but none that a copy keeps. The smooth cards of mate-backgrounds
+// (too few words) reach 8 (bench/qualita_doppioni).
+constexpr int kDettaglioLiscia = 8;
+
+// The fine detail that three cells of a thumbnail's four stay under.
+int dettaglioTipico(const SecondoSguardo::Descrittore &d)
+{
+    std::array<quint8, SecondoSguardo::kCelleDettaglio * SecondoSguardo::kCelleDettaglio> celle = d.dettaglio;
+    const auto quarto = celle.begin() + qsizetype(celle.size() * 3 / 4);
+    std::nth_element(celle.begin(), quarto, celle.end());
+    return *quarto;
+}
 
 // The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
 // parts mean many more buckets to visit; more, narrower parts many more
@@ -432,7 +446,8 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
 bool liscia(const VoceDoppioni &voce)
 {
     return voce.descrittore && voce.descrittore->valida
-           && (!voce.parole || voce.parole->size() < kParoleLiscia);
+           && (!voce.parole || voce.parole->size() < kParoleLiscia
+               || dettaglioTipico(*voce.descrittore) <= kDettaglioLiscia);
 }
 
 std::vector<std::pair<quint32, quint32>> proposteLisce(const std::vector<VoceDoppioni> &voci)

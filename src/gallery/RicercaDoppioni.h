@@ -101,9 +101,10 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
 
-// Whether a picture is smooth: too few words for its features to judge it
-// (sky, calm water, mist). Its copies are proposed by their rough layout
-// (ProposteLisce) and confirmed by the alignment alone.
+// Whether a picture is smooth (sky, calm water, mist): too few words for its
+// features to judge it, or a thumbnail of little fine detail, whose words
+// come from grain that no copy keeps. Its copies are proposed by their rough
+// layout (ProposteLisce) and confirmed by the alignment alone.
 bool liscia(const VoceDoppioni &voce);
 
 // The pairs of smooth pictures their rough layout proposes, (a, b) with

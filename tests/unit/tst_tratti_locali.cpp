@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTransform>
 
@@ -434,6 +435,51 @@ private slots:
         // often that happens).
         QEXPECT_FAIL("", "the content check refuses the photo of seed 2", Continue);
         QCOMPARE(nonConfermate.join(QLatin1Char(' ')), QString());
+    }
+
+    // A smooth card stays smooth under the grain of a scan: the grain gives
+    // its features words enough, but its thumbnail no detail. A card of a
+    // detailed view is not smooth.
+    void lisciaConLaGrana()
+    {
+        const QImage dettagliata = carta(veduta(5), 0.1, 0.2, 0.45);
+        QVERIFY(!dettagliata.isNull());
+        const auto voce = [](const QImage &figura, SecondoSguardo::Descrittore &d, std::vector<quint32> &parole) {
+            QByteArray byte;
+            QBuffer buffer(&byte);
+            buffer.open(QIODevice::WriteOnly);
+            figura.save(&buffer, "JPEG", 90);
+            const Miniatura m = creaMiniaturaDa(Foto::decodificaDati(byte, kMisuraTratti), ConTratti::Si);
+            d = SecondoSguardo::calcola(Foto::decodificaDati(m.jpeg));
+            parole = ParoleVisive::parole(m.teste);
+            VoceDoppioni v;
+            v.descrittore = &d;
+            v.parole = &parole;
+            return v;
+        };
+        SecondoSguardo::Descrittore d;
+        std::vector<quint32> parole;
+        QVERIFY(!liscia(voce(dettagliata, d, parole)));
+        // Two smooth photographs (DarkestHour, ColdRipple), with a grain of
+        // +-5 levels.
+        for (int indice : {2, 3}) {
+            QImage granulosa = carta(vedutaLiscia(indice), 0.1, 0.1, 0.4).convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!granulosa.isNull());
+            QRandomGenerator caso(7);
+            for (int y = 0; y < granulosa.height(); ++y) {
+                auto *riga = reinterpret_cast<QRgb *>(granulosa.scanLine(y));
+                for (int x = 0; x < granulosa.width(); ++x) {
+                    const int g = int(caso.bounded(11)) - 5;
+                    const auto v = [g](int c) { return std::clamp(c + g, 0, 255); };
+                    riga[x] = qRgb(v(qRed(riga[x])), v(qGreen(riga[x])), v(qBlue(riga[x])));
+                }
+            }
+            const VoceDoppioni conGrana = voce(granulosa, d, parole);
+            // Words enough that they alone would not call it smooth.
+            QVERIFY2(parole.size() >= std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle),
+                     qPrintable(QString::number(parole.size())));
+            QVERIFY2(liscia(conGrana), qPrintable(QString::number(indice)));
+        }
     }
 
     // Features written and read back are the same; bytes of another length
