@@ -495,11 +495,14 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
     }
     std::vector<VoceDoppioni> catalogo;
     for (std::size_t i = 0; i < figure.size(); ++i)
-        catalogo.push_back({qint64(i) + 1, figure[i].impronta, {}, &figure[i].descrittore,
-                            figure[i].parole.empty() ? nullptr : &figure[i].parole, nullptr});
+        catalogo.push_back({qint64(i) + 1,
+                            figure[i].impronta,
+                            {},
+                            &figure[i].descrittore,
+                            figure[i].parole.empty() ? nullptr : &figure[i].parole,
+                            nullptr});
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
-    int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0,
-        fuoriOrdine = 0;
+    int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0, fuoriOrdine = 0;
     int tratti = 0, contenuto = 0, conProspettiva = 0;
     std::vector<double> dettaglioSua, coloreSua, dettaglioAltre, coloreAltre;
     qint64 msCerca = 0;
@@ -519,16 +522,15 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
         const auto sua = [&](const Somigliante &s) { return s.posizione == qint64(f) + 1; };
         prima += !trovate.empty() && sua(trovate[0]);
         primaTrovata += !trovate.empty() && sua(trovate[0]) && trovate[0].confermata;
-        trovata += std::any_of(trovate.begin(), trovate.end(),
-                               [&](const Somigliante &s) { return sua(s) && s.confermata; });
+        trovata +=
+            std::any_of(trovate.begin(), trovate.end(), [&](const Somigliante &s) { return sua(s) && s.confermata; });
         nonConfrontata += !confrontata;
         bool unaVeduta = false, altra = false, ordinata = true;
         for (std::size_t k = 0; k < trovate.size(); ++k) {
             const Somigliante &s = trovate[k];
             if (s.confermata && !sua(s))
                 (figure[std::size_t(s.posizione - 1)].veduta == figure[f].veduta ? unaVeduta : altra) = true;
-            if (k > 0 && trovate[k - 1].confermata == s.confermata
-                && trovate[k - 1].somiglianza < s.somiglianza)
+            if (k > 0 && trovate[k - 1].confermata == s.confermata && trovate[k - 1].somiglianza < s.somiglianza)
                 ordinata = false;
             if (k > 0 && !trovate[k - 1].confermata && s.confermata)
                 ordinata = false;
@@ -579,9 +581,10 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                 "ciascuna\n"
                 "  la cartolina non trovata per i tratti %d, per il contenuto %d (%d con la prospettiva)\n",
                 insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
-                trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine,
-                double(msCerca) / n, tratti, contenuto, conProspettiva);
-    std::printf("  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
+                trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine, double(msCerca) / n,
+                tratti, contenuto, conProspettiva);
+    std::printf(
+        "  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
     stampaQuantili("dettaglio, la cartolina", dettaglioSua);
     stampaQuantili("dettaglio, altre", dettaglioAltre);
     stampaQuantili("colore, la cartolina", coloreSua);

@@ -251,8 +251,8 @@ Sovrapposizione affinata(const QImage &miniatura, const QImage &foto, const Sovr
     const cv::Matx33d m = allaFoto * t * daMiniatura; // thumbnail pixels to the photo's
     const cv::Mat modello = grigioCv(miniatura);
     cv::Mat raddrizzata;
-    cv::warpPerspective(grigioCv(foto), raddrizzata, cv::Mat(m), modello.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                        cv::BORDER_REPLICATE);
+    cv::warpPerspective(grigioCv(foto), raddrizzata, cv::Mat(m), modello.size(),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
     cv::Mat w = cv::Mat::eye(3, 3, CV_32F);
     try {
         cv::findTransformECC(modello, raddrizzata, w, cv::MOTION_HOMOGRAPHY,

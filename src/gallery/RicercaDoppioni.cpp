@@ -33,7 +33,7 @@ constexpr int kDettaglioLiscia = 8;
 // The fine detail that three cells of a thumbnail's four stay under.
 int dettaglioTipico(const SecondoSguardo::Descrittore &d)
 {
-    std::array<quint8, SecondoSguardo::kCelleDettaglio * SecondoSguardo::kCelleDettaglio> celle = d.dettaglio;
+    auto celle = d.dettaglio;
     const auto quarto = celle.begin() + qsizetype(celle.size() * 3 / 4);
     std::nth_element(celle.begin(), quarto, celle.end());
     return *quarto;

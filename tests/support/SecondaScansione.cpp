@@ -235,8 +235,7 @@ QImage tavolo(QSize misura, QRandomGenerator &caso)
     for (int y = 0; y < t.height(); ++y) {
         auto *riga = reinterpret_cast<QRgb *>(t.scanLine(y));
         for (int x = 0; x < t.width(); ++x) {
-            const double luce =
-                1 + lx * (double(x) / t.width() - 0.5) + ly * (double(y) / t.height() - 0.5);
+            const double luce = 1 + lx * (double(x) / t.width() - 0.5) + ly * (double(y) / t.height() - 0.5);
             const int grana = int(caso.bounded(13)) - 6;
             const auto v = [&](int c) { return std::clamp(int(c * luce) + grana, 0, 255); };
             riga[x] = qRgb(v(qRed(base)), v(qGreen(base)), v(qBlue(base)));
@@ -256,10 +255,8 @@ QImage fotoDalTelefono(const QImage &immagine, quint32 seme)
     const double gradi = tra(caso, 0, 5.0) * (caso.bounded(2) ? 1 : -1);
     const double margine = tra(caso, 0.06, 0.2);
     const QSize misura(int(l * (1 + 2 * margine)), int(h * (1 + 2 * margine)));
-    const QTransform giro = QTransform()
-                                .translate(misura.width() / 2.0, misura.height() / 2.0)
-                                .rotate(gradi)
-                                .translate(-l / 2, -h / 2);
+    const QTransform giro =
+        QTransform().translate(misura.width() / 2.0, misura.height() / 2.0).rotate(gradi).translate(-l / 2, -h / 2);
     const QPolygonF rettangolo{QPointF(0, 0), QPointF(l, 0), QPointF(l, h), QPointF(0, h)};
     QPolygonF quadro = giro.map(rettangolo);
     const double segni[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
