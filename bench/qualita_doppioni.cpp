@@ -31,6 +31,11 @@
 //
 // qualita_doppioni [generatore|vedute|mate|lomiri|lisce|tutti [CARTOLINE [PRIMO_SEME]]]
 // (default: tutti, 300 cards from seed 1; the photos give what they give)
+// qualita_doppioni cerca [CARTOLINE [generatore|mate|generatore-altri|lomiri|lisce]]:
+// "ce l'ho già?" alone, from a photo taken by hand of each of CARTOLINE cards
+// (300) of each set (or of one), tuned and held out.
+// qualita_doppioni dettaglio: the fine detail of the thumbnails of the
+// generator's cards, of mate's and of the smooth photos', by their words.
 // qualita_doppioni catalogo CARTELLA NOME [CARTOLINE]: writes the sets,
 // mixed, as the catalogue NOME.dbc in the application folder CARTELLA with
 // their front photos (invented records), to look at them in the window.
@@ -115,6 +120,16 @@ Figura comeIlProgramma(const QImage &immagine)
     f.parole = ParoleVisive::parole(miniatura.teste);
     f.miniatura = Foto::decodificaDati(miniatura.jpeg);
     return f;
+}
+
+// The quantiles 0 1 3 10 50 90 97 99 100 % of a series.
+void stampaQuantili(const char *nome, std::vector<double> x)
+{
+    std::sort(x.begin(), x.end());
+    std::printf("    %-26s %5zu:", nome, x.size());
+    for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
+        std::printf(" %.2f", x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
+    std::printf("\n");
 }
 
 void stampa(const char *nome, const MisuraDoppioni::Qualita &m)
@@ -223,13 +238,7 @@ void valuta(const Insieme &insieme, quint32 seme)
             (vera ? vere : false_).push_back(v.correlazione);
             (vera ? vereColore : falseColore).push_back(v.colore);
         }
-        const auto quantili = [](const char *nome, std::vector<double> x) {
-            std::sort(x.begin(), x.end());
-            std::printf("    %-26s %5zu:", nome, x.size());
-            for (double q : {0.0, 0.01, 0.03, 0.1, 0.5, 0.9, 0.97, 0.99, 1.0})
-                std::printf(" %.2f", x.empty() ? 0.0 : x[std::min(x.size() - 1, std::size_t(q * double(x.size())))]);
-            std::printf("\n");
-        };
+        const auto quantili = stampaQuantili;
         std::printf("  contenuto delle coppie confermate dai tratti (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
         quantili("dettaglio, coppie vere", vere);
         quantili("dettaglio, coppie false", false_);
@@ -469,6 +478,130 @@ void valuta(const Insieme &insieme, quint32 seme)
     }
 }
 
+// "Ce l'ho già?" as the window asks it, from a photo taken by hand of every
+// card of a set (SecondaScansione::fotoDalTelefono): how often the card comes
+// first, and first marked as found (bold), how often another card is marked
+// (one of its view, or of another), and the answers whose similarities do
+// not descend within the cards marked and within the rest.
+void valutaRicerca(const Insieme &insieme, quint32 seme)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    std::vector<Figura> figure;
+    for (std::size_t f = 0; f < insieme.originali.size(); ++f) {
+        figure.push_back(comeIlProgramma(insieme.originali[f]));
+        figure.back().famiglia = int(f);
+        figure.back().veduta = insieme.vedute[f];
+    }
+    std::vector<VoceDoppioni> catalogo;
+    for (std::size_t i = 0; i < figure.size(); ++i)
+        catalogo.push_back({qint64(i) + 1,
+                            figure[i].impronta,
+                            {},
+                            &figure[i].descrittore,
+                            figure[i].parole.empty() ? nullptr : &figure[i].parole,
+                            nullptr});
+    const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
+    int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0, fuoriOrdine = 0;
+    int tratti = 0, contenuto = 0, conProspettiva = 0;
+    std::vector<double> dettaglioSua, coloreSua, dettaglioAltre, coloreAltre;
+    qint64 msCerca = 0;
+    for (std::size_t f = 0; f < figure.size(); ++f) {
+        const QImage foto = Foto::decodificaDati(
+            comeFile(SecondaScansione::fotoDalTelefono(insieme.originali[f], seme + quint32(f)), 95), kMisuraTratti);
+        tempo.restart();
+        const FotoCercata cercata = fotoCercata(foto);
+        std::vector<VoceDoppioni> voci = catalogo;
+        bool confrontata = false;
+        for (quint32 i : daConfrontare(voci, cercata, kConfrontiFoto)) {
+            voci[i].tratti = &figure[i].tratti;
+            confrontata = confrontata || i == f;
+        }
+        const std::vector<Somigliante> trovate = cercaFoto(voci, cercata, 10, miniatura);
+        msCerca += tempo.elapsed();
+        const auto sua = [&](const Somigliante &s) { return s.posizione == qint64(f) + 1; };
+        prima += !trovate.empty() && sua(trovate[0]);
+        primaTrovata += !trovate.empty() && sua(trovate[0]) && trovate[0].confermata;
+        trovata +=
+            std::any_of(trovate.begin(), trovate.end(), [&](const Somigliante &s) { return sua(s) && s.confermata; });
+        nonConfrontata += !confrontata;
+        bool unaVeduta = false, altra = false, ordinata = true;
+        for (std::size_t k = 0; k < trovate.size(); ++k) {
+            const Somigliante &s = trovate[k];
+            if (s.confermata && !sua(s))
+                (figure[std::size_t(s.posizione - 1)].veduta == figure[f].veduta ? unaVeduta : altra) = true;
+            if (k > 0 && trovate[k - 1].confermata == s.confermata && trovate[k - 1].somiglianza < s.somiglianza)
+                ordinata = false;
+            if (k > 0 && !trovate[k - 1].confermata && s.confermata)
+                ordinata = false;
+        }
+        altraVeduta += unaVeduta;
+        altraUna += altra;
+        fuoriOrdine += !ordinata;
+        // The content's scores of every card compared whose features agree
+        // with the photo: the card itself, and the others (on the real
+        // photos, mostly cards of its view).
+        for (quint32 i = 0; i < voci.size(); ++i) {
+            if (!voci[i].tratti)
+                continue;
+            const TrattiLocali::Esito e =
+                TrattiLocali::confronta(figure[i].tratti, cercata.tratti, TrattiLocali::Modo::Ricerca);
+            if (!e.stessa)
+                continue;
+            const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
+                figure[i].miniatura, foto, ContenutoSovrapposto::modi(e, figure[i].tratti, cercata.tratti));
+            (i == f ? dettaglioSua : dettaglioAltre).push_back(c.correlazione);
+            (i == f ? coloreSua : coloreAltre).push_back(c.colore);
+        }
+        // Why the card was not marked: its features, or its content.
+        if (confrontata && !(trovate.size() && sua(trovate[0]) && trovate[0].confermata)) {
+            const TrattiLocali::Esito e =
+                TrattiLocali::confronta(figure[f].tratti, cercata.tratti, TrattiLocali::Modo::Ricerca);
+            if (!e.stessa) {
+                ++tratti;
+                continue;
+            }
+            const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
+                figure[f].miniatura, foto, ContenutoSovrapposto::modi(e, figure[f].tratti, cercata.tratti));
+            if (!c.stessa) {
+                ++contenuto;
+                conProspettiva += e.conProspettiva;
+                std::printf("    contenuto rifiutato: cartolina %zu, concordi %d, copertura %.2f, %s, dettaglio %.2f "
+                            "colore %.2f condivisa %.2f\n",
+                            f + 1, e.concordi, e.copertura, e.conProspettiva ? "con prospettiva" : "simile",
+                            c.correlazione, c.colore, c.condivisa);
+            }
+        }
+    }
+    const double n = double(std::max<std::size_t>(1, figure.size()));
+    std::printf("\n=== ce l'ho gia? %s: %zu foto a mano, una per cartolina\n"
+                "  la cartolina prima %d (%.1f %%), prima e in grassetto %d (%.1f %%), in grassetto nella lista "
+                "%d (%.1f %%); non tra le confrontate %d\n"
+                "  un'altra in grassetto: della stessa veduta %d, di un'altra %d; risposte fuori ordine %d; %.1f ms "
+                "ciascuna\n"
+                "  la cartolina non trovata per i tratti %d, per il contenuto %d (%d con la prospettiva)\n",
+                insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
+                trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine, double(msCerca) / n,
+                tratti, contenuto, conProspettiva);
+    std::printf(
+        "  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
+    stampaQuantili("dettaglio, la cartolina", dettaglioSua);
+    stampaQuantili("dettaglio, altre", dettaglioAltre);
+    stampaQuantili("colore, la cartolina", coloreSua);
+    stampaQuantili("colore, altre", coloreAltre);
+}
+
+// `cartoline` drawn cards from seed `primo`, each its own view.
+Insieme disegnateDa(const char *nome, int cartoline, quint32 primo, QImage (*disegna)(quint32))
+{
+    Insieme i{nome, {}, {}};
+    for (int f = 0; f < cartoline; ++f) {
+        i.originali.push_back(disegna(quint32(f) + primo));
+        i.vedute.push_back(f);
+    }
+    return i;
+}
+
 Insieme fotoVere(const std::string &nome, const std::vector<FotoVere::Ritaglio> &ritagli)
 {
     Insieme insieme{nome, {}, {}};
@@ -522,24 +655,76 @@ int scriviCatalogo(const QString &cartella, const QString &nome, int cartoline)
     return 0;
 }
 
+// "Ce l'ho già?" on the sets tuned (the generator's seeds from 1, mate) and
+// held out (the generator's seeds from 5001, lomiri, smooth photos).
+int cercaDaFoto(int cartoline, const QString &solo)
+{
+    const auto disegnate = [cartoline](const char *nome, quint32 primo) {
+        return disegnateDa(nome, cartoline, primo, [](quint32 s) { return cartolina(s); });
+    };
+    const auto prime = [cartoline](std::vector<FotoVere::Ritaglio> r) {
+        r.resize(std::min(r.size(), std::size_t(cartoline)));
+        return r;
+    };
+    const auto scelto = [&solo](const char *chiave) { return solo.isEmpty() || solo == QLatin1String(chiave); };
+    if (scelto("generatore"))
+        valutaRicerca(disegnate("generatore, semi 1- (tarati)", 1), 1);
+    if (scelto("mate"))
+        valutaRicerca(fotoVere("foto di mate-backgrounds (tarate)", prime(FotoVere::ritagli())), 1);
+    if (scelto("generatore-altri"))
+        valutaRicerca(disegnate("generatore, semi 5001- (tenuti da parte)", 5001), 5001);
+    if (scelto("lomiri"))
+        valutaRicerca(fotoVere("foto di lomiri-wallpapers-16.04 (tenute da parte)",
+                               prime(FotoVere::ritagliDa(FotoVere::cartellaAltre(), FotoVere::altreFoto()))),
+                      5001);
+    if (scelto("lisce"))
+        valutaRicerca(fotoVere("foto lisce di plasma-workspace-wallpapers (tenute da parte)",
+                               prime(FotoVere::ritagliDa(FotoVere::cartellaLisce(), FotoVere::fotoLisce()))),
+                      5001);
+    return 0;
+}
+
+// How much fine detail three cells in four of each card's thumbnail stay
+// under, for the cards too few words call smooth and for the others: what
+// sets the detail under which a card is smooth whatever its words.
+void dettaglioInsieme(const Insieme &insieme)
+{
+    std::vector<double> lisce, altre;
+    for (const QImage &o : insieme.originali) {
+        const Figura f = comeIlProgramma(o);
+        std::vector<int> d(f.descrittore.dettaglio.begin(), f.descrittore.dettaglio.end());
+        std::sort(d.begin(), d.end());
+        const double m = d[d.size() * 3 / 4];
+        (f.parole.size() < std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle) ? lisce : altre)
+            .push_back(m);
+    }
+    std::printf("%s\n", insieme.nome.c_str());
+    stampaQuantili("poche parole", lisce);
+    stampaQuantili("le altre", altre);
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc >= 2 && QByteArray(argv[1]) == "dettaglio") {
+        dettaglioInsieme(disegnateDa("generatore", 300, 1, [](quint32 s) { return cartolina(s); }));
+        dettaglioInsieme(fotoVere("mate", FotoVere::ritagli()));
+        dettaglioInsieme(fotoVere("lisce", FotoVere::ritagliDa(FotoVere::cartellaLisce(), FotoVere::fotoLisce())));
+        return 0;
+    }
     if (argc >= 4 && QByteArray(argv[1]) == "catalogo")
         return scriviCatalogo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                               argc > 4 ? std::max(30, std::atoi(argv[4])) : 300);
+    if (argc >= 2 && QByteArray(argv[1]) == "cerca")
+        return cercaDaFoto(argc > 2 ? std::max(30, std::atoi(argv[2])) : 300,
+                           argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     const QString insieme = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("tutti");
     const int cartoline = argc > 2 ? std::max(30, std::atoi(argv[2])) : 300;
     const quint32 primoSeme = argc > 3 ? quint32(std::max(1, std::atoi(argv[3]))) : 1;
     const bool tutti = insieme == QStringLiteral("tutti");
-    const auto disegnate = [&](const char *nome, auto disegna) {
-        Insieme i{nome, {}, {}};
-        for (int f = 0; f < cartoline; ++f) {
-            i.originali.push_back(disegna(quint32(f) + primoSeme));
-            i.vedute.push_back(f);
-        }
-        return i;
+    const auto disegnate = [&](const char *nome, QImage (*disegna)(quint32)) {
+        return disegnateDa(nome, cartoline, primoSeme, disegna);
     };
     if (tutti || insieme == QStringLiteral("generatore"))
         valuta(disegnate("generatore", [](quint32 s) { return cartolina(s); }), primoSeme);

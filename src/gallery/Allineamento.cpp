@@ -1,11 +1,12 @@
 #include "Allineamento.h"
 
+#include "GrigioCv.h"
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,17 +52,6 @@ constexpr double kDettaglioSicuro = 0.85;
 // Detail that varies by less than this (standard deviation, of 255) is the
 // grain of a smooth picture, not where its edges lie.
 constexpr double kDettaglioPiatto = 2.0;
-
-cv::Mat grigia(const QImage &immagine)
-{
-    const QImage g = immagine.convertToFormat(QImage::Format_Grayscale8);
-    cv::Mat m(g.height(), g.width(), CV_8UC1);
-    for (int y = 0; y < g.height(); ++y)
-        std::memcpy(m.ptr(y), g.constScanLine(y), std::size_t(g.width()));
-    cv::Mat f;
-    m.convertTo(f, CV_32F);
-    return f;
-}
 
 cv::Mat ridotta(const cv::Mat &m, int fattore)
 {
@@ -126,7 +116,7 @@ Allineamento::Preparata Allineamento::prepara(const QImage &miniatura)
     if (miniatura.isNull() || std::min(miniatura.width(), miniatura.height()) < kLatoMinimo)
         return {};
     auto dati = std::make_shared<DatiPreparati>();
-    dati->grigia = grigia(miniatura);
+    dati->grigia = grigioCv(miniatura);
     dati->meta = ridotta(dati->grigia, 2);
     dati->quarto = ridotta(dati->grigia, 4);
     dati->dettaglio = dettaglioDi(dati->grigia);

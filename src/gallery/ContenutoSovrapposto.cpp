@@ -1,5 +1,10 @@
 #include "ContenutoSovrapposto.h"
 
+#include "GrigioCv.h"
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -196,6 +201,100 @@ ContenutoSovrapposto::Esito ContenutoSovrapposto::confronta(const QImage &a, con
     Esito migliore;
     for (const Sovrapposizione &s : modi) {
         const Esito e = confronta(a, b, s);
+        if (e.stessa)
+            return e;
+        if (e.correlazione + e.colore > migliore.correlazione + migliore.colore)
+            migliore = e;
+    }
+    return migliore;
+}
+
+namespace {
+
+// How many of b's pixels lie across one of a's, where a lies in b: the
+// square root of the ratio of the areas of a's frame and of its image.
+double pixelDiBPerA(const QImage &a, const QImage &b, const Sovrapposizione &s)
+{
+    const auto &m = s.trasformazione;
+    const double wa = s.latoA.width(), ha = s.latoA.height();
+    const double angoli[4][2] = {{0, 0}, {wa, 0}, {wa, ha}, {0, ha}};
+    double x[4], y[4];
+    for (int k = 0; k < 4; ++k) {
+        const double w = m[6] * angoli[k][0] + m[7] * angoli[k][1] + m[8];
+        if (w <= 1e-9)
+            return 1;
+        x[k] = (m[0] * angoli[k][0] + m[1] * angoli[k][1] + m[2]) / w;
+        y[k] = (m[3] * angoli[k][0] + m[4] * angoli[k][1] + m[5]) / w;
+    }
+    double area = 0;
+    for (int k = 0; k < 4; ++k)
+        area += x[k] * y[(k + 1) % 4] - x[(k + 1) % 4] * y[k];
+    const double scala = std::sqrt(std::abs(area) / 2 / (wa * ha));
+    return scala * (b.width() / s.latoB.width()) / (a.width() / wa);
+}
+
+// How far the refinement may move a corner of the thumbnail, as a share of
+// its longer side: it corrects what a few features fitted loosely, it does
+// not find another place.
+constexpr double kAffinamentoMassimo = 0.06;
+
+// The features' transform refined on the grey levels (OpenCV's ECC): the
+// photo, laid over the thumbnail by the features' transform, is laid again
+// by the perspective that best correlates the two. A photo taken askew whose
+// features agree in one part only, or on few points, then lies on its card
+// into the corners. The transform as given when the search fails or wanders.
+Sovrapposizione affinata(const QImage &miniatura, const QImage &foto, const Sovrapposizione &s)
+{
+    const double sa = miniatura.width() / s.latoA.width(), sb = foto.width() / s.latoB.width();
+    const cv::Matx33d t(s.trasformazione.data());
+    const cv::Matx33d daMiniatura(1 / sa, 0, 0, 0, 1 / sa, 0, 0, 0, 1), allaFoto(sb, 0, 0, 0, sb, 0, 0, 0, 1);
+    const cv::Matx33d m = allaFoto * t * daMiniatura; // thumbnail pixels to the photo's
+    const cv::Mat modello = grigioCv(miniatura);
+    cv::Mat raddrizzata;
+    cv::warpPerspective(grigioCv(foto), raddrizzata, cv::Mat(m), modello.size(),
+                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    cv::Mat w = cv::Mat::eye(3, 3, CV_32F);
+    try {
+        cv::findTransformECC(modello, raddrizzata, w, cv::MOTION_HOMOGRAPHY,
+                             cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 30, 1e-4), cv::noArray(),
+                             3);
+    } catch (const cv::Exception &) {
+        return s;
+    }
+    cv::Mat w64;
+    w.convertTo(w64, CV_64F);
+    const cv::Matx33d passo(w64.ptr<double>());
+    const double lato = std::max(modello.cols, modello.rows);
+    for (const cv::Point2d angolo : {cv::Point2d(0, 0), cv::Point2d(modello.cols, 0),
+                                     cv::Point2d(modello.cols, modello.rows), cv::Point2d(0, modello.rows)}) {
+        const cv::Vec3d p = passo * cv::Vec3d(angolo.x, angolo.y, 1);
+        if (p[2] <= 1e-9 || std::hypot(p[0] / p[2] - angolo.x, p[1] / p[2] - angolo.y) > kAffinamentoMassimo * lato)
+            return s;
+    }
+    const cv::Matx33d nuova = allaFoto.inv() * (m * passo) * daMiniatura.inv();
+    Sovrapposizione r = s;
+    for (int k = 0; k < 9; ++k)
+        r.trasformazione[std::size_t(k)] = nuova.val[k] / nuova.val[8];
+    return r;
+}
+
+} // namespace
+
+ContenutoSovrapposto::Esito ContenutoSovrapposto::confrontaFoto(const QImage &miniatura, const QImage &foto,
+                                                                const std::vector<Sovrapposizione> &modi)
+{
+    Esito migliore;
+    if (miniatura.isNull() || foto.isNull())
+        return migliore;
+    for (const Sovrapposizione &s : modi) {
+        if (s.latoA.isEmpty() || s.latoB.isEmpty())
+            continue;
+        const double quanti = pixelDiBPerA(miniatura, foto, s);
+        const QImage ridotta = quanti > 1.05 ? foto.scaled(std::max(1, int(std::lround(foto.width() / quanti))),
+                                                           std::max(1, int(std::lround(foto.height() / quanti))),
+                                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                             : foto;
+        const Esito e = confronta(miniatura, ridotta, std::vector{affinata(miniatura, ridotta, s), s});
         if (e.stessa)
             return e;
         if (e.correlazione + e.colore > migliore.correlazione + migliore.colore)

@@ -45,4 +45,10 @@ std::vector<Sovrapposizione> modi(const TrattiLocali::Esito &tratti, const Tratt
 // given; the answer of the way that agrees best.
 Esito confronta(const QImage &a, const QImage &b, const std::vector<Sovrapposizione> &modi);
 
+// The same for a photo to look for (b) and a card's thumbnail (a): the
+// photo, where the card lies in it, is first brought down to the
+// thumbnail's scale, so that each point of either averages the same part of
+// the card however large or sharp the photo is.
+Esito confrontaFoto(const QImage &miniatura, const QImage &foto, const std::vector<Sovrapposizione> &modi);
+
 } // namespace ContenutoSovrapposto

@@ -44,9 +44,6 @@ const AspettoFinestra kAspetto{
 };
 
 constexpr int kSimili = 10;
-// Records whose features are checked against a photo to look for: those
-// sharing most words with it.
-constexpr int kDaConfrontare = 200;
 const QSize kIconaElenco(64, 48);
 
 const QString kStile = QStringLiteral(R"(
@@ -421,12 +418,8 @@ void TfrmDoppioni::cercaSimili(const QImage &foto)
     lblCercata->clear();
     const QList<Cercata> cercate = ListaCercate::leggi(percorsoCatalogo_);
     QStringList sullaLista;
-    FotoCercata cercata;
-    cercata.impronta = improntaMiniatura(foto);
-    cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
-    cercata.parole = ParoleVisive::parole(cercata.tratti);
-    cercata.immagine = foto;
-    caricaTratti(daConfrontare(voci_, cercata, kDaConfrontare));
+    const FotoCercata cercata = fotoCercata(foto);
+    caricaTratti(daConfrontare(voci_, cercata, kConfrontiFoto));
     const auto miniatura = [this](qint64 posizione) { return miniaturaSalvata(posizione); };
     for (const Somigliante &simile : cercaFoto(voci_, cercata, kSimili, miniatura)) {
         auto *voce = new QListWidgetItem(

@@ -55,10 +55,10 @@ struct Indice {
 
 } // namespace
 
-std::vector<quint64> teste(const TrattiLocali::Tratti &tratti)
+std::vector<quint64> teste(const TrattiLocali::Tratti &tratti, int descrittori)
 {
     std::vector<quint64> tutte;
-    const std::size_t n = std::min<std::size_t>(tratti.descrittori.size(), kDescrittori);
+    const std::size_t n = std::min<std::size_t>(tratti.descrittori.size(), std::size_t(std::max(descrittori, 0)));
     for (std::size_t i = 0; i < n; ++i)
         for (int meta = 0; meta < 2; ++meta) {
             quint64 bit = 0;

@@ -37,7 +37,9 @@ inline constexpr int kPerVoce = 12;
 // The part of a picture's strongest descriptors that its words come from
 // (their first 128 bits, two numbers each): kept beside its thumbnail, so
 // that the words of a whole collection are at hand without its features.
-std::vector<quint64> teste(const TrattiLocali::Tratti &tratti);
+// A photo to look for gives them from more of its descriptors: the card may
+// fill only part of it, and its strongest corners may lie on the table.
+std::vector<quint64> teste(const TrattiLocali::Tratti &tratti, int descrittori = kDescrittori);
 
 // A picture's words, sorted, each once.
 std::vector<quint32> parole(const std::vector<quint64> &teste);

@@ -2,6 +2,7 @@
 
 #include "Allineamento.h"
 #include "ContenutoSovrapposto.h"
+#include "DepositoMiniature.h"
 #include "ImprontaFoto.h"
 #include "NonDoppioni.h"
 #include "ParoleVisive.h"
@@ -24,6 +25,20 @@ namespace {
 // Fewer words than this come from fewer features than the features' check
 // needs (each feature gives ParoleVisive::kTabelle words).
 constexpr std::size_t kParoleLiscia = std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle);
+// A thumbnail whose fine detail stays this low in three cells of four is
+// smooth whatever its words: the grain of a sky or of mist gives features
+// enough, but none that a copy keeps. The smooth cards of mate-backgrounds
+// (too few words) reach 8 (bench/qualita_doppioni).
+constexpr int kDettaglioLiscia = 8;
+
+// The fine detail that three cells of a thumbnail's four stay under.
+int dettaglioTipico(const SecondoSguardo::Descrittore &d)
+{
+    auto celle = d.dettaglio;
+    const auto quarto = celle.begin() + qsizetype(celle.size() * 3 / 4);
+    std::nth_element(celle.begin(), quarto, celle.end());
+    return *quarto;
+}
 
 // The hash is cut into six parts: five of 11 bits and one of 9. Fewer, wider
 // parts mean many more buckets to visit; more, narrower parts many more
@@ -442,7 +457,9 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
 
 bool liscia(const VoceDoppioni &voce)
 {
-    return voce.descrittore && voce.descrittore->valida && (!voce.parole || voce.parole->size() < kParoleLiscia);
+    return voce.descrittore && voce.descrittore->valida
+           && (!voce.parole || voce.parole->size() < kParoleLiscia
+               || dettaglioTipico(*voce.descrittore) <= kDettaglioLiscia);
 }
 
 std::vector<std::pair<quint32, quint32>> proposteLisce(const std::vector<VoceDoppioni> &voci)
@@ -743,6 +760,16 @@ std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 imp
     return vicini;
 }
 
+FotoCercata fotoCercata(const QImage &foto)
+{
+    FotoCercata cercata;
+    cercata.impronta = improntaMiniatura(foto);
+    cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
+    cercata.parole = ParoleVisive::parole(ParoleVisive::teste(cercata.tratti, TrattiLocali::kMassimiRicerca));
+    cercata.immagine = foto;
+    return cercata;
+}
+
 std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante)
 {
     ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
@@ -768,13 +795,11 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
     std::vector<Somigliante> trovate;
     QHash<qint64, bool> prese;
     if (TrattiLocali::bastano(foto.tratti)) {
-        // Each card whose features agree, with what ranks it: whether its
-        // content agrees too, and how much of the photo it fills (a card
-        // that is a detail of the one photographed fits inside it as well,
-        // and its content agrees).
+        // Each card whose features agree, with how much of the photo it
+        // fills (a card that is a detail of the one photographed fits
+        // inside it as well, and its content agrees).
         struct Trovata {
             Somigliante somigliante;
-            bool contenuto = false;
             double riempie = 0;
         };
         std::vector<Trovata> confermate;
@@ -786,40 +811,41 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
                 TrattiLocali::confronta(*v.tratti, foto.tratti, TrattiLocali::Modo::Ricerca);
             if (!esito.stessa)
                 continue;
-            const bool contenuto =
-                conContenuto
-                && ContenutoSovrapposto::confronta(miniatura(v.posizione), foto.immagine,
-                                                   ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
-                       .stessa;
             // Where the content could be looked at, it has the last word on
             // whether the card is shown as the one photographed.
-            confermate.push_back(
-                {{v.posizione, std::max(1, esito.somiglianza), contenuto || !conContenuto}, contenuto, esito.copreB});
+            const bool contenuto =
+                !conContenuto
+                || ContenutoSovrapposto::confrontaFoto(miniatura(v.posizione), foto.immagine,
+                                                       ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
+                       .stessa;
+            confermate.push_back({{v.posizione, std::max(1, esito.somiglianza), contenuto}, esito.copreB});
             prese.insert(v.posizione, true);
         }
-        // Among cards whose content agrees, the one that fills most of the
-        // photo; among the others, the most similar, since a card of the
-        // same kind (a drawn view of the same composition) may fill more of
-        // it than the card photographed.
-        std::sort(confermate.begin(), confermate.end(), [](const Trovata &x, const Trovata &y) {
-            if (x.contenuto != y.contenuto)
-                return x.contenuto;
-            if (x.contenuto && x.riempie != y.riempie)
-                return x.riempie > y.riempie;
-            if (x.somigliante.somiglianza != y.somigliante.somiglianza)
-                return x.somigliante.somiglianza > y.somigliante.somiglianza;
-            return x.somigliante.posizione < y.somigliante.posizione;
-        });
+        // A card found that fills less of the photo than the one that fills
+        // most is a detail of what was photographed: its similarity is that
+        // share of its own, so that the card itself comes before it.
+        double piena = 0;
         for (const Trovata &t : confermate)
-            if (int(trovate.size()) < quanti)
-                trovate.push_back(t.somigliante);
+            if (t.somigliante.confermata)
+                piena = std::max(piena, t.riempie);
+        for (Trovata &t : confermate)
+            if (t.somigliante.confermata && piena > 0)
+                t.somigliante.somiglianza =
+                    std::max(1, int(std::lround(t.somigliante.somiglianza * std::min(1.0, t.riempie / piena))));
+        for (const Trovata &t : confermate)
+            trovate.push_back(t.somigliante);
     }
-    // The rest of the list: the nearest hashes, as a hint where nothing is sure.
-    for (const Vicino &v : piuVicini(voci, foto.impronta, quanti + int(trovate.size()))) {
-        if (int(trovate.size()) >= quanti)
-            break;
+    // The nearest hashes, as a hint where nothing is sure.
+    for (const Vicino &v : piuVicini(voci, foto.impronta, quanti + int(trovate.size())))
         if (!prese.contains(v.posizione))
             trovate.push_back({v.posizione, ImprontaFoto::somiglianza(v.distanza), false});
-    }
+    // The cards found first, then the others; the most similar first in
+    // each, so that the similarities shown descend.
+    std::stable_sort(trovate.begin(), trovate.end(), [](const Somigliante &x, const Somigliante &y) {
+        if (x.confermata != y.confermata)
+            return x.confermata;
+        return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.posizione < y.posizione;
+    });
+    trovate.resize(std::min(trovate.size(), std::size_t(std::max(quanti, 0))));
     return trovate;
 }

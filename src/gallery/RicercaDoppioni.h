@@ -114,9 +114,10 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
 
-// Whether a picture is smooth: too few words for its features to judge it
-// (sky, calm water, mist). Its copies are proposed by their rough layout
-// (ProposteLisce) and confirmed by the alignment alone.
+// Whether a picture is smooth (sky, calm water, mist): too few words for its
+// features to judge it, or a thumbnail of little fine detail, whose words
+// come from grain that no copy keeps. Its copies are proposed by their rough
+// layout (ProposteLisce) and confirmed by the alignment alone.
 bool liscia(const VoceDoppioni &voce);
 
 // The pairs of smooth pictures their rough layout proposes, (a, b) with
@@ -195,6 +196,14 @@ struct FotoCercata {
     QImage immagine;
 };
 
+// A photo as "Ce l'ho già?" looks for it: its hash, its features (many more
+// than a card's, see TrattiLocali::kMassimiRicerca) and their words.
+FotoCercata fotoCercata(const QImage &foto);
+
+// Records whose features are checked against a photo to look for
+// (daConfrontare()).
+inline constexpr int kConfrontiFoto = 200;
+
 struct Somigliante {
     qint64 posizione = 0;
     int somiglianza = 0;     // %
@@ -208,8 +217,9 @@ std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const 
 
 // The `quanti` records most like a photo: first those whose features agree
 // with it and, laid over it, its content (given `miniatura`, a record's
-// thumbnail, and the photo's picture), the card that fills most of the photo
-// first; then those whose features alone agree, most similar first; then
-// the nearest hashes.
+// thumbnail, and the photo's picture; without, the features alone decide);
+// then those whose features alone agree and the nearest hashes. The most
+// similar first in each part; a card that fills less of the photo than
+// another found is a detail of it, and less similar.
 std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti = 10,
                                    const std::function<QImage(qint64 posizione)> &miniatura = nullptr);

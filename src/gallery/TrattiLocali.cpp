@@ -423,18 +423,22 @@ TrattiLocali::Esito confrontaPunti(const Tratti &a, const Tratti &b, Modo modo)
             return cv::isContourConvex(quadro) && areaQuadro >= 0.04 * areaB && areaQuadro <= 25 * areaB;
         };
         const int celleMinime = int(std::ceil(kDiffusioneMinima * std::max(1, celleConPunti) - 1e-9));
-        if (bastanoConcordiProspettiva(da, verso, cellaDi, concordiCreduti, celleMinime, quadroSano)) {
+        // A photo is compared with a few hundred cards only: it always gets the full search.
+        if (modo == Modo::Ricerca
+            || bastanoConcordiProspettiva(da, verso, cellaDi, concordiCreduti, celleMinime, quadroSano)) {
             const cv::Mat prospettiva =
                 cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
             const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));
             if (concordiProspettiva >= concordiCreduti)
                 prova(prospettiva, concordiProspettiva, dentro);
         }
-    } else if (concordiSimile >= kConcordiMinimi * 2) {
+    } else if (modo == Modo::Ricerca || concordiSimile >= kConcordiMinimi * 2) {
         // Settled by a turn and scale, the pair may be laid over itself for
         // the look at its content by a perspective too, where one explains
         // as many points: a photo taken askew is then laid right into its
-        // corners. The answer and its coverage stay those of the turn.
+        // corners (a photo to look for is always taken askew, so it is
+        // sought there on fewer points). The answer and its coverage stay
+        // those of the turn.
         const cv::Mat prospettiva =
             cv::findHomography(da, verso, cv::RANSAC, kScartoRansac, dentro, kGiriProspettiva, 0.995);
         const int concordiProspettiva = int(std::count(dentro.begin(), dentro.end(), uchar(1)));

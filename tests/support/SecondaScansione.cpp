@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 #include <QTransform>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include <cmath>
 #include <numbers>
@@ -217,6 +219,71 @@ QImage fotoAMano(const QImage &immagine, quint32 seme)
     QImage foto = prospettiva(sulTavolo, caso, 0.06, 0.06);
     foto = perPixel(foto, [](QRgb c) { return qRgb(qRed(c) * 9 / 10, qGreen(c) * 9 / 10, qBlue(c) * 8 / 10); });
     return jpeg(scala(foto, tra(caso, 0.6, 1.3)), 60);
+}
+
+namespace {
+
+// A table under the card: a cloth, wood or felt of one colour, lit from one
+// side, with a little grain.
+QImage tavolo(QSize misura, QRandomGenerator &caso)
+{
+    static const QRgb kColori[] = {qRgb(88, 84, 78),    qRgb(122, 84, 52), qRgb(42, 72, 48),
+                                   qRgb(214, 210, 200), qRgb(32, 32, 36),  qRgb(140, 44, 40)};
+    const QRgb base = kColori[caso.bounded(int(std::size(kColori)))];
+    const double lx = tra(caso, -0.3, 0.3), ly = tra(caso, -0.3, 0.3);
+    QImage t(misura, QImage::Format_RGB32);
+    for (int y = 0; y < t.height(); ++y) {
+        auto *riga = reinterpret_cast<QRgb *>(t.scanLine(y));
+        for (int x = 0; x < t.width(); ++x) {
+            const double luce = 1 + lx * (double(x) / t.width() - 0.5) + ly * (double(y) / t.height() - 0.5);
+            const int grana = int(caso.bounded(13)) - 6;
+            const auto v = [&](int c) { return std::clamp(int(c * luce) + grana, 0, 255); };
+            riga[x] = qRgb(v(qRed(base)), v(qGreen(base)), v(qBlue(base)));
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+QImage fotoDalTelefono(const QImage &immagine, quint32 seme)
+{
+    QRandomGenerator caso(seme * 131u + 71u);
+    const QImage carta = ritaglia(immagine, caso, 0.08);
+    const double l = carta.width(), h = carta.height();
+    // The card turned and askew on the table, a margin of table around it.
+    const double gradi = tra(caso, 0, 5.0) * (caso.bounded(2) ? 1 : -1);
+    const double margine = tra(caso, 0.06, 0.2);
+    const QSize misura(int(l * (1 + 2 * margine)), int(h * (1 + 2 * margine)));
+    const QTransform giro =
+        QTransform().translate(misura.width() / 2.0, misura.height() / 2.0).rotate(gradi).translate(-l / 2, -h / 2);
+    const QPolygonF rettangolo{QPointF(0, 0), QPointF(l, 0), QPointF(l, h), QPointF(0, h)};
+    QPolygonF quadro = giro.map(rettangolo);
+    const double segni[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        const double dx = tra(caso, 0, 0.07), dy = tra(caso, 0, 0.07);
+        quadro[k] += QPointF(segni[k][0] * dx * l, segni[k][1] * dy * h);
+    }
+    QTransform t;
+    QTransform::quadToQuad(rettangolo, quadro, t);
+    QImage foto = tavolo(misura, caso);
+    {
+        QPainter p(&foto);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(t);
+        p.drawImage(0, 0, carta);
+    }
+    // A cast of the light (warm or cold) and the exposure.
+    const double luce = tra(caso, 0.75, 1.1);
+    const double caldo = tra(caso, -0.15, 0.15);
+    const double g[3] = {luce * (1 + caldo), luce, luce * (1 - caldo)};
+    foto = perPixel(foto, [&](QRgb c) {
+        return qRgb(std::min(255, int(qRed(c) * g[0])), std::min(255, int(qGreen(c) * g[1])),
+                    std::min(255, int(qBlue(c) * g[2])));
+    });
+    foto = sfoca(foto, tra(caso, 1.0, 2.5));
+    return jpeg(scala(foto, tra(caso, 0.6, 1.3)), caso.bounded(40, 71));
 }
 
 } // namespace SecondaScansione

@@ -34,4 +34,10 @@ QString nome(Cambio cambio);
 // recompressed.
 QImage fotoAMano(const QImage &immagine, quint32 seme);
 
+// The same with every factor drawn: one edge cut by the frame by up to 8 %,
+// the card turned by up to 5 degrees on a table of a colour of its own, lit
+// unevenly, each corner moved by up to 7 % (askew), a colour cast, darker or
+// lighter, soft focus, 60 to 130 % of the size and JPEG quality 40 to 70.
+QImage fotoDalTelefono(const QImage &immagine, quint32 seme);
+
 } // namespace SecondaScansione

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTransform>
 
@@ -92,6 +93,25 @@ ContenutoSovrapposto::Esito contenuto(const Scheda &a, const Scheda &b, const Tr
     return ContenutoSovrapposto::confronta(
         a.miniatura, b.miniatura,
         {esito.matrice, QSizeF(a.tratti.larghezza, a.tratti.altezza), QSizeF(b.tratti.larghezza, b.tratti.altezza)});
+}
+
+// "Ce l'ho già?" among three cards (positions 1 to 3), from a photo as the
+// window takes it from a JPEG file saved at `qualita`.
+std::vector<Somigliante> cercaTra(const Scheda (&schede)[3], const QImage &foto, int qualita)
+{
+    std::vector<VoceDoppioni> voci;
+    for (int i = 0; i < 3; ++i) {
+        VoceDoppioni voce;
+        voce.posizione = i + 1;
+        voce.tratti = &schede[i].tratti;
+        voci.push_back(voce);
+    }
+    QByteArray byte;
+    QBuffer buffer(&byte);
+    buffer.open(QIODevice::WriteOnly);
+    foto.save(&buffer, "JPEG", qualita);
+    const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
+    return cercaFoto(voci, fotoCercata(Foto::decodificaDati(byte, kMisuraTratti)), 3, miniatura);
 }
 
 } // namespace
@@ -372,28 +392,93 @@ private slots:
             // The detail first in the file: among equals, file order wins.
             const Scheda schede[] = {schedaDi(carta(vista, x + 0.08, 0.26, 0.3)), schedaDi(card),
                                      schedaDi(carta(vista, x + 0.2, 0.2, 0.45))};
-            std::vector<VoceDoppioni> voci;
-            for (int i = 0; i < 3; ++i) {
-                VoceDoppioni voce;
-                voce.posizione = i + 1;
-                voce.tratti = &schede[i].tratti;
-                voci.push_back(voce);
-            }
-            QByteArray byte;
-            QBuffer buffer(&byte);
-            buffer.open(QIODevice::WriteOnly);
-            SecondaScansione::fotoAMano(card, seme).save(&buffer, "JPEG", 85);
-            FotoCercata foto;
-            foto.immagine = Foto::decodificaDati(byte, kMisuraTratti);
-            foto.tratti =
-                TrattiLocali::calcola(foto.immagine, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
-            const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
-            const std::vector<Somigliante> trovate = cercaFoto(voci, foto, 3, miniatura);
+            const std::vector<Somigliante> trovate = cercaTra(schede, SecondaScansione::fotoAMano(card, seme), 85);
             QVERIFY(!trovate.empty());
             QCOMPARE(trovate.front().posizione, 2);
             QVERIFY2(trovate.front().confermata, qPrintable(QString::number(seme)));
             for (const Somigliante &s : trovate)
                 QVERIFY2(s.posizione == 2 || s.posizione == 1 || !s.confermata, qPrintable(QString::number(seme)));
+        }
+    }
+
+    // A photo taken by hand with every factor drawn (a cut edge, turned on
+    // a table, askew, a cast, soft, JPEG 40-70) finds its card first and
+    // marks it, whatever the perspective; the card beside it in the view is
+    // not marked; the cards marked come first and the similarities descend
+    // in each part of the answer.
+    void fotoDalTelefonoTrovata()
+    {
+        const QImage vista = veduta(5);
+        QVERIFY(!vista.isNull());
+        QStringList nonConfermate;
+        for (quint32 seme = 1; seme <= 4; ++seme) {
+            const double x = 0.1 * seme;
+            const QImage card = carta(vista, x, 0.2, 0.45);
+            const Scheda schede[] = {schedaDi(carta(vista, x + 0.2, 0.2, 0.45)), schedaDi(card),
+                                     schedaDi(carta(vista, x + 0.08, 0.26, 0.3))};
+            const std::vector<Somigliante> trovate =
+                cercaTra(schede, SecondaScansione::fotoDalTelefono(card, seme), 95);
+            QVERIFY(!trovate.empty());
+            QCOMPARE(trovate.front().posizione, 2);
+            if (!trovate.front().confermata)
+                nonConfermate << QString::number(seme);
+            for (std::size_t k = 0; k < trovate.size(); ++k) {
+                QVERIFY2(trovate[k].posizione != 1 || !trovate[k].confermata, qPrintable(QString::number(seme)));
+                if (k > 0 && trovate[k - 1].confermata == trovate[k].confermata)
+                    QVERIFY(trovate[k - 1].somiglianza >= trovate[k].somiglianza);
+                if (k > 0)
+                    QVERIFY(trovate[k - 1].confermata || !trovate[k].confermata);
+            }
+        }
+        // The content check still refuses the photo of seed 2, its card
+        // first but not marked (bench/qualita_doppioni cerca counts how
+        // often that happens).
+        QEXPECT_FAIL("", "the content check refuses the photo of seed 2", Continue);
+        QCOMPARE(nonConfermate.join(QLatin1Char(' ')), QString());
+    }
+
+    // A smooth card stays smooth under the grain of a scan: the grain gives
+    // its features words enough, but its thumbnail no detail. A card of a
+    // detailed view is not smooth.
+    void lisciaConLaGrana()
+    {
+        const QImage dettagliata = carta(veduta(5), 0.1, 0.2, 0.45);
+        QVERIFY(!dettagliata.isNull());
+        const auto voce = [](const QImage &figura, SecondoSguardo::Descrittore &d, std::vector<quint32> &parole) {
+            QByteArray byte;
+            QBuffer buffer(&byte);
+            buffer.open(QIODevice::WriteOnly);
+            figura.save(&buffer, "JPEG", 90);
+            const Miniatura m = creaMiniaturaDa(Foto::decodificaDati(byte, kMisuraTratti), ConTratti::Si);
+            d = SecondoSguardo::calcola(Foto::decodificaDati(m.jpeg));
+            parole = ParoleVisive::parole(m.teste);
+            VoceDoppioni v;
+            v.descrittore = &d;
+            v.parole = &parole;
+            return v;
+        };
+        SecondoSguardo::Descrittore d;
+        std::vector<quint32> parole;
+        QVERIFY(!liscia(voce(dettagliata, d, parole)));
+        // Two smooth photographs (DarkestHour, ColdRipple), with a grain of
+        // +-5 levels.
+        for (int indice : {2, 3}) {
+            QImage granulosa = carta(vedutaLiscia(indice), 0.1, 0.1, 0.4).convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!granulosa.isNull());
+            QRandomGenerator caso(7);
+            for (int y = 0; y < granulosa.height(); ++y) {
+                auto *riga = reinterpret_cast<QRgb *>(granulosa.scanLine(y));
+                for (int x = 0; x < granulosa.width(); ++x) {
+                    const int g = int(caso.bounded(11)) - 5;
+                    const auto v = [g](int c) { return std::clamp(c + g, 0, 255); };
+                    riga[x] = qRgb(v(qRed(riga[x])), v(qGreen(riga[x])), v(qBlue(riga[x])));
+                }
+            }
+            const VoceDoppioni conGrana = voce(granulosa, d, parole);
+            // Words enough that they alone would not call it smooth.
+            QVERIFY2(parole.size() >= std::size_t(2 * TrattiLocali::kConcordiMinimi * ParoleVisive::kTabelle),
+                     qPrintable(QString::number(parole.size())));
+            QVERIFY2(liscia(conGrana), qPrintable(QString::number(indice)));
         }
     }
 
