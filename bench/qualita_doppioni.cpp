@@ -530,9 +530,14 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
             const Somigliante &s = trovate[k];
             if (s.confermata && !sua(s))
                 (figure[std::size_t(s.posizione - 1)].veduta == figure[f].veduta ? unaVeduta : altra) = true;
-            if (k > 0 && trovate[k - 1].confermata == s.confermata && trovate[k - 1].somiglianza < s.somiglianza)
-                ordinata = false;
-            if (k > 0 && !trovate[k - 1].confermata && s.confermata)
+            // Marked cards first, then those whose features agree, then the
+            // nearest hashes; the similarities descending in each part.
+            if (k == 0)
+                continue;
+            const Somigliante &prima = trovate[k - 1];
+            const bool stessaParte = prima.confermata == s.confermata && prima.perTratti == s.perTratti;
+            if ((stessaParte && prima.somiglianza < s.somiglianza) || (!prima.confermata && s.confermata)
+                || (prima.confermata == s.confermata && !prima.perTratti && s.perTratti))
                 ordinata = false;
         }
         altraVeduta += unaVeduta;

@@ -818,7 +818,7 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
                 || ContenutoSovrapposto::confrontaFoto(miniatura(v.posizione), foto.immagine,
                                                        ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
                        .stessa;
-            confermate.push_back({{v.posizione, std::max(1, esito.somiglianza), contenuto}, esito.copreB});
+            confermate.push_back({{v.posizione, std::max(1, esito.somiglianza), contenuto, true}, esito.copreB});
             prese.insert(v.posizione, true);
         }
         // A card found that fills less of the photo than the one that fills
@@ -839,11 +839,15 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
     for (const Vicino &v : piuVicini(voci, foto.impronta, quanti + int(trovate.size())))
         if (!prese.contains(v.posizione))
             trovate.push_back({v.posizione, ImprontaFoto::somiglianza(v.distanza), false});
-    // The cards found first, then the others; the most similar first in
-    // each, so that the similarities shown descend.
+    // The cards found first; then those whose features agree on one
+    // transform though their content was refused, stronger evidence than a
+    // near hash (many a card unlike the photo has a hash 60 % alike); then
+    // the nearest hashes. The most similar first in each part.
     std::stable_sort(trovate.begin(), trovate.end(), [](const Somigliante &x, const Somigliante &y) {
         if (x.confermata != y.confermata)
             return x.confermata;
+        if (x.perTratti != y.perTratti)
+            return x.perTratti;
         return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.posizione < y.posizione;
     });
     trovate.resize(std::min(trovate.size(), std::size_t(std::max(quanti, 0))));

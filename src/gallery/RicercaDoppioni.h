@@ -208,6 +208,7 @@ struct Somigliante {
     qint64 posizione = 0;
     int somiglianza = 0;     // %
     bool confermata = false; // its features agree with the photo's
+    bool perTratti = false;  // its features agree on one transform, though its content may not
 };
 
 // The entries whose features cercaFoto() needs (`tratti` set), at most
