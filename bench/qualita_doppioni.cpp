@@ -440,17 +440,13 @@ void valuta(const Insieme &insieme, quint32 seme)
             primaInTesta +=
                 !vicini.empty() && figure[std::size_t(vicini[0].posizione - 1)].famiglia == famiglieCercate[k];
             tempo.restart();
-            FotoCercata cercata;
-            cercata.impronta = improntaMiniatura(foto);
-            cercata.tratti = TrattiLocali::calcola(foto, TrattiLocali::kLatoRicerca, TrattiLocali::kMassimiRicerca);
-            cercata.parole = ParoleVisive::parole(cercata.tratti);
-            cercata.immagine = foto;
+            const FotoCercata cercata = fotoCercata(foto);
             // As the window does: the features of those that share most words.
             std::vector<VoceDoppioni> voci = prima;
             for (std::size_t i = 0; i < voci.size(); ++i)
                 voci[i].parole = dopo[i].parole;
             bool traLeConfrontate = false;
-            for (quint32 i : daConfrontare(voci, cercata, 200)) {
+            for (quint32 i : daConfrontare(voci, cercata, kConfrontiFoto)) {
                 voci[i].tratti = &figure[i].tratti;
                 traLeConfrontate = traLeConfrontate || figure[i].famiglia == famiglieCercate[k];
             }
