@@ -499,7 +499,7 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                             nullptr});
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
     int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0, fuoriOrdine = 0;
-    int tratti = 0, contenuto = 0, conProspettiva = 0;
+    int tratti = 0, contenuto = 0, ritagliate = 0;
     std::vector<double> dettaglioSua, coloreSua, dettaglioAltre, coloreAltre;
     qint64 msCerca = 0;
     for (std::size_t f = 0; f < figure.size(); ++f) {
@@ -540,38 +540,46 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
         altraUna += altra;
         fuoriOrdine += !ordinata;
         // The content's scores of every card compared whose features agree
-        // with the photo: the card itself, and the others (on the real
-        // photos, mostly cards of its view).
+        // with the photo (with the card cut out of it, where there is one):
+        // the card itself, and the others (on the real photos, mostly cards
+        // of its view).
+        ritagliate += bool(cercata.carta);
+        const FotoCercata &vista = cercata.carta ? *cercata.carta : cercata;
         for (quint32 i = 0; i < voci.size(); ++i) {
             if (!voci[i].tratti)
                 continue;
             const TrattiLocali::Esito e =
-                TrattiLocali::confronta(figure[i].tratti, cercata.tratti, TrattiLocali::Modo::Ricerca);
+                TrattiLocali::confronta(figure[i].tratti, vista.tratti, TrattiLocali::Modo::Ricerca);
             if (!e.stessa)
                 continue;
             const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
-                figure[i].miniatura, foto, ContenutoSovrapposto::modi(e, figure[i].tratti, cercata.tratti));
+                figure[i].miniatura, vista.immagine, ContenutoSovrapposto::modi(e, figure[i].tratti, vista.tratti));
             (i == f ? dettaglioSua : dettaglioAltre).push_back(c.correlazione);
             (i == f ? coloreSua : coloreAltre).push_back(c.colore);
         }
-        // Why the card was not marked: its features, or its content.
+        // Why the card was not marked: its features, or its content, on the
+        // photo and on the card cut out of it alike.
         if (confrontata && !(trovate.size() && sua(trovate[0]) && trovate[0].confermata)) {
-            const TrattiLocali::Esito e =
-                TrattiLocali::confronta(figure[f].tratti, cercata.tratti, TrattiLocali::Modo::Ricerca);
-            if (!e.stessa) {
-                ++tratti;
-                continue;
+            bool concordano = false, accettato = false;
+            for (const FotoCercata *v : {&cercata, cercata.carta.get()}) {
+                if (!v)
+                    continue;
+                const TrattiLocali::Esito e =
+                    TrattiLocali::confronta(figure[f].tratti, v->tratti, TrattiLocali::Modo::Ricerca);
+                if (!e.stessa)
+                    continue;
+                concordano = true;
+                const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
+                    figure[f].miniatura, v->immagine, ContenutoSovrapposto::modi(e, figure[f].tratti, v->tratti));
+                accettato = accettato || c.stessa;
+                if (!c.stessa)
+                    std::printf("    contenuto rifiutato: cartolina %zu (%s), concordi %d, copertura %.2f, %s, "
+                                "dettaglio %.2f colore %.2f condivisa %.2f\n",
+                                f + 1, v == &cercata ? "foto" : "ritagliata", e.concordi, e.copertura,
+                                e.conProspettiva ? "con prospettiva" : "simile", c.correlazione, c.colore, c.condivisa);
             }
-            const ContenutoSovrapposto::Esito c = ContenutoSovrapposto::confrontaFoto(
-                figure[f].miniatura, foto, ContenutoSovrapposto::modi(e, figure[f].tratti, cercata.tratti));
-            if (!c.stessa) {
-                ++contenuto;
-                conProspettiva += e.conProspettiva;
-                std::printf("    contenuto rifiutato: cartolina %zu, concordi %d, copertura %.2f, %s, dettaglio %.2f "
-                            "colore %.2f condivisa %.2f\n",
-                            f + 1, e.concordi, e.copertura, e.conProspettiva ? "con prospettiva" : "simile",
-                            c.correlazione, c.colore, c.condivisa);
-            }
+            tratti += !concordano;
+            contenuto += concordano && !accettato;
         }
     }
     const double n = double(std::max<std::size_t>(1, figure.size()));
@@ -580,10 +588,11 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                 "%d (%.1f %%); non tra le confrontate %d\n"
                 "  un'altra in grassetto: della stessa veduta %d, di un'altra %d; risposte fuori ordine %d; %.1f ms "
                 "ciascuna\n"
-                "  la cartolina non trovata per i tratti %d, per il contenuto %d (%d con la prospettiva)\n",
+                "  la cartolina non trovata per i tratti %d, per il contenuto %d; la cartolina ritagliata dalla foto "
+                "in %d\n",
                 insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
                 trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine, double(msCerca) / n,
-                tratti, contenuto, conProspettiva);
+                tratti, contenuto, ritagliate);
     std::printf(
         "  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
     stampaQuantili("dettaglio, la cartolina", dettaglioSua);

@@ -1,6 +1,7 @@
 #include "RicercaDoppioni.h"
 
 #include "Allineamento.h"
+#include "CartaNellaFoto.h"
 #include "ContenutoSovrapposto.h"
 #include "DepositoMiniature.h"
 #include "ImprontaFoto.h"
@@ -760,7 +761,9 @@ std::vector<Vicino> piuVicini(const std::vector<VoceDoppioni> &voci, quint64 imp
     return vicini;
 }
 
-FotoCercata fotoCercata(const QImage &foto)
+namespace {
+
+FotoCercata vistaCercata(const QImage &foto)
 {
     FotoCercata cercata;
     cercata.impronta = improntaMiniatura(foto);
@@ -770,20 +773,55 @@ FotoCercata fotoCercata(const QImage &foto)
     return cercata;
 }
 
+// The photo and the card cut out of it, each looked for.
+std::vector<const FotoCercata *> viste(const FotoCercata &foto)
+{
+    std::vector<const FotoCercata *> v{&foto};
+    if (foto.carta)
+        v.push_back(foto.carta.get());
+    return v;
+}
+
+// Which of two answers about one card is surer: found before only alike in
+// its features, those before a near hash; then the more similar.
+bool piuSicura(const Somigliante &x, const Somigliante &y)
+{
+    if (x.confermata != y.confermata)
+        return x.confermata;
+    if (x.perTratti != y.perTratti)
+        return x.perTratti;
+    return x.somiglianza > y.somiglianza;
+}
+
+} // namespace
+
+FotoCercata fotoCercata(const QImage &foto)
+{
+    FotoCercata cercata = vistaCercata(foto);
+    if (const auto angoli = CartaNellaFoto::angoli(foto)) {
+        FotoCercata carta = vistaCercata(CartaNellaFoto::raddrizzata(foto, *angoli, TrattiLocali::kLatoRicerca));
+        carta.quota = CartaNellaFoto::area(*angoli) / (double(foto.width()) * foto.height());
+        cercata.carta = std::make_shared<const FotoCercata>(std::move(carta));
+    }
+    return cercata;
+}
+
 std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante)
 {
     ParoleVisive::ParoleVoci parole(voci.size(), nullptr);
     for (std::size_t i = 0; i < voci.size(); ++i)
         parole[i] = voci[i].parole;
-    std::vector<quint32> scelte;
-    for (const ParoleVisive::Proposta &p : ParoleVisive::perParole(parole, foto.parole, quante * 3 / 4))
-        scelte.push_back(p.a);
-    // And those of the nearest hashes: a card of little texture has few words.
     QHash<qint64, quint32> indici;
     for (quint32 i = 0; i < voci.size(); ++i)
         indici.insert(voci[i].posizione, i);
-    for (const Vicino &v : piuVicini(voci, foto.impronta, quante / 4))
-        scelte.push_back(indici.value(v.posizione));
+    std::vector<quint32> scelte;
+    for (const FotoCercata *vista : viste(foto)) {
+        for (const ParoleVisive::Proposta &p : ParoleVisive::perParole(parole, vista->parole, quante * 3 / 4))
+            scelte.push_back(p.a);
+        // And those of the nearest hashes: a card of little texture has few words.
+        for (const Vicino &v : piuVicini(voci, vista->impronta, quante / 4))
+            scelte.push_back(indici.value(v.posizione));
+    }
     std::sort(scelte.begin(), scelte.end());
     scelte.erase(std::unique(scelte.begin(), scelte.end()), scelte.end());
     return scelte;
@@ -792,63 +830,81 @@ std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const 
 std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quanti,
                                    const std::function<QImage(qint64 posizione)> &miniatura)
 {
-    std::vector<Somigliante> trovate;
-    QHash<qint64, bool> prese;
-    if (TrattiLocali::bastano(foto.tratti)) {
-        // Each card whose features agree, with how much of the photo it
-        // fills (a card that is a detail of the one photographed fits
-        // inside it as well, and its content agrees).
-        struct Trovata {
-            Somigliante somigliante;
-            double riempie = 0;
-        };
-        std::vector<Trovata> confermate;
-        const bool conContenuto = miniatura && !foto.immagine.isNull();
+    // Each card whose features agree with the photo or with the card cut
+    // out of it, the surer answer of the two, with how much of the photo it
+    // fills (a card that is a detail of the one photographed fits inside it
+    // as well, and its content agrees).
+    struct Trovata {
+        Somigliante somigliante;
+        double riempie = 0;
+    };
+    std::vector<Trovata> confermate;
+    QHash<qint64, std::size_t> prese;
+    for (const FotoCercata *vista : viste(foto)) {
+        if (!TrattiLocali::bastano(vista->tratti))
+            continue;
+        const bool conContenuto = miniatura && !vista->immagine.isNull();
         for (const VoceDoppioni &v : voci) {
             if (!v.tratti || !TrattiLocali::bastano(*v.tratti))
                 continue;
             const TrattiLocali::Esito esito =
-                TrattiLocali::confronta(*v.tratti, foto.tratti, TrattiLocali::Modo::Ricerca);
+                TrattiLocali::confronta(*v.tratti, vista->tratti, TrattiLocali::Modo::Ricerca);
             if (!esito.stessa)
                 continue;
             // Where the content could be looked at, it has the last word on
             // whether the card is shown as the one photographed.
             const bool contenuto =
                 !conContenuto
-                || ContenutoSovrapposto::confrontaFoto(miniatura(v.posizione), foto.immagine,
-                                                       ContenutoSovrapposto::modi(esito, *v.tratti, foto.tratti))
+                || ContenutoSovrapposto::confrontaFoto(miniatura(v.posizione), vista->immagine,
+                                                       ContenutoSovrapposto::modi(esito, *v.tratti, vista->tratti))
                        .stessa;
-            confermate.push_back({{v.posizione, std::max(1, esito.somiglianza), contenuto, true}, esito.copreB});
-            prese.insert(v.posizione, true);
+            const Trovata t{{v.posizione, std::max(1, esito.somiglianza), contenuto, true},
+                            esito.copreB * vista->quota};
+            const auto presa = prese.constFind(v.posizione);
+            if (presa == prese.cend()) {
+                prese.insert(v.posizione, confermate.size());
+                confermate.push_back(t);
+            } else if (piuSicura(t.somigliante, confermate[*presa].somigliante)) {
+                confermate[*presa] = t;
+            }
         }
-        // A card found that fills less of the photo than the one that fills
-        // most is a detail of what was photographed: its similarity is that
-        // share of its own, so that the card itself comes before it.
-        double piena = 0;
-        for (const Trovata &t : confermate)
-            if (t.somigliante.confermata)
-                piena = std::max(piena, t.riempie);
-        for (Trovata &t : confermate)
-            if (t.somigliante.confermata && piena > 0)
-                t.somigliante.somiglianza =
-                    std::max(1, int(std::lround(t.somigliante.somiglianza * std::min(1.0, t.riempie / piena))));
-        for (const Trovata &t : confermate)
-            trovate.push_back(t.somigliante);
     }
-    // The nearest hashes, as a hint where nothing is sure.
-    for (const Vicino &v : piuVicini(voci, foto.impronta, quanti + int(trovate.size())))
-        if (!prese.contains(v.posizione))
-            trovate.push_back({v.posizione, ImprontaFoto::somiglianza(v.distanza), false});
+    // A card found that fills less of the photo than the one that fills
+    // most is a detail of what was photographed: its similarity is that
+    // share of its own, so that the card itself comes before it.
+    double piena = 0;
+    for (const Trovata &t : confermate)
+        if (t.somigliante.confermata)
+            piena = std::max(piena, t.riempie);
+    std::vector<Somigliante> trovate;
+    for (Trovata &t : confermate) {
+        if (t.somigliante.confermata && piena > 0)
+            t.somigliante.somiglianza =
+                std::max(1, int(std::lround(t.somigliante.somiglianza * std::min(1.0, t.riempie / piena))));
+        trovate.push_back(t.somigliante);
+    }
+    // The nearest hashes, as a hint where nothing is sure: of the photo's
+    // and the cut-out card's, the nearer for each card.
+    QHash<qint64, int> distanze;
+    for (const FotoCercata *vista : viste(foto))
+        for (const Vicino &v : piuVicini(voci, vista->impronta, quanti + int(trovate.size())))
+            if (!prese.contains(v.posizione)) {
+                const auto d = distanze.find(v.posizione);
+                if (d == distanze.end())
+                    distanze.insert(v.posizione, v.distanza);
+                else
+                    *d = std::min(*d, v.distanza);
+            }
+    for (auto d = distanze.cbegin(); d != distanze.cend(); ++d)
+        trovate.push_back({d.key(), ImprontaFoto::somiglianza(d.value()), false});
     // The cards found first; then those whose features agree on one
     // transform though their content was refused, stronger evidence than a
     // near hash (many a card unlike the photo has a hash 60 % alike); then
     // the nearest hashes. The most similar first in each part.
     std::stable_sort(trovate.begin(), trovate.end(), [](const Somigliante &x, const Somigliante &y) {
-        if (x.confermata != y.confermata)
-            return x.confermata;
-        if (x.perTratti != y.perTratti)
-            return x.perTratti;
-        return x.somiglianza != y.somiglianza ? x.somiglianza > y.somiglianza : x.posizione < y.posizione;
+        if (x.confermata != y.confermata || x.perTratti != y.perTratti || x.somiglianza != y.somiglianza)
+            return piuSicura(x, y);
+        return x.posizione < y.posizione;
     });
     trovate.resize(std::min(trovate.size(), std::size_t(std::max(quanti, 0))));
     return trovate;

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -194,10 +195,20 @@ struct FotoCercata {
     // The photo itself, for the look at the content of the cards whose
     // features agree with it; none: the features alone decide.
     QImage immagine;
+    // The card cut out of the photo and set upright (CartaNellaFoto), when
+    // it lies on a plain ground: looked for as the photo is, and of the two
+    // answers for each card the surer kept. Cut out, the card meets its
+    // thumbnail at one scale and without the table, its hash and words
+    // near those of the card itself.
+    std::shared_ptr<const FotoCercata> carta;
+    // The share of the photo this picture shows: 1 for the photo, the
+    // card's for the card cut out of it.
+    double quota = 1;
 };
 
 // A photo as "Ce l'ho già?" looks for it: its hash, its features (many more
-// than a card's, see TrattiLocali::kMassimiRicerca) and their words.
+// than a card's, see TrattiLocali::kMassimiRicerca) and their words, and
+// the same of the card cut out of it.
 FotoCercata fotoCercata(const QImage &foto);
 
 // Records whose features are checked against a photo to look for
@@ -212,8 +223,9 @@ struct Somigliante {
 };
 
 // The entries whose features cercaFoto() needs (`tratti` set), at most
-// `quante`: three in four those that share most words with the photo, the
-// rest those of the nearest hashes.
+// `quante` for the photo and as many for the card cut out of it: three in
+// four those that share most words with it, the rest those of the nearest
+// hashes.
 std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const FotoCercata &foto, int quante);
 
 // The `quanti` records most like a photo: first those whose features agree

@@ -2,6 +2,7 @@
 // card against its copies as a second scan or a photo by hand makes them,
 // and against other cards of its own view, which must stay apart.
 #include "gallery/Allineamento.h"
+#include "gallery/CartaNellaFoto.h"
 #include "gallery/ContenutoSovrapposto.h"
 #include "gallery/DepositoMiniature.h"
 #include "gallery/ParoleVisive.h"
@@ -406,16 +407,30 @@ private slots:
     // marks it, whatever the perspective; the card beside it in the view is
     // not marked; the cards marked come first, then those whose features
     // agree, then the nearest hashes, the similarities descending in each.
+    // Drawn cards too, whose photo's features agreed with the card's one
+    // time in two before the card was cut out of its table.
+    void fotoDalTelefonoTrovata_data()
+    {
+        QTest::addColumn<bool>("disegnate");
+        QTest::newRow("cartoline di una veduta") << false;
+        QTest::newRow("cartoline disegnate") << true;
+    }
+
     void fotoDalTelefonoTrovata()
     {
+        QFETCH(bool, disegnate);
         const QImage vista = veduta(5);
         QVERIFY(!vista.isNull());
         QStringList nonConfermate;
         for (quint32 seme = 1; seme <= 4; ++seme) {
+            // The card beside it (or another drawn card), the card, a detail
+            // of it (or a third drawn card).
             const double x = 0.1 * seme;
-            const QImage card = carta(vista, x, 0.2, 0.45);
-            const Scheda schede[] = {schedaDi(carta(vista, x + 0.2, 0.2, 0.45)), schedaDi(card),
-                                     schedaDi(carta(vista, x + 0.08, 0.26, 0.3))};
+            const QImage card = disegnate ? CartolineSintetiche::cartolina(60 + seme) : carta(vista, x, 0.2, 0.45);
+            const Scheda schede[] = {
+                schedaDi(disegnate ? CartolineSintetiche::cartolina(70 + seme) : carta(vista, x + 0.2, 0.2, 0.45)),
+                schedaDi(card),
+                schedaDi(disegnate ? CartolineSintetiche::cartolina(80 + seme) : carta(vista, x + 0.08, 0.26, 0.3))};
             const std::vector<Somigliante> trovate =
                 cercaTra(schede, SecondaScansione::fotoDalTelefono(card, seme), 95);
             QVERIFY(!trovate.empty());
@@ -435,10 +450,59 @@ private slots:
             }
         }
         // The content check may still refuse one of them, its card first but
-        // not marked: the photo of seed 2 lies on its threshold, refused by one
-        // compiler's build and taken by another's (bench/qualita_doppioni
-        // cerca counts how often a photo's card is not marked).
+        // not marked (the photo of the view's seed 2 lies on its threshold,
+        // refused by one compiler's build and taken by another's; the drawn
+        // card of seed 3 is refused): bench/qualita_doppioni cerca counts
+        // how often a photo's card is not marked.
         QVERIFY2(nonConfermate.size() <= 1, qPrintable(nonConfermate.join(QLatin1Char(' '))));
+    }
+
+    // The card of a photo taken by hand is cut out of its table and set
+    // upright: its features then agree with the card's as a copy's do, and
+    // its content laid over it; a photo with no table around the card (the
+    // card itself, or the table alone) has none.
+    void cartaNellaFoto_data()
+    {
+        QTest::addColumn<QImage>("foto");
+        QTest::addColumn<QImage>("card"); // null: no card to find
+        const QImage vista = veduta(6);
+        QVERIFY(!vista.isNull());
+        for (quint32 seme = 1; seme <= 3; ++seme) {
+            const QImage disegnata = CartolineSintetiche::cartolina(40 + seme);
+            QTest::addRow("cartolina disegnata, seme %u", seme)
+                << SecondaScansione::fotoDalTelefono(disegnata, seme) << disegnata;
+            const QImage card = carta(vista, 0.15 * seme, 0.25, 0.4);
+            QTest::addRow("foto vera, seme %u", seme) << SecondaScansione::fotoDalTelefono(card, seme) << card;
+        }
+        QTest::addRow("la carta sola") << carta(vista, 0.3, 0.3, 0.4) << QImage();
+        QImage tavolo(640, 480, QImage::Format_RGB32);
+        tavolo.fill(QColor(122, 84, 52));
+        QTest::addRow("il tavolo solo") << tavolo << QImage();
+    }
+
+    void cartaNellaFoto()
+    {
+        QFETCH(QImage, foto);
+        QFETCH(QImage, card);
+        QByteArray byte;
+        QBuffer buffer(&byte);
+        buffer.open(QIODevice::WriteOnly);
+        foto.save(&buffer, "JPEG", 80);
+        const QImage letta = Foto::decodificaDati(byte, kMisuraTratti);
+        const std::optional<CartaNellaFoto::Angoli> angoli = CartaNellaFoto::angoli(letta);
+        QCOMPARE(angoli.has_value(), !card.isNull());
+        if (card.isNull())
+            return;
+        const QImage ritagliata = CartaNellaFoto::raddrizzata(letta, *angoli, TrattiLocali::kLato);
+        QCOMPARE(std::max(ritagliata.width(), ritagliata.height()), TrattiLocali::kLato);
+        const Scheda scheda = schedaDi(card);
+        const TrattiLocali::Tratti tratti = TrattiLocali::calcola(ritagliata);
+        const TrattiLocali::Esito esito = TrattiLocali::confronta(scheda.tratti, tratti);
+        QVERIFY2(esito.stessa,
+                 qPrintable(QStringLiteral("concordi %1, copertura %2").arg(esito.concordi).arg(esito.copertura)));
+        QVERIFY(ContenutoSovrapposto::confrontaFoto(scheda.miniatura, ritagliata,
+                                                    ContenutoSovrapposto::modi(esito, scheda.tratti, tratti))
+                    .stessa);
     }
 
     // A smooth card stays smooth under the grain of a scan: the grain gives
