@@ -782,6 +782,10 @@ std::vector<const FotoCercata *> viste(const FotoCercata &foto)
     return v;
 }
 
+// The cards of the nearest hashes to the card cut out of a photo that are
+// aligned with it.
+constexpr int kAllineateFoto = 8;
+
 // Which of two answers about one card is surer: found before only alike in
 // its features, those before a near hash; then the more similar.
 bool piuSicura(const Somigliante &x, const Somigliante &y)
@@ -865,6 +869,31 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
                 prese.insert(v.posizione, confermate.size());
                 confermate.push_back(t);
             } else if (piuSicura(t.somigliante, confermate[*presa].somigliante)) {
+                confermate[*presa] = t;
+            }
+        }
+    }
+    // The card cut out of the photo is nearly a copy of its card: a crop,
+    // a trace of perspective, a soft focus that may leave too few features
+    // agreeing (a faded sepia card). The cards of the nearest hashes to it
+    // not yet marked are aligned with it by their grey levels, and an
+    // alignment whose details agree closely marks them too.
+    if (foto.carta && miniatura && !foto.carta->immagine.isNull()) {
+        const Allineamento::Preparata carta = Allineamento::prepara(
+            foto.carta->immagine.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        for (const Vicino &v : piuVicini(voci, foto.carta->impronta, kAllineateFoto)) {
+            const auto presa = prese.constFind(v.posizione);
+            if (presa != prese.cend() && confermate[*presa].somigliante.confermata)
+                continue;
+            const Allineamento::Esito e = Allineamento::confronta(Allineamento::prepara(miniatura(v.posizione)), carta);
+            if (!e.sicura)
+                continue;
+            const Trovata t{{v.posizione, std::max(1, int(std::lround(100 * std::min(1.0, e.copertura)))), true, false},
+                            e.copertura * foto.carta->quota};
+            if (presa == prese.cend()) {
+                prese.insert(v.posizione, confermate.size());
+                confermate.push_back(t);
+            } else {
                 confermate[*presa] = t;
             }
         }

@@ -230,7 +230,9 @@ std::vector<quint32> daConfrontare(const std::vector<VoceDoppioni> &voci, const 
 
 // The `quanti` records most like a photo: first those whose features agree
 // with it and, laid over it, its content (given `miniatura`, a record's
-// thumbnail, and the photo's picture; without, the features alone decide);
+// thumbnail, and the photo's picture; without, the features alone decide),
+// and those of the nearest hashes to the card cut out of it that, aligned
+// with it by their grey levels, agree closely in their details;
 // then those whose features alone agree and the nearest hashes. The most
 // similar first in each part; a card that fills less of the photo than
 // another found is a detail of it, and less similar.

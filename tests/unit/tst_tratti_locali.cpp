@@ -73,6 +73,7 @@ QImage carta(const QImage &vista, double x, double y, double larghezza)
 struct Scheda {
     TrattiLocali::Tratti tratti;
     QImage miniatura;
+    quint64 impronta = 0;
 };
 
 Scheda schedaDi(const QImage &immagine)
@@ -85,6 +86,7 @@ Scheda schedaDi(const QImage &immagine)
     Scheda scheda;
     TrattiLocali::leggi(m.tratti, scheda.tratti);
     scheda.miniatura = Foto::decodificaDati(m.jpeg);
+    scheda.impronta = m.impronta;
     return scheda;
 }
 
@@ -105,6 +107,7 @@ std::vector<Somigliante> cercaTra(const Scheda (&schede)[3], const QImage &foto,
         VoceDoppioni voce;
         voce.posizione = i + 1;
         voce.tratti = &schede[i].tratti;
+        voce.impronta = schede[i].impronta;
         voci.push_back(voce);
     }
     QByteArray byte;
@@ -449,11 +452,12 @@ private slots:
                     QVERIFY(prima.somiglianza >= dopo.somiglianza);
             }
         }
-        // The content check may still refuse one of them, its card first but
-        // not marked (the photo of the view's seed 2 lies on its threshold,
-        // refused by one compiler's build and taken by another's; the drawn
-        // card of seed 3 is refused): bench/qualita_doppioni cerca counts
-        // how often a photo's card is not marked.
+        // One of them may still be left unmarked, its card first: the drawn
+        // card of seed 3, whose content the features' transform does not lay
+        // closely enough and whose alignment is not firm (the photo of the
+        // view's seed 2 lay on the content's threshold before its card was
+        // cut out). bench/qualita_doppioni cerca counts how often a photo's
+        // card is not marked.
         QVERIFY2(nonConfermate.size() <= 1, qPrintable(nonConfermate.join(QLatin1Char(' '))));
     }
 
