@@ -499,7 +499,7 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                             nullptr});
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
     int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0, fuoriOrdine = 0;
-    int tratti = 0, contenuto = 0, ritagliate = 0;
+    int tratti = 0, contenuto = 0, ritagliate = 0, lontanaDallaRitagliata = 0;
     std::vector<double> dettaglioSua, coloreSua, dettaglioAltre, coloreAltre;
     qint64 msCerca = 0;
     for (std::size_t f = 0; f < figure.size(); ++f) {
@@ -580,6 +580,26 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
             }
             tratti += !concordano;
             contenuto += concordano && !accettato;
+            // Where the card's hash lies among those nearest the card cut
+            // out (the nearest are aligned with it), and what came first.
+            int posto = -1, distanza = -1;
+            if (cercata.carta) {
+                const std::vector<Vicino> vicini = piuVicini(voci, cercata.carta->impronta, 100);
+                for (std::size_t k = 0; k < vicini.size() && posto < 0; ++k)
+                    if (vicini[k].posizione == qint64(f) + 1) {
+                        posto = int(k) + 1;
+                        distanza = vicini[k].distanza;
+                    }
+                lontanaDallaRitagliata += posto < 0 || posto > 8;
+            }
+            std::printf("    persa: cartolina %zu, %s, la sua impronta a %d dalla ritagliata (posto %d); prima la %lld "
+                        "(%s)\n",
+                        f + 1, cercata.carta ? "ritagliata" : "non ritagliata", distanza, posto,
+                        trovate.empty() ? -1LL : trovate[0].posizione,
+                        trovate.empty()         ? "nessuna"
+                        : trovate[0].confermata ? "in grassetto"
+                        : trovate[0].perTratti  ? "per i tratti"
+                                                : "per l'impronta");
         }
     }
     const double n = double(std::max<std::size_t>(1, figure.size()));
@@ -589,10 +609,10 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                 "  un'altra in grassetto: della stessa veduta %d, di un'altra %d; risposte fuori ordine %d; %.1f ms "
                 "ciascuna\n"
                 "  la cartolina non trovata per i tratti %d, per il contenuto %d; la cartolina ritagliata dalla foto "
-                "in %d\n",
+                "in %d; delle perse, la loro impronta non tra le 8 piu vicine alla ritagliata %d\n",
                 insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
                 trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine, double(msCerca) / n,
-                tratti, contenuto, ritagliate);
+                tratti, contenuto, ritagliate, lontanaDallaRitagliata);
     std::printf(
         "  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
     stampaQuantili("dettaglio, la cartolina", dettaglioSua);

@@ -876,20 +876,48 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
     // The card cut out of the photo is nearly a copy of its card: a crop,
     // a trace of perspective, a soft focus that may leave too few features
     // agreeing (a faded sepia card). The cards of the nearest hashes to it
-    // not yet marked are aligned with it by their grey levels, and an
-    // alignment whose details agree closely marks them too.
+    // not yet marked are looked at as a grouping looks at a pair of near
+    // hashes: marked when the second look takes them for one card and
+    // their features do not lay them firmly a part of a card apart, or
+    // when, aligned with it by their grey levels, their details agree
+    // closely.
     if (foto.carta && miniatura && !foto.carta->immagine.isNull()) {
-        const Allineamento::Preparata carta = Allineamento::prepara(
-            foto.carta->immagine.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QImage piccola =
+            foto.carta->immagine.scaled(kMisuraMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const SecondoSguardo::Descrittore sguardo = SecondoSguardo::calcola(piccola);
+        const Allineamento::Preparata allineata = Allineamento::prepara(piccola);
+        QHash<qint64, const VoceDoppioni *> perPosizione;
+        for (const VoceDoppioni &v : voci)
+            perPosizione.insert(v.posizione, &v);
         for (const Vicino &v : piuVicini(voci, foto.carta->impronta, kAllineateFoto)) {
             const auto presa = prese.constFind(v.posizione);
             if (presa != prese.cend() && confermate[*presa].somigliante.confermata)
                 continue;
-            const Allineamento::Esito e = Allineamento::confronta(Allineamento::prepara(miniatura(v.posizione)), carta);
-            if (!e.sicura)
+            const QImage sua = miniatura(v.posizione);
+            const VoceDoppioni &voce = *perPosizione.value(v.posizione);
+            int somiglianza = 0;
+            double riempie = 1;
+            if (v.distanza <= kSogliaPredefinita) {
+                const TrattiLocali::Esito tratti =
+                    voce.tratti && TrattiLocali::bastano(*voce.tratti) && TrattiLocali::bastano(foto.carta->tratti)
+                        ? TrattiLocali::confronta(*voce.tratti, foto.carta->tratti, TrattiLocali::Modo::Ricerca)
+                        : TrattiLocali::Esito{};
+                const bool spostata = tratti.decisivo() && !tratti.stessa && tratti.concordi >= kConcordiSpostate
+                                      && tratti.copertura >= kCoperturaSpostate;
+                const int s = SecondoSguardo::somiglianza(SecondoSguardo::calcola(sua), sguardo);
+                if (!spostata && s >= SecondoSguardo::kSogliaPredefinita)
+                    somiglianza = s;
+            }
+            if (!somiglianza) {
+                const Allineamento::Esito e = Allineamento::confronta(Allineamento::prepara(sua), allineata);
+                if (e.sicura) {
+                    somiglianza = int(std::lround(100 * std::min(1.0, e.copertura)));
+                    riempie = e.copertura;
+                }
+            }
+            if (!somiglianza)
                 continue;
-            const Trovata t{{v.posizione, std::max(1, int(std::lround(100 * std::min(1.0, e.copertura)))), true, false},
-                            e.copertura * foto.carta->quota};
+            const Trovata t{{v.posizione, std::max(1, somiglianza), true, false}, riempie * foto.carta->quota};
             if (presa == prese.cend()) {
                 prese.insert(v.posizione, confermate.size());
                 confermate.push_back(t);
