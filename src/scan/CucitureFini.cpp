@@ -95,15 +95,23 @@ std::vector<Contorno> divisaLungoLeCuciture(const QImage &scansione, const Conto
             if (std::min(lungo, parte) < latoMinimo || std::max(lungo, parte) > rapportoMassimo * std::min(lungo, parte))
                 continue;
             std::vector<Cucitura> cuciture;
-            for (int k = 1; k < parti; ++k) {
+            const auto regge = [](const Cucitura &c) {
+                return c.forza >= kForzaMinima && c.forte <= kUniformita * c.forza;
+            };
+            // Every seam must hold: after one that does not, the others are not looked for.
+            for (int k = 1; k < parti && (cuciture.empty() || regge(cuciture.back())); ++k) {
                 const double centro = traverso * k / parti;
                 const int da = int(centro - kFascia * traverso) - deriva / 2 - distacco - 1;
                 const int a = int(centro + kFascia * traverso) + deriva / 2 + distacco + 1;
                 const int righe = a - da + 1;
-                // The mean grey of each piece on each line across the band.
+                // The mean grey of each piece on each line across the band, read
+                // the first time it is asked for: most places and slants tried
+                // fail on their first piece, which the others then never need.
                 std::vector<double> medie(std::size_t(righe) * kPezzi);
-                for (int r = 0; r < righe; ++r)
-                    for (int p = 0; p < kPezzi; ++p) {
+                std::vector<bool> lette(medie.size(), false);
+                const auto media = [&](int r, int p) {
+                    const std::size_t i = std::size_t(r) * kPezzi + std::size_t(p);
+                    if (!lette[i]) {
                         double somma = 0;
                         int n = 0;
                         for (int s = 0; s < campioni[std::size_t(p)]; ++s) {
@@ -113,17 +121,23 @@ std::vector<Contorno> divisaLungoLeCuciture(const QImage &scansione, const Conto
                                 ++n;
                             }
                         }
-                        medie[std::size_t(r) * kPezzi + std::size_t(p)] = n ? somma / n : 0;
+                        medie[i] = n ? somma / n : 0;
+                        lette[i] = true;
                     }
+                    return medie[i];
+                };
                 // How much darker (segno -1) or paler (1) a line is than the paper on both
                 // sides of it: a step from one colour to another (a horizon) is no line.
                 const auto linea = [&](int r, int p, int segno) {
                     if (r - distacco < 0 || r + distacco >= righe)
                         return 0.0;
-                    const auto m = [&](int rr) { return segno * medie[std::size_t(rr) * kPezzi + std::size_t(p)]; };
+                    const auto m = [&](int rr) { return segno * media(rr, p); };
                     return m(r) - std::max(m(r - distacco), m(r + distacco));
                 };
+                // Only a line as strong as a seam must be is looked at further:
+                // the weakest piece of a weaker one ends its reading.
                 Cucitura migliore;
+                migliore.forza = std::nextafter(kForzaMinima, 0.0);
                 for (int v0 = int(centro - kFascia * traverso); v0 <= int(centro + kFascia * traverso); ++v0)
                     for (int d = -deriva; d <= deriva; ++d)
                         for (const int segno : {-1, 1}) {
@@ -151,10 +165,7 @@ std::vector<Contorno> divisaLungoLeCuciture(const QImage &scansione, const Conto
                         }
                 cuciture.push_back(migliore);
             }
-            const bool tutte = std::all_of(cuciture.begin(), cuciture.end(), [](const Cucitura &c) {
-                return c.forza >= kForzaMinima && c.forte <= kUniformita * c.forza;
-            });
-            if (!tutte)
+            if (!std::all_of(cuciture.begin(), cuciture.end(), regge))
                 continue;
             // The parts, each between two seams (or the outline's sides), back in the outline's order.
             std::vector<Contorno> risultato;

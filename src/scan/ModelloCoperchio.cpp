@@ -1,6 +1,7 @@
 #include "ModelloCoperchio.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,9 @@ std::array<double, 6> termini(double x, double y)
     return {1, x, y, x * x, x * y, y * y};
 }
 
+// A point of the grid with its terms, reckoned once for the rounds of fitting.
 struct Campione {
-    double x, y;
+    std::array<double, 6> termini;
     std::array<double, 3> colore;
 };
 
@@ -30,7 +32,7 @@ std::array<std::array<double, 6>, 3> adatta(const std::vector<Campione> &campion
         if (!tenuti[i])
             continue;
         ++quanti;
-        const auto t = termini(campioni[i].x, campioni[i].y);
+        const auto &t = campioni[i].termini;
         for (int r = 0; r < 6; ++r) {
             for (int c = 0; c < 6; ++c)
                 a.at<double>(r, c) += t[std::size_t(r)] * t[std::size_t(c)];
@@ -51,9 +53,8 @@ std::array<std::array<double, 6>, 3> adatta(const std::vector<Campione> &campion
     return risultato;
 }
 
-double valuta(const std::array<double, 6> &c, double x, double y)
+double valuta(const std::array<double, 6> &c, const std::array<double, 6> &t)
 {
-    const auto t = termini(x, y);
     double v = 0;
     for (std::size_t i = 0; i < 6; ++i)
         v += c[i] * t[i];
@@ -65,7 +66,7 @@ double scarto(const std::array<std::array<double, 6>, 3> &c, const Campione &cam
 {
     double massimo = 0;
     for (std::size_t k = 0; k < 3; ++k)
-        massimo = std::max(massimo, std::abs(campione.colore[k] - valuta(c[k], campione.x, campione.y)));
+        massimo = std::max(massimo, std::abs(campione.colore[k] - valuta(c[k], campione.termini)));
     return massimo;
 }
 
@@ -93,8 +94,7 @@ ModelloCoperchio ModelloCoperchio::stima(const cv::Mat &immagine)
     for (int y = passo / 2; y < immagine.rows; y += passo)
         for (int x = passo / 2; x < immagine.cols; x += passo) {
             const auto &pixel = immagine.at<cv::Vec4b>(y, x);
-            campioni.push_back({2.0 * (x + 0.5) / immagine.cols - 1,
-                                2.0 * (y + 0.5) / immagine.rows - 1,
+            campioni.push_back({termini(2.0 * (x + 0.5) / immagine.cols - 1, 2.0 * (y + 0.5) / immagine.rows - 1),
                                 {double(pixel[0]), double(pixel[1]), double(pixel[2])}});
             bordo.push_back(x < striscia || y < striscia || x >= immagine.cols - striscia
                             || y >= immagine.rows - striscia);
@@ -135,28 +135,31 @@ ModelloCoperchio ModelloCoperchio::stima(const cv::Mat &immagine)
 
 double ModelloCoperchio::livello(int canale, double x, double y) const
 {
-    return valuta(coefficienti_[std::size_t(canale)], 2 * x - 1, 2 * y - 1);
+    return valuta(coefficienti_[std::size_t(canale)], termini(2 * x - 1, 2 * y - 1));
 }
 
 cv::Mat ModelloCoperchio::superficie(cv::Size dimensione) const
 {
     cv::Mat risultato(dimensione, CV_32FC3);
-    for (int y = 0; y < dimensione.height; ++y) {
-        const double yn = 2.0 * (y + 0.5) / dimensione.height - 1;
-        // Along a row the surface is a parabola in x: a + b x + c x^2.
-        std::array<float, 3> a{}, b{}, c{};
-        for (std::size_t k = 0; k < 3; ++k) {
-            const auto &q = coefficienti_[k];
-            a[k] = float(q[0] + q[2] * yn + q[5] * yn * yn);
-            b[k] = float(q[1] + q[4] * yn);
-            c[k] = float(q[3]);
+    // Each row on its own, the rows shared among the processors.
+    cv::parallel_for_(cv::Range(0, dimensione.height), [&](const cv::Range &righe) {
+        for (int y = righe.start; y < righe.end; ++y) {
+            const double yn = 2.0 * (y + 0.5) / dimensione.height - 1;
+            // Along a row the surface is a parabola in x: a + b x + c x^2.
+            std::array<float, 3> a{}, b{}, c{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto &q = coefficienti_[k];
+                a[k] = float(q[0] + q[2] * yn + q[5] * yn * yn);
+                b[k] = float(q[1] + q[4] * yn);
+                c[k] = float(q[3]);
+            }
+            auto *riga = risultato.ptr<cv::Vec3f>(y);
+            for (int x = 0; x < dimensione.width; ++x) {
+                const float xn = 2.0f * (float(x) + 0.5f) / float(dimensione.width) - 1;
+                for (std::size_t k = 0; k < 3; ++k)
+                    riga[x][int(k)] = a[k] + (b[k] + c[k] * xn) * xn;
+            }
         }
-        auto *riga = risultato.ptr<cv::Vec3f>(y);
-        for (int x = 0; x < dimensione.width; ++x) {
-            const float xn = 2.0f * (float(x) + 0.5f) / float(dimensione.width) - 1;
-            for (std::size_t k = 0; k < 3; ++k)
-                riga[x][int(k)] = a[k] + (b[k] + c[k] * xn) * xn;
-        }
-    }
+    });
     return risultato;
 }

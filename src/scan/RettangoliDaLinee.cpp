@@ -55,7 +55,10 @@ float copertura(const Linea &l, float a, float b)
 {
     if (a > b)
         std::swap(a, b);
-    std::vector<std::pair<float, float>> dentro;
+    // Its pieces between a and b, in a list kept for the thread's next call:
+    // every side of every rectangle the lines make is measured.
+    thread_local std::vector<std::pair<float, float>> dentro;
+    dentro.clear();
     for (const auto &[inizio, fine] : l.tratti) {
         const float i = std::max(inizio, a);
         const float f = std::min(fine, b);
