@@ -7,6 +7,7 @@
 #include "NonDoppioni.h"
 #include "ParoleVisive.h"
 #include "ProposteLisce.h"
+#include "VerdettiDoppioni.h"
 
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
@@ -605,7 +606,15 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
     }
 }
 
-// Every proposed pair judged: the geometric check, the bulk of the work,
+// What a stored verdict was judged under: the thresholds and whether
+// thumbnails were aligned.
+quint32 regoleVerdetti(const OpzioniDoppioni &opzioni)
+{
+    return quint32(opzioni.soglia & 0xFF) | quint32(opzioni.sogliaSguardo & 0xFF) << 8
+           | quint32(opzioni.allinea ? 1 : 0) << 16 | quint32(opzioni.miniatura ? 1 : 0) << 17;
+}
+
+// Every proposed pair judged, or its verdict taken where one is stored: the geometric check, the bulk of the work,
 // shared among the threads, then the content of what the features confirm.
 std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
                                    const OpzioniDoppioni &opzioni, double *msVerifica = nullptr,
@@ -614,16 +623,40 @@ std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const 
     QElapsedTimer tempo;
     tempo.start();
     std::vector<Giudizio> giudizi(coppie.size());
-    perOgniElemento(coppie.size() < 256 ? 1 : partiPerProcessori(8), qint64(coppie.size()), 1,
+    // The pairs stored verdicts decide, and the others, judged here.
+    std::vector<Candidata> daGiudicare;
+    std::vector<std::size_t> quali;
+    const quint32 regole = regoleVerdetti(opzioni);
+    for (std::size_t k = 0; k < coppie.size(); ++k) {
+        const Candidata &c = coppie[k];
+        const auto verdetto = opzioni.verdetti ? opzioni.verdetti->cerca(voci[c.a], voci[c.b], regole) : std::nullopt;
+        if (verdetto) {
+            giudizi[k].somiglianza = verdetto->somiglianza;
+            giudizi[k].conferma = verdetto->conferma;
+        } else {
+            daGiudicare.push_back(c);
+            quali.push_back(k);
+        }
+    }
+    if (opzioni.prepara && !daGiudicare.empty())
+        opzioni.prepara(daGiudicare);
+    std::vector<Giudizio> nuovi(daGiudicare.size());
+    perOgniElemento(daGiudicare.size() < 256 ? 1 : partiPerProcessori(8), qint64(daGiudicare.size()), 1,
                     [&](int, qint64 n, qint64) {
-                        const Candidata &c = coppie[std::size_t(n)];
-                        giudizi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
+                        const Candidata &c = daGiudicare[std::size_t(n)];
+                        nuovi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
                     });
     if (msVerifica)
         *msVerifica += double(tempo.nsecsElapsed()) / 1e6;
     tempo.restart();
     if (opzioni.miniatura)
-        vediContenuto(voci, coppie, giudizi, opzioni);
+        vediContenuto(voci, daGiudicare, nuovi, opzioni);
+    for (std::size_t n = 0; n < daGiudicare.size(); ++n) {
+        const Candidata &c = daGiudicare[n];
+        if (opzioni.verdetti)
+            opzioni.verdetti->registra(voci[c.a], voci[c.b], regole, {nuovi[n].somiglianza, nuovi[n].conferma});
+        giudizi[quali[n]] = std::move(nuovi[n]);
+    }
     if (msContenuto)
         *msContenuto += double(tempo.nsecsElapsed()) / 1e6;
     return giudizi;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class NonDoppioni;
+class VerdettiDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
 // and the words of their local features propose pairs. A pair of near hashes
@@ -37,6 +38,9 @@ struct VoceDoppioni {
     const std::vector<quint32> *parole = nullptr;
     // The features themselves, wanted only for the entries proposed.
     const TrattiLocali::Tratti *tratti = nullptr;
+    // What the photo's verdicts were made on (versioneDoppioni()); 0: its
+    // pairs are always judged again.
+    quint64 versione = 0;
 };
 
 struct MembroDoppioni {
@@ -145,8 +149,15 @@ struct OpzioniDoppioni {
     // look decides them alone, a little sooner and less surely.
     bool allinea = true;
     // The pairs proposte() gave for this list and `soglia`, when the caller
-    // has made them already (to read the features they need): not made again.
+    // has made them already: not made again.
     const std::vector<Candidata> *proposte = nullptr;
+    // The verdicts of earlier groupings: a pair whose two photos have not
+    // changed is not judged again, and every pair judged is recorded.
+    VerdettiDoppioni *verdetti = nullptr;
+    // Called on the calling thread with the pairs about to be judged (those
+    // without a verdict), before they are: the caller reads what they need
+    // into its entries (features, the second look's copies).
+    std::function<void(const std::vector<Candidata> &coppie)> prepara = nullptr;
 };
 
 // The check that confirmed a pair of pictures.
