@@ -275,9 +275,19 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
                 QElapsedTimer letti;
                 letti.start();
                 g.giudicate += coppie.size();
+                // As the window does: the features of the pairs before dropped.
+                std::vector<bool> servono(n, false);
+                for (const Candidata &k : coppie)
+                    servono[k.a] = servono[k.b] = true;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (tratti[i] && !servono[i]) {
+                        tratti[i].reset();
+                        voci[i].tratti = nullptr;
+                    }
                 for (const Candidata &k : coppie)
                     for (quint32 i : {k.a, k.b})
                         if (!tratti[i]) {
+                            ++g.conTratti;
                             tratti[i] = std::make_unique<TrattiLocali::Tratti>();
                             TrattiLocali::leggi(c.tratti[i], *tratti[i]);
                             voci[i].tratti = tratti[i].get();
@@ -294,8 +304,7 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
                                                },
                                            .verdetti = verdetti ? &*verdetti : nullptr,
                                            .prepara = prepara});
-            g.conTratti =
-                std::size_t(std::count_if(tratti.begin(), tratti.end(), [](const auto &t) { return bool(t); }));
+
             tempo.restart();
             if (verdetti)
                 verdetti->salva();
@@ -320,9 +329,35 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
             parole[i] = ParoleVisive::parole(c.teste[i]);
             soloParole.push_back(&parole[i]);
         }
+        // Where the true pairs rank among all the words propose, by score:
+        // how many of them a cap of so many pairs keeps.
+        std::vector<ParoleVisive::Proposta> tutte = ParoleVisive::proposte(soloParole);
+        std::sort(tutte.begin(), tutte.end(), [](const ParoleVisive::Proposta &x, const ParoleVisive::Proposta &y) {
+            return x.punteggio > y.punteggio;
+        });
+        std::vector<float> punteggiVere, punteggiFalse;
+        std::printf("(f) parole: %zu coppie proposte prima del tetto; vere fra le prime", tutte.size());
+        std::size_t vere = 0;
+        for (std::size_t k = 0; k < tutte.size(); ++k) {
+            const bool vera = c.famiglia[tutte[k].a] == c.famiglia[tutte[k].b];
+            vere += vera;
+            (vera ? punteggiVere : punteggiFalse).push_back(tutte[k].punteggio);
+            for (std::size_t prime : {2000, 4000, 8000, 12000, 20000, 40000, 80000})
+                if (k + 1 == prime)
+                    std::printf(" %zu: %zu;", prime, vere);
+        }
+        std::printf(" tutte: %zu\n    punteggio (quantili 0 1 5 50 95 99 100 %%): vere", vere);
+        for (std::vector<float> *x : {&punteggiVere, &punteggiFalse}) {
+            std::sort(x->begin(), x->end());
+            for (double q : {0.0, 0.01, 0.05, 0.5, 0.95, 0.99, 1.0})
+                std::printf(" %.3f", x->empty()
+                                         ? 0.0
+                                         : double((*x)[std::min(x->size() - 1, std::size_t(q * double(x->size())))]));
+            std::printf(x == &punteggiVere ? "; false" : "\n");
+        }
         // The pairs the words propose as the grouping takes them, and the true ones among them.
         const std::vector<ParoleVisive::Proposta> dalleParole =
-            ParoleVisive::piuVotate(ParoleVisive::proposte(soloParole), proposteParoleMassime(n));
+            ParoleVisive::piuVotate(std::move(tutte), proposteParoleMassime(n));
         proposteParole = dalleParole.size();
         for (const ParoleVisive::Proposta &p : dalleParole)
             vereParole += c.famiglia[p.a] == c.famiglia[p.b];
@@ -345,7 +380,7 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
     const RisultatoDoppioni &r = primo.r;
     std::printf("(f) raggruppamento con i tratti locali salvati (parole, proposte, tratti letti, verifica): %.0f ms "
                 "(mediana di %d) = %.0f x (d); %lld coppie proposte (%zu dalle parole, di cui vere %zu delle %zu "
-                "copie), %lld confermate, %zu schede con tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
+                "copie), %lld confermate, %zu tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
                 ms, giri, ms / msUno, r.candidate, proposteParole, vereParole, vereTutte, r.confermate, primo.conTratti,
                 r.gruppi.size(), primo.picco);
     const TempiDoppioni &t = r.tempi;
@@ -360,8 +395,8 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
     const Giro fa = raggruppa(true);
     const Giro legge = raggruppa(true);
     for (const Giro *g : {&fa, &legge})
-        std::printf("(f) %s: %.0f ms = %.2f x il raggruppamento senza verdetti; %zu coppie giudicate, %zu schede con "
-                    "tratti letti, verdetti letti e scritti %.0f ms, parole dalle teste %.0f ms; %lld confermate, "
+        std::printf("(f) %s: %.0f ms = %.2f x il raggruppamento senza verdetti; %zu coppie giudicate, %zu tratti "
+                    "letti, verdetti letti e scritti %.0f ms, parole dalle teste %.0f ms; %lld confermate, "
                     "memoria di picco %.0f MB\n",
                     g == &fa ? "raggruppamento che salva i verdetti" : "di nuovo, nulla cambiato, verdetti salvati",
                     g->ms, g->ms / ms, g->giudicate, g->conTratti, g->msVerdetti, g->msParole, g->r.confermate,

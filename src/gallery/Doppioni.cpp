@@ -252,6 +252,16 @@ void TfrmDoppioni::preparaConfronti(const std::vector<Candidata> &coppie, int so
     std::vector<quint32> coinvolte;
     for (const Candidata &c : coppie)
         coinvolte.insert(coinvolte.end(), {c.a, c.b});
+    // The features read for the pairs judged before are dropped: those of a
+    // large catalogue would fill the memory.
+    std::vector<bool> servono(voci_.size(), false);
+    for (quint32 i : coinvolte)
+        servono[i] = true;
+    for (std::size_t i = 0; i < voci_.size(); ++i)
+        if (voci_[i].tratti && !servono[i]) {
+            voci_[i].tratti = nullptr;
+            tratti_[std::size_t(voci_[i].posizione - 1)].reset();
+        }
     caricaTratti(coinvolte);
     // The stored thumbnails are read here, one after another (the store is
     // used from this thread), and decoded and copied on every core: for the

@@ -508,13 +508,15 @@ bool allineata(const Giudizio &g)
 
 Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
 {
+    // The features' check, made once for both ways below (without the
+    // thumbnails' look at the content, the features confirm nothing).
+    const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
+                                          ? TrattiLocali::confronta(*a.tratti, *b.tratti)
+                                          : TrattiLocali::Esito{};
     if (c.distanza <= opzioni.soglia) {
         if (!a.descrittore || !b.descrittore || !a.descrittore->valida || !b.descrittore->valida)
             return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
         const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.descrittore, *b.descrittore, opzioni.sogliaSguardo);
-        const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
-                                              ? TrattiLocali::confronta(*a.tratti, *b.tratti)
-                                              : TrattiLocali::Esito{};
         // Two cards cut from one view a little apart look alike overall:
         // their features, firmly laid over each other, show that each holds
         // a part of the view the other lacks.
@@ -544,8 +546,6 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
     // may still find one card where the hash and the second look do not.
     if (!opzioni.miniatura)
         return {};
-    const TrattiLocali::Esito esito =
-        confrontabili(a, b) ? TrattiLocali::confronta(*a.tratti, *b.tratti) : TrattiLocali::Esito{};
     // Two smooth pictures the hashes set apart: only an alignment whose
     // details agree closely confirms them, never the second look.
     if (!esito.decisivo() && opzioni.allinea && liscia(a) && liscia(b))
@@ -606,6 +606,11 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
     }
 }
 
+// Pairs judged at a time: the caller reads what they need (OpzioniDoppioni::
+// prepara) and may drop what it read for the pairs before, so that the
+// features held do not grow with the collection.
+constexpr std::size_t kCoppiePerPreparazione = 4096;
+
 // What a stored verdict was judged under: the thresholds and whether
 // thumbnails were aligned.
 quint32 regoleVerdetti(const OpzioniDoppioni &opzioni)
@@ -638,14 +643,17 @@ std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const 
             quali.push_back(k);
         }
     }
-    if (opzioni.prepara && !daGiudicare.empty())
-        opzioni.prepara(daGiudicare);
     std::vector<Giudizio> nuovi(daGiudicare.size());
-    perOgniElemento(daGiudicare.size() < 256 ? 1 : partiPerProcessori(8), qint64(daGiudicare.size()), 1,
-                    [&](int, qint64 n, qint64) {
-                        const Candidata &c = daGiudicare[std::size_t(n)];
-                        nuovi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
-                    });
+    for (std::size_t inizio = 0; inizio < daGiudicare.size(); inizio += kCoppiePerPreparazione) {
+        const std::size_t fine = std::min(daGiudicare.size(), inizio + kCoppiePerPreparazione);
+        if (opzioni.prepara)
+            opzioni.prepara({daGiudicare.begin() + qsizetype(inizio), daGiudicare.begin() + qsizetype(fine)});
+        perOgniElemento(fine - inizio < 256 ? 1 : partiPerProcessori(8), qint64(fine - inizio), 1,
+                        [&](int, qint64 n, qint64) {
+                            const Candidata &c = daGiudicare[inizio + std::size_t(n)];
+                            nuovi[inizio + std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
+                        });
+    }
     if (msVerifica)
         *msVerifica += double(tempo.nsecsElapsed()) / 1e6;
     tempo.restart();

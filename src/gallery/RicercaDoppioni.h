@@ -88,11 +88,13 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
 // a collection of many copies keeps its pairs (a fixed 4,000 cut 300 true
 // pairs of the 1,040 cards cut from real photos), but never more than
 // kProposteParoleTetto. Each costs up to a millisecond or so of matching and
-// may read two cards' features: a large catalogue keeps the pairs sharing
-// most words, so that its grouping stays bounded (tens of seconds at most).
+// may read two cards' features: a large catalogue keeps the pairs of highest
+// score, so that its grouping stays bounded. On 20,000 generated cards (one
+// in 20 a copy) the words propose 40,309 pairs, 789 of them true: the 12,000
+// of highest score hold 742, the 20,000 765 (bench/bench_galleria).
 inline constexpr std::size_t kProposteParoleMinime = 4000;
 inline constexpr std::size_t kProposteParolePerVoce = 8;
-inline constexpr std::size_t kProposteParoleTetto = 40000;
+inline constexpr std::size_t kProposteParoleTetto = 12000;
 std::size_t proposteParoleMassime(std::size_t voci);
 
 // Where a grouping spends its time, stage by stage (ms of the clock).
@@ -155,8 +157,9 @@ struct OpzioniDoppioni {
     // changed is not judged again, and every pair judged is recorded.
     VerdettiDoppioni *verdetti = nullptr;
     // Called on the calling thread with the pairs about to be judged (those
-    // without a verdict), before they are: the caller reads what they need
-    // into its entries (features, the second look's copies).
+    // without a verdict, a few thousand at a time), before they are: the
+    // caller reads what they need into its entries (features, the second
+    // look's copies), and may drop the features it read for earlier ones.
     std::function<void(const std::vector<Candidata> &coppie)> prepara = nullptr;
 };
 
