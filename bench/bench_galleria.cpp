@@ -395,12 +395,14 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
     const Giro fa = raggruppa(true);
     const Giro legge = raggruppa(true);
     for (const Giro *g : {&fa, &legge})
-        std::printf("(f) %s: %.0f ms = %.2f x il raggruppamento senza verdetti; %zu coppie giudicate, %zu tratti "
-                    "letti, verdetti letti e scritti %.0f ms, parole dalle teste %.0f ms; %lld confermate, "
-                    "memoria di picco %.0f MB\n",
-                    g == &fa ? "raggruppamento che salva i verdetti" : "di nuovo, nulla cambiato, verdetti salvati",
-                    g->ms, g->ms / ms, g->giudicate, g->conTratti, g->msVerdetti, g->msParole, g->r.confermate,
-                    g->picco);
+        std::printf(
+            "(f) %s: %.0f ms = %.2f x il raggruppamento senza verdetti; proposte %s (%.0f ms); %zu coppie giudicate, %zu tratti "
+            "letti, verdetti letti e scritti %.0f ms, parole dalle teste %.0f ms; %lld confermate, "
+            "memoria di picco %.0f MB\n",
+            g == &fa ? "raggruppamento che salva i verdetti" : "di nuovo, nulla cambiato, verdetti salvati", g->ms,
+            g->ms / ms, g->r.proposteRiprese ? "riprese dai verdetti" : "cercate",
+            g->r.tempi.impronte + g->r.tempi.parole + g->r.tempi.lisce, g->giudicate, g->conTratti, g->msVerdetti,
+            g->msParole, g->r.confermate, g->picco);
     qualita("dopo: dai verdetti salvati", c, MisuraDoppioni::posizioni(legge.r.gruppi));
 
     const QString percorso = cartella.filePath(QStringLiteral("nuova.jpg"));

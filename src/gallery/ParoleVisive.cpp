@@ -131,11 +131,13 @@ std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
         if (parole[i])
             for (quint32 w : *parole[i])
                 pesoVoce[i] += peso(w);
-    // Each thread takes entries in turn, weighs the words every other entry
-    // shares with them and keeps the few that share most: the weights of
-    // the words shared over the mean weight of the two entries' words (the
-    // cosine of their weighted words), so that the rare words a copy keeps
-    // count for more than the commoner ones two cards share by chance.
+    // Each thread takes entries in turn, counts the words every other entry
+    // shares with them and keeps the few that share most, each with its
+    // score: the weights of the words shared over the mean weight of the two
+    // entries' words (the cosine of their weighted words), so that the rare
+    // words a copy keeps count for more than the commoner ones two cards
+    // share by chance. Ranking each entry's few by the score instead lost
+    // true pairs of cards cut from real photos (bench/qualita_doppioni).
     const int parti = parole.size() < 5000 ? 1 : partiPerProcessori(8);
     // What each thread keeps between its blocks: the words' counts, left at
     // zero after each entry, and the proposals it made.
@@ -182,7 +184,9 @@ std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
             parte.toccate.clear();
             const std::size_t k = std::min<std::size_t>(parte.migliori.size(), kPerVoce);
             std::partial_sort(parte.migliori.begin(), parte.migliori.begin() + qsizetype(k), parte.migliori.end(),
-                              piuForte);
+                              [](const Proposta &x, const Proposta &y) {
+                                  return x.voti != y.voti ? x.voti > y.voti : (x.a != y.a ? x.a < y.a : x.b < y.b);
+                              });
             parte.trovate.insert(parte.trovate.end(), parte.migliori.begin(), parte.migliori.begin() + qsizetype(k));
         }
     });

@@ -57,9 +57,9 @@ struct Proposta {
 // The words of each entry of a list; none (null) takes no part.
 using ParoleVoci = std::vector<const std::vector<quint32> *>;
 
-// For each entry, the kPerVoce others of highest score that share at least
-// `votiMinimi` words with it: each pair once, ordered by a then b. A pair's
-// score weighs each word shared by its rarity in the list (the log of its
+// For each entry, the kPerVoce others that share most words with it (at
+// least `votiMinimi`): each pair once, ordered by a then b, with its score,
+// which weighs each word shared by its rarity in the list (the log of its
 // inverse frequency) and divides the sum by the mean weight of the two
 // entries' words: a copy keeps rare words, two cards share commoner ones by
 // chance, and a picture of many words shares more by chance than one of few.

@@ -11,6 +11,7 @@
 
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
+#include "store/Somme.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -456,6 +457,27 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
     return coppie;
 }
 
+quint64 impronteProposte(const std::vector<VoceDoppioni> &voci, int soglia)
+{
+    quint64 h = Somme::kFnvBase;
+    const auto aggiungi = [&h](quint64 x) {
+        for (int byte = 0; byte < 8; ++byte) {
+            h ^= (x >> (8 * byte)) & 0xFF;
+            h *= Somme::kFnvPrimo;
+        }
+    };
+    aggiungi(quint64(soglia));
+    aggiungi(voci.size());
+    for (const VoceDoppioni &v : voci) {
+        aggiungi(quint64(v.posizione));
+        aggiungi(v.versione);
+        aggiungi(v.impronta ? *v.impronta : ~0ULL);
+        // What proposes it: its words, the second look's copy (smooth pictures).
+        aggiungi((v.parole ? v.parole->size() << 2 : 0) | (v.descrittore ? 1 : 0) | (v.impronta ? 2 : 0));
+    }
+    return h == 0 ? 1 : h;
+}
+
 bool liscia(const VoceDoppioni &voce)
 {
     return voce.descrittore && voce.descrittore->valida
@@ -719,7 +741,18 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
 {
     RisultatoDoppioni risultato;
     TempiDoppioni &tempi = risultato.tempi;
-    std::vector<Candidata> coppie = opzioni.proposte ? *opzioni.proposte : proposte(voci, opzioni.soglia, 0, &tempi);
+    // The pairs proposed: given, or those stored with the verdicts when the
+    // list is as it was, or found now (and stored).
+    const quint64 origine = opzioni.verdetti && !opzioni.proposte ? impronteProposte(voci, opzioni.soglia) : 0;
+    const std::vector<Candidata> *salvate = origine ? opzioni.verdetti->proposte(origine) : nullptr;
+    risultato.proposteRiprese = salvate && std::all_of(salvate->begin(), salvate->end(), [&voci](const Candidata &c) {
+                                    return c.b < voci.size();
+                                });
+    std::vector<Candidata> coppie = opzioni.proposte            ? *opzioni.proposte
+                                    : risultato.proposteRiprese ? *salvate
+                                                                : proposte(voci, opzioni.soglia, 0, &tempi);
+    if (origine && !risultato.proposteRiprese)
+        opzioni.verdetti->registraProposte(origine, coppie);
     risultato.candidate = qint64(coppie.size());
     if (opzioni.esclusi && !opzioni.esclusi->vuota())
         std::erase_if(coppie, [&](const Candidata &c) {

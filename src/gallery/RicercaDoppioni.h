@@ -117,6 +117,11 @@ struct TempiDoppioni {
 std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole = 0,
                                 TempiDoppioni *tempi = nullptr);
 
+// What the pairs of proposte() come from, as one number: the hash
+// threshold and each entry's position, photo version, hash and what it has
+// to propose by. Two lists with one number propose the same pairs.
+quint64 impronteProposte(const std::vector<VoceDoppioni> &voci, int soglia);
+
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
 
@@ -154,7 +159,8 @@ struct OpzioniDoppioni {
     // has made them already: not made again.
     const std::vector<Candidata> *proposte = nullptr;
     // The verdicts of earlier groupings: a pair whose two photos have not
-    // changed is not judged again, and every pair judged is recorded.
+    // changed is not judged again, and every pair judged is recorded; the
+    // pairs proposed are taken from them too while the list is as it was.
     VerdettiDoppioni *verdetti = nullptr;
     // Called on the calling thread with the pairs about to be judged (those
     // without a verdict, a few thousand at a time), before they are: the
@@ -183,6 +189,7 @@ struct RisultatoDoppioni {
     qint64 confermate = 0;                // of them, confirmed by the check
     std::vector<CoppiaConfermata> coppie; // the pairs confirmed, and how
     TempiDoppioni tempi;
+    bool proposteRiprese = false; // the pairs proposed taken from the stored verdicts
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as

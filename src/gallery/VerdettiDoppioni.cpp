@@ -18,6 +18,11 @@ namespace {
 const QByteArray kIntestazione = QByteArrayLiteral("VPVERD01");
 // An entry: two positions, two versions, the rules, the similarity and the check.
 constexpr qsizetype kDimensioneVoce = 4 + 4 + 8 + 8 + 4 + 2 + 1 + 1;
+// After the entries, the pairs last proposed: what they were proposed from
+// (impronteProposte()) and their count, then each pair (two indices and the
+// hashes' distance, padded).
+constexpr qsizetype kTestataProposte = 8 + 4;
+constexpr qsizetype kDimensioneProposta = 4 + 4 + 1 + 3;
 
 const FileFirmato::Formato &formato()
 {
@@ -101,14 +106,18 @@ void VerdettiDoppioni::leggi()
         verdetti_.clear();
         ricostruito_ = true;
     };
-    if (!corpo || corpo->size() < 4 || (corpo->size() - 4) % kDimensioneVoce != 0) {
+    if (!corpo || corpo->size() < 4 + kTestataProposte) {
         scarta();
         return;
     }
     const char *p = corpo->data();
     const quint32 numero = qFromLittleEndian<quint32>(p);
     p += 4;
-    if (qsizetype(numero) != (corpo->size() - 4) / kDimensioneVoce) {
+    const qsizetype restano = corpo->size() - 4 - kTestataProposte - qsizetype(numero) * kDimensioneVoce;
+    if (restano < 0
+        || qsizetype(qFromLittleEndian<quint32>(p + qsizetype(numero) * kDimensioneVoce + 8))
+               != restano / kDimensioneProposta
+        || restano % kDimensioneProposta != 0) {
         scarta();
         return;
     }
@@ -130,6 +139,31 @@ void VerdettiDoppioni::leggi()
         v.verdetto.conferma = Conferma(conferma);
         verdetti_.insert(quint64(a) << 32 | b, v);
     }
+    const quint64 origine = qFromLittleEndian<quint64>(p);
+    const quint32 quante = qFromLittleEndian<quint32>(p + 8);
+    p += kTestataProposte;
+    std::vector<Candidata> proposte(quante);
+    for (Candidata &c : proposte) {
+        c = {qFromLittleEndian<quint32>(p), qFromLittleEndian<quint32>(p + 4), quint8(p[8])};
+        if (c.b <= c.a || c.distanza > 64 || p[9] != 0 || p[10] != 0 || p[11] != 0) {
+            scarta();
+            return;
+        }
+        p += kDimensioneProposta;
+    }
+    origineProposte_ = origine;
+    proposte_ = std::move(proposte);
+}
+
+const std::vector<Candidata> *VerdettiDoppioni::proposte(quint64 origine) const
+{
+    return origine == origineProposte_ && origine != 0 ? &proposte_ : nullptr;
+}
+
+void VerdettiDoppioni::registraProposte(quint64 origine, std::vector<Candidata> proposte)
+{
+    origineProposte_ = origine;
+    proposte_ = std::move(proposte);
 }
 
 bool VerdettiDoppioni::salva()
@@ -141,7 +175,8 @@ bool VerdettiDoppioni::salva()
     quint32 numero = 0;
     for (const Voce &v : std::as_const(verdetti_))
         numero += v.usata;
-    byte.resize(testata + 4 + qsizetype(numero) * kDimensioneVoce);
+    byte.resize(testata + 4 + qsizetype(numero) * kDimensioneVoce + kTestataProposte
+                + qsizetype(proposte_.size()) * kDimensioneProposta);
     char *p = byte.data() + testata;
     qToLittleEndian<quint32>(numero, p);
     p += 4;
@@ -157,6 +192,16 @@ bool VerdettiDoppioni::salva()
         p[30] = char(i->verdetto.conferma);
         p[31] = 0;
         p += kDimensioneVoce;
+    }
+    qToLittleEndian<quint64>(origineProposte_, p);
+    qToLittleEndian<quint32>(quint32(proposte_.size()), p + 8);
+    p += kTestataProposte;
+    for (const Candidata &c : proposte_) {
+        qToLittleEndian<quint32>(c.a, p);
+        qToLittleEndian<quint32>(c.b, p + 4);
+        p[8] = char(quint8(c.distanza));
+        p[9] = p[10] = p[11] = 0;
+        p += kDimensioneProposta;
     }
     FileFirmato::chiudi(formato(), byte);
     QDir().mkpath(QFileInfo(percorso_).absolutePath());

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 // The verdicts of the pairs a grouping of doubles has judged, kept beside the
 // thumbnails (Miniature_Cartoline/<catalogue>.verdetti) so that a grouping
@@ -14,7 +15,9 @@
 // of both photos it was made on (versioneDoppioni()) and the rules it was
 // made under: a photo that changes, or another threshold, makes it stale. The
 // file carries a header and a checksum; a damaged or foreign one is ignored
-// and the verdicts are made again. Used from one thread.
+// and the verdicts are made again. The pairs last proposed are kept too,
+// with what they were proposed from: a list unchanged is not searched again.
+// Used from one thread.
 class VerdettiDoppioni
 {
 public:
@@ -37,8 +40,14 @@ public:
     std::optional<Verdetto> cerca(const VoceDoppioni &a, const VoceDoppioni &b, quint32 regole);
     void registra(const VoceDoppioni &a, const VoceDoppioni &b, quint32 regole, Verdetto verdetto);
 
+    // The pairs last proposed, when they were proposed from the same list
+    // (impronteProposte()); null otherwise.
+    const std::vector<Candidata> *proposte(quint64 origine) const;
+    void registraProposte(quint64 origine, std::vector<Candidata> proposte);
+
     // Writes the verdicts looked up or made since the file was read (those of
-    // pairs no longer proposed are dropped). False on failure.
+    // pairs no longer proposed are dropped) and the pairs last proposed.
+    // False on failure.
     bool salva();
 
 private:
@@ -53,6 +62,8 @@ private:
 
     QString percorso_;
     QHash<quint64, Voce> verdetti_;
+    quint64 origineProposte_ = 0;
+    std::vector<Candidata> proposte_;
     bool ricostruito_ = false;
 };
 

@@ -438,9 +438,12 @@ private slots:
         RisultatoDoppioni r = raggruppa();
         QCOMPARE(giudicate.size(), std::size_t(5));
         QCOMPARE(membri(r), tutte);
+        QVERIFY(!r.proposteRiprese);
         QCOMPARE(VerdettiDoppioni(file).numero(), 5);
 
+        // Nothing changed: the pairs proposed and their verdicts are taken as stored.
         r = raggruppa();
+        QVERIFY(r.proposteRiprese);
         QVERIFY(giudicate.empty());
         QCOMPARE(membri(r), tutte);
         QCOMPARE(r.confermate, 5);
@@ -451,6 +454,7 @@ private slots:
         // with card 2 and the second round's with card 1 are judged again.
         voci[3].versione = 999;
         r = raggruppa();
+        QVERIFY(!r.proposteRiprese);
         QCOMPARE(giudicate, (std::vector<std::pair<qint64, qint64>>{{1, 4}, {2, 4}}));
         QCOMPARE(membri(r), tutte);
         // Another threshold: every verdict was made under the old one.
@@ -471,7 +475,7 @@ private slots:
             f.close();
             QVERIFY(VerdettiDoppioni(file).ricostruito());
             QCOMPARE(VerdettiDoppioni(file).numero(), 0);
-            raggruppa(kSogliaPredefinita - 2);
+            QVERIFY(!raggruppa(kSogliaPredefinita - 2).proposteRiprese);
             QCOMPARE(giudicate.size(), std::size_t(5));
             QVERIFY(!VerdettiDoppioni(file).ricostruito());
             QCOMPARE(VerdettiDoppioni(file).numero(), 5);
