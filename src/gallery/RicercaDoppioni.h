@@ -90,7 +90,7 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
 // kProposteParoleTetto. Each costs up to a millisecond or so of matching and
 // may read two cards' features: a large catalogue keeps the pairs of highest
 // score, so that its grouping stays bounded. On 20,000 generated cards (one
-// in 20 a copy) the words propose 40,309 pairs, 789 of them true: the 12,000
+// in 20 a copy) the words propose 40,449 pairs, 789 of them true: the 12,000
 // of highest score hold 742, the 20,000 765 (bench/bench_galleria).
 inline constexpr std::size_t kProposteParoleMinime = 4000;
 inline constexpr std::size_t kProposteParolePerVoce = 8;
