@@ -32,10 +32,12 @@
 #include "gallery/SecondoSguardo.h"
 #include "gallery/ServizioMiniature.h"
 #include "gallery/Sfoglia.h"
+#include "gallery/VerdettiDoppioni.h"
 #include "store/Archivio.h"
 #include "store/Cartelle.h"
 #include "store/CatalogoAperto.h"
 #include "store/Foto.h"
+#include "store/Somme.h"
 #include "support/CartolineSintetiche.h"
 
 #include <QApplication>
@@ -54,6 +56,8 @@
 #include <atomic>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -217,8 +221,12 @@ Collezione cartolineEtichettate(qint64 quante)
     for (std::thread &t : thread)
         t.join();
     c.voci.reserve(std::size_t(quante));
-    for (qint64 p = 1; p <= quante; ++p)
-        c.voci.push_back({p, impronte[std::size_t(p - 1)], {}, &c.descrittori[std::size_t(p - 1)]});
+    for (qint64 p = 1; p <= quante; ++p) {
+        const std::size_t i = std::size_t(p - 1);
+        c.voci.push_back({p, impronte[i], {}, &c.descrittori[i]});
+        c.voci.back().versione = versioneDoppioni(Somme::fnv1a64(c.miniature[i].constData(), c.miniature[i].size()),
+                                                  Somme::fnv1a64(c.tratti[i].constData(), c.tratti[i].size()));
+    }
     return c;
 }
 
@@ -226,59 +234,94 @@ void qualita(const char *nome, const Collezione &c, const MisuraDoppioni::Gruppi
 
 // The grouping as the window does it once the features are stored: the words
 // of every front from the heads in the index, the pairs they and the hashes
-// propose, the features of the entries proposed read (here: decoded from
-// their stored bytes), the check of every pair. Its time against (d), and the
-// memory it takes at its peak beyond what was held before; then the features
-// of one new photo (a front photo file of kFoto, decoded, hashed and its
-// thumbnail encoded), against the same without the features.
+// propose, the features of the entries of the pairs to judge read (here:
+// decoded from their stored bytes), the check of every pair and its verdict
+// stored. Its time against (d), and the memory it takes at its peak beyond
+// what was held before; then the same grouping again, nothing changed, the
+// verdicts read from their file: nothing to judge. Then the features of one
+// new photo (a front photo file of kFoto, decoded, hashed and its thumbnail
+// encoded), against the same without the features.
 void confrontoPerTratti(const Collezione &c, double msUno, int giri)
 {
     const std::size_t n = c.voci.size();
-    std::vector<double> tempi;
-    RisultatoDoppioni r;
-    std::size_t conTratti = 0, proposteParole = 0;
-    double picco = 0;
-    double msParole = 0, msProposte = 0, msTratti = 0;
-    TempiDoppioni fasiProposte;
-    for (int giro = 0; giro < giri; ++giro) {
+    QTemporaryDir cartella;
+    const QString fileVerdetti = cartella.filePath(QStringLiteral("bench.verdetti"));
+    struct Giro {
+        RisultatoDoppioni r;
+        double ms = 0, picco = 0, msParole = 0, msTratti = 0, msVerdetti = 0;
+        std::size_t conTratti = 0, giudicate = 0;
+    };
+    // One grouping; with `conVerdetti` the verdicts of the file are read
+    // first, and those made are written to it after.
+    const auto raggruppa = [&](bool conVerdetti) {
+        Giro g;
         const MisuraBench::Misura m = MisuraBench::cronometra([&] {
             QElapsedTimer tempo;
             tempo.start();
-            fasiProposte = {};
             std::vector<std::vector<quint32>> parole(n);
             std::vector<VoceDoppioni> voci = c.voci;
             for (std::size_t i = 0; i < n; ++i) {
                 parole[i] = ParoleVisive::parole(c.teste[i]);
                 voci[i].parole = parole[i].empty() ? nullptr : &parole[i];
             }
-            msParole = double(tempo.nsecsElapsed()) / 1e6;
+            g.msParole = double(tempo.nsecsElapsed()) / 1e6;
             tempo.restart();
-            const std::vector<Candidata> coppie = proposte(voci, kSogliaPredefinita, 0, &fasiProposte);
-            msProposte = double(tempo.nsecsElapsed()) / 1e6;
-            tempo.restart();
+            std::optional<VerdettiDoppioni> verdetti;
+            if (conVerdetti)
+                verdetti.emplace(fileVerdetti);
+            g.msVerdetti = double(tempo.nsecsElapsed()) / 1e6;
             std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti(n);
-            for (const Candidata &k : coppie)
-                for (quint32 i : {k.a, k.b})
-                    if (!tratti[i]) {
-                        tratti[i] = std::make_unique<TrattiLocali::Tratti>();
-                        TrattiLocali::leggi(c.tratti[i], *tratti[i]);
-                        voci[i].tratti = tratti[i].get();
+            const auto prepara = [&](const std::vector<Candidata> &coppie) {
+                QElapsedTimer letti;
+                letti.start();
+                g.giudicate += coppie.size();
+                // As the window does: the features of the pairs before dropped.
+                std::vector<bool> servono(n, false);
+                for (const Candidata &k : coppie)
+                    servono[k.a] = servono[k.b] = true;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (tratti[i] && !servono[i]) {
+                        tratti[i].reset();
+                        voci[i].tratti = nullptr;
                     }
-            conTratti = std::size_t(std::count_if(tratti.begin(), tratti.end(), [](const auto &t) { return bool(t); }));
-            msTratti = double(tempo.nsecsElapsed()) / 1e6;
+                for (const Candidata &k : coppie)
+                    for (quint32 i : {k.a, k.b})
+                        if (!tratti[i]) {
+                            ++g.conTratti;
+                            tratti[i] = std::make_unique<TrattiLocali::Tratti>();
+                            TrattiLocali::leggi(c.tratti[i], *tratti[i]);
+                            voci[i].tratti = tratti[i].get();
+                        }
+                g.msTratti += double(letti.nsecsElapsed()) / 1e6;
+            };
             // The thumbnails of the pairs the features confirm, decoded as
             // the window reads them from the store.
-            r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita,
-                                         .miniatura =
-                                             [&c](qint64 posizione) {
-                                                 return QImage::fromData(c.miniature[std::size_t(posizione - 1)],
-                                                                         "JPEG");
-                                             },
-                                         .proposte = &coppie});
+            g.r = raggruppaDoppioni(voci, {.soglia = kSogliaPredefinita,
+                                           .miniatura =
+                                               [&c](qint64 posizione) {
+                                                   return QImage::fromData(c.miniature[std::size_t(posizione - 1)],
+                                                                           "JPEG");
+                                               },
+                                           .verdetti = verdetti ? &*verdetti : nullptr,
+                                           .prepara = prepara});
+
+            tempo.restart();
+            if (verdetti)
+                verdetti->salva();
+            g.msVerdetti += double(tempo.nsecsElapsed()) / 1e6;
         });
-        tempi.push_back(m.ms);
-        picco = std::max(picco, m.piccoMB);
+        g.ms = m.ms;
+        g.picco = m.piccoMB;
+        return g;
+    };
+    std::vector<double> tempi;
+    Giro primo;
+    for (int giro = 0; giro < giri; ++giro) {
+        primo = raggruppa(false);
+        tempi.push_back(primo.ms);
     }
+    std::size_t proposteParole = 0, vereParole = 0, lisce = 0, coppieLisce = 0;
+    double msLisce = 0;
     {
         std::vector<std::vector<quint32>> parole(n);
         ParoleVisive::ParoleVoci soloParole;
@@ -286,34 +329,82 @@ void confrontoPerTratti(const Collezione &c, double msUno, int giri)
             parole[i] = ParoleVisive::parole(c.teste[i]);
             soloParole.push_back(&parole[i]);
         }
-        proposteParole = ParoleVisive::proposte(soloParole).size();
+        // Where the true pairs rank among all the words propose, by score:
+        // how many of them a cap of so many pairs keeps.
+        std::vector<ParoleVisive::Proposta> tutte = ParoleVisive::proposte(soloParole);
+        std::sort(tutte.begin(), tutte.end(), [](const ParoleVisive::Proposta &x, const ParoleVisive::Proposta &y) {
+            return x.punteggio > y.punteggio;
+        });
+        std::vector<float> punteggiVere, punteggiFalse;
+        std::printf("(f) parole: %zu coppie proposte prima del tetto; vere fra le prime", tutte.size());
+        std::size_t vere = 0;
+        for (std::size_t k = 0; k < tutte.size(); ++k) {
+            const bool vera = c.famiglia[tutte[k].a] == c.famiglia[tutte[k].b];
+            vere += vera;
+            (vera ? punteggiVere : punteggiFalse).push_back(tutte[k].punteggio);
+            for (std::size_t prime : {2000, 4000, 8000, 12000, 20000, 40000, 80000})
+                if (k + 1 == prime)
+                    std::printf(" %zu: %zu;", prime, vere);
+        }
+        std::printf(" tutte: %zu\n    punteggio (quantili 0 1 5 50 95 99 100 %%): vere", vere);
+        for (std::vector<float> *x : {&punteggiVere, &punteggiFalse}) {
+            std::sort(x->begin(), x->end());
+            for (double q : {0.0, 0.01, 0.05, 0.5, 0.95, 0.99, 1.0})
+                std::printf(" %.3f", x->empty()
+                                         ? 0.0
+                                         : double((*x)[std::min(x->size() - 1, std::size_t(q * double(x->size())))]));
+            std::printf(x == &punteggiVere ? "; false" : "\n");
+        }
+        // The pairs the words propose as the grouping takes them, and the true ones among them.
+        const std::vector<ParoleVisive::Proposta> dalleParole =
+            ParoleVisive::piuVotate(std::move(tutte), proposteParoleMassime(n));
+        proposteParole = dalleParole.size();
+        for (const ParoleVisive::Proposta &p : dalleParole)
+            vereParole += c.famiglia[p.a] == c.famiglia[p.b];
         // The stage of the smooth pictures (too few words): its pairs and its time.
         std::vector<VoceDoppioni> voci = c.voci;
         for (std::size_t i = 0; i < n; ++i)
             voci[i].parole = &parole[i];
         QElapsedTimer tempo;
         tempo.start();
-        const std::size_t coppieLisce = proposteLisce(voci).size();
-        const double msLisce = double(tempo.nsecsElapsed()) / 1e6;
-        std::printf(
-            "(f) proposte delle lisce: %zu schede lisce, %zu coppie proposte in %.0f ms\n",
-            std::size_t(std::count_if(voci.begin(), voci.end(), [](const VoceDoppioni &v) { return liscia(v); })),
-            coppieLisce, msLisce);
+        coppieLisce = proposteLisce(voci).size();
+        msLisce = double(tempo.nsecsElapsed()) / 1e6;
+        lisce = std::size_t(std::count_if(voci.begin(), voci.end(), [](const VoceDoppioni &v) { return liscia(v); }));
     }
+    std::size_t vereTutte = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        vereTutte += c.famiglia[i] != qint64(i);
+    std::printf("(f) proposte delle lisce: %zu schede lisce, %zu coppie proposte in %.0f ms\n", lisce, coppieLisce,
+                msLisce);
     const double ms = MisuraBench::mediana(tempi);
+    const RisultatoDoppioni &r = primo.r;
     std::printf("(f) raggruppamento con i tratti locali salvati (parole, proposte, tratti letti, verifica): %.0f ms "
-                "(mediana di %d) = %.0f x (d); %lld coppie proposte (%zu dalle parole), %lld confermate, %zu schede "
-                "con tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
-                ms, giri, ms / msUno, r.candidate, proposteParole, r.confermate, conTratti, r.gruppi.size(), picco);
+                "(mediana di %d) = %.0f x (d); %lld coppie proposte (%zu dalle parole, di cui vere %zu delle %zu "
+                "copie), %lld confermate, %zu tratti letti, %zu gruppi; memoria di picco %.0f MB\n",
+                ms, giri, ms / msUno, r.candidate, proposteParole, vereParole, vereTutte, r.confermate, primo.conTratti,
+                r.gruppi.size(), primo.picco);
     const TempiDoppioni &t = r.tempi;
-    std::printf("    per fasi (ultimo giro, ms): parole dalle teste %.0f; proposte %.0f (impronte %.0f, parole %.0f, "
-                "lisce %.0f); tratti letti %.0f; nel raggruppamento: verifica dei tratti %.0f, contenuto e "
-                "allineamento %.0f, secondo giro %.0f, gruppi %.0f\n",
-                msParole, msProposte, fasiProposte.impronte, fasiProposte.parole, fasiProposte.lisce, msTratti,
-                t.verifica, t.contenuto, t.secondoGiro, t.gruppi);
+    std::printf("    per fasi (ultimo giro, ms): parole dalle teste %.0f; proposte (impronte %.0f, parole %.0f, lisce "
+                "%.0f); tratti letti %.0f; verifica dei tratti %.0f, contenuto e allineamento %.0f, secondo giro %.0f, "
+                "gruppi %.0f\n",
+                primo.msParole, t.impronte, t.parole, t.lisce, primo.msTratti, t.verifica, t.contenuto, t.secondoGiro,
+                t.gruppi);
     qualita("dopo: con i tratti locali", c, MisuraDoppioni::posizioni(r.gruppi));
+    // With the verdicts stored: the first grouping makes them, the second
+    // (nothing changed) reads them and judges nothing.
+    const Giro fa = raggruppa(true);
+    const Giro legge = raggruppa(true);
+    for (const Giro *g : {&fa, &legge})
+        std::printf(
+            "(f) %s: %.0f ms = %.2f x il raggruppamento senza verdetti; proposte %s (%.0f ms); %zu coppie giudicate, %zu tratti "
+            "letti, verdetti letti e scritti %.0f ms, parole dalle teste %.0f ms; %lld confermate, "
+            "memoria di picco %.0f MB\n",
+            g == &fa ? "raggruppamento che salva i verdetti" : "di nuovo, nulla cambiato, verdetti salvati", g->ms,
+            g->ms / ms, g->r.proposteRiprese ? "riprese dai verdetti" : "cercate",
+            g->r.tempi.impronte + g->r.tempi.parole + g->r.tempi.lisce, g->giudicate, g->conTratti, g->msVerdetti,
+            g->msParole, g->r.confermate, g->picco);
+    qualita("dopo: dai verdetti salvati", c, MisuraDoppioni::posizioni(legge.r.gruppi));
 
-    QTemporaryDir cartella;
     const QString percorso = cartella.filePath(QStringLiteral("nuova.jpg"));
     CartolineSintetiche::cartolina(777, kFoto).save(percorso, "JPEG", 90);
     std::vector<double> senza, con;

@@ -3,6 +3,7 @@
 #include "ImprontaFoto.h"
 #include "JpegMiniatura.h"
 #include "ParoleVisive.h"
+#include "VerdettiDoppioni.h"
 
 #include "store/Cartelle.h"
 #include "store/FileFirmato.h"
@@ -334,6 +335,14 @@ const std::vector<quint64> *DepositoMiniature::teste(qint64 posizione, LatoFoto 
 {
     const auto trovata = voci_.constFind(chiaveMiniatura(posizione, lato));
     return trovata == voci_.cend() || trovata->miniatura.teste.empty() ? nullptr : &trovata->miniatura.teste;
+}
+
+quint64 DepositoMiniature::versione(qint64 posizione, LatoFoto lato) const
+{
+    const auto trovata = voci_.constFind(chiaveMiniatura(posizione, lato));
+    return trovata == voci_.cend() || !trovata->miniatura.leggibile
+               ? 0
+               : versioneDoppioni(trovata->somma, trovata->miniatura.sommaTratti);
 }
 
 void DepositoMiniature::aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura)

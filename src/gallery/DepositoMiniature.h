@@ -108,6 +108,9 @@ public:
     // The heads of a side's strongest descriptors as stored, whatever the
     // file is now (for a caller that has just checked it with voce()).
     const std::vector<quint64> *teste(qint64 posizione, LatoFoto lato) const;
+    // The version of a side's thumbnail and features as stored, for the
+    // doubles' verdicts (versioneDoppioni()); 0 without a readable one.
+    quint64 versione(qint64 posizione, LatoFoto lato) const;
 
     // Records a new thumbnail (or an unreadable file); kept on the disk at salva().
     void aggiungi(qint64 posizione, LatoFoto lato, const Miniatura &miniatura);

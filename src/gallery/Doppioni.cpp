@@ -5,6 +5,7 @@
 #include "ImprontaFoto.h"
 #include "ParoleVisive.h"
 #include "ServizioMiniature.h"
+#include "VerdettiDoppioni.h"
 
 #include "desktop/DialoghiFile.h"
 #include "desktop/Messaggi.h"
@@ -189,6 +190,7 @@ void TfrmDoppioni::FormShow()
     btnCercaFoto->setEnabled(false);
     btnCercaWebcam->setEnabled(false);
     servizio_ = std::make_unique<ServizioMiniature>(catalogo_.nome());
+    verdetti_ = std::make_unique<VerdettiDoppioni>(VerdettiDoppioni::percorsoPer(catalogo_.nome()));
     connect(servizio_.get(), &ServizioMiniature::avanzamento, this, [this](qint64 fatte, qint64 totale) {
         lblStato->setText(QStringLiteral("Calcolo delle impronte delle foto: %1 di %2...").arg(fatte).arg(totale));
     });
@@ -208,6 +210,7 @@ void TfrmDoppioni::improntePronte()
     for (std::size_t i = 0; i < schede_.size(); ++i) {
         const qint64 posizione = qint64(i) + 1;
         voci_.push_back({posizione, servizio_->impronta(posizione), schede_[i].chiave});
+        voci_.back().versione = servizio_->versione(posizione);
         if (const std::vector<quint64> *teste = servizio_->teste(posizione)) {
             parole_[i] = ParoleVisive::parole(*teste);
             voci_.back().parole = &parole_[i];
@@ -244,12 +247,21 @@ QImage TfrmDoppioni::miniaturaSalvata(qint64 posizione)
     return QImage::fromData(servizio_->jpegSalvato(posizione, LatoFoto::Fronte), "JPEG");
 }
 
-std::vector<Candidata> TfrmDoppioni::preparaConfronti(int soglia)
+void TfrmDoppioni::preparaConfronti(const std::vector<Candidata> &coppie, int soglia)
 {
-    const std::vector<Candidata> coppie = proposte(voci_, soglia);
     std::vector<quint32> coinvolte;
     for (const Candidata &c : coppie)
         coinvolte.insert(coinvolte.end(), {c.a, c.b});
+    // The features read for the pairs judged before are dropped: those of a
+    // large catalogue would fill the memory.
+    std::vector<bool> servono(voci_.size(), false);
+    for (quint32 i : coinvolte)
+        servono[i] = true;
+    for (std::size_t i = 0; i < voci_.size(); ++i)
+        if (voci_[i].tratti && !servono[i]) {
+            voci_[i].tratti = nullptr;
+            tratti_[std::size_t(voci_[i].posizione - 1)].reset();
+        }
     caricaTratti(coinvolte);
     // The stored thumbnails are read here, one after another (the store is
     // used from this thread), and decoded and copied on every core: for the
@@ -279,19 +291,24 @@ std::vector<Candidata> TfrmDoppioni::preparaConfronti(int soglia)
         descrittori_[std::size_t(voce.posizione - 1)] = std::move(fatte[k]);
         voce.descrittore = descrittori_[std::size_t(voce.posizione - 1)].get();
     }
-    return coppie;
 }
 
 void TfrmDoppioni::spnSogliaChange()
 {
     if (!pronta_)
         return;
-    const std::vector<Candidata> coppie = preparaConfronti(spnSoglia->value());
+    const int soglia = spnSoglia->value();
     // The thumbnails of the pairs the features confirm, read as they are
-    // needed: few, whatever the size of the catalogue.
+    // needed: few, whatever the size of the catalogue. The features only
+    // of the pairs without a stored verdict.
     const auto miniatura = [this](qint64 posizione) { return miniaturaSalvata(posizione); };
-    risultato_ = raggruppaDoppioni(
-        voci_, {.soglia = spnSoglia->value(), .esclusi = &nonDoppioni_, .miniatura = miniatura, .proposte = &coppie});
+    const auto prepara = [this, soglia](const std::vector<Candidata> &coppie) { preparaConfronti(coppie, soglia); };
+    risultato_ = raggruppaDoppioni(voci_, {.soglia = soglia,
+                                           .esclusi = &nonDoppioni_,
+                                           .miniatura = miniatura,
+                                           .verdetti = verdetti_.get(),
+                                           .prepara = prepara});
+    verdetti_->salva();
     gruppi_->removeRows(0, gruppi_->rowCount());
     const auto voceColonna = [](const QString &testo, qint64 posizione) {
         auto *voce = new QStandardItem(testo);

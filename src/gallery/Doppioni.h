@@ -26,6 +26,7 @@ class QStandardItem;
 class QStandardItemModel;
 class QTreeView;
 class ServizioMiniature;
+class VerdettiDoppioni;
 
 // The likely doubles of the editor's catalogue, in groups, and the records
 // nearest to a photo chosen from a file or taken with the webcam ("ce l'ho
@@ -84,10 +85,9 @@ private:
     void aggiornaStato();
     void mostraScheda(qint64 posizione);
     QString descrizione(qint64 posizione) const;
-    // The local features of the records the hashes and the words propose at
-    // the threshold, and the second look's copies of those that have too few;
-    // the pairs proposed.
-    std::vector<Candidata> preparaConfronti(int soglia);
+    // The local features of the records of pairs about to be judged, and the
+    // second look's copies of those whose hashes lie within the threshold.
+    void preparaConfronti(const std::vector<Candidata> &coppie, int soglia);
     // The stored features of the entries given (indices into voci_) that lack them.
     void caricaTratti(const std::vector<quint32> &indici);
     // A record's front thumbnail as stored, for the look at the content.
@@ -102,9 +102,10 @@ private:
     std::vector<VoceDoppioni> voci_;
     RisultatoDoppioni risultato_;
     std::vector<std::unique_ptr<SecondoSguardo::Descrittore>> descrittori_; // by position - 1, made when first needed
-    std::vector<std::vector<quint32>> parole_;                  // by position - 1, of every front photo
-    std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti_; // by position - 1, read when first needed
+    std::vector<std::vector<quint32>> parole_;                              // by position - 1, of every front photo
+    std::vector<std::unique_ptr<TrattiLocali::Tratti>> tratti_;             // by position - 1, read when first needed
     NonDoppioni nonDoppioni_;
+    std::unique_ptr<VerdettiDoppioni> verdetti_;
     QString percorsoCatalogo_;
     bool pronta_ = false;
 };

@@ -3,6 +3,7 @@
 #include "store/InParallelo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace ParoleVisive {
@@ -88,14 +89,23 @@ std::vector<quint32> parole(const std::vector<quint64> &teste)
     return tutte;
 }
 
+namespace {
+
+// The stronger proposal first: the higher score, then more words shared, then in order.
+bool piuForte(const Proposta &x, const Proposta &y)
+{
+    if (x.punteggio != y.punteggio)
+        return x.punteggio > y.punteggio;
+    return x.voti != y.voti ? x.voti > y.voti : (x.a != y.a ? x.a < y.a : x.b < y.b);
+}
+
+} // namespace
+
 std::vector<Proposta> piuVotate(std::vector<Proposta> proposte, std::size_t massimo)
 {
     if (proposte.size() <= massimo)
         return proposte;
-    std::nth_element(proposte.begin(), proposte.begin() + qsizetype(massimo), proposte.end(),
-                     [](const Proposta &x, const Proposta &y) {
-                         return x.voti != y.voti ? x.voti > y.voti : (x.a != y.a ? x.a < y.a : x.b < y.b);
-                     });
+    std::nth_element(proposte.begin(), proposte.begin() + qsizetype(massimo), proposte.end(), piuForte);
     proposte.resize(massimo);
     std::sort(proposte.begin(), proposte.end(),
               [](const Proposta &x, const Proposta &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
@@ -105,20 +115,44 @@ std::vector<Proposta> piuVotate(std::vector<Proposta> proposte, std::size_t mass
 std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
 {
     const Indice indice(parole);
+    // A word's weight: the rarer, the surer a sign of one card (its inverse
+    // document frequency); the common ones weigh nothing.
+    std::size_t conParole = 0;
+    for (const auto *p : parole)
+        conParole += p && !p->empty();
+    const auto peso = [&indice, conParole](quint32 w) {
+        const std::size_t quante = indice.inizio[std::size_t(w) + 1] - indice.inizio[w];
+        return quante == 0 || quante > kParolaComune ? 0.0f : float(std::log(double(conParole + 1) / double(quante)));
+    };
+    // Each entry's weight in all, to bring a pair's score to 0-1 whatever
+    // the number of words of the two.
+    std::vector<float> pesoVoce(parole.size(), 0);
+    for (std::size_t i = 0; i < parole.size(); ++i)
+        if (parole[i])
+            for (quint32 w : *parole[i])
+                pesoVoce[i] += peso(w);
     // Each thread takes entries in turn, counts the words every other entry
-    // shares with them and keeps the few that share most.
+    // shares with them and keeps the few that share most, each with its
+    // score: the weights of the words shared over the mean weight of the two
+    // entries' words (the cosine of their weighted words), so that the rare
+    // words a copy keeps count for more than the commoner ones two cards
+    // share by chance. Ranking each entry's few by the score instead lost
+    // true pairs of cards cut from real photos (bench/qualita_doppioni).
     const int parti = parole.size() < 5000 ? 1 : partiPerProcessori(8);
     // What each thread keeps between its blocks: the words' counts, left at
     // zero after each entry, and the proposals it made.
     struct Parte {
         std::vector<quint16> voti;
+        std::vector<float> pesi;
         std::vector<quint32> toccate;
         std::vector<Proposta> migliori;
         std::vector<Proposta> trovate;
     };
     std::vector<Parte> stati(static_cast<std::size_t>(parti));
-    for (Parte &parte : stati)
+    for (Parte &parte : stati) {
         parte.voti.assign(parole.size(), 0);
+        parte.pesi.assign(parole.size(), 0);
+    }
     perOgniElemento(parti, qint64(parole.size()), 64, [&](int numero, qint64 da, qint64 a) {
         Parte &parte = stati[std::size_t(numero)];
         std::vector<quint16> &voti = parte.voti;
@@ -130,16 +164,22 @@ std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
                 const quint32 *ultimo = indice.entrate.data() + indice.inizio[std::size_t(w) + 1];
                 if (std::size_t(ultimo - primo) > kParolaComune)
                     continue;
+                const float p = peso(w);
                 for (const quint32 *j = primo; j < ultimo; ++j)
-                    if (*j != i && voti[*j]++ == 0)
-                        parte.toccate.push_back(*j);
+                    if (*j != i) {
+                        parte.pesi[*j] += p;
+                        if (voti[*j]++ == 0)
+                            parte.toccate.push_back(*j);
+                    }
             }
             parte.migliori.clear();
             for (quint32 j : parte.toccate) {
-                if (voti[j] >= votiMinimi)
-                    parte.migliori.push_back(
-                        {quint32(std::min<std::size_t>(i, j)), quint32(std::max<std::size_t>(i, j)), voti[j]});
+                if (voti[j] >= votiMinimi && pesoVoce[i] > 0 && pesoVoce[j] > 0)
+                    parte.migliori.push_back({quint32(std::min<std::size_t>(i, j)),
+                                              quint32(std::max<std::size_t>(i, j)), voti[j],
+                                              parte.pesi[j] / std::sqrt(pesoVoce[i] * pesoVoce[j])});
                 voti[j] = 0;
+                parte.pesi[j] = 0;
             }
             parte.toccate.clear();
             const std::size_t k = std::min<std::size_t>(parte.migliori.size(), kPerVoce);
@@ -153,8 +193,11 @@ std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi)
     std::vector<Proposta> tutte;
     for (const Parte &parte : stati)
         tutte.insert(tutte.end(), parte.trovate.begin(), parte.trovate.end());
-    std::sort(tutte.begin(), tutte.end(),
-              [](const Proposta &x, const Proposta &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    // A pair kept by both its entries once, with the higher of its two
+    // scores (their sums may differ in the last bit), whatever the threads did.
+    std::sort(tutte.begin(), tutte.end(), [](const Proposta &x, const Proposta &y) {
+        return x.a != y.a ? x.a < y.a : (x.b != y.b ? x.b < y.b : x.punteggio > y.punteggio);
+    });
     tutte.erase(std::unique(tutte.begin(), tutte.end(),
                             [](const Proposta &x, const Proposta &y) { return x.a == y.a && x.b == y.b; }),
                 tutte.end());

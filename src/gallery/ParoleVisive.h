@@ -51,17 +51,22 @@ inline std::vector<quint32> parole(const TrattiLocali::Tratti &tratti)
 struct Proposta {
     quint32 a = 0, b = 0; // indices into the list, a < b
     int voti = 0;         // words shared
+    float punteggio = 0;  // the words shared weighed by their rarity, 0 to 1 (proposte())
 };
 
 // The words of each entry of a list; none (null) takes no part.
 using ParoleVoci = std::vector<const std::vector<quint32> *>;
 
 // For each entry, the kPerVoce others that share most words with it (at
-// least `votiMinimi`): each pair once, ordered by a then b.
+// least `votiMinimi`): each pair once, ordered by a then b, with its score,
+// which weighs each word shared by its rarity in the list (the log of its
+// inverse frequency) and divides the sum by the mean weight of the two
+// entries' words: a copy keeps rare words, two cards share commoner ones by
+// chance, and a picture of many words shares more by chance than one of few.
 std::vector<Proposta> proposte(const ParoleVoci &parole, int votiMinimi = kVotiMinimi);
 
-// At most `massimo` of the proposals, those sharing most words (a copy
-// shares far more than a chance neighbour), ordered by a then b as given.
+// At most `massimo` of the proposals, those of highest score (a copy scores
+// far above a chance neighbour), ordered by a then b as given.
 std::vector<Proposta> piuVotate(std::vector<Proposta> proposte, std::size_t massimo);
 
 // The entries that share at least `votiMinimi` of `cercate` words, the most

@@ -8,9 +8,11 @@
 #include "NonDoppioni.h"
 #include "ParoleVisive.h"
 #include "ProposteLisce.h"
+#include "VerdettiDoppioni.h"
 
 #include "store/InParallelo.h"
 #include "store/Maiuscole.h"
+#include "store/Somme.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -456,6 +458,27 @@ std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int sogli
     return coppie;
 }
 
+quint64 impronteProposte(const std::vector<VoceDoppioni> &voci, int soglia)
+{
+    quint64 h = Somme::kFnvBase;
+    const auto aggiungi = [&h](quint64 x) {
+        for (int byte = 0; byte < 8; ++byte) {
+            h ^= (x >> (8 * byte)) & 0xFF;
+            h *= Somme::kFnvPrimo;
+        }
+    };
+    aggiungi(quint64(soglia));
+    aggiungi(voci.size());
+    for (const VoceDoppioni &v : voci) {
+        aggiungi(quint64(v.posizione));
+        aggiungi(v.versione);
+        aggiungi(v.impronta ? *v.impronta : ~0ULL);
+        // What proposes it: its words, the second look's copy (smooth pictures).
+        aggiungi((v.parole ? v.parole->size() << 2 : 0) | (v.descrittore ? 1 : 0) | (v.impronta ? 2 : 0));
+    }
+    return h == 0 ? 1 : h;
+}
+
 bool liscia(const VoceDoppioni &voce)
 {
     return voce.descrittore && voce.descrittore->valida
@@ -508,13 +531,15 @@ bool allineata(const Giudizio &g)
 
 Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &c, const OpzioniDoppioni &opzioni)
 {
+    // The features' check, made once for both ways below (without the
+    // thumbnails' look at the content, the features confirm nothing).
+    const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
+                                          ? TrattiLocali::confronta(*a.tratti, *b.tratti)
+                                          : TrattiLocali::Esito{};
     if (c.distanza <= opzioni.soglia) {
         if (!a.descrittore || !b.descrittore || !a.descrittore->valida || !b.descrittore->valida)
             return Giudizio::confermata(ImprontaFoto::somiglianza(c.distanza)); // no thumbnail: the hash alone decides
         const int somiglianza = SecondoSguardo::somiglianzaEntro(*a.descrittore, *b.descrittore, opzioni.sogliaSguardo);
-        const TrattiLocali::Esito esito = opzioni.miniatura && confrontabili(a, b)
-                                              ? TrattiLocali::confronta(*a.tratti, *b.tratti)
-                                              : TrattiLocali::Esito{};
         // Two cards cut from one view a little apart look alike overall:
         // their features, firmly laid over each other, show that each holds
         // a part of the view the other lacks.
@@ -544,8 +569,6 @@ Giudizio giudica(const VoceDoppioni &a, const VoceDoppioni &b, const Candidata &
     // may still find one card where the hash and the second look do not.
     if (!opzioni.miniatura)
         return {};
-    const TrattiLocali::Esito esito =
-        confrontabili(a, b) ? TrattiLocali::confronta(*a.tratti, *b.tratti) : TrattiLocali::Esito{};
     // Two smooth pictures the hashes set apart: only an alignment whose
     // details agree closely confirms them, never the second look.
     if (!esito.decisivo() && opzioni.allinea && liscia(a) && liscia(b))
@@ -606,7 +629,20 @@ void vediContenuto(const std::vector<VoceDoppioni> &voci, const std::vector<Cand
     }
 }
 
-// Every proposed pair judged: the geometric check, the bulk of the work,
+// Pairs judged at a time: the caller reads what they need (OpzioniDoppioni::
+// prepara) and may drop what it read for the pairs before, so that the
+// features held do not grow with the collection.
+constexpr std::size_t kCoppiePerPreparazione = 4096;
+
+// What a stored verdict was judged under: the thresholds and whether
+// thumbnails were aligned.
+quint32 regoleVerdetti(const OpzioniDoppioni &opzioni)
+{
+    return quint32(opzioni.soglia & 0xFF) | quint32(opzioni.sogliaSguardo & 0xFF) << 8
+           | quint32(opzioni.allinea ? 1 : 0) << 16 | quint32(opzioni.miniatura ? 1 : 0) << 17;
+}
+
+// Every proposed pair judged, or its verdict taken where one is stored: the geometric check, the bulk of the work,
 // shared among the threads, then the content of what the features confirm.
 std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const std::vector<Candidata> &coppie,
                                    const OpzioniDoppioni &opzioni, double *msVerifica = nullptr,
@@ -615,16 +651,43 @@ std::vector<Giudizio> giudicaTutte(const std::vector<VoceDoppioni> &voci, const 
     QElapsedTimer tempo;
     tempo.start();
     std::vector<Giudizio> giudizi(coppie.size());
-    perOgniElemento(coppie.size() < 256 ? 1 : partiPerProcessori(8), qint64(coppie.size()), 1,
-                    [&](int, qint64 n, qint64) {
-                        const Candidata &c = coppie[std::size_t(n)];
-                        giudizi[std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
-                    });
+    // The pairs stored verdicts decide, and the others, judged here.
+    std::vector<Candidata> daGiudicare;
+    std::vector<std::size_t> quali;
+    const quint32 regole = regoleVerdetti(opzioni);
+    for (std::size_t k = 0; k < coppie.size(); ++k) {
+        const Candidata &c = coppie[k];
+        const auto verdetto = opzioni.verdetti ? opzioni.verdetti->cerca(voci[c.a], voci[c.b], regole) : std::nullopt;
+        if (verdetto) {
+            giudizi[k].somiglianza = verdetto->somiglianza;
+            giudizi[k].conferma = verdetto->conferma;
+        } else {
+            daGiudicare.push_back(c);
+            quali.push_back(k);
+        }
+    }
+    std::vector<Giudizio> nuovi(daGiudicare.size());
+    for (std::size_t inizio = 0; inizio < daGiudicare.size(); inizio += kCoppiePerPreparazione) {
+        const std::size_t fine = std::min(daGiudicare.size(), inizio + kCoppiePerPreparazione);
+        if (opzioni.prepara)
+            opzioni.prepara({daGiudicare.begin() + qsizetype(inizio), daGiudicare.begin() + qsizetype(fine)});
+        perOgniElemento(fine - inizio < 256 ? 1 : partiPerProcessori(8), qint64(fine - inizio), 1,
+                        [&](int, qint64 n, qint64) {
+                            const Candidata &c = daGiudicare[inizio + std::size_t(n)];
+                            nuovi[inizio + std::size_t(n)] = giudica(voci[c.a], voci[c.b], c, opzioni);
+                        });
+    }
     if (msVerifica)
         *msVerifica += double(tempo.nsecsElapsed()) / 1e6;
     tempo.restart();
     if (opzioni.miniatura)
-        vediContenuto(voci, coppie, giudizi, opzioni);
+        vediContenuto(voci, daGiudicare, nuovi, opzioni);
+    for (std::size_t n = 0; n < daGiudicare.size(); ++n) {
+        const Candidata &c = daGiudicare[n];
+        if (opzioni.verdetti)
+            opzioni.verdetti->registra(voci[c.a], voci[c.b], regole, {nuovi[n].somiglianza, nuovi[n].conferma});
+        giudizi[quali[n]] = std::move(nuovi[n]);
+    }
     if (msContenuto)
         *msContenuto += double(tempo.nsecsElapsed()) / 1e6;
     return giudizi;
@@ -679,7 +742,18 @@ RisultatoDoppioni raggruppaDoppioni(const std::vector<VoceDoppioni> &voci, const
 {
     RisultatoDoppioni risultato;
     TempiDoppioni &tempi = risultato.tempi;
-    std::vector<Candidata> coppie = opzioni.proposte ? *opzioni.proposte : proposte(voci, opzioni.soglia, 0, &tempi);
+    // The pairs proposed: given, or those stored with the verdicts when the
+    // list is as it was, or found now (and stored).
+    const quint64 origine = opzioni.verdetti && !opzioni.proposte ? impronteProposte(voci, opzioni.soglia) : 0;
+    const std::vector<Candidata> *salvate = origine ? opzioni.verdetti->proposte(origine) : nullptr;
+    risultato.proposteRiprese = salvate && std::all_of(salvate->begin(), salvate->end(), [&voci](const Candidata &c) {
+                                    return c.b < voci.size();
+                                });
+    std::vector<Candidata> coppie = opzioni.proposte            ? *opzioni.proposte
+                                    : risultato.proposteRiprese ? *salvate
+                                                                : proposte(voci, opzioni.soglia, 0, &tempi);
+    if (origine && !risultato.proposteRiprese)
+        opzioni.verdetti->registraProposte(origine, coppie);
     risultato.candidate = qint64(coppie.size());
     if (opzioni.esclusi && !opzioni.esclusi->vuota())
         std::erase_if(coppie, [&](const Candidata &c) {

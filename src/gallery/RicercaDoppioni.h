@@ -14,6 +14,7 @@
 #include <vector>
 
 class NonDoppioni;
+class VerdettiDoppioni;
 
 // Finding the likely doubles of a collection. The hashes of the front photos
 // and the words of their local features propose pairs. A pair of near hashes
@@ -38,6 +39,9 @@ struct VoceDoppioni {
     const std::vector<quint32> *parole = nullptr;
     // The features themselves, wanted only for the entries proposed.
     const TrattiLocali::Tratti *tratti = nullptr;
+    // What the photo's verdicts were made on (versioneDoppioni()); 0: its
+    // pairs are always judged again.
+    quint64 versione = 0;
 };
 
 struct MembroDoppioni {
@@ -85,11 +89,13 @@ std::vector<Candidata> candidate(const std::vector<VoceDoppioni> &voci, int sogl
 // a collection of many copies keeps its pairs (a fixed 4,000 cut 300 true
 // pairs of the 1,040 cards cut from real photos), but never more than
 // kProposteParoleTetto. Each costs up to a millisecond or so of matching and
-// may read two cards' features: a large catalogue keeps the pairs sharing
-// most words, so that its grouping stays bounded (tens of seconds at most).
+// may read two cards' features: a large catalogue keeps the pairs of highest
+// score, so that its grouping stays bounded. On 20,000 generated cards (one
+// in 20 a copy) the words propose 40,449 pairs, 789 of them true: the 12,000
+// of highest score hold 742, the 20,000 765 (bench/bench_galleria).
 inline constexpr std::size_t kProposteParoleMinime = 4000;
 inline constexpr std::size_t kProposteParolePerVoce = 8;
-inline constexpr std::size_t kProposteParoleTetto = 40000;
+inline constexpr std::size_t kProposteParoleTetto = 12000;
 std::size_t proposteParoleMassime(std::size_t voci);
 
 // Where a grouping spends its time, stage by stage (ms of the clock).
@@ -111,6 +117,11 @@ struct TempiDoppioni {
 // time of each stage.
 std::vector<Candidata> proposte(const std::vector<VoceDoppioni> &voci, int soglia, std::size_t massimoParole = 0,
                                 TempiDoppioni *tempi = nullptr);
+
+// What the pairs of proposte() come from, as one number: the hash
+// threshold and each entry's position, photo version, hash and what it has
+// to propose by. Two lists with one number propose the same pairs.
+quint64 impronteProposte(const std::vector<VoceDoppioni> &voci, int soglia);
 
 // Whether a pair is judged by its features: both have enough of them.
 bool confrontabili(const VoceDoppioni &a, const VoceDoppioni &b);
@@ -146,8 +157,17 @@ struct OpzioniDoppioni {
     // look decides them alone, a little sooner and less surely.
     bool allinea = true;
     // The pairs proposte() gave for this list and `soglia`, when the caller
-    // has made them already (to read the features they need): not made again.
+    // has made them already: not made again.
     const std::vector<Candidata> *proposte = nullptr;
+    // The verdicts of earlier groupings: a pair whose two photos have not
+    // changed is not judged again, and every pair judged is recorded; the
+    // pairs proposed are taken from them too while the list is as it was.
+    VerdettiDoppioni *verdetti = nullptr;
+    // Called on the calling thread with the pairs about to be judged (those
+    // without a verdict, a few thousand at a time), before they are: the
+    // caller reads what they need into its entries (features, the second
+    // look's copies), and may drop the features it read for earlier ones.
+    std::function<void(const std::vector<Candidata> &coppie)> prepara = nullptr;
 };
 
 // The check that confirmed a pair of pictures.
@@ -170,6 +190,7 @@ struct RisultatoDoppioni {
     qint64 confermate = 0;                // of them, confirmed by the check
     std::vector<CoppiaConfermata> coppie; // the pairs confirmed, and how
     TempiDoppioni tempi;
+    bool proposteRiprese = false; // the pairs proposed taken from the stored verdicts
 };
 
 // The groups of a collection. A card with more confirmed doubles is taken as

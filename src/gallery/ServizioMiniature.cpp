@@ -241,6 +241,11 @@ std::optional<quint64> ServizioMiniature::impronta(qint64 posizione) const
     return *trovata;
 }
 
+quint64 ServizioMiniature::versione(qint64 posizione) const
+{
+    return impronte_.contains(posizione) ? archivio_.versione(posizione, LatoFoto::Fronte) : 0;
+}
+
 const std::vector<quint64> *ServizioMiniature::teste(qint64 posizione) const
 {
     return impronte_.contains(posizione) ? archivio_.teste(posizione, LatoFoto::Fronte) : nullptr;

@@ -55,6 +55,9 @@ public:
     // After `fronti`: the heads of a front photo's strongest descriptors
     // (ParoleVisive::teste); null without features.
     const std::vector<quint64> *teste(qint64 posizione) const;
+    // After `fronti`: what a front photo's thumbnail and features were made
+    // from (versioneDoppioni()); 0 without a readable photo.
+    quint64 versione(qint64 posizione) const;
     // Front photos found unreadable by preparaFronti.
     qint64 frontiIlleggibili() const { return frontiIlleggibili_; }
 

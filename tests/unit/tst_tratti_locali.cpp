@@ -10,6 +10,7 @@
 #include "gallery/RicercaDoppioni.h"
 #include "gallery/SecondoSguardo.h"
 #include "gallery/TrattiLocali.h"
+#include "gallery/VerdettiDoppioni.h"
 #include "store/Foto.h"
 #include "support/CartolineSintetiche.h"
 #include "support/FotoVere.h"
@@ -18,8 +19,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
 
@@ -89,6 +92,39 @@ Scheda schedaDi(const QImage &immagine)
     scheda.impronta = m.impronta;
     return scheda;
 }
+
+// A card and three changed copies whose hashes lie far apart (32 bits or
+// more), proposed by their words alone: the original with a tinted and a
+// faded copy, the tinted copy with a turned one.
+struct CopieLontane {
+    Scheda schede[4];
+    std::vector<quint32> parole[4] = {
+        {1, 2, 3, 4, 11, 12, 13, 14}, {1, 2, 3, 4, 5, 6, 7, 8}, {11, 12, 13, 14}, {5, 6, 7, 8}};
+    std::vector<VoceDoppioni> voci;
+
+    explicit CopieLontane(const QImage &card)
+        : schede{schedaDi(card), schedaDi(SecondaScansione::cambia(card, Cambio::Dominante, 11)),
+                 schedaDi(SecondaScansione::cambia(card, Cambio::Contrasto, 11)),
+                 schedaDi(SecondaScansione::cambia(card, Cambio::Rotazione, 11))}
+    {
+        const quint64 impronte[] = {0, ~0ULL, 0x5555'5555'5555'5555ULL, 0xAAAA'AAAA'AAAA'AAAAULL};
+        for (int i = 0; i < 4; ++i) {
+            VoceDoppioni voce;
+            voce.posizione = i + 1;
+            voce.impronta = impronte[i];
+            voce.parole = &parole[i];
+            voce.tratti = &schede[i].tratti;
+            voci.push_back(voce);
+        }
+    }
+    CopieLontane(const CopieLontane &) = delete;
+    CopieLontane &operator=(const CopieLontane &) = delete;
+
+    std::function<QImage(qint64)> miniatura() const
+    {
+        return [this](qint64 posizione) { return schede[posizione - 1].miniatura; };
+    }
+};
 
 // The look at the content of a pair laid over each other by its features' transform.
 ContenutoSovrapposto::Esito contenuto(const Scheda &a, const Scheda &b, const TrattiLocali::Esito &esito)
@@ -351,25 +387,9 @@ private slots:
     {
         const QImage vista = veduta(4);
         QVERIFY(!vista.isNull());
-        const QImage card = carta(vista, 0.2, 0.2, 0.45);
-        const Scheda schede[] = {schedaDi(card), schedaDi(SecondaScansione::cambia(card, Cambio::Dominante, 11)),
-                                 schedaDi(SecondaScansione::cambia(card, Cambio::Contrasto, 11)),
-                                 schedaDi(SecondaScansione::cambia(card, Cambio::Rotazione, 11))};
-        const std::vector<quint32> parole[] = {
-            {1, 2, 3, 4, 11, 12, 13, 14}, {1, 2, 3, 4, 5, 6, 7, 8}, {11, 12, 13, 14}, {5, 6, 7, 8}};
-        // Each hash 32 bits or more from every other.
-        const quint64 impronte[] = {0, ~0ULL, 0x5555'5555'5555'5555ULL, 0xAAAA'AAAA'AAAA'AAAAULL};
-        std::vector<VoceDoppioni> voci;
-        for (int i = 0; i < 4; ++i) {
-            VoceDoppioni voce;
-            voce.posizione = i + 1;
-            voce.impronta = impronte[i];
-            voce.parole = &parole[i];
-            voce.tratti = &schede[i].tratti;
-            voci.push_back(voce);
-        }
-        const auto miniatura = [&schede](qint64 posizione) { return schede[posizione - 1].miniatura; };
-        const RisultatoDoppioni r = raggruppaDoppioni(voci, {.miniatura = miniatura});
+        const CopieLontane copie(carta(vista, 0.2, 0.2, 0.45));
+        const std::vector<VoceDoppioni> &voci = copie.voci;
+        const RisultatoDoppioni r = raggruppaDoppioni(voci, {.miniatura = copie.miniatura()});
         QCOMPARE(r.gruppi.size(), std::size_t(1));
         std::vector<qint64> membri = r.gruppi.front().posizioni();
         std::sort(membri.begin(), membri.end());
@@ -380,6 +400,90 @@ private slots:
         // Without the thumbnails the features confirm nothing, and there is
         // no second round.
         QCOMPARE(raggruppaDoppioni(voci, {}).candidate, 3);
+    }
+
+    // The verdicts stored beside the thumbnails: a grouping with nothing
+    // changed judges no pair again and finds the same groups; a photo that
+    // changes has its pairs judged again, and only those; a damaged file is
+    // ignored and made whole again.
+    void verdettiSalvati()
+    {
+        const QImage vista = veduta(4);
+        QVERIFY(!vista.isNull());
+        CopieLontane copie(carta(vista, 0.2, 0.2, 0.45));
+        std::vector<VoceDoppioni> &voci = copie.voci;
+        for (VoceDoppioni &voce : voci)
+            voce.versione = quint64(100 + voce.posizione);
+        QTemporaryDir cartella;
+        const QString file = cartella.filePath(QStringLiteral("Mie.verdetti"));
+        const auto miniatura = copie.miniatura();
+        // The pairs judged by a grouping with the file's verdicts, which are then written back.
+        std::vector<std::pair<qint64, qint64>> giudicate;
+        const auto raggruppa = [&](int soglia = kSogliaPredefinita) {
+            giudicate.clear();
+            VerdettiDoppioni verdetti(file);
+            const auto prepara = [&](const std::vector<Candidata> &coppie) {
+                for (const Candidata &c : coppie)
+                    giudicate.push_back({voci[c.a].posizione, voci[c.b].posizione});
+            };
+            RisultatoDoppioni r = raggruppaDoppioni(
+                voci, {.soglia = soglia, .miniatura = miniatura, .verdetti = &verdetti, .prepara = prepara});
+            std::sort(giudicate.begin(), giudicate.end());
+            if (!verdetti.salva())
+                qFatal("verdicts not written");
+            return r;
+        };
+        const auto membri = [](const RisultatoDoppioni &r) {
+            std::vector<qint64> m = r.gruppi.empty() ? std::vector<qint64>{} : r.gruppi.front().posizioni();
+            std::sort(m.begin(), m.end());
+            return m;
+        };
+        const std::vector<qint64> tutte{1, 2, 3, 4};
+        RisultatoDoppioni r = raggruppa();
+        QCOMPARE(giudicate.size(), std::size_t(5));
+        QCOMPARE(membri(r), tutte);
+        QVERIFY(!r.proposteRiprese);
+        QCOMPARE(VerdettiDoppioni(file).numero(), 5);
+
+        // Nothing changed: the pairs proposed and their verdicts are taken as stored.
+        r = raggruppa();
+        QVERIFY(r.proposteRiprese);
+        QVERIFY(giudicate.empty());
+        QCOMPARE(membri(r), tutte);
+        QCOMPARE(r.confermate, 5);
+        QVERIFY(std::any_of(r.coppie.begin(), r.coppie.end(),
+                            [](const CoppiaConfermata &c) { return c.conferma == Conferma::SecondoGiro; }));
+
+        // Card 4's photo changes (the same picture stored again): its pair
+        // with card 2 and the second round's with card 1 are judged again.
+        voci[3].versione = 999;
+        r = raggruppa();
+        QVERIFY(!r.proposteRiprese);
+        QCOMPARE(giudicate, (std::vector<std::pair<qint64, qint64>>{{1, 4}, {2, 4}}));
+        QCOMPARE(membri(r), tutte);
+        // Another threshold: every verdict was made under the old one.
+        raggruppa(kSogliaPredefinita - 2);
+        QCOMPARE(giudicate.size(), std::size_t(5));
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray integro = f.readAll();
+        f.close();
+        QByteArray alterato = integro;
+        alterato[20] = char(alterato[20] ^ 0x10);
+        QByteArray estraneo = integro;
+        estraneo.replace(0, 8, "VPMINI03");
+        for (const QByteArray &danno : {alterato, integro.left(integro.size() - 3), estraneo, QByteArray("x")}) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(danno);
+            f.close();
+            QVERIFY(VerdettiDoppioni(file).ricostruito());
+            QCOMPARE(VerdettiDoppioni(file).numero(), 0);
+            QVERIFY(!raggruppa(kSogliaPredefinita - 2).proposteRiprese);
+            QCOMPARE(giudicate.size(), std::size_t(5));
+            QVERIFY(!VerdettiDoppioni(file).ricostruito());
+            QCOMPARE(VerdettiDoppioni(file).numero(), 5);
+        }
     }
 
     // A photo taken by hand of a card finds that card first, before a card
