@@ -489,6 +489,10 @@ struct Candidata {
     // A card only among cards laid touching: one side shows its edge up to
     // one end only, as the seam between two pale papers that meet unseen at the other.
     bool soloInsieme = false;
+    // A rectangle of straight edges with one side faintly covered (the edge of
+    // a pale card on a pale lid, or a line across a picture): a card of its
+    // own, never a part of a larger one.
+    bool latoDebole = false;
 };
 
 // The sides of a rectangle of straight edges too faint on the reduced copy,
@@ -661,7 +665,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<Quadrilatero> angoli;
         for (const std::size_t a : valide) {
             const Candidata &parte = candidate[a];
-            if (!parte.daRegione && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
+            if (!parte.daRegione && !parte.latoDebole && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
                 && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area && suCuciture(parte.angoli)) {
                 dentro.push_back(a);
                 angoli.push_back(parte.angoli);
@@ -681,7 +685,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> dentro;
         for (const std::size_t a : valide) {
             const Candidata &parte = candidate[a];
-            if (!parte.daRegione && a != b && parte.sostegno.finoAgliAngoli
+            if (!parte.daRegione && !parte.latoDebole && a != b && parte.sostegno.finoAgliAngoli
                 && parte.area <= kParteDiUnInsieme * candidate[b].area
                 && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area)
                 dentro.push_back(a);
@@ -694,11 +698,14 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         return false;
     };
     std::vector<std::size_t> scelte;
-    // Of two outlines of one card, the one whose opposite sides are parallel
+    // Of two outlines of one card, the one with a straight edge along every
+    // side; then the one whose opposite sides are parallel
     // once set on the card's edges (a side that followed a shadow, or the
     // edge of a neighbour, is not); then the one with the card inside every
     // side (not the gap beside it up to a neighbour's edge); then on sharper edges.
     const auto meglioDi = [&](std::size_t i, std::size_t s) {
+        if (candidate[i].latoDebole != candidate[s].latoDebole)
+            return candidate[s].latoDebole;
         // Outlines a few pixels apart are set on the same edges alike.
         bool vicini = true;
         for (const cv::Point2f &a : candidate[i].angoli)
@@ -764,6 +771,8 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         if (areaComune(candidate[i].angoli, candidate[s].angoli)
             >= kStessaCarta * std::max(candidate[s].area, candidate[i].area))
             return meglioDi(i, s);
+        if (candidate[i].latoDebole)
+            return false;
         const bool piuPiccola = candidate[i].area < candidate[s].area;
         const auto oltre = oltreIlLato(candidate[piuPiccola ? s : i].angoli, candidate[piuPiccola ? i : s].angoli,
                                        kDentroDalBordo);
@@ -794,6 +803,8 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
                     *urtata = i;
                 continue;
             }
+            if (candidate[i].latoDebole)
+                continue;
             const bool piuPiccola = candidate[i].area < candidate[s].area;
             std::optional<Candidata> resto = piuPiccola ? oltreLaCucitura(s, i) : oltreLaCucitura(i, s);
             if (!resto)
@@ -938,7 +949,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     // meanwhile, on a thread of their own, as rectangles of straight edges
     // (the line-segment detector runs on one processor).
     std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni;
-    std::vector<Quadrilatero> rettangoli;
+    std::vector<RettangoloDaLinee> rettangoli;
     inParallelo(2, [&](int parte) {
         if (parte == 1) {
             rettangoli = rettangoliDaLinee(perIlRilevatore(distanze.differenza), latoMinimo,
@@ -962,8 +973,10 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
             candidate.push_back({punti, true});
         }
     // And the rectangles of straight edges, whatever their colour.
-    for (const Quadrilatero &q : rettangoli)
-        candidate.push_back({q, false});
+    for (const RettangoloDaLinee &r : rettangoli) {
+        candidate.push_back({r.angoli, false});
+        candidate.back().latoDebole = r.latoDebole;
+    }
     const double rumoreDifferenza = std::max(0.3, kRumoreDellaDifferenza * modello.rumore());
     const double rumoreCanale = std::max(0.3, kRumoreDelCanaleLontano * modello.rumore());
     const double latoMinimoTaglio = kLatoMinimoTaglio * std::min(lavoro.cols, lavoro.rows);
