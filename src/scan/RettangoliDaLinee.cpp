@@ -159,7 +159,7 @@ struct Coppia {
 } // namespace
 
 std::vector<RettangoloDaLinee> rettangoliDaLinee(const cv::Mat &contrasto, double latoMinimo, double latoMassimo,
-                                            double rapportoMassimo)
+                                                 double rapportoMassimo)
 {
     const std::vector<Linea> tutte = linee(contrasto);
     std::vector<Coppia> coppie;
@@ -209,8 +209,8 @@ std::vector<RettangoloDaLinee> rettangoliDaLinee(const cv::Mat &contrasto, doubl
                     altriMinimo = std::min(altriMinimo, coperture[k]);
             }
             const double minimo = *std::min_element(std::begin(coperture), std::end(coperture));
-            const bool ogniLato = deboli == 0
-                                  || (deboli == 1 && minimo >= kCoperturaLatoDebole && altriMinimo >= kCoperturaForte);
+            const bool ogniLato =
+                deboli == 0 || (deboli == 1 && minimo >= kCoperturaLatoDebole && altriMinimo >= kCoperturaForte);
             const double quota = totale / (2 * (lato1 + lato2));
             if (ogniLato && quota >= kCoperturaTotale)
                 trovati.push_back({quota, {angoli, deboli > 0}});

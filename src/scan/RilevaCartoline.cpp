@@ -624,49 +624,58 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
     }
     std::sort(valide.begin(), valide.end(),
               [&](std::size_t a, std::size_t b) { return candidate[a].area > candidate[b].area; });
-    // Regions away from the lid, side by side inside a rectangle of straight
-    // edges and filling it, are cards laid together that it takes for one.
-    const auto diRegioni = [&](std::size_t b) {
-        std::vector<std::size_t> dentro;
-        double coperta = 0;
-        for (const std::size_t a : valide) {
-            const Candidata &regione = candidate[a];
-            if (!regione.daRegione || a == b || regione.area > kParteDiUnInsieme * candidate[b].area
-                || areaComune(regione.angoli, candidate[b].angoli) < kDentro * regione.area)
-                continue;
-            bool accanto = true;
-            for (const std::size_t k : dentro)
-                accanto = accanto && areaComune(regione.angoli, candidate[k].angoli) <= kSovrapposizione * regione.area;
-            if (accanto) {
-                dentro.push_back(a);
-                coperta += regione.area;
-            }
+    // Whether the sides of a part that lie inside the whole are seams between
+    // cards, each showing its edge up to its ends, where a divider printed on
+    // a back or a picture's edge inside its margin stops short.
+    const auto suCuciture = [&](const Quadrilatero &insieme, const Quadrilatero &q) {
+        const std::vector<cv::Point2f> intero(insieme.begin(), insieme.end());
+        for (std::size_t l = 0; l < 4; ++l) {
+            const cv::Point2f da = q[l];
+            const cv::Point2f a = q[(l + 1) % 4];
+            if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
+                return false;
         }
-        return dentro.size() >= 2 && coperta >= kRiempieInsieme * candidate[b].area;
+        return true;
+    };
+    // Regions away from the lid, side by side inside a rectangle of straight
+    // edges and filling it, are cards laid together that it takes for one;
+    // not the halves of a back a region cut along its printed divider.
+    const auto diRegioni = [&](std::size_t b) {
+        // The seams are read only where the regions would fill the rectangle.
+        const auto riempita = [&](bool cuciture) {
+            std::vector<std::size_t> dentro;
+            double coperta = 0;
+            for (const std::size_t a : valide) {
+                const Candidata &regione = candidate[a];
+                if (!regione.daRegione || a == b || regione.area > kParteDiUnInsieme * candidate[b].area
+                    || areaComune(regione.angoli, candidate[b].angoli) < kDentro * regione.area
+                    || (cuciture && !suCuciture(candidate[b].angoli, regione.angoli)))
+                    continue;
+                bool accanto = true;
+                for (const std::size_t k : dentro)
+                    accanto =
+                        accanto && areaComune(regione.angoli, candidate[k].angoli) <= kSovrapposizione * regione.area;
+                if (accanto) {
+                    dentro.push_back(a);
+                    coperta += regione.area;
+                }
+            }
+            return dentro.size() >= 2 && coperta >= kRiempieInsieme * candidate[b].area;
+        };
+        return riempita(false) && riempita(true);
     };
     // Rectangles of straight edges side by side inside a larger one and
     // filling it all but its seams: the cards laid touching it takes for one.
     const auto accostate = [&](std::size_t b) {
-        // Each seam inside the whole shows its edge up to its ends, where a
-        // divider printed on a back or a picture's edge inside its margin
-        // stops short: a rectangle with a side inside that is no seam is no
-        // card of the set, and the set is looked for among the others.
-        const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
-        const auto suCuciture = [&](const Quadrilatero &q) {
-            for (std::size_t l = 0; l < 4; ++l) {
-                const cv::Point2f da = q[l];
-                const cv::Point2f a = q[(l + 1) % 4];
-                if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
-                    return false;
-            }
-            return true;
-        };
+        // A rectangle with a side inside that is no seam is no card of the
+        // set, and the set is looked for among the others.
         std::vector<std::size_t> dentro;
         std::vector<Quadrilatero> angoli;
         for (const std::size_t a : valide) {
             const Candidata &parte = candidate[a];
             if (!parte.daRegione && !parte.latoDebole && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
-                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area && suCuciture(parte.angoli)) {
+                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area
+                && suCuciture(candidate[b].angoli, parte.angoli)) {
                 dentro.push_back(a);
                 angoli.push_back(parte.angoli);
             }
