@@ -20,6 +20,9 @@ constexpr double kGradiParallele = 2;
 // A side is a side when its line covers this share of it; all four together cover more.
 constexpr double kCoperturaLato = 0.2;
 constexpr double kCoperturaTotale = 0.45;
+// One side may be covered this little when the other three are covered this much.
+constexpr double kCoperturaLatoDebole = 0.08;
+constexpr double kCoperturaForte = 0.6;
 // The longest lines kept: the edges of cards are among the longest on a glass.
 constexpr std::size_t kLineeMassime = 160;
 // The rectangles best covered by their lines that are handed on.
@@ -158,8 +161,8 @@ struct Coppia {
 
 } // namespace
 
-std::vector<Quadrilatero> rettangoliDaLinee(const cv::Mat &contrasto, double latoMinimo, double latoMassimo,
-                                            double rapportoMassimo)
+std::vector<RettangoloDaLinee> rettangoliDaLinee(const cv::Mat &contrasto, double latoMinimo, double latoMassimo,
+                                                 double rapportoMassimo)
 {
     const std::vector<Linea> tutte = linee(contrasto);
     std::vector<Coppia> coppie;
@@ -171,7 +174,7 @@ std::vector<Quadrilatero> rettangoliDaLinee(const cv::Mat &contrasto, double lat
             if (d >= latoMinimo && d <= latoMassimo)
                 coppie.push_back({i, j, tutte[i].gradi});
         }
-    std::vector<std::pair<double, Quadrilatero>> trovati;
+    std::vector<std::pair<double, RettangoloDaLinee>> trovati;
     for (std::size_t p = 0; p < coppie.size(); ++p)
         for (std::size_t q = p + 1; q < coppie.size(); ++q) {
             if (std::abs(differenzaGradi(coppie[p].gradi, coppie[q].gradi) - 90) > kGradiParallele)
@@ -196,22 +199,31 @@ std::vector<Quadrilatero> rettangoliDaLinee(const cv::Mat &contrasto, double lat
                                          copertura(b, lungo(b, angoli[2]), lungo(b, angoli[3])),
                                          copertura(c, lungo(c, angoli[3]), lungo(c, angoli[0]))};
             const double lati[4] = {lato1, lato2, lato1, lato2};
+            // Every side covered; or one side faintly, as the edge of a pale
+            // card on a pale lid, when the other three are well covered.
             double totale = 0;
-            bool ogniLato = true;
+            int deboli = 0;
+            double altriMinimo = 1;
             for (int k = 0; k < 4; ++k) {
-                ogniLato = ogniLato && coperture[k] >= kCoperturaLato;
                 totale += coperture[k] * lati[k];
+                if (coperture[k] < kCoperturaLato)
+                    ++deboli;
+                else
+                    altriMinimo = std::min(altriMinimo, coperture[k]);
             }
+            const double minimo = *std::min_element(std::begin(coperture), std::end(coperture));
+            const bool ogniLato =
+                deboli == 0 || (deboli == 1 && minimo >= kCoperturaLatoDebole && altriMinimo >= kCoperturaForte);
             const double quota = totale / (2 * (lato1 + lato2));
             if (ogniLato && quota >= kCoperturaTotale)
-                trovati.push_back({quota, angoli});
+                trovati.push_back({quota, {angoli, deboli > 0}});
         }
     // The best covered: the printed lines of a back make thousands of rectangles.
     std::sort(trovati.begin(), trovati.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     if (trovati.size() > kRettangoliMassimi)
         trovati.resize(kRettangoliMassimi);
-    std::vector<Quadrilatero> rettangoli;
-    for (const auto &[quota, angoli] : trovati)
-        rettangoli.push_back(angoli);
+    std::vector<RettangoloDaLinee> rettangoli;
+    for (const auto &[quota, rettangolo] : trovati)
+        rettangoli.push_back(rettangolo);
     return rettangoli;
 }

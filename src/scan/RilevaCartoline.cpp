@@ -489,6 +489,10 @@ struct Candidata {
     // A card only among cards laid touching: one side shows its edge up to
     // one end only, as the seam between two pale papers that meet unseen at the other.
     bool soloInsieme = false;
+    // A rectangle of straight edges with one side faintly covered (the edge of
+    // a pale card on a pale lid, or a line across a picture): a card of its
+    // own, never a part of a larger one.
+    bool latoDebole = false;
 };
 
 // The sides of a rectangle of straight edges too faint on the reduced copy,
@@ -620,49 +624,58 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
     }
     std::sort(valide.begin(), valide.end(),
               [&](std::size_t a, std::size_t b) { return candidate[a].area > candidate[b].area; });
-    // Regions away from the lid, side by side inside a rectangle of straight
-    // edges and filling it, are cards laid together that it takes for one.
-    const auto diRegioni = [&](std::size_t b) {
-        std::vector<std::size_t> dentro;
-        double coperta = 0;
-        for (const std::size_t a : valide) {
-            const Candidata &regione = candidate[a];
-            if (!regione.daRegione || a == b || regione.area > kParteDiUnInsieme * candidate[b].area
-                || areaComune(regione.angoli, candidate[b].angoli) < kDentro * regione.area)
-                continue;
-            bool accanto = true;
-            for (const std::size_t k : dentro)
-                accanto = accanto && areaComune(regione.angoli, candidate[k].angoli) <= kSovrapposizione * regione.area;
-            if (accanto) {
-                dentro.push_back(a);
-                coperta += regione.area;
-            }
+    // Whether the sides of a part that lie inside the whole are seams between
+    // cards, each showing its edge up to its ends, where a divider printed on
+    // a back or a picture's edge inside its margin stops short.
+    const auto suCuciture = [&](const Quadrilatero &insieme, const Quadrilatero &q) {
+        const std::vector<cv::Point2f> intero(insieme.begin(), insieme.end());
+        for (std::size_t l = 0; l < 4; ++l) {
+            const cv::Point2f da = q[l];
+            const cv::Point2f a = q[(l + 1) % 4];
+            if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
+                return false;
         }
-        return dentro.size() >= 2 && coperta >= kRiempieInsieme * candidate[b].area;
+        return true;
+    };
+    // Regions away from the lid, side by side inside a rectangle of straight
+    // edges and filling it, are cards laid together that it takes for one;
+    // not the halves of a back a region cut along its printed divider.
+    const auto diRegioni = [&](std::size_t b) {
+        // The seams are read only where the regions would fill the rectangle.
+        const auto riempita = [&](bool cuciture) {
+            std::vector<std::size_t> dentro;
+            double coperta = 0;
+            for (const std::size_t a : valide) {
+                const Candidata &regione = candidate[a];
+                if (!regione.daRegione || a == b || regione.area > kParteDiUnInsieme * candidate[b].area
+                    || areaComune(regione.angoli, candidate[b].angoli) < kDentro * regione.area
+                    || (cuciture && !suCuciture(candidate[b].angoli, regione.angoli)))
+                    continue;
+                bool accanto = true;
+                for (const std::size_t k : dentro)
+                    accanto =
+                        accanto && areaComune(regione.angoli, candidate[k].angoli) <= kSovrapposizione * regione.area;
+                if (accanto) {
+                    dentro.push_back(a);
+                    coperta += regione.area;
+                }
+            }
+            return dentro.size() >= 2 && coperta >= kRiempieInsieme * candidate[b].area;
+        };
+        return riempita(false) && riempita(true);
     };
     // Rectangles of straight edges side by side inside a larger one and
     // filling it all but its seams: the cards laid touching it takes for one.
     const auto accostate = [&](std::size_t b) {
-        // Each seam inside the whole shows its edge up to its ends, where a
-        // divider printed on a back or a picture's edge inside its margin
-        // stops short: a rectangle with a side inside that is no seam is no
-        // card of the set, and the set is looked for among the others.
-        const std::vector<cv::Point2f> intero(candidate[b].angoli.begin(), candidate[b].angoli.end());
-        const auto suCuciture = [&](const Quadrilatero &q) {
-            for (std::size_t l = 0; l < 4; ++l) {
-                const cv::Point2f da = q[l];
-                const cv::Point2f a = q[(l + 1) % 4];
-                if (cv::pointPolygonTest(intero, (da + a) / 2, true) > kDentroDalBordo && !cucitura(da, a))
-                    return false;
-            }
-            return true;
-        };
+        // A rectangle with a side inside that is no seam is no card of the
+        // set, and the set is looked for among the others.
         std::vector<std::size_t> dentro;
         std::vector<Quadrilatero> angoli;
         for (const std::size_t a : valide) {
             const Candidata &parte = candidate[a];
-            if (!parte.daRegione && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
-                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area && suCuciture(parte.angoli)) {
+            if (!parte.daRegione && !parte.latoDebole && a != b && parte.area <= kParteDiUnInsieme * candidate[b].area
+                && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area
+                && suCuciture(candidate[b].angoli, parte.angoli)) {
                 dentro.push_back(a);
                 angoli.push_back(parte.angoli);
             }
@@ -681,7 +694,7 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         std::vector<std::size_t> dentro;
         for (const std::size_t a : valide) {
             const Candidata &parte = candidate[a];
-            if (!parte.daRegione && a != b && parte.sostegno.finoAgliAngoli
+            if (!parte.daRegione && !parte.latoDebole && a != b && parte.sostegno.finoAgliAngoli
                 && parte.area <= kParteDiUnInsieme * candidate[b].area
                 && areaComune(parte.angoli, candidate[b].angoli) >= kDentro * parte.area)
                 dentro.push_back(a);
@@ -694,11 +707,14 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         return false;
     };
     std::vector<std::size_t> scelte;
-    // Of two outlines of one card, the one whose opposite sides are parallel
+    // Of two outlines of one card, the one with a straight edge along every
+    // side; then the one whose opposite sides are parallel
     // once set on the card's edges (a side that followed a shadow, or the
     // edge of a neighbour, is not); then the one with the card inside every
     // side (not the gap beside it up to a neighbour's edge); then on sharper edges.
     const auto meglioDi = [&](std::size_t i, std::size_t s) {
+        if (candidate[i].latoDebole != candidate[s].latoDebole)
+            return candidate[s].latoDebole;
         // Outlines a few pixels apart are set on the same edges alike.
         bool vicini = true;
         for (const cv::Point2f &a : candidate[i].angoli)
@@ -764,6 +780,8 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
         if (areaComune(candidate[i].angoli, candidate[s].angoli)
             >= kStessaCarta * std::max(candidate[s].area, candidate[i].area))
             return meglioDi(i, s);
+        if (candidate[i].latoDebole)
+            return false;
         const bool piuPiccola = candidate[i].area < candidate[s].area;
         const auto oltre = oltreIlLato(candidate[piuPiccola ? s : i].angoli, candidate[piuPiccola ? i : s].angoli,
                                        kDentroDalBordo);
@@ -794,6 +812,8 @@ std::vector<std::size_t> scegli(std::vector<Candidata> &candidate, double areaVe
                     *urtata = i;
                 continue;
             }
+            if (candidate[i].latoDebole)
+                continue;
             const bool piuPiccola = candidate[i].area < candidate[s].area;
             std::optional<Candidata> resto = piuPiccola ? oltreLaCucitura(s, i) : oltreLaCucitura(i, s);
             if (!resto)
@@ -938,7 +958,7 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
     // meanwhile, on a thread of their own, as rectangles of straight edges
     // (the line-segment detector runs on one processor).
     std::vector<std::vector<std::vector<cv::Point>>> carteDelleRegioni;
-    std::vector<Quadrilatero> rettangoli;
+    std::vector<RettangoloDaLinee> rettangoli;
     inParallelo(2, [&](int parte) {
         if (parte == 1) {
             rettangoli = rettangoliDaLinee(perIlRilevatore(distanze.differenza), latoMinimo,
@@ -962,8 +982,10 @@ RicercaCartoline cercaCartoline(const QImage &scansione)
             candidate.push_back({punti, true});
         }
     // And the rectangles of straight edges, whatever their colour.
-    for (const Quadrilatero &q : rettangoli)
-        candidate.push_back({q, false});
+    for (const RettangoloDaLinee &r : rettangoli) {
+        candidate.push_back({r.angoli, false});
+        candidate.back().latoDebole = r.latoDebole;
+    }
     const double rumoreDifferenza = std::max(0.3, kRumoreDellaDifferenza * modello.rumore());
     const double rumoreCanale = std::max(0.3, kRumoreDelCanaleLontano * modello.rumore());
     const double latoMinimoTaglio = kLatoMinimoTaglio * std::min(lavoro.cols, lavoro.rows);

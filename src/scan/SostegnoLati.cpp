@@ -225,6 +225,8 @@ constexpr double kFessuraSostenuta = 0.9;
 constexpr double kLidNellaFessura = 6;
 // How many columns a card's edge may wander across the quadrilateral.
 constexpr int kDeriva = 16;
+// How many columns it may move from one piece to the next, beyond one a piece between.
+constexpr int kSaltoDelBordo = 2;
 // The strips at the ends of a seam, in pixels of the reduced copy (a millimetre and a half of A4).
 constexpr int kCapoSottile = 4;
 constexpr double kTaglioVolteIlRumore = 6;
@@ -273,19 +275,30 @@ bool taglioVerticale(const cv::Mat &raddrizzata, double rumore, double latoMinim
     const auto lid = [](const float *m, int x) { return std::abs(m[x]) <= kLidNellaFessura; };
     // A step across the quadrilateral within a few columns beyond x, towards
     // verso; a card's edge turned a little against the quadrilateral moves
-    // from column to column along it, and may miss its corners.
+    // from column to column along it, and may miss its corners. It is one
+    // straight edge, moving by a column or so from piece to piece: the printed
+    // lines and the handwriting of a back, at other heights on either half,
+    // close a strip of its blank paper as pale as the lid from piece to piece
+    // no straight edge would.
     const auto chiusa = [&](int x, int verso) {
-        return attraversa(
-            x,
-            [&](const float *m, int da) {
-                for (int d = 1; d <= kDeriva; ++d) {
-                    const int c = da + verso * d;
-                    if (c >= 1 && c + 1 < raddrizzata.cols && std::abs(m[c + 1] - m[c - 1]) >= soglia)
-                        return true;
+        int quanti = 0;
+        int ultimo = -1;
+        int colonnaUltima = 0;
+        for (int k = 0; k < pezzi; ++k) {
+            const float *m = medie[std::size_t(k)].ptr<float>(0);
+            for (int d = 1; d <= kDeriva; ++d) {
+                const int c = x + verso * d;
+                if (c >= 1 && c + 1 < raddrizzata.cols && std::abs(m[c + 1] - m[c - 1]) >= soglia) {
+                    if (ultimo >= 0 && std::abs(d - colonnaUltima) > kSaltoDelBordo + (k - ultimo))
+                        return false;
+                    ultimo = k;
+                    colonnaUltima = d;
+                    ++quanti;
+                    break;
                 }
-                return false;
-            },
-            kTaglioSostenuto, false);
+            }
+        }
+        return quanti >= kTaglioSostenuto * pezzi;
     };
     const auto ancheAiCapi = [&](int x, const auto &qui) {
         return qui(capi[0].ptr<float>(0), x) && qui(capi[1].ptr<float>(0), x);

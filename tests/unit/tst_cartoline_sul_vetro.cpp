@@ -29,7 +29,9 @@ const QSet<QString> &nonAncoraRiuscite()
         QStringLiteral("griglia 19 irregolare"),
         QStringLiteral("mista 6"), // a small front placed 1.04 % off
         QStringLiteral("griglia 19"),
-        QStringLiteral("griglia 20"), // a front with a margin 5 % off
+        QStringLiteral("griglia 20"),          // a front with a margin 5 % off
+        QStringLiteral("mista 14 irregolare"), // a small back 2.7 % off
+        QStringLiteral("mista 26"),            // a front 3 % off: its outline takes in the gap up to the grey back
     };
     return righe;
 }
@@ -59,7 +61,7 @@ private Q_SLOTS:
             const char *nome;
             Disposizione disposizione;
             QList<quint32> semi;
-        } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12, 3}},
+        } tipi[] = {{"mista", Disposizione::Mista, {1, 4, 6, 12, 3, 13, 14, 26}},
                     {"cielo", Disposizione::FrontiConCielo, {7, 27, 37}},
                     {"retri", Disposizione::RetriAccostati, {8, 38, 18}},
                     {"griglia", Disposizione::Griglia, {19, 9, 20}}};
