@@ -499,6 +499,7 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
                             nullptr});
     const auto miniatura = [&figure](qint64 posizione) { return figure[std::size_t(posizione - 1)].miniatura; };
     int prima = 0, primaTrovata = 0, trovata = 0, nonConfrontata = 0, altraVeduta = 0, altraUna = 0, fuoriOrdine = 0;
+    int piuAltaSotto = 0;
     int tratti = 0, contenuto = 0, ritagliate = 0, lontanaDallaRitagliata = 0;
     std::vector<double> dettaglioSua, coloreSua, dettaglioAltre, coloreAltre;
     qint64 msCerca = 0;
@@ -521,9 +522,16 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
         trovata +=
             std::any_of(trovate.begin(), trovate.end(), [&](const Somigliante &s) { return sua(s) && s.confermata; });
         nonConfrontata += !confrontata;
-        bool unaVeduta = false, altra = false, ordinata = true;
+        bool unaVeduta = false, altra = false, ordinata = true, sotto = false;
+        int minimaInGrassetto = 101;
         for (std::size_t k = 0; k < trovate.size(); ++k) {
             const Somigliante &s = trovate[k];
+            // A card not marked shown as more alike than a marked one above
+            // it: what a collector reads as a list out of order.
+            if (s.confermata)
+                minimaInGrassetto = std::min(minimaInGrassetto, s.somiglianza);
+            else
+                sotto = sotto || s.somiglianza > minimaInGrassetto;
             if (s.confermata && !sua(s))
                 (figure[std::size_t(s.posizione - 1)].veduta == figure[f].veduta ? unaVeduta : altra) = true;
             // Marked cards first, then those whose features agree, then the
@@ -539,6 +547,7 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
         altraVeduta += unaVeduta;
         altraUna += altra;
         fuoriOrdine += !ordinata;
+        piuAltaSotto += sotto;
         // The content's scores of every card compared whose features agree
         // with the photo (with the card cut out of it, where there is one):
         // the card itself, and the others (on the real photos, mostly cards
@@ -606,12 +615,13 @@ void valutaRicerca(const Insieme &insieme, quint32 seme)
     std::printf("\n=== ce l'ho gia? %s: %zu foto a mano, una per cartolina\n"
                 "  la cartolina prima %d (%.1f %%), prima e in grassetto %d (%.1f %%), in grassetto nella lista "
                 "%d (%.1f %%); non tra le confrontate %d\n"
-                "  un'altra in grassetto: della stessa veduta %d, di un'altra %d; risposte fuori ordine %d; %.1f ms "
-                "ciascuna\n"
+                "  un'altra in grassetto: della stessa veduta %d, di un'altra %d; risposte fuori ordine %d; una non in grassetto "
+                "piu simile di una in grassetto sopra di lei %d; %.1f ms ciascuna\n"
                 "  la cartolina non trovata per i tratti %d, per il contenuto %d; la cartolina ritagliata dalla foto "
                 "in %d; delle perse, la loro impronta non tra le 8 piu vicine alla ritagliata %d\n",
                 insieme.nome.c_str(), figure.size(), prima, 100 * prima / n, primaTrovata, 100 * primaTrovata / n,
-                trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine, double(msCerca) / n,
+                trovata, 100 * trovata / n, nonConfrontata, altraVeduta, altraUna, fuoriOrdine, piuAltaSotto,
+                double(msCerca) / n,
                 tratti, contenuto, ritagliate, lontanaDallaRitagliata);
     std::printf(
         "  contenuto delle cartoline i cui tratti concordano con la foto (quantili 0 1 3 10 50 90 97 99 100 %%):\n");
