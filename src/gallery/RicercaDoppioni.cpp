@@ -1002,14 +1002,21 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
     }
     // A card found that fills less of the photo than the one that fills
     // most is a detail of what was photographed: its similarity is that
-    // share of its own, so that the card itself comes before it.
+    // share of its own, so that the card itself comes before it. That
+    // holds also for the cards only alike in their features, measured
+    // against the marked ones where there are any, so that a detail is
+    // never shown as more alike than the card marked above it.
     double piena = 0;
     for (const Trovata &t : confermate)
         if (t.somigliante.confermata)
             piena = std::max(piena, t.riempie);
+    if (piena <= 0)
+        for (const Trovata &t : confermate)
+            if (t.somigliante.perTratti)
+                piena = std::max(piena, t.riempie);
     std::vector<Somigliante> trovate;
     for (Trovata &t : confermate) {
-        if (t.somigliante.confermata && piena > 0)
+        if ((t.somigliante.confermata || t.somigliante.perTratti) && piena > 0)
             t.somigliante.somiglianza =
                 std::max(1, int(std::lround(t.somigliante.somiglianza * std::min(1.0, t.riempie / piena))));
         trovate.push_back(t.somigliante);
