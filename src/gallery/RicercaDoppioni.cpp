@@ -918,6 +918,16 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
     };
     std::vector<Trovata> confermate;
     QHash<qint64, std::size_t> prese;
+    // A card found is shown at least as alike as its hash is to the photo's
+    // or the cut-out card's, the measure the hints below it are shown by:
+    // the card marked never reads less alike than a card merely hinted.
+    const auto somiglianzaImpronta = [&foto](const VoceDoppioni &v) {
+        int distanza = 64;
+        if (v.impronta)
+            for (const FotoCercata *vista : viste(foto))
+                distanza = std::min(distanza, ImprontaFoto::distanza(vista->impronta, *v.impronta));
+        return ImprontaFoto::somiglianza(distanza);
+    };
     for (const FotoCercata *vista : viste(foto)) {
         if (!TrattiLocali::bastano(vista->tratti))
             continue;
@@ -936,7 +946,7 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
                 || ContenutoSovrapposto::confrontaFoto(miniatura(v.posizione), vista->immagine,
                                                        ContenutoSovrapposto::modi(esito, *v.tratti, vista->tratti))
                        .stessa;
-            const Trovata t{{v.posizione, std::max(1, esito.somiglianza), contenuto, true},
+            const Trovata t{{v.posizione, std::max({1, esito.somiglianza, somiglianzaImpronta(v)}), contenuto, true},
                             esito.copreB * vista->quota};
             const auto presa = prese.constFind(v.posizione);
             if (presa == prese.cend()) {
@@ -991,7 +1001,8 @@ std::vector<Somigliante> cercaFoto(const std::vector<VoceDoppioni> &voci, const 
             }
             if (!somiglianza)
                 continue;
-            const Trovata t{{v.posizione, std::max(1, somiglianza), true, false}, riempie * foto.carta->quota};
+            const Trovata t{{v.posizione, std::max({1, somiglianza, somiglianzaImpronta(voce)}), true, false},
+                            riempie * foto.carta->quota};
             if (presa == prese.cend()) {
                 prese.insert(v.posizione, confermate.size());
                 confermate.push_back(t);

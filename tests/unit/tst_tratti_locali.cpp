@@ -513,7 +513,8 @@ private slots:
     // a table, askew, a cast, soft, JPEG 40-70) finds its card first and
     // marks it, whatever the perspective; the card beside it in the view is
     // not marked; the cards marked come first, then those whose features
-    // agree, then the nearest hashes, the similarities descending in each.
+    // agree, then the nearest hashes, the similarities descending in each,
+    // and no hint above the card.
     // Drawn cards too, whose photo's features agreed with the card's one
     // time in two before the card was cut out of its table.
     void fotoDalTelefonoTrovata_data()
@@ -554,6 +555,10 @@ private slots:
                     QVERIFY(prima.perTratti || !dopo.perTratti);
                 if (prima.confermata == dopo.confermata && prima.perTratti == dopo.perTratti)
                     QVERIFY(prima.somiglianza >= dopo.somiglianza);
+                // A card merely hinted by its hash never reads more alike
+                // than the card marked first.
+                if (trovate.front().confermata && !dopo.confermata && !dopo.perTratti)
+                    QVERIFY2(trovate.front().somiglianza >= dopo.somiglianza, qPrintable(QString::number(seme)));
             }
         }
         // One of them may still be left unmarked, its card first: the drawn
