@@ -31,6 +31,11 @@ constexpr double kCondivisaMinima = 0.3;
 // of cards cut from photographs, each with copies as a second scan makes them
 // (bench/qualita_doppioni).
 constexpr double kCorrelazioneMinima = 0.6, kColoreMinimo = 0.8;
+// A photo under a light colour cast keeps its card's every edge but not all
+// of its colour: a detail that agrees this closely over nearly all of the
+// photo is the card with a lower colour agreement too. Over less of it, it
+// may be a neighbouring cell of one panorama, which shares a strip of it.
+constexpr double kDettaglioSicuro = 0.9, kColoreConDettaglio = 0.7, kCondivisaConDettaglio = 0.9;
 
 struct Colore {
     float r = 0, g = 0, b = 0;
@@ -294,7 +299,10 @@ ContenutoSovrapposto::Esito ContenutoSovrapposto::confrontaFoto(const QImage &mi
                                                            std::max(1, int(std::lround(foto.height() / quanti))),
                                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                              : foto;
-        const Esito e = confronta(miniatura, ridotta, std::vector{affinata(miniatura, ridotta, s), s});
+        Esito e = confronta(miniatura, ridotta, std::vector{affinata(miniatura, ridotta, s), s});
+        e.stessa = e.stessa
+                   || (e.correlazione >= kDettaglioSicuro && e.colore >= kColoreConDettaglio
+                       && e.condivisa >= kCondivisaConDettaglio);
         if (e.stessa)
             return e;
         if (e.correlazione + e.colore > migliore.correlazione + migliore.colore)
